@@ -1,0 +1,44 @@
+# Shared build helpers.
+
+# Every test runs headless, with home and configuration folders inside the
+# build tree, never the real ones.
+set(TAVRIX_TEST_HOME ${CMAKE_BINARY_DIR}/testhome)
+file(MAKE_DIRECTORY ${TAVRIX_TEST_HOME}/.config ${TAVRIX_TEST_HOME}/runtime)
+set(TAVRIX_TEST_ENV
+    "QT_QPA_PLATFORM=offscreen"
+    "HOME=${TAVRIX_TEST_HOME}"
+    "XDG_CONFIG_HOME=${TAVRIX_TEST_HOME}/.config"
+    "XDG_RUNTIME_DIR=${TAVRIX_TEST_HOME}/runtime"
+    "TAVRIX_APPLICATION_DIR=${TAVRIX_APPLICATION_DIR}"
+    "TAVRIX_STORAGE_SEED_DIR=${TAVRIX_STORAGE_SEED_DIR}"
+    "TAVRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    "TAVRIX_BINARY_DIR=${CMAKE_BINARY_DIR}")
+
+# tavrix_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [NO_MAIN] [TIMEOUT s])
+# One GoogleTest executable, one ctest entry. NO_MAIN when the sources bring
+# their own main (for instance the kit's test main with its application).
+function(tavrix_test name)
+  cmake_parse_arguments(T "NO_MAIN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  if(NOT T_NO_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  target_compile_definitions(${name} PRIVATE
+      TAVRIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      TAVRIX_BINARY_DIR="${CMAKE_BINARY_DIR}"
+      TAVRIX_TESTDATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata")
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 900)
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${TAVRIX_TEST_ENV}" TIMEOUT ${T_TIMEOUT})
+endfunction()
+
+# tavrix_benchmark(NAME SOURCES ... LIBS ...): a Google Benchmark program,
+# built with everything else but never run by ctest.
+function(tavrix_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

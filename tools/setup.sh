@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the workstation needs to build, run and test,
+# when any is missing, then configures and builds the tree in ./build.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here"
+
+packages=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev libgl-dev          # Qt 6 Widgets and PrintSupport
+  libgtest-dev libgmock-dev       # GoogleTest
+  libbenchmark-dev                # Google Benchmark
+  python3 python3-dbf             # the independent reader of our tables in tests
+  fonts-dejavu-core               # a font for offscreen rendering
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+build_type=${TAVRIX_BUILD_TYPE:-RelWithDebInfo}
+if [ ! -f build/build.ninja ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" ${TAVRIX_CMAKE_ARGS:-}
+fi
+cmake --build build --parallel "$(nproc)"
