@@ -15,10 +15,13 @@ set(TAVRIX_TEST_ENV
     "TAVRIX_BINARY_DIR=${CMAKE_BINARY_DIR}")
 
 # tavrix_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [NO_MAIN] [TIMEOUT s])
+# Called from a fragment tests/<folder>/<topic>.cmake; SOURCES are relative
+# to that fragment, TAVRIX_TESTDATA_DIR is its testdata/ folder.
 # One GoogleTest executable, one ctest entry. NO_MAIN when the sources bring
 # their own main (for instance the kit's test main with its application).
 function(tavrix_test name)
   cmake_parse_arguments(T "NO_MAIN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  list(TRANSFORM T_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   if(NOT T_NO_MAIN)
@@ -27,7 +30,7 @@ function(tavrix_test name)
   target_compile_definitions(${name} PRIVATE
       TAVRIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       TAVRIX_BINARY_DIR="${CMAKE_BINARY_DIR}"
-      TAVRIX_TESTDATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata")
+      TAVRIX_TESTDATA_DIR="${CMAKE_CURRENT_LIST_DIR}/testdata")
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 900)
@@ -39,6 +42,27 @@ endfunction()
 # built with everything else but never run by ctest.
 function(tavrix_benchmark name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  list(TRANSFORM B_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# tavrix_folder_library(NAME [QT] LIBS ...): one static library of every .cpp
+# in the calling folder (an interface library while the folder has none), so
+# that a new source file needs no edit of the list file. QT links Qt
+# privately and runs moc, for the layers that may use it.
+function(tavrix_folder_library name)
+  cmake_parse_arguments(L "QT" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC ${L_LIBS})
+    if(L_QT)
+      target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::PrintSupport)
+      set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    endif()
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${L_LIBS})
+  endif()
 endfunction()
