@@ -1,6 +1,5 @@
-#include <cstdio>
+#include "app/WinMain.h"
 
-int main() {
-    std::puts("tavrix");
-    return 0;
+int main(int argc, char** argv) {
+    return WinMain(argc, argv);
 }

@@ -1,0 +1,80 @@
+#include "app/ApplicationMain.h"
+
+#include <string>
+
+#include "app/Commands.h"
+#include "app/ConfirmExit.h"
+#include "app/ExchangeFiles.h"
+#include "app/HelpSystem.h"
+#include "app/MainFrameWindow.h"
+#include "app/SplashTimer.h"
+#include "app/WindowSlots.h"
+#include "kit/Kit.h"
+#include "model/ComponentTable.h"
+#include "model/Preferences.h"
+#include "model/RunConfiguration.h"
+#include "model/SpeciesTable.h"
+#include "platform/Resources.h"
+
+BoldLogFont gBoldLogFont;
+
+namespace {
+
+constexpr const char* kImageStorageFile = "tvx1.dat";
+
+}  // namespace
+
+void StartApplication(UI_APPLICATION* application) {
+    UI_WINDOW_MANAGER* windowManager = application->windowManager;
+    UI_EVENT_MANAGER* eventManager = application->eventManager;
+
+    windowManager->exitFunction = ConfirmExit;
+    gErrorSystem = new UI_ERROR_SYSTEM();
+    gDefaultStorage =
+        new UI_STORAGE(std::string(gRunConfiguration.storagePath) + kImageStorageFile, UIS_READ);
+    gHelpSystem = new HelpSystem(
+        std::string(gRunConfiguration.applicationPath) + kHelpFolder + kHelpIndexFile, 3);
+
+    gFontTable.Set(FNT_FIXED_FONT, UI_FONT_TABLE::StockFixedFont());
+    gDataWindows[kCalculationWizardSlot] = nullptr;
+    gDataWindows[kTableauSwitchSlot] = nullptr;
+    gBoldLogFont = BoldLogFont{};
+    gFontTable.Set(FNT_BOLD_FONT,
+                   UI_FONT_TABLE::FromLogFont(gBoldLogFont.height, gBoldLogFont.width,
+                                              gBoldLogFont.weight, gBoldLogFont.pitchAndFamily));
+
+    gMainFrame = new MainFrameWindow();
+    windowManager->Add(gMainFrame);
+    windowManager->SetMainWindow(gMainFrame);
+
+    gComponentTable.Load();
+    InitPreferences(gPreferences);
+
+    if (gPreferences.autoPilotAtStartup != 0) eventManager->Put(UI_EVENT(CMD_AUTOPILOT), Q_TAIL);
+    eventManager->Put(UI_EVENT(CMD_STARTUP), Q_TAIL);
+
+    gSplashTimer = new SplashTimer();
+    eventManager->Add(gSplashTimer);
+
+    platform::SetApplicationIcon(platform::kMainIconResource);
+}
+
+void FinishApplication() {
+    gFontTable.Clear(FNT_BOLD_FONT);
+    delete gHelpSystem;
+    gHelpSystem = nullptr;
+    delete gDefaultStorage;
+    gDefaultStorage = nullptr;
+    delete gErrorSystem;
+    gErrorSystem = nullptr;
+    gComponentTable.Save();
+    gSpeciesTable.Clear();
+    DeleteExchangeFiles(gRunConfiguration.outputPath);
+}
+
+int ApplicationMain(UI_APPLICATION* application) {
+    StartApplication(application);
+    application->Control();
+    FinishApplication();
+    return 0;
+}

@@ -1,0 +1,390 @@
+#include "app/MainFrameWindow.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "app/Commands.h"
+#include "app/MenuMasks.h"
+#include "app/TemporaryNames.h"
+#include "app/WindowSlots.h"
+#include "editors/ComponentSelectionWindow.h"
+#include "editors/PersonalDatabaseWindow.h"
+#include "kit/Kit.h"
+#include "model/ComponentTable.h"
+#include "model/MessageTable.h"
+#include "model/ProblemFile.h"
+#include "model/RunConfiguration.h"
+#include "widgets/ProgressWindow.h"
+
+MainFrameWindow* gMainFrame = nullptr;
+
+namespace {
+
+constexpr const char* kFrameName = "MAINMENU";
+constexpr const char* kProductTitle = "TAVRIX+";
+constexpr const char* kVersionTitle = "Version 4.6";
+
+/// One row of the File and About menu tables: an empty label makes a separator, a null one ends it.
+struct MenuRow {
+    EVENT_TYPE value;
+    const char* label;
+};
+
+constexpr MenuRow kFileMenu[] = {
+    {CMD_OPEN_PROBLEM, "&Open"},
+    {CMD_SAVE_PROBLEM, "&Save"},
+    {CMD_SAVE_PROBLEM_AS, "&Save As"},
+    {0, ""},
+    {CMD_PERSONAL_DATABASE, "&Save New Thermo. Data"},
+    {0, ""},
+    {ZEV_EXIT_REQUEST, "&Exit   Alt-F4"},
+    {0, nullptr},
+};
+
+constexpr MenuRow kAboutMenu[] = {
+    {CMD_SHOW_START_SCREEN, "&About TAVRIX+"},
+    {CMD_HELP_TOPICS, "&Help Topics"},
+    {CMD_DISCLAIMER, "&Disclaimer"},
+    {0, nullptr},
+};
+
+constexpr int kTableauAqueous = 2;
+constexpr int kTableauFixed = 3;
+constexpr int kTableauDissolvedSolids = 5;
+constexpr int kTableauNotConsidered = 6;
+
+UIW_POP_UP_ITEM* MakeItem(const char* label, EVENT_TYPE value) {
+    return new UIW_POP_UP_ITEM(label, MNIF_SEND_MESSAGE, BTF_NO_FLAGS, WOF_NO_FLAGS, OnMenuItem,
+                               value);
+}
+
+UIW_PULL_DOWN_ITEM* MakeTableMenu(const char* label, const MenuRow* rows) {
+    auto* menu = new UIW_PULL_DOWN_ITEM(label);
+    for (const MenuRow* row = rows; row->label != nullptr; ++row) {
+        if (row->label[0] == '\0') {
+            menu->Add(new UIW_POP_UP_ITEM());
+        } else {
+            menu->Add(MakeItem(row->label, row->value));
+        }
+    }
+    return menu;
+}
+
+bool HasSelectedComponent() {
+    return gComponentTable.selectedCount > 0;
+}
+
+constexpr const char* kAutoPilotName = "AUTOPILOT";
+constexpr const char* kSaveProgressMessage = "Saving TAVRIX+ Data";
+// The progress display only shows that a save happened (the write is already done); each of its
+// nine steps waits this long so that the bar can be seen moving.
+constexpr auto kSaveProgressStep = std::chrono::milliseconds(20);
+
+}  // namespace
+
+void ShowSaveProgress() {
+    UI_WINDOW_MANAGER* windowManager = UI_WINDOW_OBJECT::windowManager;
+    if (windowManager == nullptr) return;
+    auto* progress = new ProgressWindow(kSaveProgressMessage);
+    windowManager->Center(progress);
+    windowManager->Add(progress);
+    progress->SetValue(10);
+    for (int percent = 20; percent <= 100; percent += 10) {
+        std::this_thread::sleep_for(kSaveProgressStep);
+        progress->SetValue(percent);
+    }
+    windowManager->Subtract(progress);
+    delete progress;
+}
+
+EVENT_TYPE OnMenuItem(UI_WINDOW_OBJECT* item, UI_EVENT& event, EVENT_TYPE ccode) {
+    (void)event;
+    if (ccode == ZEV_SELECT && UI_WINDOW_OBJECT::eventManager != nullptr) {
+        UI_WINDOW_OBJECT::eventManager->Put(UI_EVENT(item->value), Q_TAIL);
+    }
+    return 0;
+}
+
+MainFrameWindow::MainFrameWindow()
+    : UIW_WINDOW(0, 0, -1, -1, WOF_PIXEL, WOAF_MDI_OBJECT, kMainFrameHelpContext) {
+    StringID(kFrameName);
+    Add(new UIW_BORDER());
+    Add(new UIW_MAXIMIZE_BUTTON());
+    Add(new UIW_MINIMIZE_BUTTON());
+    Add(new UIW_SYSTEM_BUTTON());
+    Add(new UIW_TITLE(""));
+    BuildMenu();
+    Add(new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_VERTICAL, WOF_SUPPORT_OBJECT));
+    Add(new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_HORIZONTAL, WOF_SUPPORT_OBJECT));
+    Add(new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_CORNER, WOF_SUPPORT_OBJECT));
+    SetProblemTitle("");
+    MakeTemporaryNames(this);
+    GreyMenuItems(MASK_NO_COMPONENTS);
+    SetSaveProgressDisplay(ShowSaveProgress);
+}
+
+MainFrameWindow::~MainFrameWindow() {
+    SetSaveProgressDisplay({});
+    if (gMainFrame == this) gMainFrame = nullptr;
+}
+
+void MainFrameWindow::BuildMenu() {
+    auto* bar = new UIW_PULL_DOWN_MENU();
+    menus_[0] = MakeTableMenu("&File", kFileMenu);
+
+    menus_[1] = new UIW_PULL_DOWN_ITEM("&Model");
+    menus_[1]->Add(MakeItem("&Select Components", CMD_SELECT_COMPONENTS));
+    auto* tableau = new UIW_POP_UP_ITEM("&Tableau");
+    tableau->Add(MakeItem("&Aqueous Complexes", CMD_TABLEAU_AQUEOUS));
+    tableau->Add(MakeItem("&Fixed Entities", CMD_TABLEAU_FIXED));
+    tableau->Add(MakeItem("&Dissolved Solids", CMD_TABLEAU_DISSOLVED_SOLIDS));
+    tableau->Add(MakeItem("&Species Not Considered", CMD_TABLEAU_NOT_CONSIDERED));
+    menus_[1]->Add(tableau);
+    menus_[1]->Add(MakeItem("&Calculate", CMD_CALCULATE));
+    menus_[1]->Add(MakeItem("&Output Manager", CMD_OUTPUT_MANAGER));
+    menus_[1]->Add(new UIW_POP_UP_ITEM());
+    menus_[1]->Add(MakeItem("&Preferences", CMD_PREFERENCES));
+    menus_[1]->Add(MakeItem("&Auto Pilot", CMD_AUTOPILOT));
+
+    menus_[2] = MakeTableMenu("&About", kAboutMenu);
+    for (UIW_PULL_DOWN_ITEM* menu : menus_) bar->Add(menu);
+    Add(bar);
+}
+
+UI_WINDOW_OBJECT* MainFrameWindow::MenuItem(int menu, int item) const {
+    if (menu < 0 || menu >= kMenuCount || menus_[menu] == nullptr) return nullptr;
+    return menus_[menu]->Item(item);
+}
+
+int MainFrameWindow::MenuItemHoldCount(int menu, int item) const {
+    if (menu < 0 || menu >= kMenuCount || item < 0 || item >= kMaskItemsPerMenu) return 0;
+    return holdCounts_[menu][item];
+}
+
+void MainFrameWindow::UpdateMenuItem(int menu, int item) {
+    UI_WINDOW_OBJECT* object = MenuItem(menu, item);
+    if (object == nullptr) return;
+    bool grey = holdCounts_[menu][item] > 0;
+    bool isGrey = (object->woFlags & WOF_NON_SELECTABLE) != 0;
+    if (grey == isGrey) return;
+    object->woFlags ^= WOF_NON_SELECTABLE;
+    object->Information(INFO_CHANGED_FLAGS);
+    object->Event(UI_EVENT(ZEV_REDISPLAY));
+}
+
+// Greying counts per item instead of flipping a flag, so that two windows that grey the same item
+// must both close before it is usable again, in either order.
+void MainFrameWindow::GreyMenuItems(int mask) {
+    if (mask < 0 || mask >= kMaskCount) return;
+    maskInForce_[mask] = true;
+    for (int menu = 0; menu < kMenuCount; ++menu) {
+        for (int item = 0; item < kMaskItemsPerMenu; ++item) {
+            if (gMenuMasks[mask][menu * kMaskItemsPerMenu + item] == 0) continue;
+            ++holdCounts_[menu][item];
+            UpdateMenuItem(menu, item);
+        }
+    }
+}
+
+void MainFrameWindow::RestoreMenuItems(int mask) {
+    if (mask < 0 || mask >= kMaskCount) return;
+    maskInForce_[mask] = false;
+    for (int menu = 0; menu < kMenuCount; ++menu) {
+        for (int item = 0; item < kMaskItemsPerMenu; ++item) {
+            if (gMenuMasks[mask][menu * kMaskItemsPerMenu + item] == 0) continue;
+            holdCounts_[menu][item] = std::max(0, holdCounts_[menu][item] - 1);
+            UpdateMenuItem(menu, item);
+        }
+    }
+}
+
+void MainFrameWindow::ToggleMenuItems(int mask) {
+    if (mask < 0 || mask >= kMaskCount) return;
+    if (maskInForce_[mask]) {
+        RestoreMenuItems(mask);
+    } else {
+        GreyMenuItems(mask);
+    }
+}
+
+void MainFrameWindow::SetProblemTitle(const std::string& problemPath) {
+    std::string title = std::string(kProductTitle) + " " + kVersionTitle + " - [" +
+                        (problemPath.empty() ? std::string("No File") : problemPath) + "]";
+    UI_WINDOW_OBJECT* object = Get(NUMID_TITLE);
+    if (object != nullptr) object->SetText(title);
+}
+
+void MainFrameWindow::MakeTemporaryNames(MainFrameWindow* frame) {
+    (void)frame;
+    ::MakeTemporaryNames();
+}
+
+UI_WINDOW_OBJECT* MainFrameWindow::AddMdiChild(UIW_WINDOW* child) {
+    Add(child);
+    UI_EVENT redraw(ZEV_REDRAW_ACTIVE);
+    redraw.region = child->TrueRegion();
+    UIW_WINDOW::Event(redraw);
+    return child;
+}
+
+void MainFrameWindow::AddEditorChild(UIW_WINDOW* child) {
+    AddMdiChild(child);
+    if (UI_WINDOW_OBJECT* autoPilot = Get(kAutoPilotName);
+        autoPilot != nullptr && autoPilot != child) {
+        UI_EVENT inactive(ZEV_REDRAW_INACTIVE);
+        inactive.region = autoPilot->TrueRegion();
+        UIW_WINDOW::Event(inactive);
+    }
+}
+
+void MainFrameWindow::AddTopLevel(UIW_WINDOW* window) {
+    UI_WINDOW_MANAGER* windowManager = UI_WINDOW_OBJECT::windowManager;
+    if (windowManager == nullptr) {
+        delete window;
+        return;
+    }
+    windowManager->Center(window);
+    windowManager->Add(window);
+}
+
+void MainFrameWindow::OpenComponentSelection() {
+    ComponentSelectionShell shell;
+    shell.toggleSelectionMenus = [this] { ToggleMenuItems(MASK_COMPONENT_SELECTION); };
+    shell.toggleNoComponentsMenus = [this] { ToggleMenuItems(MASK_NO_COMPONENTS); };
+    shell.showNoFileTitle = [this] { SetProblemTitle(""); };
+    AddEditorChild(new ComponentSelectionWindow(std::move(shell)));
+}
+
+void MainFrameWindow::ShowCommandMessage(int messageNumber) {
+    if (gErrorSystem != nullptr) {
+        gErrorSystem->ReportError(UI_WINDOW_OBJECT::windowManager, ERF_OK,
+                                  gMessageTable[messageNumber]);
+    }
+}
+
+void MainFrameWindow::OpenTableau(int speciesType) {
+    (void)speciesType;
+    if (!HasSelectedComponent()) {
+        ShowCommandMessage(MSG_EDITOR_NEEDS_COMPONENT);
+        return;
+    }
+}
+
+void MainFrameWindow::RemoveChild(UI_WINDOW_OBJECT* child) {
+    Subtract(child);
+    delete child;
+}
+
+void MainFrameWindow::CloseOutputWindows() {
+    for (UIW_WINDOW** table : {gTextWindows, gDataWindows, gGraphWindows}) {
+        for (int slot = 0; slot < kWindowSlots; ++slot) {
+            UIW_WINDOW* window = table[slot];
+            if (window == nullptr) continue;
+            RemoveChild(window);
+            table[slot] = nullptr;
+        }
+    }
+}
+
+EVENT_TYPE MainFrameWindow::Event(const UI_EVENT& event) {
+    UI_EVENT copy = event;
+    switch (copy.type) {
+        case CMD_OPEN_PROBLEM:
+            OpenProblemFile(gRunConfiguration);
+            SetProblemTitle(gRunConfiguration.problemPath);
+            return 0;
+        case CMD_SAVE_PROBLEM:
+            if (gRunConfiguration.problemPath[0] == '\0')
+                return Event(UI_EVENT(CMD_SAVE_PROBLEM_AS));
+            WriteProblemFile(gRunConfiguration, gRunConfiguration.problemPath, 0);
+            ShowSaveProgress();
+            return 0;
+        case CMD_SAVE_PROBLEM_AS:
+            SaveProblemAs(gRunConfiguration);
+            SetProblemTitle(gRunConfiguration.problemPath);
+            return 0;
+        case CMD_PERSONAL_DATABASE:
+            AddTopLevel(new PersonalDatabaseWindow());
+            return 0;
+        case CMD_SELECT_COMPONENTS:
+            OpenComponentSelection();
+            return 0;
+        case CMD_SHOW_START_SCREEN:
+        case CMD_PREFERENCES:
+            return 0;
+        case CMD_MULTIRUN_MANAGER:
+        case CMD_CALCULATE:
+            if (!HasSelectedComponent()) ShowCommandMessage(MSG_NEEDS_COMPONENT);
+            return 0;
+        case CMD_HELP_TOPICS:
+            if (gHelpSystem != nullptr)
+                gHelpSystem->DisplayHelp(UI_WINDOW_OBJECT::windowManager, kHelpTopicsContext);
+            return 0;
+        case CMD_DISCLAIMER:
+            if (gHelpSystem != nullptr)
+                gHelpSystem->DisplayHelp(UI_WINDOW_OBJECT::windowManager, kDisclaimerContext);
+            return 0;
+        case CMD_TABLEAU_AQUEOUS:
+            OpenTableau(kTableauAqueous);
+            return 0;
+        case CMD_TABLEAU_FIXED:
+            OpenTableau(kTableauFixed);
+            return 0;
+        case CMD_TABLEAU_NOT_CONSIDERED:
+            OpenTableau(kTableauNotConsidered);
+            return 0;
+        case CMD_TABLEAU_DISSOLVED_SOLIDS:
+            OpenTableau(kTableauDissolvedSolids);
+            return 0;
+        case CMD_OUTPUT_MANAGER:
+            if (UI_WINDOW_OBJECT::eventManager != nullptr) {
+                UI_WINDOW_OBJECT::eventManager->DeviceState(E_POINTER_DEVICE, ZEV_POINTER_WAIT);
+            }
+            return 0;
+        case CMD_CLOSE_OUTPUT_WINDOWS:
+            CloseOutputWindows();
+            return 0;
+        case CMD_COLUMN_EXTRACT_DONE:
+            if (UI_WINDOW_OBJECT* manager = Get("OUTPUTMAN"))
+                manager->Event(UI_EVENT(CMD_COLUMN_EXTRACT_DONE));
+            return 0;
+        case CMD_REMOVE_TABLEAU:
+            if (UI_WINDOW_OBJECT* tableau = Get("TABLEAU"); tableau != nullptr && tableau != this) {
+                RemoveChild(tableau);
+                UIW_WINDOW::Event(UI_EVENT(ZEV_REDISPLAY));
+            }
+            return 0;
+        case CMD_AUTOPILOT:
+            return 0;
+        case CMD_STARTUP:
+            UIW_WINDOW::Event(UI_EVENT(ZEV_MAXIMIZE));
+            return 0;
+        case CMD_TABLEAU_SWITCH:
+            return 0;
+        case CMD_CLOSE_RUN_LOG:
+            if (gRunLogWindow != nullptr) {
+                UIW_WINDOW* log = gRunLogWindow;
+                RemoveChild(log);
+                if (gRunLogWindow == log) gRunLogWindow = nullptr;
+                UIW_WINDOW::Event(UI_EVENT(ZEV_REDISPLAY));
+            }
+            return 0;
+        case CMD_REFRESH:
+            for (int slot : {kCalculationWizardSlot, kTableauSwitchSlot}) {
+                if (gDataWindows[slot] != nullptr && UI_WINDOW_OBJECT::windowManager != nullptr) {
+                    UI_WINDOW_OBJECT::windowManager->Add(gDataWindows[slot]);
+                }
+            }
+            return 0;
+        case ZEV_CURRENT: {
+            EVENT_TYPE result = UIW_WINDOW::Event(copy);
+            if (UI_WINDOW_OBJECT::eventManager != nullptr) {
+                UI_WINDOW_OBJECT::eventManager->Put(UI_EVENT(CMD_REFRESH), Q_TAIL);
+            }
+            return result;
+        }
+        default:
+            return UIW_WINDOW::Event(copy);
+    }
+}

@@ -1,0 +1,81 @@
+# The given files of start-up: the help pages and pictures in the Application
+# Path, the image storage "tvx1.dat" in the Storage Path seed, and, until the
+# component list of the database comes with its own fragment, a placeholder
+# "comp.dat" of 200 lines in the component list format.
+
+file(GLOB tavrix_help_pages CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/help/*.html)
+file(MAKE_DIRECTORY ${TAVRIX_APPLICATION_DIR}/help)
+foreach(page ${tavrix_help_pages})
+  get_filename_component(page_name ${page} NAME)
+  configure_file(${page} ${TAVRIX_APPLICATION_DIR}/help/${page_name} COPYONLY)
+endforeach()
+
+if(TARGET tavrix-imagegen OR EXISTS ${CMAKE_SOURCE_DIR}/tools/imagegen/CMakeLists.txt)
+  add_custom_command(
+    OUTPUT ${TAVRIX_STORAGE_SEED_DIR}/tvx1.dat
+           ${TAVRIX_APPLICATION_DIR}/Front.bmp ${TAVRIX_APPLICATION_DIR}/back.bmp
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            $<TARGET_FILE:tavrix-imagegen> ${TAVRIX_STORAGE_SEED_DIR}/tvx1.dat ${TAVRIX_APPLICATION_DIR}
+    DEPENDS tavrix-imagegen
+    COMMENT "Drawing the image storage tvx1.dat and the start and closing pictures")
+  add_custom_target(tavrix_startup_images ALL
+    DEPENDS ${TAVRIX_STORAGE_SEED_DIR}/tvx1.dat)
+endif()
+
+function(tavrix_pad_left out text width)
+  string(LENGTH "${text}" length)
+  set(padded "${text}")
+  while(length LESS width)
+    string(PREPEND padded " ")
+    math(EXPR length "${length} + 1")
+  endwhile()
+  set(${out} "${padded}" PARENT_SCOPE)
+endfunction()
+
+if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/comp.dat)
+  set(fixed_1 "e(-)")
+  set(charge_1 "-1")
+  set(fixed_2 "H2O")
+  set(charge_2 "0")
+  set(fixed_3 "H(+)")
+  set(charge_3 "1")
+  set(fixed_4 "PSI0")
+  set(charge_4 "0")
+  set(fixed_5 "PSIB")
+  set(charge_5 "0")
+  set(fixed_6 "SOH")
+  set(charge_6 "0")
+  set(fixed_23 "CO3")
+  set(charge_23 "-2")
+  set(fixed_33 "Fe(3+)")
+  set(charge_33 "3")
+  set(fixed_139 "Coul.")
+  set(charge_139 "0")
+  set(fixed_140 "Fe(st)OH")
+  set(fixed_141 "Fe(wk)OH")
+  set(fixed_142 "S(st)OH")
+  set(fixed_143 "S(wk)OH")
+  set(fixed_144 "SC(st)OH")
+  set(fixed_145 "SC(wk)OH")
+  set(list "")
+  foreach(id RANGE 1 200)
+    if(DEFINED fixed_${id})
+      set(name "${fixed_${id}}")
+    elseif(id GREATER 145)
+      set(name "NULL")
+    else()
+      set(name "COMP${id}")
+    endif()
+    if(DEFINED charge_${id})
+      set(charge "${charge_${id}}")
+    else()
+      set(charge "0")
+    endif()
+    tavrix_pad_left(id_text "${id}" 3)
+    tavrix_pad_left(name_text "${name}" 12)
+    tavrix_pad_left(charge_text "${charge}" 3)
+    string(APPEND list "${id_text} ${name_text} ${charge_text}      0.00      0.00\n")
+  endforeach()
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/comp.dat.placeholder "${list}")
+  configure_file(${CMAKE_CURRENT_BINARY_DIR}/comp.dat.placeholder ${TAVRIX_STORAGE_SEED_DIR}/comp.dat COPYONLY)
+endif()

@@ -1,0 +1,609 @@
+#include "editors/ComponentSelectionWindow.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "editors/ComponentInfoDialog.h"
+#include "kit/Kit.h"
+#include "model/MessageTable.h"
+#include "model/MultiRunSettings.h"
+#include "model/PersonalDatabase.h"
+#include "model/Preferences.h"
+#include "model/RunConfiguration.h"
+#include "model/SpeciesDatabase.h"
+#include "model/SpeciesTable.h"
+#include "platform/FileSystem.h"
+#include "widgets/ColorPanel.h"
+
+namespace {
+
+// Sizes in cells, by the screen the window opens on.
+constexpr int kHalfWidth = 45;
+constexpr int kHalfHeight = 10;
+constexpr int kLowScreenLines = 480;
+constexpr int kWideScreenColumns = 1024;
+constexpr int kTallScreenLines = 768;
+constexpr int kWideWidth = 90;
+constexpr int kNarrowWidth = 85;
+constexpr int kTallHeight = 20;
+constexpr int kShortHeight = 18;
+
+// The grid of component buttons inside the pane, in cells.
+constexpr int kGridLeft = 4;
+constexpr int kGridColumnStep = 16;
+constexpr int kGridTop = 1;
+constexpr int kGridRows = kComponentCount / ComponentListPane::kButtonsPerRow;
+constexpr int kGridWidth = kGridLeft + kGridColumnStep * (ComponentListPane::kButtonsPerRow - 1) +
+                           ComponentListPane::kButtonWidth + 2;
+constexpr int kGridHeight = kGridTop + kGridRows + 1;
+
+// Prompt strip and panel behind it, in mini-cells.
+constexpr int kPromptHeight = 2;
+constexpr int kPanelHeight = 20;
+
+constexpr const char* kResetQuestion =
+    "This will completely reset the problem (all species will be deleted, all components "
+    "de-selected). Do you want to proceed?";
+constexpr const char* kResetCaption = "Problem Reset";
+
+int ScreenColumns() {
+    return UI_WINDOW_OBJECT::display ? UI_WINDOW_OBJECT::display->Columns() : 80;
+}
+int ScreenRows() {
+    return UI_WINDOW_OBJECT::display ? UI_WINDOW_OBJECT::display->Rows() : 25;
+}
+int ScreenPixelsWide() {
+    return UI_WINDOW_OBJECT::display ? UI_WINDOW_OBJECT::display->columns : 0;
+}
+int ScreenPixelsHigh() {
+    return UI_WINDOW_OBJECT::display ? UI_WINDOW_OBJECT::display->lines : 0;
+}
+
+int WindowLeft() {
+    return std::max(0, ScreenColumns() / 2 - kHalfWidth);
+}
+int WindowTop() {
+    return ScreenPixelsHigh() == kLowScreenLines ? 0 : std::max(0, ScreenRows() / 2 - kHalfHeight);
+}
+int WindowWidth() {
+    return ScreenPixelsWide() == kWideScreenColumns ? kWideWidth : kNarrowWidth;
+}
+int WindowHeight() {
+    return ScreenPixelsHigh() == kTallScreenLines ? kTallHeight : kShortHeight;
+}
+
+void Put(EVENT_TYPE type) {
+    if (UI_WINDOW_OBJECT::eventManager != nullptr) {
+        UI_WINDOW_OBJECT::eventManager->Put(UI_EVENT(type), Q_TAIL);
+    }
+}
+
+void Call(const std::function<void()>& function) {
+    if (function) function();
+}
+
+EVENT_TYPE OnScrollPane(ComponentListPane* pane, UIW_SCROLL_BAR* bar, bool vertical) {
+    if (vertical) {
+        pane->ScrollTo(bar->scroll.current, -1);
+    } else {
+        pane->ScrollTo(-1, bar->scroll.current);
+    }
+    return ZEV_SELECT;
+}
+
+// The MultiRun data of one species constant, noted across a renumbering.
+struct NotedRange {
+    int variable = 0;
+    double start = 0.0;
+    double end = 0.0;
+    int points = 0;
+};
+
+}  // namespace
+
+ComponentListPane::ComponentListPane(int left, int top, int width, int height)
+    : UIW_WINDOW(left, top, width, height, WOF_NON_FIELD_REGION) {
+    vertical_ = new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_VERTICAL, WOF_SUPPORT_OBJECT,
+                                   [this](UI_WINDOW_OBJECT*, UI_EVENT&, EVENT_TYPE) {
+                                       return OnScrollPane(this, vertical_, true);
+                                   });
+    horizontal_ = new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_HORIZONTAL, WOF_SUPPORT_OBJECT,
+                                     [this](UI_WINDOW_OBJECT*, UI_EVENT&, EVENT_TYPE) {
+                                         return OnScrollPane(this, horizontal_, false);
+                                     });
+    Add(vertical_);
+    Add(horizontal_);
+    UpdateScrollRanges();
+}
+
+void ComponentListPane::AddComponentButton(UIW_BUTTON* button, int index) {
+    if (index < 0 || index >= kComponentCount) return;
+    buttons_[index] = button;
+    Add(button);
+    PlaceButtons();
+}
+
+void ComponentListPane::PlaceButtons() {
+    for (int i = 0; i < kComponentCount; ++i) {
+        if (buttons_[i] == nullptr) continue;
+        buttons_[i]->SetRegion(kGridLeft + kGridColumnStep * (i % kButtonsPerRow) - column_,
+                               kGridTop + i / kButtonsPerRow - row_, kButtonWidth, 1);
+    }
+}
+
+void ComponentListPane::UpdateScrollRanges() {
+    int shownRows = Relative().bottom - Relative().top + 1;
+    int shownColumns = Relative().right - Relative().left + 1;
+    UI_REGION client;
+    if (native_ != nullptr && Information(INFO_CLIENT_REGION, &client) != nullptr &&
+        display != nullptr && display->cellHeight > 0 && display->cellWidth > 0) {
+        shownRows = client.Height() / display->cellHeight;
+        shownColumns = client.Width() / display->cellWidth;
+    }
+    shownRows = std::max(1, shownRows);
+    shownColumns = std::max(1, shownColumns);
+    vertical_->scroll.minimum = 0;
+    vertical_->scroll.maximum = static_cast<std::int16_t>(std::max(0, kGridHeight - shownRows));
+    vertical_->scroll.showing = static_cast<std::int16_t>(shownRows);
+    vertical_->scroll.delta = 1;
+    horizontal_->scroll.minimum = 0;
+    horizontal_->scroll.maximum = static_cast<std::int16_t>(std::max(0, kGridWidth - shownColumns));
+    horizontal_->scroll.showing = static_cast<std::int16_t>(shownColumns);
+    horizontal_->scroll.delta = 1;
+    row_ = std::min(row_, static_cast<int>(vertical_->scroll.maximum));
+    column_ = std::min(column_, static_cast<int>(horizontal_->scroll.maximum));
+    vertical_->scroll.current = static_cast<std::int16_t>(row_);
+    horizontal_->scroll.current = static_cast<std::int16_t>(column_);
+    vertical_->Refresh();
+    horizontal_->Refresh();
+}
+
+void ComponentListPane::ScrollTo(int row, int column) {
+    if (row >= 0) row_ = std::clamp(row, 0, static_cast<int>(vertical_->scroll.maximum));
+    if (column >= 0) {
+        column_ = std::clamp(column, 0, static_cast<int>(horizontal_->scroll.maximum));
+    }
+    vertical_->scroll.current = static_cast<std::int16_t>(row_);
+    horizontal_->scroll.current = static_cast<std::int16_t>(column_);
+    vertical_->Refresh();
+    horizontal_->Refresh();
+    PlaceButtons();
+}
+
+EVENT_TYPE ComponentListPane::Event(const UI_EVENT& event) {
+    if (event.type == ZEV_RESIZE || event.type == ZEV_CREATE) {
+        const EVENT_TYPE result = UIW_WINDOW::Event(event);
+        UpdateScrollRanges();
+        PlaceButtons();
+        return result;
+    }
+    return UIW_WINDOW::Event(event);
+}
+
+ComponentSelectionWindow::ComponentSelectionWindow(ComponentSelectionShell shell)
+    : UIW_WINDOW(WindowLeft(), WindowTop(), WindowWidth(), WindowHeight(), WOF_NO_FLAGS,
+                 WOAF_MDI_OBJECT, kHelpContext),
+      shell_(std::move(shell)) {
+    StringID(kStringId);
+    ComponentTable& components = gComponentTable;
+    savedDirectory_ = platform::CurrentDirectory();
+    if (gRunConfiguration.storagePath[0] != '\0') {
+        platform::ChangeDirectory(gRunConfiguration.storagePath);
+    }
+
+    const bool freshStart = components.freshStart == 1;
+    if (freshStart) {
+        components.selectedCount = 0;
+        for (int id = 0; id <= kComponentCount; ++id) {
+            components.position[id] = -1;
+            components.selected[id] = 0;
+        }
+        std::fill(std::begin(components.totals), std::end(components.totals), 0.0);
+        for (int id : {kWaterId, kProtonId}) {
+            components.selected[id] = 1;
+            ++components.selectedCount;
+        }
+    } else {
+        components.countAtOpening = components.selectedCount;
+    }
+
+    const int paneHeight = std::max(3, WindowHeight() - 5);
+    pane_ = new ComponentListPane(0, 0, WindowWidth() - 2, paneHeight);
+    for (int i = 0; i < kComponentCount; ++i) {
+        const int id = i + 1;
+        auto* button = new UIW_BUTTON(0, 0, ComponentListPane::kButtonWidth,
+                                      components.GetComponentName(id).Text(), BTF_TWO_STATE,
+                                      WOF_NO_FLAGS, i, "", OnComponentButton);
+        buttons_[i] = button;
+        button->SetSelected(components.selected[id] != 0);
+        button->SetPalette(components.selected[id] != 0 ? gSelectedPalette : gNormalPalette);
+        pane_->AddComponentButton(button, i);
+    }
+
+    auto* toolBar = new UIW_TOOL_BAR(0, 0, WindowWidth(), 1, 0, WOF_SUPPORT_OBJECT);
+    toolBar->Add(new UIW_BUTTON(0, 0, 18, " Scan THERMO", BTF_SEND_MESSAGE, WOF_NO_FLAGS,
+                                CMD_SCAN_THERMO, "scan"));
+    toolBar->Add(
+        new UIW_BUTTON(0, 0, 10, " New", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_NEW_PROBLEM, "new"));
+    toolBar->Add(
+        new UIW_BUTTON(0, 0, 12, "Return", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_RETURN, "return"));
+    editButton_ =
+        new UIW_BUTTON(0, 0, 16, "Edit Mode", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_EDIT, "edit");
+    toolBar->Add(editButton_);
+    toolBar->Add(new UIW_BUTTON(0, 0, 10, "Help", BTF_SEND_MESSAGE, WOF_NO_FLAGS,
+                                CMD_COMPONENTS_HELP, "help"));
+
+    auto* panel = new ColorPanel(0, 0, WindowWidth() * 10, kPanelHeight, CLR_BLUE, CLR_BLUE, 0);
+    prompt_ = new UIW_PROMPT(0, 0, WindowWidth() - 2, kSelectPrompt, WOF_JUSTIFY_CENTER);
+    prompt_->SetFont(FNT_BOLD_FONT);
+    prompt_->SetPalette(gSelectedPalette);
+
+    Add(new UIW_BORDER);
+    Add(new UIW_MAXIMIZE_BUTTON);
+    Add(new UIW_MINIMIZE_BUTTON);
+    Add(new UIW_SYSTEM_BUTTON);
+    Add(new UIW_TITLE("Chemical Components Selection Module"));
+    Add(new UIW_ICON(0, 0, "atvxIcon", "", ICF_MINIMIZE_OBJECT));
+    Add(toolBar);
+    auto* geometry = new UI_GEOMETRY_MANAGER;
+    Add(geometry);
+    Add(panel);
+    Add(prompt_);
+    Add(pane_);
+    *geometry + new UI_ATTACHMENT(panel, nullptr, ATCF_LEFT, 0) +
+        new UI_ATTACHMENT(panel, nullptr, ATCF_TOP, 0) +
+        new UI_ATTACHMENT(panel, nullptr, ATCF_RIGHT | ATCF_STRETCH, 0) +
+        new UI_ATTACHMENT(prompt_, nullptr, ATCF_LEFT, 0) +
+        new UI_ATTACHMENT(prompt_, nullptr, ATCF_TOP, 0) +
+        new UI_ATTACHMENT(prompt_, nullptr, ATCF_RIGHT | ATCF_STRETCH, 0) +
+        new UI_DIMENSION_CONSTRAINT(prompt_, DNCF_HEIGHT, kPromptHeight / 2 + 1,
+                                    kPromptHeight / 2 + 1) +
+        new UI_ATTACHMENT(pane_, nullptr, ATCF_LEFT, 0) +
+        new UI_ATTACHMENT(pane_, panel, ATCF_TOP | ATCF_OPPOSITE, 0) +
+        new UI_ATTACHMENT(pane_, nullptr, ATCF_RIGHT | ATCF_STRETCH, 0) +
+        new UI_ATTACHMENT(pane_, nullptr, ATCF_BOTTOM | ATCF_STRETCH, 0);
+
+    if (freshStart) Call(shell_.toggleNoComponentsMenus);
+    Call(shell_.toggleSelectionMenus);
+    components.freshStart = 0;
+}
+
+ComponentSelectionWindow::~ComponentSelectionWindow() {
+    if (!savedDirectory_.empty()) platform::ChangeDirectory(savedDirectory_);
+}
+
+UIW_BUTTON* ComponentSelectionWindow::ComponentButton(int id) const {
+    return id >= 1 && id <= kComponentCount ? buttons_[id - 1] : nullptr;
+}
+
+EVENT_TYPE ComponentSelectionWindow::Event(const UI_EVENT& event) {
+    switch (event.type) {
+        case CMD_SCAN_THERMO:
+            Scan();
+            return event.type;
+        case CMD_NEW_PROBLEM:
+            NewProblem();
+            return event.type;
+        case CMD_RETURN:
+            Put(ZEV_CLOSE_MDI_CHILD);
+            return event.type;
+        case CMD_EDIT:
+            SwitchMode();
+            return event.type;
+        case CMD_COMPONENTS_HELP:
+            if (gHelpSystem != nullptr) gHelpSystem->DisplayHelp(this, kHelpContext);
+            return event.type;
+        case ZEV_RAW_MESSAGE:
+            if (event.message.message == WM_DESTROY) {
+                CloseSelection();
+                return event.type;
+            }
+            return UIW_WINDOW::Event(event);
+        default:
+            return UIW_WINDOW::Event(event);
+    }
+}
+
+void ComponentSelectionWindow::ShowMessage(int number) const {
+    const char* text = MessageText(number);
+    if (gErrorSystem != nullptr && text != nullptr) {
+        gErrorSystem->ReportError(windowManager, ERF_OK, text);
+    }
+}
+
+void ComponentSelectionWindow::ShowButtonState(int id) {
+    UIW_BUTTON* button = ComponentButton(id);
+    if (button == nullptr) return;
+    const bool selected = gComponentTable.selected[id] != 0;
+    button->SetSelected(selected);
+    button->SetPalette(selected ? gSelectedPalette : gNormalPalette);
+    button->Information(INFO_CHANGED_FLAGS);
+    button->Redisplay();
+}
+
+EVENT_TYPE ComponentSelectionWindow::ToggleComponent(UIW_BUTTON* button, EVENT_TYPE ccode) {
+    if (button == nullptr) return ccode;
+    const int id = static_cast<int>(button->value) + 1;
+    if (id < 1 || id > kComponentCount) return ccode;
+    ComponentTable& components = gComponentTable;
+    if (mode_ == 1) {
+        ShowButtonState(id);
+        if (id <= kLastPredefinedComponentId) {
+            ShowMessage(MSG_PREDEFINED_COMPONENT);
+        } else if (windowManager != nullptr) {
+            auto* dialog = new ComponentInfoDialog(id);
+            windowManager->Center(dialog);
+            windowManager->Add(dialog);
+        }
+        return ccode;
+    }
+    if (components.selected[id]) {
+        components.selectedCount = std::max(0, components.selectedCount - 1);
+        components.selected[id] = 0;
+    } else if (components.selectedCount >= kMaxProblemComponents) {
+        ShowButtonState(id);
+        ShowMessage(MSG_TOO_MANY_COMPONENTS);
+        return ccode;
+    } else {
+        ++components.selectedCount;
+        components.selected[id] = 1;
+    }
+    ShowButtonState(id);
+    return ccode;
+}
+
+void ComponentSelectionWindow::SwitchMode() {
+    if (mode_ == 0) {
+        prompt_->SetText(kEditPrompt);
+        prompt_->SetPalette(gEditModePalette);
+        editButton_->SetText("Select Mode");
+        editButton_->SetImage("select");
+        mode_ = 1;
+    } else {
+        prompt_->SetText(kSelectPrompt);
+        prompt_->SetPalette(gSelectedPalette);
+        editButton_->SetText("Edit Mode");
+        editButton_->SetImage("edit");
+        mode_ = 0;
+    }
+    prompt_->Redisplay();
+}
+
+void ComponentSelectionWindow::Scan() {
+    scanned_ = 1;
+    gRunConfiguration.Reset();
+    gMultiRunSettings.Reset();
+    gMultiRunSettings.kind = kSingleRun;
+    gSpeciesTable.Clear();
+    gPreferences.tableauDone = 0;
+    gPreferences.runTimeDone = 0;
+    gPreferences.outputDone = 0;
+    std::fill(std::begin(gComponentTable.totals), std::end(gComponentTable.totals), 0.0);
+    // The columns follow the selection whichever database is searched, or none.
+    SpeciesDatabase::RebuildColumnMap();
+    if (gComponentTable.selectedCount > 0) {
+        SpeciesDatabase database;
+        int result = gPreferences.searchDefaultDatabase ? database.ScanThermDatabase() : 0;
+        if (result != 0) ShowMessage(result);
+        if (result == 0 && gPreferences.searchPersonalDatabase) {
+            const std::string personal = JoinDirectoryAndName(gRunConfiguration.storagePath,
+                                                              SpeciesTable::kPersonalFileName);
+            result = database.ReadPersonalFile(personal.c_str(), 1);
+            gSpeciesTable.GroupByType();
+            if (result != 0) ShowMessage(result);
+        }
+        Call(shell_.showNoFileTitle);
+    }
+    Put(ZEV_CLOSE_MDI_CHILD);
+}
+
+void ComponentSelectionWindow::NewProblem() {
+    ComponentTable& components = gComponentTable;
+    if (components.selectedCount == 2 && components.selected[kWaterId] &&
+        components.selected[kProtonId]) {
+        return;
+    }
+    if (gErrorSystem != nullptr &&
+        gErrorSystem->ReportError(windowManager, ERF_OK_CANCEL, kResetQuestion, kResetCaption) !=
+            ERA_OK) {
+        return;
+    }
+    gMultiRunSettings.Reset();
+    gMultiRunSettings.kind = kSingleRun;
+    gRunConfiguration.Reset();
+    gSpeciesTable.Clear();
+    components.selectedCount = 0;
+    std::fill(std::begin(components.totals), std::end(components.totals), 0.0);
+    for (int id = 0; id <= kComponentCount; ++id) components.position[id] = -1;
+    for (int id = 1; id <= kComponentCount; ++id) {
+        const int wanted = id == kWaterId || id == kProtonId ? 1 : 0;
+        if (wanted) ++components.selectedCount;
+        if (components.selected[id] == wanted && buttons_[id - 1]->IsSelected() == (wanted != 0)) {
+            continue;
+        }
+        components.selected[id] = wanted;
+        ShowButtonState(id);
+    }
+}
+
+void ComponentSelectionWindow::CloseSelection() {
+    if (closed_) return;
+    closed_ = true;
+    const ComponentTable& components = gComponentTable;
+    if (!scanned_ && (components.countAtOpening > 0 || components.selectedCount > 0)) {
+        RenumberColumns();
+    }
+    Call(shell_.toggleSelectionMenus);
+    gPreferences.componentsDone = 1;
+    Put(CMD_COMPONENTS_DONE);
+}
+
+namespace {
+
+// Gives the selected ids, in ascending order, the columns 1, 2, ...; each new column takes the
+// total and the MultiRun range of the old column (of the first oldCount) that held its id.
+void MoveColumnsToSelection(int oldCount) {
+    ComponentTable& components = gComponentTable;
+    MultiRunSettings& multiRun = gMultiRunSettings;
+    int oldIds[kMaxProblemComponents];
+    double oldTotals[kMaxProblemComponents];
+    MultiRunVariable oldRanges[kMaxProblemComponents];
+    for (int c = 0; c < kMaxProblemComponents; ++c) {
+        oldIds[c] = c < oldCount ? components.componentIds[c] : 0;
+        oldTotals[c] = components.totals[c];
+        oldRanges[c] = multiRun.componentVariables[c];
+        components.totals[c] = 0.0;
+    }
+    for (int id = 0; id <= kComponentCount; ++id) components.position[id] = -1;
+    int column = 0;
+    int newIds[kMaxProblemComponents] = {};
+    MultiRunVariable newRanges[kMaxProblemComponents];
+    for (int id = 1; id <= kComponentCount && column < kMaxProblemComponents; ++id) {
+        if (!components.selected[id]) continue;
+        components.position[id] = column + 1;
+        newIds[column] = id;
+        components.CopyNameToColumn(column, id);
+        for (int old = 0; old < oldCount && oldIds[old] != 0; ++old) {
+            if (oldIds[old] != id) continue;
+            components.totals[column] = oldTotals[old];
+            newRanges[column] = oldRanges[old];
+            break;
+        }
+        ++column;
+    }
+    for (int c = 0; c < kMaxProblemComponents; ++c) {
+        components.componentIds[c] = newIds[c];
+        components.selectedIds[c] = newIds[c];
+        multiRun.componentVariables[c] = newRanges[c];
+    }
+}
+
+// The MultiRun ranges of the species' constants in table order, at most three of each, which
+// the carry-over file does not keep.
+struct NotedRanges {
+    NotedRange logK[kMaxMultiRunVariables];
+    NotedRange deltaH[kMaxMultiRunVariables];
+    int logKCount = 0;
+    int deltaHCount = 0;
+};
+
+NotedRanges NoteSpeciesRanges() {
+    NotedRanges noted;
+    for (int row = 0; row <= gSpeciesTable.lastIndex; ++row) {
+        const SpeciesRecord& record = *gSpeciesTable.records[row];
+        if (record.logKVariable != 0 && noted.logKCount < kMaxMultiRunVariables) {
+            noted.logK[noted.logKCount++] = {record.logKVariable, record.logKStart, record.logKEnd,
+                                             record.logKPoints};
+        }
+        if (record.deltaHVariable != 0 && noted.deltaHCount < kMaxMultiRunVariables) {
+            noted.deltaH[noted.deltaHCount++] = {record.deltaHVariable, record.deltaHStart,
+                                                 record.deltaHEnd, record.deltaHPoints};
+        }
+    }
+    return noted;
+}
+
+// Gives the noted ranges, one after the other, to the species whose variable number is that of
+// the next noted range.
+void RestoreSpeciesRanges(const NotedRanges& noted) {
+    int nextLogK = 0;
+    int nextDeltaH = 0;
+    for (int row = 0; row <= gSpeciesTable.lastIndex; ++row) {
+        SpeciesRecord& record = *gSpeciesTable.records[row];
+        if (nextLogK < noted.logKCount && record.logKVariable == noted.logK[nextLogK].variable) {
+            record.logKStart = noted.logK[nextLogK].start;
+            record.logKEnd = noted.logK[nextLogK].end;
+            record.logKPoints = noted.logK[nextLogK].points;
+            ++nextLogK;
+        }
+        if (nextDeltaH < noted.deltaHCount &&
+            record.deltaHVariable == noted.deltaH[nextDeltaH].variable) {
+            record.deltaHStart = noted.deltaH[nextDeltaH].start;
+            record.deltaHEnd = noted.deltaH[nextDeltaH].end;
+            record.deltaHPoints = noted.deltaH[nextDeltaH].points;
+            ++nextDeltaH;
+        }
+    }
+}
+
+// Variable numbers close up in the order of their old numbers: a column dropped with its range
+// leaves no gap.
+void RenumberVariables() {
+    MultiRunSettings& multiRun = gMultiRunSettings;
+    SpeciesTable& species = gSpeciesTable;
+    int renumbered[kMaxMultiRunVariables + 1] = {};
+    int inUse = 0;
+    for (int old = 1; old <= kMaxMultiRunVariables; ++old) {
+        bool used = false;
+        for (const MultiRunVariable& v : multiRun.specialVariables) used |= v.variable == old;
+        for (const MultiRunVariable& v : multiRun.componentVariables) used |= v.variable == old;
+        for (int row = 0; row <= species.lastIndex; ++row) {
+            used |= species.records[row]->logKVariable == old ||
+                    species.records[row]->deltaHVariable == old;
+        }
+        if (used) renumbered[old] = ++inUse;
+    }
+    auto renumber = [&renumbered](int& variable) {
+        variable = variable >= 1 && variable <= kMaxMultiRunVariables ? renumbered[variable] : 0;
+    };
+    for (MultiRunVariable& v : multiRun.specialVariables) renumber(v.variable);
+    for (MultiRunVariable& v : multiRun.componentVariables) renumber(v.variable);
+    for (int row = 0; row <= species.lastIndex; ++row) {
+        renumber(species.records[row]->logKVariable);
+        renumber(species.records[row]->deltaHVariable);
+    }
+    multiRun.variableCount = inUse;
+    multiRun.RebuildVariableLines();
+}
+
+}  // namespace
+
+void ComponentSelectionWindow::RenumberColumns() {
+    SpeciesTable& species = gSpeciesTable;
+    SpeciesDatabase database;
+
+    // The species go out in the old columns and come back in the new ones, through the
+    // carry-over file; its text is kept as well, so that a Storage Path that cannot be written
+    // loses no species.
+    const std::string carryOver =
+        JoinDirectoryAndName(gRunConfiguration.storagePath, kCarryOverFileName);
+    int live = 0;
+    for (int type = kSpeciesAqueous; type <= kLastSpeciesType; ++type) live += species.counts[type];
+    live = std::min(live, species.RecordCount());
+    const bool hadSpecies = species.RecordCount() > 0;
+    std::string text;
+    bool written = false;
+    if (hadSpecies && live > 0) {
+        text = database.SpeciesFileText(0, live - 1);
+        written = database.WritePersonalFile(carryOver.c_str(), 0, live - 1);
+    }
+
+    MoveColumnsToSelection(std::clamp(gComponentTable.countAtOpening, 0, kMaxProblemComponents));
+
+    const bool ranged =
+        gMultiRunSettings.kind == kTitration || gMultiRunSettings.kind == kTwoWayAnalysis;
+    const NotedRanges noted = ranged ? NoteSpeciesRanges() : NotedRanges{};
+    if (hadSpecies) {
+        if (species.RecordCount() > 1) species.SortFreeOrder();
+        species.Clear();
+        const int result = written ? database.ReadPersonalFile(carryOver.c_str(), 0)
+                                   : database.ReadSpeciesText(text, 0);
+        if (result != 0) ShowMessage(result);
+        if (ranged) RestoreSpeciesRanges(noted);
+        if (written) platform::RemoveFile(carryOver);
+    }
+    RenumberVariables();
+}
+
+EVENT_TYPE OnComponentButton(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode) {
+    (void)event;
+    if (ccode != ZEV_SELECT && ccode != ZEV_END_SELECT) return ccode;
+    auto* button = dynamic_cast<UIW_BUTTON*>(object);
+    for (UI_WINDOW_OBJECT* up = object; up != nullptr; up = up->Parent()) {
+        if (auto* window = dynamic_cast<ComponentSelectionWindow*>(up)) {
+            return window->ToggleComponent(button, ccode);
+        }
+    }
+    return ccode;
+}

@@ -1,0 +1,162 @@
+#include "editors/PersonalDatabaseWindow.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "kit/Kit.h"
+#include "model/SpeciesDatabase.h"
+#include "model/SpeciesTable.h"
+
+namespace {
+
+constexpr std::uint32_t kFirstPersonalId = 400000;
+constexpr std::uint32_t kFirstSystemId = 500000;
+constexpr std::uint32_t kSystemIdOffset = 100000;
+
+// The list in cells: wide enough for a line in the fixed-pitch font, a row per entry, at most 5
+// rows shown.
+constexpr int kListWidth = 64;
+constexpr int kListMaxRows = 5;
+constexpr int kWindowWidth = 68;
+constexpr int kWindowHeight = 12;
+constexpr int kButtonWidth = 12;
+
+constexpr const char* kWriteFailedText =
+    "Data Error: The Personal Database Cannot be Written.\nCheck that the Storage Path can be "
+    "written to.\n";
+
+const char* StatusWord(const SpeciesRecord& record) {
+    switch (record.state) {
+        case kSpeciesAltered:
+            return record.id < kFirstPersonalId ? "Altered" : "New";
+        case kSpeciesRemoved:
+            return "Deleted";
+        default:
+            return "Moved";
+    }
+}
+
+}  // namespace
+
+std::string PersonalDatabaseWindow::HeaderText() {
+    char text[128];
+    std::snprintf(text, sizeof text, " %-4s %-4s  %-20s  %-8s  %-8s  %-7s ", "Save", "Type", "Name",
+                  "Log K", "DelH", "Status");
+    return text;
+}
+
+std::string PersonalDatabaseWindow::LineText(int row) {
+    if (row < 0 || row > gSpeciesTable.lastIndex || !gSpeciesTable.records[row]) return "";
+    const SpeciesRecord& record = *gSpeciesTable.records[row];
+    char text[kLineLength + 1];
+    std::snprintf(text, sizeof text, "   %-4d  %-20s  %-8.3lf  %-8.3lf  %-7s",
+                  static_cast<int>(record.type), record.name, record.logK, record.deltaH,
+                  StatusWord(record));
+    return text;
+}
+
+PersonalDatabaseWindow::PersonalDatabaseWindow()
+    : UIW_WINDOW(0, 0, kWindowWidth, kWindowHeight, WOF_NO_FLAGS, WOAF_MODAL, kHelpContext) {
+    for (int row = 0; row <= gSpeciesTable.lastIndex; ++row) {
+        const SpeciesRecord* record = gSpeciesTable.records[row].get();
+        if (record == nullptr || record->state == 0) continue;
+        if (gSpeciesTable.CountSpeciesComponents(row) == 0) continue;
+        rows_.push_back(row);
+        lines_.push_back(LineText(row));
+        saveFlags_.push_back(0);
+    }
+
+    Add(new UIW_BORDER);
+    Add(new UIW_SYSTEM_BUTTON);
+    Add(new UIW_TITLE("Personal Database Manager"));
+    auto* header = new UIW_PROMPT(0, 0, HeaderText());
+    header->SetFont(FNT_FIXED_FONT);
+    const int listRows = std::clamp(EntryCount(), 1, kListMaxRows) + 1;
+    auto* list = new UIW_VT_LIST(0, 0, kListWidth, listRows, WOF_BORDER | WOF_NON_FIELD_REGION);
+    list->Add(new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_VERTICAL, WOF_SUPPORT_OBJECT));
+    for (int k = 0; k < EntryCount(); ++k) {
+        auto* entry = new UIW_BUTTON(0, 0, kListWidth - 2, EntryText(k), BTF_TWO_STATE,
+                                     WOF_NO_FLAGS, k, "", OnPersonalEntryCheck);
+        entry->SetFont(FNT_FIXED_FONT);
+        list->Add(entry);
+    }
+    auto* help = new UIW_BUTTON(0, 0, kButtonWidth, "&Help", BTF_SEND_MESSAGE, WOF_NO_FLAGS,
+                                CMD_HELP, "help");
+    auto* update = new UIW_BUTTON(0, 0, kButtonWidth, "&Update", BTF_SEND_MESSAGE, WOF_NO_FLAGS,
+                                  CMD_ACCEPT, "check");
+    auto* cancel = new UIW_BUTTON(0, 0, kButtonWidth, "&Cancel", BTF_SEND_MESSAGE, WOF_NO_FLAGS,
+                                  CMD_CANCEL, "cancel");
+    auto* geometry = new UI_GEOMETRY_MANAGER;
+    Add(geometry);
+    Add(header);
+    Add(list);
+    Add(help);
+    Add(update);
+    Add(cancel);
+    *geometry + new UI_ATTACHMENT(header, nullptr, ATCF_LEFT, 1) +
+        new UI_ATTACHMENT(header, nullptr, ATCF_TOP, 0) +
+        new UI_ATTACHMENT(list, nullptr, ATCF_LEFT, 10) +
+        new UI_ATTACHMENT(list, header, ATCF_TOP | ATCF_OPPOSITE, 0) +
+        new UI_ATTACHMENT(list, nullptr, ATCF_RIGHT | ATCF_STRETCH, 10) +
+        new UI_RELATIVE_CONSTRAINT(help, RLCF_HORIZONTAL_CENTER, 20) +
+        new UI_ATTACHMENT(help, nullptr, ATCF_BOTTOM, 0) +
+        new UI_RELATIVE_CONSTRAINT(update, RLCF_HORIZONTAL_CENTER, 50) +
+        new UI_ATTACHMENT(update, nullptr, ATCF_BOTTOM, 0) +
+        new UI_RELATIVE_CONSTRAINT(cancel, RLCF_HORIZONTAL_CENTER, 80) +
+        new UI_ATTACHMENT(cancel, nullptr, ATCF_BOTTOM, 0);
+}
+
+void PersonalDatabaseWindow::ToggleEntry(int index) {
+    if (index < 0 || index >= EntryCount()) return;
+    unsigned char& flag = saveFlags_[static_cast<std::size_t>(index)];
+    flag = flag ? 0 : 1;
+}
+
+bool PersonalDatabaseWindow::SaveCheckedEntries() {
+    SpeciesDatabase database;
+    bool allWritten = true;
+    for (int k = 0; k < EntryCount(); ++k) {
+        if (!SaveFlag(k)) continue;
+        const int row = EntryRow(k);
+        if (row > gSpeciesTable.lastIndex || !gSpeciesTable.records[row]) continue;
+        if (!database.WritePersonalFile(SpeciesTable::kPersonalFileName, row, row)) {
+            allWritten = false;
+            continue;
+        }
+        SpeciesRecord& record = *gSpeciesTable.records[row];
+        if (record.id >= kFirstSystemId) record.id -= kSystemIdOffset;
+        record.state = kSpeciesUntouched;
+    }
+    return allWritten;
+}
+
+EVENT_TYPE PersonalDatabaseWindow::Event(const UI_EVENT& event) {
+    switch (event.type) {
+        case CMD_ACCEPT:
+            if (!SaveCheckedEntries() && gErrorSystem != nullptr) {
+                gErrorSystem->ReportError(windowManager, ERF_OK, kWriteFailedText);
+            }
+            if (eventManager != nullptr) eventManager->Put(UI_EVENT(ZEV_CLOSE), Q_TAIL);
+            return event.type;
+        case CMD_CANCEL:
+            if (eventManager != nullptr) eventManager->Put(UI_EVENT(ZEV_CLOSE), Q_TAIL);
+            return event.type;
+        case CMD_HELP:
+            if (gHelpSystem != nullptr) gHelpSystem->DisplayHelp(this, kHelpContext);
+            return event.type;
+        default:
+            return UIW_WINDOW::Event(event);
+    }
+}
+
+EVENT_TYPE OnPersonalEntryCheck(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode) {
+    (void)event;
+    if (ccode != ZEV_SELECT && ccode != ZEV_END_SELECT) return ccode;
+    for (UI_WINDOW_OBJECT* up = object; up != nullptr; up = up->Parent()) {
+        if (auto* window = dynamic_cast<PersonalDatabaseWindow*>(up)) {
+            window->ToggleEntry(static_cast<int>(object->value));
+            break;
+        }
+    }
+    return ccode;
+}

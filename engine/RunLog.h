@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+/// The run log of one engine call, kept in memory and written once at the end.
+class RunLog {
+  public:
+    /// Starts the log with its banner and, as its second line, the title naming the data object.
+    explicit RunLog(const std::string& baseName);
+    /// Appends one line (without its line end).
+    void Add(const std::string& line);
+    /// Writes the log to the file (replacing it); false when it cannot be written.
+    bool WriteTo(const std::string& fileName) const;
+    /// The text so far.
+    const std::string& Text() const { return text_; }
+
+  private:
+    std::string text_;
+};
+
+}  // namespace engine

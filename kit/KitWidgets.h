@@ -1,0 +1,82 @@
+#pragma once
+
+// Widget classes of the kit's Qt side, for kit sources only.
+#include "kit/KitNative.h"
+
+#include <QGroupBox>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kit {
+
+/// The client area of a window, a pane or an owner-drawn object.
+class ClientWidget : public QWidget {
+ public:
+  ClientWidget(UI_WINDOW_OBJECT* owner, QWidget* parent);
+  UI_WINDOW_OBJECT* owner;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+/// The outer widget of a top-level window or an MDI child: menu bar, tool bars, client.
+class FrameWidget : public QWidget {
+ public:
+  FrameWidget(UIW_WINDOW* owner, QWidget* parent);
+  UIW_WINDOW* owner;
+  QVBoxLayout* layout;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
+};
+
+/// A group box whose children the kit places.
+class GroupWidget : public QGroupBox {
+ public:
+  GroupWidget(UIW_WINDOW* owner, QWidget* parent);
+  UIW_WINDOW* owner;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+};
+
+/// An item of a list: text, highlight when current, a tick when checked.
+class ItemWidget : public QWidget {
+ public:
+  ItemWidget(UI_WINDOW_OBJECT* owner, QWidget* parent);
+  UI_WINDOW_OBJECT* owner;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+/// A vertical list: its items stacked in a scroll area.
+class ListWidget : public QScrollArea {
+ public:
+  ListWidget(UIW_WINDOW* owner, QWidget* parent);
+  UIW_WINDOW* owner;
+  QWidget* column;
+  void Restack();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+};
+
+/// A bar of buttons in a row.
+class ToolBarWidget : public QWidget {
+ public:
+  ToolBarWidget(UIW_WINDOW* owner, QWidget* parent);
+  UIW_WINDOW* owner;
+  void Restack();
+};
+
+}  // namespace kit

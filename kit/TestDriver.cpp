@@ -1,0 +1,238 @@
+#include "kit/TestDriver.h"
+
+#include "kit/KitNative.h"
+#include "kit/NumberText.h"
+#include "kit/UIW_BUTTON.h"
+#include "kit/UIW_COMBO_BOX.h"
+#include "kit/UIW_INTEGER.h"
+#include "kit/UIW_POP_UP_MENU.h"
+#include "kit/UIW_PULL_DOWN_MENU.h"
+#include "kit/UIW_REAL.h"
+#include "kit/UIW_SCROLL_BAR.h"
+#include "kit/UIW_STRING.h"
+#include "kit/UIW_TEXT.h"
+#include "kit/UIW_VT_LIST.h"
+#include "kit/UIW_WINDOW.h"
+#include "kit/UI_EVENT_MANAGER.h"
+#include "kit/UI_WINDOW_MANAGER.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+
+namespace kit {
+
+namespace {
+TestDriver* gDriver = nullptr;
+
+bool IsListItem(const UI_WINDOW_OBJECT* object) { return dynamic_cast<const UIW_VT_LIST*>(object->Parent()) != nullptr; }
+}  // namespace
+
+TestDriver::TestDriver() {
+  gDriver = this;
+  UI_ERROR_SYSTEM::SetAnswerHook([this](const UI_ERROR_REPORT& report) { return Answer(report); });
+}
+
+TestDriver::~TestDriver() {
+  UI_ERROR_SYSTEM::SetAnswerHook({});
+  if (gDriver == this) gDriver = nullptr;
+}
+
+int TestDriver::Answer(const UI_ERROR_REPORT& report) {
+  reports_.push_back(report);
+  if (script_.empty()) {
+    ++unexpected_;
+    return ERA_OK;
+  }
+  int answer = script_.front();
+  script_.pop_front();
+  return answer;
+}
+
+void TestDriver::Queue(const UI_EVENT& event) {
+  if (UI_WINDOW_OBJECT::eventManager != nullptr) UI_WINDOW_OBJECT::eventManager->Put(event, Q_TAIL);
+}
+
+void TestDriver::Queue(EVENT_TYPE type, int rawCode) { Queue(UI_EVENT(type, rawCode)); }
+
+EVENT_TYPE TestDriver::RunUntilIdle(int maxEvents) {
+  UI_EVENT_MANAGER* events = UI_WINDOW_OBJECT::eventManager;
+  UI_WINDOW_MANAGER* windows = UI_WINDOW_OBJECT::windowManager;
+  if (events == nullptr || windows == nullptr) return 0;
+  EVENT_TYPE code = 0;
+  UI_EVENT event;
+  for (int routed = 0; routed < maxEvents; ++routed) {
+    if (events->Get(event, Q_NO_WAIT) != 0) break;
+    routed_.push_back(event.type);
+    code = windows->Event(event);
+    answers_.push_back(code);
+    if (code == ZEV_EXIT || code == ZEV_NO_WINDOW) break;
+  }
+  Internals::CollectGarbage();
+  return code;
+}
+
+EVENT_TYPE TestDriver::RunFor(int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  EVENT_TYPE code = 0;
+  while (clock.elapsed() < milliseconds) {
+    EVENT_TYPE last = RunUntilIdle();
+    if (last != 0) code = last;
+    if (code == ZEV_EXIT || code == ZEV_NO_WINDOW) break;
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return code;
+}
+
+void TestDriver::ClearRecords() {
+  answers_.clear();
+  routed_.clear();
+  reports_.clear();
+  unexpected_ = 0;
+}
+
+void TestDriver::ScriptAnswers(const std::vector<int>& answers) {
+  for (int answer : answers) script_.push_back(answer);
+}
+
+UI_WINDOW_OBJECT* TestDriver::Find(const std::string& stringID) {
+  return UI_WINDOW_OBJECT::windowManager != nullptr ? UI_WINDOW_OBJECT::windowManager->Get(stringID) : nullptr;
+}
+
+UI_WINDOW_OBJECT* TestDriver::FindByText(UI_WINDOW_OBJECT* root, const std::string& text) {
+  if (root == nullptr) return nullptr;
+  if (root->Text() == text) return root;
+  if (auto* window = dynamic_cast<UIW_WINDOW*>(root)) {
+    for (UI_WINDOW_OBJECT* child : window->Children()) {
+      if (UI_WINDOW_OBJECT* found = FindByText(child, text)) return found;
+    }
+  }
+  return nullptr;
+}
+
+std::string TestDriver::Text(const UI_WINDOW_OBJECT* object) { return object != nullptr ? object->Text() : std::string(); }
+
+bool TestDriver::IsSelectable(const UI_WINDOW_OBJECT* object) {
+  for (const UI_WINDOW_OBJECT* o = object; o != nullptr; o = o->Parent()) {
+    if ((o->woFlags & WOF_NON_SELECTABLE) != 0) return false;
+  }
+  return object != nullptr;
+}
+
+UI_PALETTE TestDriver::PaletteOf(const UI_WINDOW_OBJECT* object) {
+  return object != nullptr && object->Palette() != nullptr ? *object->Palette() : gNormalPalette;
+}
+
+bool TestDriver::Click(UI_WINDOW_OBJECT* object) {
+  if (object == nullptr || !IsSelectable(object)) return false;
+  if (dynamic_cast<UIW_POP_UP_ITEM*>(object) != nullptr || dynamic_cast<UIW_PULL_DOWN_ITEM*>(object) != nullptr) {
+    Internals::Dispatch(object, UI_EVENT(ZEV_SELECT));
+    return true;
+  }
+  auto* button = dynamic_cast<UIW_BUTTON*>(object);
+  if (button == nullptr) return false;
+  if (IsListItem(object)) {
+    Internals::MakeCurrent(object, true);
+    Internals::Dispatch(object, UI_EVENT(ZEV_END_SELECT));
+    Internals::Sync(object);
+    return true;
+  }
+  if (auto* widget = qobject_cast<QAbstractButton*>(Internals::Widget(object))) {
+    widget->click();
+    return true;
+  }
+  bool push = (button->btFlags & (BTF_RADIO_BUTTON | BTF_CHECK_BOX | BTF_TWO_STATE)) == 0;
+  Internals::Dispatch(object, UI_EVENT(push ? ZEV_SELECT : ZEV_END_SELECT));
+  return true;
+}
+
+bool TestDriver::Select(UI_WINDOW_OBJECT* object) {
+  if (object == nullptr || !IsSelectable(object)) return false;
+  Internals::Dispatch(object, UI_EVENT(ZEV_SELECT, 13));
+  Internals::Sync(object);
+  return true;
+}
+
+bool TestDriver::Focus(UI_WINDOW_OBJECT* object) {
+  if (object == nullptr || object->Parent() == nullptr || !IsSelectable(object)) return false;
+  UIW_WINDOW* parent = object->Parent();
+  UI_WINDOW_OBJECT* old = parent->Current();
+  if (old == object) return true;
+  if (old != nullptr) CommitField(old);
+  Internals::MakeCurrent(object, true);
+  return true;
+}
+
+bool TestDriver::Type(UI_WINDOW_OBJECT* field, const std::string& text) {
+  if (field == nullptr || !IsSelectable(field)) return false;
+  bool accepted = true;
+  if (auto* real = dynamic_cast<UIW_REAL*>(field)) {
+    double v = 0.0;
+    accepted = ParseNumber(text, &v) && real->InRange(v);
+  } else if (auto* integer = dynamic_cast<UIW_INTEGER*>(field)) {
+    double v = 0.0;
+    accepted = ParseNumber(text, &v) && v == static_cast<int>(v) && integer->InRange(static_cast<int>(v));
+  } else if (dynamic_cast<UIW_STRING*>(field) == nullptr && dynamic_cast<UIW_TEXT*>(field) == nullptr) {
+    return false;
+  }
+  if (auto* edit = qobject_cast<QLineEdit*>(Internals::Widget(field))) {
+    edit->setText(ToQt(text));
+    if (auto* real = dynamic_cast<UIW_REAL*>(field)) Internals::NoteRealEdit(real);
+    CommitField(field);
+  } else {
+    field->SetText(text);
+  }
+  Internals::Dispatch(field, UI_EVENT(ZEV_SELECT, 13));
+  return accepted;
+}
+
+bool TestDriver::Choose(UI_WINDOW_OBJECT* comboBox, int index) {
+  auto* combo = dynamic_cast<UIW_COMBO_BOX*>(comboBox);
+  if (combo == nullptr || !IsSelectable(combo) || index < 0 || index >= combo->Count()) return false;
+  combo->SelectIndex(index);
+  return true;
+}
+
+bool TestDriver::Scroll(UI_WINDOW_OBJECT* scrollBar, int scrollCode) {
+  auto* bar = dynamic_cast<UIW_SCROLL_BAR*>(scrollBar);
+  if (bar == nullptr) return false;
+  Internals::ScrollAction(bar, scrollCode);
+  return true;
+}
+
+bool TestDriver::Screenshot(UI_WINDOW_OBJECT* window, const std::string& pngPath) {
+  if (window == nullptr) return false;
+  ObjectNative* n = Internals::Native(window);
+  if (n == nullptr) return false;
+  QWidget* w = n->subWindow ? static_cast<QWidget*>(n->subWindow.data()) : n->widget.data();
+  if (w == nullptr) return false;
+  QApplication::processEvents();
+  QPixmap picture = w->grab();
+  if (picture.isNull()) return false;
+  auto* top = dynamic_cast<UIW_WINDOW*>(window);
+  bool caption = n->topLevel && top != nullptr && !(w->windowFlags() & Qt::FramelessWindowHint);
+  if (caption) {
+    // The offscreen platform draws no window frames; the picture gets a plain caption bar instead.
+    constexpr int kCaptionHeight = 22;
+    QImage framed(picture.width() + 2, picture.height() + kCaptionHeight + 1, QImage::Format_RGB32);
+    framed.fill(QColor(64, 64, 64));
+    QPainter painter(&framed);
+    painter.fillRect(1, 1, picture.width(), kCaptionHeight - 1, QColor(0, 0, 128));
+    QFont font = QApplication::font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(8, 1, picture.width() - 16, kCaptionHeight - 1), Qt::AlignVCenter | Qt::AlignLeft,
+                     ToQt(top->Text()));
+    painter.drawPixmap(1, kCaptionHeight, picture);
+    painter.end();
+    return framed.save(QString::fromStdString(pngPath), "PNG");
+  }
+  return picture.save(QString::fromStdString(pngPath), "PNG");
+}
+
+}  // namespace kit

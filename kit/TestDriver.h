@@ -1,0 +1,88 @@
+#pragma once
+
+#include "kit/UI_ERROR_SYSTEM.h"
+#include "kit/UI_EVENT.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class UI_WINDOW_OBJECT;
+struct UI_PALETTE;
+
+namespace kit {
+
+/// Drives the kit in headless tests: queues events and runs the loop until idle, answers the
+/// error reporter from a script, finds and works controls the way a user would, and saves screenshots.
+/// Needs a running UI_APPLICATION (the kit's test main makes one). One driver at a time.
+class TestDriver {
+ public:
+  /// Installs the answer script of the error reporter (every report is recorded).
+  TestDriver();
+  /// Removes the script again.
+  ~TestDriver();
+  TestDriver(const TestDriver&) = delete;
+  TestDriver& operator=(const TestDriver&) = delete;
+
+  /// Puts an event at the tail of the queue.
+  void Queue(const UI_EVENT& event);
+  /// Puts an event of a type at the tail of the queue.
+  void Queue(EVENT_TYPE type, int rawCode = 0);
+  /// Handles the platform's pending messages, then takes and routes queued events until the queue is
+  /// empty, an answer is ZEV_EXIT or ZEV_NO_WINDOW, or maxEvents were routed; answers the last code (0 when none).
+  EVENT_TYPE RunUntilIdle(int maxEvents = 10000);
+  /// Like RunUntilIdle, but keeps pumping (timers included) for at least milliseconds.
+  EVENT_TYPE RunFor(int milliseconds);
+  /// The codes answered by the window manager since the driver was made (or last cleared).
+  const std::vector<EVENT_TYPE>& Answers() const { return answers_; }
+  /// The types of the events routed, in order.
+  const std::vector<EVENT_TYPE>& Routed() const { return routed_; }
+  /// Forgets the recorded answers, routed events and reports.
+  void ClearRecords();
+
+  /// Answers for the next reports of the error reporter, in order (ERA_OK, ERA_CANCEL); when the
+  /// script is empty a report is answered ERA_OK and counted as unexpected.
+  void ScriptAnswers(const std::vector<int>& answers);
+  /// Every report since the driver was made.
+  const std::vector<UI_ERROR_REPORT>& Reports() const { return reports_; }
+  /// Reports that found the script empty.
+  int UnexpectedReports() const { return unexpected_; }
+
+  /// The first attached window or descendant with that string id, null when none.
+  static UI_WINDOW_OBJECT* Find(const std::string& stringID);
+  /// The first descendant of root (or root) whose Text() is text, null when none.
+  static UI_WINDOW_OBJECT* FindByText(UI_WINDOW_OBJECT* root, const std::string& text);
+  /// The text of a control as the user sees it (labels without hotkey marks aside: the raw text).
+  static std::string Text(const UI_WINDOW_OBJECT* object);
+  /// True when the object can be used: neither it nor a parent has WOF_NON_SELECTABLE.
+  static bool IsSelectable(const UI_WINDOW_OBJECT* object);
+  /// The palette an object paints with (its own, else gNormalPalette).
+  static UI_PALETTE PaletteOf(const UI_WINDOW_OBJECT* object);
+
+  /// Clicks a button, check box, radio button, list item or menu item as the mouse does (ignored when
+  /// not selectable); answers false when the object cannot be clicked.
+  static bool Click(UI_WINDOW_OBJECT* object);
+  /// Selects an object with the keyboard (Enter / space): its user function gets ZEV_SELECT.
+  static bool Select(UI_WINDOW_OBJECT* object);
+  /// Makes a field or item current (focus) as a click into it does: the old current gets ZEV_NOT_CURRENT.
+  static bool Focus(UI_WINDOW_OBJECT* object);
+  /// Types text into a field (replacing its text) and confirms it with Enter; answers false when refused.
+  static bool Type(UI_WINDOW_OBJECT* field, const std::string& text);
+  /// Chooses an item of a combo box by index.
+  static bool Choose(UI_WINDOW_OBJECT* comboBox, int index);
+  /// Sends a scroll action (SB_LINEDOWN ...) to a scroll bar as the user's mouse does.
+  static bool Scroll(UI_WINDOW_OBJECT* scrollBar, int scrollCode);
+
+  /// Renders a window (and its children) offscreen into a PNG file; false on failure.
+  static bool Screenshot(UI_WINDOW_OBJECT* window, const std::string& pngPath);
+
+ private:
+  int Answer(const UI_ERROR_REPORT& report);
+  std::deque<int> script_;
+  std::vector<UI_ERROR_REPORT> reports_;
+  std::vector<EVENT_TYPE> answers_;
+  std::vector<EVENT_TYPE> routed_;
+  int unexpected_ = 0;
+};
+
+}  // namespace kit

@@ -1,0 +1,163 @@
+#include "kit/UI_WINDOW_MANAGER.h"
+
+#include "kit/KitNative.h"
+#include "kit/UIW_WINDOW.h"
+#include "kit/UI_DISPLAY.h"
+#include "kit/UI_EVENT_MANAGER.h"
+
+#include <algorithm>
+
+UI_WINDOW_MANAGER::UI_WINDOW_MANAGER(UI_DISPLAY* display, UI_EVENT_MANAGER* eventManager)
+    : display_(display), eventManager_(eventManager) {}
+
+UI_WINDOW_MANAGER::~UI_WINDOW_MANAGER() {
+  std::vector<UI_WINDOW_OBJECT*> windows = std::move(windows_);
+  windows_.clear();
+  mainWindow_ = nullptr;
+  for (UI_WINDOW_OBJECT* window : windows) delete window;
+  kit::Internals::CollectGarbage(true);
+}
+
+void UI_WINDOW_MANAGER::Add(UI_WINDOW_OBJECT* object) {
+  auto* window = dynamic_cast<UIW_WINDOW*>(object);
+  if (window == nullptr) return;
+  if (Contains(window)) {
+    BringToFront(window, true);
+    return;
+  }
+  if (window->Parent() != nullptr) window->Parent()->Subtract(window);
+  windows_.insert(windows_.begin(), window);
+  kit::Internals::CreateTopLevel(window);
+  BringToFront(window, true);
+}
+
+void UI_WINDOW_MANAGER::BringToFront(UI_WINDOW_OBJECT* window, bool notify) {
+  auto it = std::find(windows_.begin(), windows_.end(), window);
+  if (it == windows_.end()) return;
+  windows_.erase(it);
+  windows_.insert(windows_.begin(), window);
+  if (QWidget* w = kit::Internals::Widget(window)) {
+    w->raise();
+    w->activateWindow();
+  }
+  for (UI_WINDOW_OBJECT* other : windows_) {
+    if (other != window) other->woStatus &= ~WOS_CURRENT;
+  }
+  bool wasCurrent = (window->woStatus & WOS_CURRENT) != 0;
+  window->woStatus |= WOS_CURRENT;
+  if (notify && !wasCurrent) kit::Internals::Dispatch(window, UI_EVENT(ZEV_CURRENT));
+}
+
+void UI_WINDOW_MANAGER::Subtract(UI_WINDOW_OBJECT* window) {
+  auto it = std::find(windows_.begin(), windows_.end(), window);
+  if (it == windows_.end()) return;
+  bool wasFront = it == windows_.begin();
+  if (kit::Internals::Native(window) != nullptr) kit::Internals::DestroyNative(window, true);
+  it = std::find(windows_.begin(), windows_.end(), window);
+  if (it != windows_.end()) windows_.erase(it);
+  window->woStatus &= ~WOS_CURRENT;
+  if (window == mainWindow_) mainWindow_ = nullptr;
+  if (wasFront && !windows_.empty()) BringToFront(windows_.front(), true);
+}
+
+UI_WINDOW_MANAGER& UI_WINDOW_MANAGER::operator+(UI_WINDOW_OBJECT* window) {
+  Add(window);
+  return *this;
+}
+
+UI_WINDOW_MANAGER& UI_WINDOW_MANAGER::operator-(UI_WINDOW_OBJECT* window) {
+  Subtract(window);
+  return *this;
+}
+
+void UI_WINDOW_MANAGER::Center(UI_WINDOW_OBJECT* window) {
+  if (window == nullptr || display_ == nullptr) return;
+  QRect r = kit::Internals::PixelRect(window);
+  int left = (display_->columns - r.width()) / 2;
+  int top = (display_->lines - r.height()) / 2;
+  const UI_REGION& rel = window->Relative();
+  int width = rel.Width();
+  int height = rel.Height();
+  if ((window->woFlags & WOF_PIXEL) != 0) {
+    window->SetRegion(std::max(0, left), std::max(0, top), width, height);
+  } else if ((window->woFlags & WOF_MINICELL) != 0) {
+    window->SetRegion(std::max(0, left * 10 / display_->cellWidth), std::max(0, top * 10 / display_->cellHeight),
+                      width, height);
+  } else {
+    window->SetRegion(std::max(0, left / display_->cellWidth), std::max(0, top / display_->cellHeight), width, height);
+  }
+}
+
+EVENT_TYPE UI_WINDOW_MANAGER::Event(const UI_EVENT& event) {
+  if (windows_.empty()) return ZEV_NO_WINDOW;
+  switch (event.type) {
+    case ZEV_EXIT:
+      return ZEV_EXIT;
+    case ZEV_EXIT_REQUEST:
+      if (exitFunction) {
+        EXIT_FUNCTION hook = exitFunction;
+        return hook(display_, eventManager_, this);
+      }
+      return ZEV_EXIT;
+    case ZEV_CLOSE: {
+      UI_WINDOW_OBJECT* front = windows_.front();
+      if (front == mainWindow_) return Event(UI_EVENT(ZEV_EXIT_REQUEST));
+      CloseWindow(front);
+      return windows_.empty() ? ZEV_NO_WINDOW : ZEV_CLOSE;
+    }
+    case ZEV_CLOSE_MDI_CHILD: {
+      UI_WINDOW_OBJECT* target = nullptr;
+      for (UI_WINDOW_OBJECT* window : windows_) {
+        auto* w = dynamic_cast<UIW_WINDOW*>(window);
+        if (w != nullptr && w->IsMdiFrame()) {
+          target = w;
+          break;
+        }
+      }
+      if (target == nullptr) return ZEV_UNHANDLED;
+      return kit::Internals::Dispatch(target, event);
+    }
+    default:
+      return kit::Internals::Dispatch(windows_.front(), event);
+  }
+}
+
+void UI_WINDOW_MANAGER::CloseWindow(UI_WINDOW_OBJECT* window) {
+  if (!Contains(window)) return;
+  Subtract(window);
+  if ((window->woAdvancedFlags & WOAF_NO_DESTROY) == 0) kit::Internals::DeferDelete(window);
+}
+
+EVENT_TYPE UI_WINDOW_MANAGER::Modal(UI_WINDOW_OBJECT* window) {
+  Add(window);
+  EVENT_TYPE code = 0;
+  UI_EVENT event;
+  while (Contains(window)) {
+    // The window may close from a click handled while waiting, so the wait is checked each time round.
+    if (eventManager_->Get(event, Q_NO_WAIT) != 0) {
+      eventManager_->Wait();
+      continue;
+    }
+    code = Event(event);
+    if (code == ZEV_EXIT || code == ZEV_NO_WINDOW) {
+      if (code == ZEV_EXIT) eventManager_->Put(UI_EVENT(ZEV_EXIT), Q_HEAD);
+      break;
+    }
+  }
+  return code;
+}
+
+UI_WINDOW_OBJECT* UI_WINDOW_MANAGER::First() const { return windows_.empty() ? nullptr : windows_.front(); }
+
+bool UI_WINDOW_MANAGER::Contains(const UI_WINDOW_OBJECT* window) const {
+  return std::find(windows_.begin(), windows_.end(), window) != windows_.end();
+}
+
+UI_WINDOW_OBJECT* UI_WINDOW_MANAGER::Get(const std::string& stringID) const {
+  for (UI_WINDOW_OBJECT* window : windows_) {
+    if (auto* w = dynamic_cast<UIW_WINDOW*>(window)) {
+      if (UI_WINDOW_OBJECT* found = w->Get(stringID)) return found;
+    }
+  }
+  return nullptr;
+}

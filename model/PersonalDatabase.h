@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// File name of the carry-over species file in the Storage Path, used while the problem's
+/// columns are renumbered.
+constexpr const char* kCarryOverFileName = "tmp000.tvx";
+/// Pairs of component id and coefficient on one species line.
+constexpr int kSpeciesFilePairs = 6;
+/// Characters of a species line that a reader looks at.
+constexpr int kSpeciesFileLineLimit = 150;
+/// Contents of a species file that a reader creates when the file is missing.
+constexpr const char* kNewSpeciesFileText = "400000\n";
+
+/// One species line of a species file ("personal.dat" and "tmp000.tvx" alike).
+struct SpeciesFileLine {
+    unsigned long id = 0;  ///< species id as stored
+    int logKVariable = 0;  ///< MultiRun variable number of log K, 0 none
+    double logK = 0.0;
+    int componentIds[kSpeciesFilePairs] = {};     ///< component ids, 0 for an unused place
+    double coefficients[kSpeciesFilePairs] = {};  ///< coefficient of the component beside it
+    int deltaHVariable = 0;                       ///< MultiRun variable number of delta H, 0 none
+    double deltaH = 0.0;
+    int type = 0;      ///< SpeciesType as stored (type 7 is stored as 1)
+    std::string name;  ///< at most 20 characters; a leading blank is stored as "~"
+};
+
+/// The first line of a species file: the highest species id written, "%6lu\n".
+std::string FormatSpeciesFileHeader(unsigned long highest);
+/// The text of one species line, "\n" included, in the "C" number format.
+std::string FormatSpeciesFileLine(const SpeciesFileLine& line);
+/// Parses one species line (its line end, "\n" or "\r\n", may be present); false when the text
+/// does not hold the numbers of a species line.
+bool ParseSpeciesFileLine(std::string_view text, SpeciesFileLine& line);
+
+/// A species file read whole: the first number and the species lines that parse.
+struct SpeciesFileContents {
+    unsigned long firstNumber = 0;       ///< the number at the start, 0 when there is none
+    std::vector<SpeciesFileLine> lines;  ///< in file order
+    int skippedLines = 0;                ///< non-blank lines that are no species line
+};
+
+/// Splits the text of a species file into its first number and its species lines.
+SpeciesFileContents ParseSpeciesFile(std::string_view text);
+
+/// Reads a whole file into text; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& text);
+/// Replaces the file at path by text through a temporary file in the same directory and a
+/// rename, so that the old file stays whole when anything fails; false then. An existing file
+/// that may not be written is left as it is (false).
+bool ReplaceFileContents(const std::string& path, std::string_view text);

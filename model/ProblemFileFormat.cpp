@@ -1,0 +1,125 @@
+#include "model/ProblemFileFormat.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "model/ProblemFileCLocale.h"
+
+namespace {
+
+void Appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+void Appendf(std::string& out, const char* format, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n < 0) return;
+    if (static_cast<std::size_t>(n) < sizeof buffer) {
+        out.append(buffer, static_cast<std::size_t>(n));
+        return;
+    }
+    std::string large(static_cast<std::size_t>(n) + 1, '\0');
+    va_start(args, format);
+    std::vsnprintf(large.data(), large.size(), format, args);
+    va_end(args);
+    large.resize(static_cast<std::size_t>(n));
+    out += large;
+}
+
+// The field-data path must stay one token on the MultiRun line.
+std::string BlanksToPercent(std::string text) {
+    for (char& c : text)
+        if (c == ' ') c = '%';
+    return text;
+}
+
+void AppendMultiRunLine(std::string& out, const ProblemImage& image, ProblemTarget target) {
+    Appendf(out, "%2d%2d", image.multiRunKind, image.variableCount);
+    if (target == ProblemTarget::EngineInput)
+        Appendf(out, " %-20s", image.pathToken.c_str());
+    else if (image.multiRunKind == 3)
+        Appendf(out, " %-256s", BlanksToPercent(image.pathToken).c_str());
+    else
+        Appendf(out, " %-80s", image.pathToken.c_str());
+    for (const ProblemRange& range : image.ranges)
+        Appendf(out, " %9.3lg %9.3lg %5d", range.start, range.end, range.points);
+    out += '\n';
+}
+
+void AppendOptionsLine(std::string& out, const ProblemOptions& o) {
+    constexpr double kSolidsWideFrom = 1000.0;
+    Appendf(out, "%1d", o.temperatureVariable);
+    Appendf(out, "%5.1lf%2d", o.temperature, o.temperatureCorrections);
+    Appendf(out, "%2d", o.surfaceModel);
+    Appendf(out, "% 1d", o.surfaceAreaVariable);
+    Appendf(out, "%7.1lf", o.surfaceArea);
+    Appendf(out, "% 1d", o.solidsVariable);
+    if (o.solidsConcentration < kSolidsWideFrom)
+        Appendf(out, "%7.3lf", o.solidsConcentration);
+    else
+        Appendf(out, "%7.2lf", o.solidsConcentration);
+    Appendf(out, "% 1d", 0);
+    Appendf(out, "%9.2lE", o.capacitance1);
+    Appendf(out, "% 1d", 0);
+    Appendf(out, "%9.2lE", o.capacitance2);
+    Appendf(out, "%2d", o.ionicStrengthMode);
+    out.append(18, ' ');
+    Appendf(out, "%-#6.0lE", o.massBalanceEpsilon);
+    out.append(4, ' ');
+    Appendf(out, "%5.2lf", o.reportThreshold);
+    out.append(3, ' ');
+    Appendf(out, "%4d", o.maxIterations);
+    out.append(16, ' ');
+    Appendf(out, "%-#6.0lE", o.ionicStrengthEpsilon);
+    Appendf(out, " %-#8.2lE", o.fixedIonicStrength);
+    Appendf(out, " %2d\n", o.phByElectroneutrality);
+}
+
+void AppendComponentLine(std::string& out, const ProblemComponentLine& c) {
+    Appendf(out, "%7d%6.2lf %2d%10.3lE %-12s%2d%9.2lf%9.2lf\n", c.id, c.guess, c.variable, c.total,
+            c.name.c_str(), c.charge, c.value4, c.value5);
+}
+
+// The reader skips blanks before the name, so a blank in its first place is written as "~".
+std::string SpeciesNameField(const std::string& name) {
+    std::string field = name;
+    if (field.size() < static_cast<std::size_t>(kProblemSpeciesNameWidth))
+        field.resize(kProblemSpeciesNameWidth, ' ');
+    if (field[0] == ' ') field[0] = '~';
+    return field;
+}
+
+void AppendSpeciesLine(std::string& out, const ProblemSpeciesLine& s) {
+    Appendf(out, "%7lu ", static_cast<unsigned long>(s.id));
+    Appendf(out, "%-20s", SpeciesNameField(s.name).c_str());
+    Appendf(out, "%2d", s.logKVariable);
+    Appendf(out, "%9.3lf", s.logK);
+    for (const ProblemCoefficient& pair : s.coefficients)
+        Appendf(out, "%4d%6.2lf", pair.componentId, pair.coefficient);
+    Appendf(out, "% 2d", s.deltaHVariable);
+    Appendf(out, "%9.3lf", s.deltaH);
+    Appendf(out, "% 1d\n", s.state);
+}
+
+}  // namespace
+
+std::string FormatProblemImage(const ProblemImage& image, ProblemTarget target) {
+    ProblemFileCLocale cLocale;
+    std::string out;
+    Appendf(out, "%d\n", kProblemFileVersion);
+    AppendMultiRunLine(out, image, target);
+    AppendOptionsLine(out, image.options);
+    for (const ProblemComponentLine& component : image.components)
+        AppendComponentLine(out, component);
+    out += '\n';
+    for (const ProblemSpeciesGroup& group : image.groups) {
+        if (group.species.empty()) continue;
+        Appendf(out, "%7d\n", group.type);
+        for (const ProblemSpeciesLine& species : group.species) AppendSpeciesLine(out, species);
+        out += '\n';
+    }
+    out += "\n\n";
+    return out;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+/// The type byte of a species record (the values below); records are grouped in the order
+/// 2, 3, 4, 5, 6, 1.
+using SpeciesType = char;
+
+/// Deleted, kept at the end of the table until the problem is reset.
+constexpr int kSpeciesDeleted = 1;
+/// Type II, aqueous complex.
+constexpr int kSpeciesAqueous = 2;
+/// Type III, fixed entity.
+constexpr int kSpeciesFixed = 3;
+/// Type IV, precipitated solid (never given to a record by an editor).
+constexpr int kSpeciesPrecipitated = 4;
+/// Type V, dissolved solid.
+constexpr int kSpeciesDissolvedSolid = 5;
+/// Type VI, not considered.
+constexpr int kSpeciesNotConsidered = 6;
+
+/// Lowest and highest type byte.
+constexpr int kFirstSpeciesType = 1;
+constexpr int kLastSpeciesType = 6;

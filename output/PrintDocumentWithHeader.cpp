@@ -1,0 +1,72 @@
+#include "output/PrintDocumentWithHeader.h"
+
+#include <string>
+
+#include "kit/UI_APPLICATION.h"
+#include "kit/UI_WINDOW_MANAGER.h"
+#include "output/Printable.h"
+#include "platform/DeviceContext.h"
+#include "platform/PrinterDevice.h"
+#include "widgets/PrinterSupport.h"
+
+namespace {
+
+constexpr std::size_t kHeaderLineMax = 80;
+constexpr int kHeaderIndent = 5;
+constexpr int kFallbackLineHeight = 50;
+constexpr int kFallbackCharWidth = 30;
+constexpr const char* kDocumentName = "TAVRIX: Printing";
+
+UI_WINDOW_OBJECT* MainWindow() {
+    UI_APPLICATION* application = UI_APPLICATION::Current();
+    if (application == nullptr || application->windowManager == nullptr) return nullptr;
+    return application->windowManager->MainWindow();
+}
+
+std::string HeaderText(const char* line) {
+    std::string text = line != nullptr ? line : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    if (text.size() > kHeaderLineMax) text.resize(kHeaderLineMax);
+    return text;
+}
+
+}  // namespace
+
+void PrintHeaderLines(Printable* /*printable*/, platform::DeviceContext* printerContext,
+                      const char* line1, const char* line2) {
+    if (printerContext == nullptr) return;
+    printerContext->SetFont(platform::FontSpec{});
+    const platform::TextMetrics metrics = printerContext->GetTextMetrics();
+    const int lineHeight = metrics.height != 0 ? metrics.height : kFallbackLineHeight;
+    const int charWidth =
+        metrics.averageCharWidth != 0 ? metrics.averageCharWidth : kFallbackCharWidth;
+    const char* lines[2] = {line1, line2};
+    for (int k = 0; k < 2; ++k)
+        printerContext->TextOut(kHeaderIndent * charWidth, k * lineHeight, HeaderText(lines[k]));
+}
+
+int PrintDocumentWithHeader(Printable* printable, const char* line1, const char* line2) {
+    UI_WINDOW_OBJECT* owner = MainWindow();
+    int dialogResult = 0;
+    std::unique_ptr<platform::PrinterDevice> printer = GetPrinterDC(owner, &dialogResult);
+    if (dialogResult == 0 || printer == nullptr) return kPrintDialogCancelled;
+
+    OpenPrintAbortDialog(owner);
+    printer->SetAbortProc(AbortProc);
+    bool failed = printer->StartDoc(kDocumentName) <= 0;
+    if (!failed) {
+        platform::DeviceContext* context = printer->Context();
+        if (context != nullptr) {
+            context->Save();
+            PrintHeaderLines(printable, context, line1, line2);
+            if (printable != nullptr) printable->PrintPage(context);
+            context->Restore();
+        }
+        // A page or document that does not end is reported too, so that no failed printout
+        // passes for a finished one.
+        failed = printer->NewFrame() <= 0 || printer->EndDoc() <= 0;
+    }
+    const bool aborted = gPrintAborted != 0;
+    ClosePrintAbortDialog(owner);
+    return failed || aborted ? 1 : 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+class Printable;
+
+namespace platform {
+class DeviceContext;
+}
+
+/// Result of `PrintDocumentWithHeader` when the print dialog was cancelled or gave no printer.
+constexpr int kPrintDialogCancelled = 1000;
+
+/// Prints one page on a printer the user picks, owned by the main window: the two header lines
+/// in the printer's default font, then whatever the printable draws. Returns 1000 when the
+/// print dialog was cancelled, non-zero when the document could not be started or finished or
+/// the user cancelled printing, 0 after a complete page.
+int PrintDocumentWithHeader(Printable* printable, const char* line1, const char* line2);
+
+/// Prints the two header lines in the device's default font: each without its line end, at
+/// most its first 80 characters, 5 character widths from the left, one line height apart.
+void PrintHeaderLines(Printable* printable, platform::DeviceContext* printerContext,
+                      const char* line1, const char* line2);

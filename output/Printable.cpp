@@ -1,0 +1,3 @@
+#include "output/Printable.h"
+
+void Printable::PrintPage(platform::DeviceContext* /*printerContext*/) {}

@@ -1,0 +1,1 @@
+tavrix_test(app_temporary_names SOURCES TemporaryNames_test.cpp ExchangeFiles_test.cpp LIBS tavrix_app)

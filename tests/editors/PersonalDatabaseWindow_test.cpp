@@ -1,0 +1,92 @@
+#include "editors/PersonalDatabaseWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SelectionTestSupport.h"
+
+using kit::TestDriver;
+using selection_test::ReadWhole;
+using selection_test::SelectColumns;
+
+namespace {
+
+class PersonalDatabaseManager : public selection_test::SelectionTest {
+  protected:
+    // The manager is a top-level window of its own; the MDI frame is not needed.
+    PersonalDatabaseManager() {
+        UI_WINDOW_OBJECT::windowManager->Subtract(frame_);
+        delete frame_;
+        frame_ = nullptr;
+    }
+
+    void AddSpecies(unsigned id, int type, const char* name, int state, int column) {
+        const int row = ++gSpeciesTable.lastIndex;
+        gSpeciesTable.AllocateRecord(row);
+        SpeciesRecord& record = *gSpeciesTable.records[row];
+        record.id = id;
+        record.type = static_cast<char>(type);
+        std::snprintf(record.name, sizeof record.name, "%s", name);
+        record.logK = 2.5;
+        record.deltaH = -1.0;
+        record.state = state;
+        record.coefficients[column] = 1.0;
+        ++gSpeciesTable.counts[type];
+    }
+
+    TestDriver driver_;
+};
+
+TEST_F(PersonalDatabaseManager, ListsEditedSpeciesAndSavesTheCheckedOnes) {
+    SelectColumns({2, 3, 23});
+    AddSpecies(31800, 2, "HCO3", 1, 2);
+    AddSpecies(500007, 2, "Made here", 1, 1);
+    AddSpecies(3900, 2, "Untouched", 0, 1);
+    AddSpecies(41100, 5, "Moved", 3, 2);
+    AddSpecies(3800, 1, "Gone", 2, 0);
+
+    auto* window = new PersonalDatabaseWindow;
+    UI_WINDOW_OBJECT::windowManager->Center(window);
+    UI_WINDOW_OBJECT::windowManager->Add(window);
+    driver_.RunUntilIdle();
+    ASSERT_EQ(window->EntryCount(), 4);
+    EXPECT_EQ(PersonalDatabaseWindow::HeaderText(),
+              " Save Type  Name                  Log K     DelH      Status  ");
+    EXPECT_EQ(window->EntryText(0), "   2     HCO3                  2.500     -1.000    Altered");
+    EXPECT_EQ(window->EntryText(1), "   2     Made here             2.500     -1.000    New    ");
+    EXPECT_EQ(window->EntryText(2), "   5     Moved                 2.500     -1.000    Moved  ");
+    EXPECT_EQ(window->EntryText(3), "   1     Gone                  2.500     -1.000    Deleted");
+
+    ASSERT_TRUE(TestDriver::Click(TestDriver::FindByText(window, window->EntryText(1))));
+    driver_.RunUntilIdle();
+    EXPECT_EQ(window->SaveFlag(1), 1);
+    EXPECT_EQ(window->SaveFlag(0), 0);
+    ASSERT_TRUE(TestDriver::Click(TestDriver::FindByText(window, "&Update")));
+    driver_.RunUntilIdle();
+    EXPECT_FALSE(UI_WINDOW_OBJECT::windowManager->Contains(window));
+
+    const std::string text = ReadWhole(StorageFile("personal.dat"));
+    EXPECT_EQ(text,
+              "400007\n"
+              "400007   0    2.500   3  1.00   0  0.00   0  0.00   0  0.00   0  0.00   0  0.00  0"
+              "   -1.000 2 Made here\n");
+    const SpeciesRecord& saved = *gSpeciesTable.records[1];
+    EXPECT_EQ(saved.id, 400007u);
+    EXPECT_EQ(saved.state, 0);
+    EXPECT_EQ(gSpeciesTable.records[0]->state, 1);
+}
+
+TEST_F(PersonalDatabaseManager, UpdateOfAnEmptyListOnlyCloses) {
+    SelectColumns({2, 3});
+    auto* window = new PersonalDatabaseWindow;
+    UI_WINDOW_OBJECT::windowManager->Add(window);
+    driver_.RunUntilIdle();
+    EXPECT_EQ(window->EntryCount(), 0);
+    ASSERT_TRUE(TestDriver::Click(TestDriver::FindByText(window, "&Update")));
+    driver_.RunUntilIdle();
+    EXPECT_FALSE(UI_WINDOW_OBJECT::windowManager->Contains(window));
+    EXPECT_FALSE(std::filesystem::exists(StorageFile("personal.dat")));
+}
+
+}  // namespace

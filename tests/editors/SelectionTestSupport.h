@@ -1,0 +1,111 @@
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "kit/Kit.h"
+#include "kit/TestDriver.h"
+#include "model/ComponentTable.h"
+#include "model/MultiRunSettings.h"
+#include "model/Preferences.h"
+#include "model/RunConfiguration.h"
+#include "model/SpeciesTable.h"
+
+namespace selection_test {
+
+inline std::string BuildDirectory(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    return std::string(value != nullptr && *value != '\0' ? value : fallback);
+}
+
+inline std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteWhole(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+/// A fresh Storage Path with the given component list, the generated database as the
+/// Application Path, the problem records reset, and an MDI frame for the windows under test.
+class SelectionTest : public ::testing::Test {
+  protected:
+    SelectionTest() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tavrix-sel-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) storage_ = pattern;
+        const std::string seed =
+            BuildDirectory("TAVRIX_STORAGE_SEED_DIR", TAVRIX_BINARY_DIR "/storage-seed");
+        const std::string application =
+            BuildDirectory("TAVRIX_APPLICATION_DIR", TAVRIX_BINARY_DIR "/application");
+        std::error_code ignored;
+        std::filesystem::copy_file(seed + "/comp.dat", storage_ + "/comp.dat", ignored);
+
+        gSpeciesTable.Clear();
+        gComponentTable = ComponentTable{};
+        gRunConfiguration = RunConfiguration{};
+        gPreferences = Preferences{};
+        gMultiRunSettings = MultiRunSettings{};
+        std::snprintf(gRunConfiguration.storagePath, sizeof gRunConfiguration.storagePath, "%s/",
+                      storage_.c_str());
+        std::snprintf(gRunConfiguration.applicationPath, sizeof gRunConfiguration.applicationPath,
+                      "%s/", application.c_str());
+        EXPECT_TRUE(gComponentTable.Load());
+
+        storage_images_.Open(seed + "/tvx1.dat");
+        previousStorage_ = gDefaultStorage;
+        gDefaultStorage = &storage_images_;
+
+        frame_ = new UIW_WINDOW(0, 0, 110, 30, WOF_NO_FLAGS, WOAF_MDI_OBJECT);
+        frame_->Add(new UIW_TITLE("Frame"));
+        UI_WINDOW_OBJECT::windowManager->Add(frame_);
+    }
+
+    ~SelectionTest() override {
+        UI_WINDOW_MANAGER* manager = UI_WINDOW_OBJECT::windowManager;
+        while (!manager->Windows().empty()) {
+            UI_WINDOW_OBJECT* window = manager->Windows().front();
+            manager->Subtract(window);
+            delete window;
+        }
+        UI_WINDOW_OBJECT::eventManager->Clear();
+        gDefaultStorage = previousStorage_;
+        gSpeciesTable.Clear();
+        std::error_code ignored;
+        if (!storage_.empty()) std::filesystem::remove_all(storage_, ignored);
+    }
+
+    std::string StorageFile(const char* name) const { return storage_ + "/" + name; }
+
+    std::string storage_;
+    UI_STORAGE storage_images_;
+    UI_STORAGE* previousStorage_ = nullptr;
+    UIW_WINDOW* frame_ = nullptr;
+};
+
+/// Selects ids as columns 0, 1, ... (ascending ids, as the selection keeps them).
+inline void SelectColumns(std::initializer_list<int> ids) {
+    int column = 0;
+    for (int id : ids) {
+        gComponentTable.selected[id] = 1;
+        gComponentTable.position[id] = column + 1;
+        gComponentTable.componentIds[column] = id;
+        gComponentTable.selectedIds[column] = id;
+        gComponentTable.CopyNameToColumn(column, id);
+        ++column;
+    }
+    gComponentTable.selectedCount = column;
+}
+
+}  // namespace selection_test

@@ -1,0 +1,183 @@
+#include "engine/InputParser.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/ActivityModel.h"
+#include "engine/LineScanner.h"
+
+namespace engine {
+namespace {
+
+// An engine input typed from the problem-file templates, with the awkward cases the fixed widths
+// produce: a guess that runs into the id, a negative total that runs into the variable number, a
+// 12-character name that runs into its negative charge, a name led by "~", and a fixed ionic
+// strength mode of -1.
+const char kInput[] =
+    "3\n"
+    " 1 2 ab^cdefg.xxx          0.001     0.002     3         0         0     0         0         "
+    "0     0\n"
+    "1100.0 1 0 0    0.0 0  0.000 0 0.00E+00 0 0.00E+00-1                  1.E-05     0.05    250  "
+    "              "
+    "5.E-04 1.00E-01  1\n"
+    "      2-20.00  0 1.000E-18 H2O          0     0.00     0.00\n"
+    "      3 -7.00 2-1.000E-03 H(+)         1     1.01     0.00\n"
+    "    150-12.00  0 1.000E-10 Benzoate1234-1   121.12     0.00\n"
+    "\n"
+    "      2\n"
+    "   3800 ~OH             (-1) 1  -13.997   2  1.00   3 -1.00   0  0.00   0  0.00   0  0.00   0 "
+    " 0.00 2   55.810 0\n"
+    " 175901 X                    0   -1.000 150  2.00   3-10.00   0  0.00   0  0.00   0  0.00   0 "
+    " 0.00 0    0.000 1\n"
+    "\n"
+    "      3\n"
+    " 500001 H2O                  0    0.000   2  1.00   0  0.00   0  0.00   0  0.00   0  0.00   0 "
+    " 0.00 0    0.000 0\n"
+    "\n"
+    "\n"
+    "\n";
+
+TEST(EngineInputParser, ReadsTheFixedWidthFieldsOfEveryLine) {
+    Problem p;
+    ParseOutcome r = ParseEngineInput(kInput, p);
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(p.multiRun.kind, 1);
+    EXPECT_EQ(p.multiRun.variableCount, 2);
+    EXPECT_EQ(p.multiRun.pointsFile, "ab^cdefg.xxx");
+    EXPECT_EQ(p.options.temperatureVariable, 1);
+    EXPECT_DOUBLE_EQ(p.options.temperature, 100.0);
+    EXPECT_EQ(p.options.temperatureCorrections, 1);
+    EXPECT_EQ(p.options.ionicStrengthMode, -1);
+    EXPECT_DOUBLE_EQ(p.options.massBalanceEpsilon, 1e-5);
+    EXPECT_DOUBLE_EQ(p.options.reportThreshold, 0.05);
+    EXPECT_EQ(p.options.maxIterations, 250);
+    EXPECT_DOUBLE_EQ(p.options.ionicStrengthEpsilon, 5e-4);
+    EXPECT_DOUBLE_EQ(p.options.fixedIonicStrength, 0.1);
+    EXPECT_EQ(p.options.electroneutrality, 1);
+    ASSERT_EQ(p.components.size(), 3u);
+    EXPECT_DOUBLE_EQ(p.components[0].guess, -20.0);
+    EXPECT_EQ(p.components[1].variable, 2);
+    EXPECT_DOUBLE_EQ(p.components[1].total, -1e-3);
+    EXPECT_DOUBLE_EQ(p.components[1].value4, 1.01);
+    EXPECT_EQ(p.components[2].name, "Benzoate1234");
+    EXPECT_EQ(p.components[2].charge, -1);
+    ASSERT_EQ(p.species.size(), 3u);
+    EXPECT_EQ(p.species[0].name, " OH             (-1)");
+    EXPECT_EQ(p.species[0].logKVariable, 1);
+    EXPECT_EQ(p.species[0].deltaHVariable, 2);
+    EXPECT_DOUBLE_EQ(p.species[0].deltaH, 55.81);
+    ASSERT_EQ(p.species[1].coefficients.size(), 2u);
+    EXPECT_EQ(p.species[1].coefficients[0].component, 2);
+    EXPECT_DOUBLE_EQ(p.species[1].coefficients[1].value, -10.0);
+    EXPECT_EQ(p.species[2].type, 3);
+}
+
+TEST(EngineInputParser, AcceptsCarriageReturnLineEnds) {
+    std::string text = kInput;
+    std::string crlf;
+    for (char c : text) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    Problem p;
+    EXPECT_TRUE(ParseEngineInput(crlf, p).ok());
+    EXPECT_EQ(p.species.size(), 3u);
+}
+
+TEST(EngineInputParser, ReadsTheOlderOptionsLines) {
+    const char version2[] =
+        "2\n 0 0 x 0 0 0 0 0 0 0 0 0\n0 25.0 0 0    0.0 0  0.000 0 0.00E+00 0 0.00E+00 1  1.E-04 "
+        "0.01 100 5.E-04\n"
+        "      3 -7.00  0 1.000E-03 H(+)         1     0.00     0.00\n\n";
+    Problem p;
+    ParseOutcome r = ParseEngineInput(version2, p);
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(p.options.ionicStrengthMode, 1);
+    EXPECT_EQ(p.options.electroneutrality, 0);
+    EXPECT_EQ(p.options.temperatureCorrections, 0);
+}
+
+TEST(EngineInputParser, RefusesDamagedInputWithItsStatus) {
+    struct Case {
+        const char* name;
+        std::string from;
+        std::string to;
+        EngineStatus status;
+    };
+    const Case cases[] = {
+        {"version 4", "3\n 1 2", "4\n 1 2", EngineStatus::kBadInput},
+        {"letters in a number", "-13.997", "-13.9x7", EngineStatus::kBadInput},
+        {"species id 0", "   3800 ~OH", "      0 ~OH", EngineStatus::kBadSpeciesId},
+        {"type 7 section", "      3\n 500001", "      7\n 500001", EngineStatus::kBadInput},
+        {"unknown component", " 175901 X                    0   -1.000 150",
+         " 175901 X                    0   -1.000 151", EngineStatus::kUnknownComponent},
+        {"infinite value", "1.E-05", "1.E+999", EngineStatus::kBadInput},
+        {"missing empty line after components", "0.00\n\n      2\n", "0.00\n      2\n",
+         EngineStatus::kBadInput},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = kInput;
+        std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        Problem p;
+        ParseOutcome r = ParseEngineInput(text, p);
+        EXPECT_EQ(r.status, c.status) << r.message;
+        EXPECT_FALSE(r.message.empty());
+    }
+}
+
+TEST(EngineLineScanner, HonoursFieldWidthsLikeFormattedInput) {
+    LineScanner scan(" 12345-1.5E+02x");
+    int a = 0;
+    double b = 0.0;
+    EXPECT_TRUE(scan.ReadInt(a, 2));
+    EXPECT_EQ(a, 12);
+    EXPECT_TRUE(scan.ReadInt(a, 1));
+    EXPECT_EQ(a, 3);
+    EXPECT_TRUE(scan.ReadInt(a));
+    EXPECT_EQ(a, 45);
+    EXPECT_TRUE(scan.ReadDouble(b));
+    EXPECT_DOUBLE_EQ(b, -150.0);
+    EXPECT_FALSE(scan.ReadDouble(b));
+    EXPECT_FALSE(LineScanner("nan").ReadDouble(b));
+    EXPECT_FALSE(LineScanner("inf").ReadDouble(b));
+}
+
+TEST(EngineExchangeFile, TakesTheNameUpToTheBar) {
+    std::string base;
+    EXPECT_TRUE(ParseExchangeText("Lake Erie|\r\n", base).ok());
+    EXPECT_EQ(base, "Lake Erie");
+    EXPECT_EQ(ParseExchangeText("a/b|\n", base).status, EngineStatus::kBadInput);
+}
+
+TEST(EnginePointsFile, SkipsEmptyLinesAndRefusesShortOnes) {
+    std::vector<ObservationValues> obs;
+    ASSERT_TRUE(
+        ParsePointsText("1.000E-03   2.000E+00   9.0\n\n5.000E-04   1.000E+00   \n", 2, 10, obs)
+            .ok());
+    ASSERT_EQ(obs.size(), 2u);
+    EXPECT_DOUBLE_EQ(obs[1][1], 1.0);
+    EXPECT_EQ(ParsePointsText("1.0\n", 2, 10, obs).status, EngineStatus::kBadInput);
+    EXPECT_EQ(ParsePointsText("\n\n", 1, 10, obs).status, EngineStatus::kBadInput);
+    EXPECT_EQ(ParsePointsText("1\n2\n3\n", 1, 2, obs).status, EngineStatus::kBadInput);
+}
+
+TEST(EngineActivityModel, MatchesTabulatedValues) {
+    // Debye-Hueckel A of water (mol/L)^-1/2: 0.4883 at 0 C, 0.5085 at 25 C, 0.5319 at 50 C.
+    EXPECT_NEAR(DebyeHueckelA(25.0), 0.5085, 1e-6);
+    EXPECT_NEAR(DebyeHueckelA(0.0), 0.4883, 0.003);
+    EXPECT_NEAR(DebyeHueckelA(50.0), 0.5319, 0.002);
+    // Davies at I = 0.1 for a divalent ion: -0.5085 x 4 x (0.316228/1.316228 - 0.03) = -0.427655.
+    EXPECT_NEAR(DaviesLogGamma(0.5085, 2.0, 0.1), -0.427655, 1e-6);
+    EXPECT_EQ(DaviesLogGamma(0.5085, 0.0, 0.1), 0.0);
+    // van 't Hoff: -14.6 kJ/mol from 25 to 50 C lowers log K by 0.19788.
+    EXPECT_NEAR(VantHoffLogK(10.329, -14.6, 50.0), 10.13112, 1e-4);
+    EXPECT_DOUBLE_EQ(VantHoffLogK(10.329, -14.6, 25.0), 10.329);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,183 @@
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ProblemFileTestSupport.h"
+#include "app/MainFrameWindow.h"
+#include "kit/Kit.h"
+#include "kit/TestDriver.h"
+#include "model/MessageTable.h"
+#include "model/Preferences.h"
+#include "model/ProblemFile.h"
+#include "model/ProblemFileDialogs.h"
+
+namespace {
+
+using namespace problem_test;
+
+constexpr EVENT_TYPE kAutoPilotCommand = 10332;
+constexpr EVENT_TYPE kComponentsDoneCommand = 10333;
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// File > Open and File > Save As with the dialogs answered from a script.
+class ProblemFileCommands : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FreshRecords(dir_);
+        std::snprintf(gRunConfiguration.inputPath, sizeof gRunConfiguration.inputPath, "%s/",
+                      dir_.path().c_str());
+        SetFileDialogHook([this](const FileDialogRequest& request) -> std::optional<std::string> {
+            requests_.push_back(request);
+            if (answers_.empty()) return std::nullopt;
+            std::optional<std::string> answer = answers_.front();
+            answers_.pop_front();
+            return answer;
+        });
+        UI_WINDOW_OBJECT::eventManager->Clear();
+        SetSaveProgressDisplay([this] { ++progressShown_; });
+        ASSERT_EQ(gMainFrame, nullptr);
+    }
+    void TearDown() override {
+        SetSaveProgressDisplay({});
+        SetFileDialogHook({});
+        UI_WINDOW_OBJECT::eventManager->Clear();
+    }
+    std::vector<std::string> Reports() const {
+        std::vector<std::string> texts;
+        for (const UI_ERROR_REPORT& r : driver_.Reports()) texts.push_back(r.text);
+        return texts;
+    }
+    std::vector<EVENT_TYPE> Queued() const {
+        std::vector<EVENT_TYPE> types;
+        for (const UI_EVENT& e : UI_WINDOW_OBJECT::eventManager->Queue()) types.push_back(e.type);
+        return types;
+    }
+
+    kit::TestDriver driver_;
+    ScratchDir dir_;
+    std::deque<std::optional<std::string>> answers_;
+    std::vector<FileDialogRequest> requests_;
+    int progressShown_ = 0;
+};
+
+TEST_F(ProblemFileCommands, SaveAsRefusesReservedNamesAndShowsTheDialogAgain) {
+    SelectWithTotals({{2, 1.0}, {3, 1e-7}});
+    const std::vector<std::string> refused = {dir_.File("therm.dbf"), dir_.File("Lake.TvD"),
+                                              dir_.File("x.hdr"), dir_.File("RUN.log"),
+                                              dir_.File("ab^cdefg.dbf")};
+    for (const std::string& name : refused) answers_.push_back(name);
+    const std::string accepted = dir_.File("ab^cdefg.tvf");
+    answers_.push_back(accepted);
+
+    SaveProblemAs(gRunConfiguration);
+
+    ASSERT_EQ(requests_.size(), refused.size() + 1);
+    EXPECT_TRUE(requests_[0].save);
+    EXPECT_EQ(requests_[0].defaultExtension, "TVF");
+    EXPECT_EQ(requests_[0].initialDirectory, gRunConfiguration.inputPath);
+    EXPECT_EQ(requests_[0].filter, std::string("TAVRIX Files (*.TVF)\0*.tvf\0", 27));
+    const std::vector<std::string> reports = Reports();
+    ASSERT_EQ(reports.size(), refused.size());
+    for (std::size_t i = 0; i < refused.size(); ++i)
+        EXPECT_EQ(reports[i], "The file: " + Upper(refused[i]) +
+                                  " is reserved by TAVRIX+ for internal use. Choose a different "
+                                  "file name");
+    EXPECT_STREQ(gRunConfiguration.problemPath, accepted.c_str());
+    EXPECT_EQ(ReadWhole(accepted).substr(0, 2), "3\n");
+    EXPECT_EQ(progressShown_, 1);
+    for (const std::string& name : refused) EXPECT_FALSE(std::filesystem::exists(name));
+}
+
+TEST_F(ProblemFileCommands, SaveAsChecksTheFieldDataFileFirst) {
+    gMultiRunSettings.kind = kFieldData;
+    std::strcpy(gMultiRunSettings.fieldDataFile, dir_.File("gone.txt").c_str());
+    answers_.push_back(dir_.File("p.tvf"));
+    SaveProblemAs(gRunConfiguration);
+    EXPECT_TRUE(requests_.empty());
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0],
+              "Error: The file you have specified for your field data is not present. Re-check "
+              "the file name.");
+}
+
+TEST_F(ProblemFileCommands, SaveAsCancelledOrFailedKeepsThePath) {
+    std::strcpy(gRunConfiguration.problemPath, "/old/problem.tvf");
+    answers_.push_back(std::nullopt);
+    SaveProblemAs(gRunConfiguration);
+    EXPECT_STREQ(gRunConfiguration.problemPath, "/old/problem.tvf");
+    EXPECT_TRUE(Reports().empty());
+
+    answers_.push_back(dir_.File("missing folder/p.tvf"));
+    SaveProblemAs(gRunConfiguration);
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0], gMessageTable[MSG_DEVICE_ERROR]);
+    EXPECT_EQ(progressShown_, 0);
+}
+
+TEST_F(ProblemFileCommands, OpenReadsTheChosenFileAndTellsTheAutoPilot) {
+    const std::string path = dir_.File("golden.tvf");
+    WriteWhole(path, ReadWhole(TestData("golden_v3.tvf")));
+    gComponentTable.freshStart = 1;
+    gPreferences.runTimeDone = 1;
+    answers_.push_back(path);
+
+    OpenProblemFile(gRunConfiguration);
+
+    ASSERT_EQ(requests_.size(), 1u);
+    EXPECT_FALSE(requests_[0].save);
+    EXPECT_TRUE(requests_[0].fileMustExist);
+    EXPECT_EQ(requests_[0].initialDirectory, gRunConfiguration.inputPath);
+    EXPECT_TRUE(Reports().empty());
+    EXPECT_STREQ(gRunConfiguration.problemPath, path.c_str());
+    EXPECT_EQ(gComponentTable.selectedCount, 5);
+    EXPECT_EQ(gSpeciesTable.lastIndex, 5);
+    EXPECT_EQ(gComponentTable.freshStart, 0);
+    EXPECT_EQ(gPreferences.componentsDone, 1);
+    EXPECT_EQ(gPreferences.runTimeDone, 0);
+    EXPECT_EQ(Queued(), std::vector<EVENT_TYPE>{kAutoPilotCommand});
+
+    UI_WINDOW_OBJECT::eventManager->Clear();
+    auto* autoPilot = new UIW_WINDOW(0, 0, 25, 7);
+    autoPilot->StringID("AUTOPILOT");
+    UI_WINDOW_OBJECT::windowManager->Add(autoPilot);
+    answers_.push_back(path);
+    OpenProblemFile(gRunConfiguration);
+    EXPECT_EQ(Queued(), std::vector<EVENT_TYPE>{kComponentsDoneCommand});
+    UI_WINDOW_OBJECT::windowManager->Subtract(autoPilot);
+    delete autoPilot;
+}
+
+TEST_F(ProblemFileCommands, OpenOfADamagedFileLeavesAnEmptyProblem) {
+    const std::string path = dir_.File("bad.tvf");
+    WriteWhole(path, "3\n 0 0 x\n");
+    gPreferences.autoPilotAfterOpen = 0;
+    gComponentTable.freshStart = 1;
+    answers_.push_back(path);
+    OpenProblemFile(gRunConfiguration);
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0], gMessageTable[MSG_PROBLEM_FILE_UNREADABLE]);
+    EXPECT_STREQ(gRunConfiguration.problemPath, "");
+    EXPECT_EQ(gSpeciesTable.lastIndex, -1);
+    EXPECT_EQ(gComponentTable.selectedCount, 2);
+    EXPECT_EQ(gComponentTable.freshStart, 0);
+    EXPECT_TRUE(Queued().empty());
+}
+
+TEST_F(ProblemFileCommands, CancelledOpenChangesNothing) {
+    SelectWithTotals({{2, 1.0}, {3, 1e-7}, {14, 1e-3}});
+    std::strcpy(gRunConfiguration.problemPath, "/old/problem.tvf");
+    answers_.push_back(std::nullopt);
+    OpenProblemFile(gRunConfiguration);
+    EXPECT_EQ(gComponentTable.selectedCount, 3);
+    EXPECT_STREQ(gRunConfiguration.problemPath, "/old/problem.tvf");
+    EXPECT_TRUE(Queued().empty());
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+# The database search, the personal database and the species files.
+tavrix_test(model_species_database
+  SOURCES
+    SpeciesDatabase_scan_test.cpp
+    SpeciesDatabase_therm_test.cpp
+    PersonalDatabase_format_test.cpp
+    PersonalDatabase_files_test.cpp
+  LIBS tavrix_model)
+if(TARGET tavrix_therm_database)
+  add_dependencies(model_species_database tavrix_therm_database)
+endif()

@@ -1,0 +1,15 @@
+# The problem file: its layout, the writer and reader over the problem records, damaged files,
+# the reserved names of Save As.
+tavrix_test(model_problemfile
+  SOURCES
+    ProblemFile_records_test.cpp
+    ProblemFile_damaged_test.cpp
+    ProblemFile_reserved_test.cpp
+    ProblemFile_pieces_test.cpp
+    ../../app/TemporaryNames.cpp
+  LIBS tavrix_model)
+
+# File > Open and File > Save As, with the dialogs answered by the test.
+tavrix_test(model_problemfile_commands
+  SOURCES ProblemFile_commands_test.cpp
+  LIBS tavrix_app tavrix_kit_testmain NO_MAIN TIMEOUT 120)

@@ -1,0 +1,150 @@
+#include "output/PrintDocumentWithHeader.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "kit/Kit.h"
+#include "kit/TestDriver.h"
+#include "output/Printable.h"
+#include "platform/DeviceContext.h"
+#include "platform/PrintAbortDialog.h"
+#include "platform/PrintDialog.h"
+#include "widgets/PrinterSupport.h"
+
+namespace {
+
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tavrix-page-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+int PdfPageCount(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::regex page("/Type\\s*/Page[^s]");
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+}
+
+// Records its pages; can press Cancel in the cancel dialog while its page is drawn.
+class RecordingPrintable : public Printable {
+  public:
+    void PrintPage(platform::DeviceContext* context) override {
+        ++pages;
+        width = context != nullptr ? context->Width() : 0;
+        if (context != nullptr) context->Rectangle(100, 100, 400, 300);
+        if (pressCancel && gPrintAbortDialog != nullptr)
+            gPrintAbortDialog->PostUserInput(platform::PrintAbortDialog::Gesture::ClickCancel);
+    }
+    int pages = 0;
+    int width = 0;
+    bool pressCancel = false;
+};
+
+class PagePrinting : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        frame_ = new UIW_WINDOW(0, 0, 60, 20);
+        frame_->Add(new UIW_TITLE("Main"));
+        UI_WINDOW_OBJECT::windowManager->Add(frame_);
+        UI_WINDOW_OBJECT::windowManager->SetMainWindow(frame_);
+        driver_.RunUntilIdle();
+    }
+    void TearDown() override {
+        platform::SetPrintDialogOverride(platform::PrintDialogOverride::None);
+        UI_WINDOW_OBJECT::windowManager->SetMainWindow(nullptr);
+        UI_WINDOW_OBJECT::windowManager->Subtract(frame_);
+        delete frame_;
+        driver_.RunUntilIdle();
+    }
+    bool FrameEnabled() const { return platform::IsNativeWindowEnabled(frame_->NativeHandle()); }
+
+    kit::TestDriver driver_;
+    ScratchDir dir_;
+    UIW_WINDOW* frame_ = nullptr;
+};
+
+TEST_F(PagePrinting, CancelledDialogPrintsNothing) {
+    platform::SetPrintDialogOverride(platform::PrintDialogOverride::Cancel);
+    RecordingPrintable printable;
+    EXPECT_EQ(PrintDocumentWithHeader(&printable, "one", "two"), kPrintDialogCancelled);
+    EXPECT_EQ(printable.pages, 0);
+    EXPECT_EQ(gPrintAbortDialog, nullptr);
+    EXPECT_TRUE(FrameEnabled());
+}
+
+TEST_F(PagePrinting, PrintsOnePageWithThePrintablesDrawing) {
+    const std::string pdf = dir_.File("page.pdf");
+    platform::SetPrintDialogOverride(platform::PrintDialogOverride::PdfFile, pdf);
+    RecordingPrintable printable;
+    EXPECT_EQ(PrintDocumentWithHeader(&printable, "Lake run\n", "TAVRIX+ (4.6) Graphics Output"),
+              0);
+    EXPECT_EQ(printable.pages, 1);
+    EXPECT_GT(printable.width, 0);
+    EXPECT_EQ(PdfPageCount(pdf), 1);
+    EXPECT_EQ(gPrintAbortDialog, nullptr);
+    EXPECT_TRUE(FrameEnabled());
+}
+
+TEST_F(PagePrinting, CancelWhileThePageSpoolsReportsItAndEnablesTheFrame) {
+    platform::SetPrintDialogOverride(platform::PrintDialogOverride::PdfFile, dir_.File("x.pdf"));
+    RecordingPrintable printable;
+    printable.pressCancel = true;
+    EXPECT_NE(PrintDocumentWithHeader(&printable, "a", "b"), 0);
+    EXPECT_EQ(gPrintAborted, 1);
+    EXPECT_EQ(gPrintAbortDialog, nullptr);
+    EXPECT_TRUE(FrameEnabled());
+}
+
+// The header is compared as pixels with the header it must equal, never with a measured width.
+TEST(PrintHeaderLines, PrintsAtMost80CharactersWithoutTheLineEnd) {
+    const std::string long120 = std::string(60, 'W') + std::string(60, 'M');
+    struct Case {
+        const char* name;
+        std::string line1, line2;
+        std::string same1, same2;
+    };
+    const Case cases[] = {
+        {"120 characters print 80", long120, "x", long120.substr(0, 80), "x"},
+        {"line ends dropped", "header\r\n", "second\n", "header", "second"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto printed = platform::DeviceContext::CreateImage(2400, 200);
+        auto expected = platform::DeviceContext::CreateImage(2400, 200);
+        PrintHeaderLines(nullptr, printed.get(), c.line1.c_str(), c.line2.c_str());
+        PrintHeaderLines(nullptr, expected.get(), c.same1.c_str(), c.same2.c_str());
+        int differing = 0;
+        int inked = 0;
+        for (int y = 0; y < 200; y += 2)
+            for (int x = 0; x < 2400; x += 2) {
+                const platform::Rgb a = printed->PixelAt(x, y);
+                differing += !(a == expected->PixelAt(x, y));
+                inked += !(a == platform::Rgb{255, 255, 255});
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(inked, 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+tavrix_test(platform_filesystem SOURCES FileSystem_test.cpp Resources_test.cpp LIBS tavrix_platform)

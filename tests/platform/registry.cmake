@@ -1,0 +1,1 @@
+tavrix_test(platform_registry SOURCES Registry_test.cpp LIBS tavrix_platform)

@@ -1,0 +1,11 @@
+# The table kit: tables, compound indexes, seeks, damaged input; and its benchmark.
+tavrix_test(tablekit_tests
+  SOURCES
+    TableKitRoundTrip_test.cpp
+    TableKitSeek_test.cpp
+    TableKitDamage_test.cpp
+    TableKitGolden_test.cpp
+  LIBS tavrix_tablekit)
+target_compile_definitions(tablekit_tests PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
+
+tavrix_benchmark(tablekit_benchmark SOURCES TableKit_benchmark.cpp LIBS tavrix_tablekit)

@@ -1,0 +1,224 @@
+#include "widgets/TextFileView.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "app/TemporaryNames.h"
+#include "kit/FontTable.h"
+#include "kit/UI_EVENT.h"
+#include "model/RunConfiguration.h"
+#include "platform/DeviceContext.h"
+#include "platform/FileSystem.h"
+#include "platform/PrinterDevice.h"
+#include "widgets/PrinterSupport.h"
+#include "widgets/ScrollBarControl.h"
+#include "widgets/TextClipboard.h"
+
+namespace {
+
+constexpr int kViewSlots = 25;
+// The corner piece as the pane asks for it (corner plus the count-from-bottom bit).
+constexpr int kCornerKind = 9;
+constexpr const char* kPrintDocumentName = "TAVRIX: Printing";
+constexpr int kPrintIndentChars = 10;
+constexpr int kPrintMarginChars = 20;
+constexpr double kPrintFontAspect = 2.5;
+constexpr int kPrintFontWeight = 700;
+constexpr int kPrintFallbackHeight = 50;
+constexpr int kPrintFallbackWidth = 30;
+constexpr int kPrintRowsKeptFree = 5;
+constexpr int kHorizontalShowingNumerator = 7;
+constexpr int kHorizontalShowingDenominator = 8;
+constexpr int kVerticalShowingNumerator = 23;
+constexpr int kVerticalShowingDenominator = 13;
+
+std::int16_t ScrollUnits(int value) {
+    return static_cast<std::int16_t>(
+        std::clamp(value, 0, int{std::numeric_limits<std::int16_t>::max()}));
+}
+
+UI_SCROLL_INFORMATION ScrollState(int current, int minimum, int maximum, int showing, int delta) {
+    UI_SCROLL_INFORMATION state;
+    state.current = ScrollUnits(current);
+    state.minimum = ScrollUnits(minimum);
+    state.maximum = ScrollUnits(maximum);
+    state.showing = ScrollUnits(showing);
+    state.delta = ScrollUnits(delta);
+    return state;
+}
+
+int RegionWidth(const UI_REGION& r) {
+    return r.right - r.left;
+}
+int RegionHeight(const UI_REGION& r) {
+    return r.bottom - r.top;
+}
+
+bool IsScrollCommand(EVENT_TYPE type) {
+    return type >= CMD_SCROLL_BOTTOM && type <= CMD_SCROLL_LINE_UP;
+}
+
+}  // namespace
+
+TextFileView::TextFileView(int column, int row, int width, int height, const std::string& fileName,
+                           int woFlags, int woAdvancedFlags, int helpContext)
+    : UIW_WINDOW(column, row, width, height, woFlags, woAdvancedFlags, helpContext),
+      lines_(fileName) {
+    woStatus |= WOS_OWNERDRAW;
+    const int lineCount = lines_.LineCount();
+    horizontal_ = new ScrollBarControl(
+        ScrollState(0, 0, lines_.LongestLine(),
+                    width * kHorizontalShowingNumerator / kHorizontalShowingDenominator, 1),
+        kScrollHorizontal);
+    const UI_SCROLL_INFORMATION verticalState =
+        ScrollState(lineCount, 0, lineCount,
+                    height * kVerticalShowingNumerator / kVerticalShowingDenominator, 1);
+    vertical_ = new ScrollBarControl(verticalState, kScrollVertical);
+    corner_ = new ScrollBarControl(verticalState, kCornerKind);
+    corner_->woFlags |= WOF_NON_SELECTABLE;
+    Add(corner_);
+    Add(vertical_);
+    Add(horizontal_);
+}
+
+TextFileView::~TextFileView() {
+    if (slot < 0 || slot >= kViewSlots || gTempReportNames[slot][0] == '\0') return;
+    const std::string report =
+        JoinDirectoryAndName(gRunConfiguration.storagePath, gTempReportNames[slot]);
+    if (platform::FileExists(report)) {
+        platform::SetReadOnly(report, false);
+        platform::RemoveFile(report);
+    }
+}
+
+int TextFileView::FirstVisibleLine() const {
+    return GetScrollMaximum(vertical_) - GetScrollCurrent(vertical_);
+}
+
+int TextFileView::FirstVisibleColumn() const {
+    return GetScrollCurrent(horizontal_);
+}
+
+TextFileView::Measures TextFileView::Measure() {
+    Measures m;
+    const platform::FontSpec& font = gFontTable.Get(FNT_FIXED_FONT);
+    platform::DeviceContext* context = BeginDrawing();
+    if (context != nullptr) {
+        context->SetFont(font);
+        m.lineHeight = std::max(1, context->GetTextExtent("123").height);
+        m.charWidth = std::max(1, context->GetTextExtent("E").width);
+        EndDrawing();
+    }
+    const UI_REGION view = TrueRegion();
+    m.textWidth = RegionWidth(view) - RegionWidth(vertical_->TrueRegion());
+    m.textHeight = RegionHeight(view) - RegionHeight(horizontal_->TrueRegion());
+    m.visibleColumns = std::max(0, m.textWidth / m.charWidth - 1);
+    m.visibleLines = std::max(0, m.textHeight / m.lineHeight - 1);
+    return m;
+}
+
+EVENT_TYPE TextFileView::Event(const UI_EVENT& event) {
+    if (event.type == ZEV_RESIZE) {
+        const Measures m = Measure();
+        SetScrollShowing(vertical_, ScrollUnits(m.visibleLines));
+        SetScrollShowing(horizontal_, ScrollUnits(m.visibleColumns));
+        for (ScrollBarControl* bar : {corner_, vertical_, horizontal_})
+            bar->Information(INFO_CHANGED_FLAGS);
+        return UIW_WINDOW::Event(event);
+    }
+    if (IsScrollCommand(event.type)) {
+        DrawItem(event, event.type);
+        return event.type;
+    }
+    return UIW_WINDOW::Event(event);
+}
+
+EVENT_TYPE TextFileView::DrawItem(const UI_EVENT& /*event*/, EVENT_TYPE ccode) {
+    const Measures m = Measure();
+    platform::DeviceContext* context = BeginDrawing();
+    if (context == nullptr) return 1;
+    const platform::Rgb white{255, 255, 255};
+    const platform::Rgb black{0, 0, 0};
+    // A one-line scroll repaints every row padded with blanks, so the old text needs no fill.
+    if (ccode != CMD_SCROLL_LINE_UP && ccode != CMD_SCROLL_LINE_DOWN)
+        context->FillRect(0, 0, m.textWidth, m.textHeight, white);
+    context->SetFont(gFontTable.Get(FNT_FIXED_FONT));
+    context->SetTextColor(black);
+    context->SetBackgroundColor(white);
+    context->SetBackgroundMode(platform::BackgroundMode::Opaque);
+    context->SetClipRect(0, 0, m.textWidth, m.textHeight);
+    const int first = FirstVisibleLine();
+    const std::size_t column = static_cast<std::size_t>(std::max(0, FirstVisibleColumn()));
+    for (int r = 0; r < m.visibleLines; ++r) {
+        const std::string row = lines_.Row(first + r);
+        const std::string shown =
+            column < row.size() ? row.substr(column, static_cast<std::size_t>(m.visibleColumns))
+                                : std::string();
+        context->TextOut(0, r * m.lineHeight, shown);
+    }
+    context->ClearClip();
+    EndDrawing();
+    return 1;
+}
+
+int TextFileView::SaveCopy(const std::string& path) {
+    return lines_.SaveCopy(path);
+}
+
+int TextFileView::CopyToClipboard() {
+    std::string text;
+    const int result = lines_.BuildClipboardText(text);
+    if (result != kClipboardCopied) return result;
+    return PutTextOnClipboard(text) ? kClipboardCopied : kClipboardNoMemory;
+}
+
+int TextFileView::Print() {
+    int dialogResult = 0;
+    std::unique_ptr<platform::PrinterDevice> printer = GetPrinterDC(this, &dialogResult);
+    if (dialogResult == 0 || printer == nullptr) return kTextPrintCancelled;
+    const int pageWidth = printer->Width();
+    const int pageHeight = printer->Height();
+
+    OpenPrintAbortDialog(this);
+    printer->SetAbortProc(AbortProc);
+    bool failed = printer->StartDoc(kPrintDocumentName) <= 0;
+    platform::DeviceContext* context = failed ? nullptr : printer->Context();
+    if (context == nullptr) failed = true;
+    if (!failed) {
+        platform::FontSpec font;
+        font.width = pageWidth / (lines_.LongestLine() + kPrintMarginChars);
+        font.height = static_cast<int>(font.width * kPrintFontAspect);
+        font.weight = kPrintFontWeight;
+        font.fixedPitch = true;
+        context->SetFont(font);
+        const platform::TextMetrics metrics = context->GetTextMetrics();
+        const int charHeight = metrics.height != 0 ? metrics.height : kPrintFallbackHeight;
+        const int charWidth =
+            metrics.averageCharWidth != 0 ? metrics.averageCharWidth : kPrintFallbackWidth;
+        const int charsPerLine = pageWidth / charWidth;
+        const int rowsPerPage = pageHeight / charHeight - kPrintRowsKeptFree;
+
+        LayOutTextPages(
+            lines_, charsPerLine - kPrintIndentChars, rowsPerPage,
+            [&](int row, const std::string& text) {
+                if (context != nullptr)
+                    context->TextOut(kPrintIndentChars * charWidth, row * charHeight, text);
+            },
+            [&](bool last) {
+                const int result = printer->NewFrame();
+                if (last || result < 0) {
+                    failed = failed || result <= 0;
+                    return result > 0;
+                }
+                printer->StartPage();
+                context = printer->Context();
+                if (context != nullptr) context->SetFont(font);
+                return true;
+            });
+        if (!failed && printer->EndDoc() <= 0) failed = true;
+    }
+    const bool aborted = gPrintAborted != 0;
+    ClosePrintAbortDialog(this);
+    return failed || aborted ? 1 : 0;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "kit/UIW_WINDOW.h"
+
+class ColorPanel;
+class TextFileView;
+
+/// Commands of the text window's buttons.
+enum TextWindowCommand : int {
+    CMD_WINDOW_HELP = 10271,
+    CMD_SAVE_DATA = 10307,
+    CMD_CLIPBOARD = 10308,
+    CMD_PRINT = 10309,
+};
+
+/// Help context of the text window.
+constexpr int kTextWindowHelpContext = 230;
+/// Slot of the run-log window, which has no entry in `gTextWindows`.
+constexpr int kRunLogSlot = -1;
+
+/// An MDI child showing one text file, with buttons to save a copy, print it, copy it to the
+/// clipboard and call help. Windows of consecutive slots step one row down and one column left
+/// from the top right corner.
+class TextWindow : public UIW_WINDOW {
+  public:
+    /// Builds the window on fileName for a slot (0 to 24, or -1 for the run log); the opener
+    /// stores it in its slot and adds it to the main frame.
+    TextWindow(const std::string& fileName, int slot, const std::string& title);
+    /// Clears the window's entry: `gRunLogWindow` for slot -1, else its `gTextWindows` slot.
+    ~TextWindow() override;
+
+    /// Help, Save, Clip Board and Print; everything else goes to the kit's window handler.
+    EVENT_TYPE Event(const UI_EVENT& event) override;
+    /// The Save dialog until a name that is not reserved is chosen, then the copy; a copy that
+    /// cannot be written is reported.
+    void SaveAs();
+
+    /// The pane.
+    TextFileView* View() const { return view_; }
+    /// The window's slot.
+    int Slot() const { return slot_; }
+
+  private:
+    int slot_;
+    ColorPanel* panel_ = nullptr;
+    TextFileView* view_ = nullptr;
+};
