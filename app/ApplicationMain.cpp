@@ -8,7 +8,7 @@
 #include "app/HelpSystem.h"
 #include "app/MainFrameWindow.h"
 #include "app/SplashTimer.h"
-#include "app/WindowSlots.h"
+#include "widgets/WindowSlots.h"
 #include "kit/Kit.h"
 #include "model/ComponentTable.h"
 #include "model/Preferences.h"

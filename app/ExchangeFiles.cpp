@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TemporaryNames.h"
+#include "model/TemporaryNames.h"
 #include "platform/FileSystem.h"
 
 int DeleteExchangeFiles(const std::string& outputPath) {

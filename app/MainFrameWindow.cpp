@@ -6,8 +6,8 @@
 
 #include "app/Commands.h"
 #include "app/MenuMasks.h"
-#include "app/TemporaryNames.h"
-#include "app/WindowSlots.h"
+#include "model/TemporaryNames.h"
+#include "widgets/WindowSlots.h"
 #include "editors/ComponentSelectionWindow.h"
 #include "editors/PersonalDatabaseWindow.h"
 #include "kit/Kit.h"

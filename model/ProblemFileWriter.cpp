@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/TemporaryNames.h"
+#include "model/TemporaryNames.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/TemporaryNames.h"
+#include "model/TemporaryNames.h"
 #include "kit/FontTable.h"
 #include "kit/UI_EVENT.h"
 #include "model/RunConfiguration.h"

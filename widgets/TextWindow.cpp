@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/WindowSlots.h"
+#include "widgets/WindowSlots.h"
 #include "kit/Flags.h"
 #include "kit/UIW_BORDER.h"
 #include "kit/UIW_BUTTON.h"

@@ -7,7 +7,7 @@
 #include "app/Commands.h"
 #include "app/HelpSystem.h"
 #include "app/MenuMasks.h"
-#include "app/WindowSlots.h"
+#include "widgets/WindowSlots.h"
 #include "model/MessageTable.h"
 #include "model/ProblemFileDialogs.h"
 #include "platform/HelpViewer.h"

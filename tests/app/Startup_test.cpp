@@ -9,7 +9,7 @@
 #include "app/Commands.h"
 #include "app/ConfirmExit.h"
 #include "app/HelpSystem.h"
-#include "app/TemporaryNames.h"
+#include "model/TemporaryNames.h"
 #include "model/Preferences.h"
 #include "platform/Resources.h"
 #include "tests/app/ShellFixture.h"

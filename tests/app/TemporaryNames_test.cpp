@@ -1,4 +1,4 @@
-#include "app/TemporaryNames.h"
+#include "model/TemporaryNames.h"
 
 #include <gtest/gtest.h>
 

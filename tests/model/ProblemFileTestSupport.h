@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordsTestSupport.h"
-#include "app/TemporaryNames.h"
+#include "model/TemporaryNames.h"
 #include "model/ComponentTable.h"
 #include "model/MultiRunSettings.h"
 #include "model/RunConfiguration.h"

@@ -6,7 +6,6 @@ tavrix_test(model_problemfile
     ProblemFile_damaged_test.cpp
     ProblemFile_reserved_test.cpp
     ProblemFile_pieces_test.cpp
-    ../../app/TemporaryNames.cpp
   LIBS tavrix_model)
 
 # File > Open and File > Save As, with the dialogs answered by the test.

@@ -19,8 +19,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TemporaryNames.h"
-#include "app/WindowSlots.h"
+#include "model/TemporaryNames.h"
+#include "widgets/WindowSlots.h"
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
 #include "model/ProblemFileDialogs.h"

@@ -7,8 +7,6 @@ tavrix_test(widgets_text_lines
 tavrix_test(widgets_text_window
   SOURCES
     TextWindow_test.cpp
-    ../../app/WindowSlots.cpp
-    ../../app/TemporaryNames.cpp
   LIBS tavrix_widgets tavrix_kit_testmain NO_MAIN TIMEOUT 120)
 
 tavrix_benchmark(widgets_text_lines_benchmark

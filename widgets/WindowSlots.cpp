@@ -1,4 +1,4 @@
-#include "app/WindowSlots.h"
+#include "widgets/WindowSlots.h"
 
 UIW_WINDOW* gTextWindows[kWindowSlots] = {};
 UIW_WINDOW* gDataWindows[kWindowSlots + 2] = {};
