@@ -7,6 +7,7 @@
 #include "kit/UI_WINDOW_OBJECT.h"
 
 #include <QApplication>
+#include <clocale>
 #include <QFont>
 #include <QScreen>
 #include <QStyleFactory>
@@ -25,6 +26,9 @@ struct UI_APPLICATION::Impl {
 UI_APPLICATION::UI_APPLICATION(int& argc, char** argv) : impl_(std::make_unique<Impl>()) {
   if (QApplication::instance() == nullptr) {
     impl_->qt = std::make_unique<QApplication>(argc, argv);
+    // Qt adopts the user's locale; every number the system reads or writes
+    // in its files uses the decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
