@@ -1,5 +1,6 @@
 #include "app/ApplicationMain.h"
 
+#include <optional>
 #include <string>
 
 #include "app/Commands.h"
@@ -12,15 +13,46 @@
 #include "kit/Kit.h"
 #include "model/ComponentTable.h"
 #include "model/Preferences.h"
+#include "model/ProblemFileDialogs.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
+#include "platform/Clipboard.h"
+#include "platform/FileDialog.h"
 #include "platform/Resources.h"
+#include "widgets/TextClipboard.h"
 
 BoldLogFont gBoldLogFont;
 
 namespace {
 
 constexpr const char* kImageStorageFile = "tvx1.dat";
+
+/// The platform's common dialog for a request of the problem file or a window's Save: open
+/// dialogs check that the file exists and make its folder current; save dialogs keep the current
+/// directory and refuse read-only files.
+std::optional<std::string> AskPlatformFileDialog(const FileDialogRequest& request) {
+    platform::FileDialogOptions options;
+    options.save = request.save;
+    options.filter = request.filter;
+    options.defaultExtension = request.defaultExtension;
+    options.initialDirectory = request.initialDirectory;
+    options.flags = platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST;
+    if (request.save) options.flags |= platform::OFN_NOCHANGEDIR | platform::OFN_NOREADONLYRETURN;
+    if (request.save && !request.defaultExtension.empty())
+        options.flags |= platform::OFN_EXTENSIONDIFFERENT;
+    if (request.overwritePrompt) options.flags |= platform::OFN_OVERWRITEPROMPT;
+    if (request.fileMustExist) options.flags |= platform::OFN_FILEMUSTEXIST;
+    std::optional<platform::FileDialogChoice> choice = platform::ShowFileDialog(options);
+    if (!choice) return std::nullopt;
+    return choice->path;
+}
+
+void InstallPlatformServices() {
+    SetTextClipboardSink([](const std::string& text) {
+        return platform::SetClipboardText(text) == platform::ClipboardStatus::Copied;
+    });
+    SetFileDialogHook(AskPlatformFileDialog);
+}
 
 }  // namespace
 
@@ -30,6 +62,7 @@ void StartApplication(UI_APPLICATION* application) {
 
     windowManager->exitFunction = ConfirmExit;
     gErrorSystem = new UI_ERROR_SYSTEM();
+    InstallPlatformServices();
     gDefaultStorage =
         new UI_STORAGE(std::string(gRunConfiguration.storagePath) + kImageStorageFile, UIS_READ);
     gHelpSystem = new HelpSystem(

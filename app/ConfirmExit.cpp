@@ -41,8 +41,11 @@ EVENT_TYPE OnExitOk(UI_WINDOW_OBJECT* button, UI_EVENT& event, EVENT_TYPE ccode)
     event.type = ZEV_EXIT;
     if (UI_WINDOW_OBJECT::eventManager != nullptr)
         UI_WINDOW_OBJECT::eventManager->Put(UI_EVENT(ZEV_EXIT), Q_TAIL);
-    // The box is closed and gone after this; telling it that its flags changed, as the old code
-    // did, would touch a deleted window.
-    if (UI_WINDOW_OBJECT* box = button->Root()) box->Event(UI_EVENT(ZEV_CLOSE));
+    // The kit deletes a closed window only at the next outermost Get, so the box may still be told
+    // that its flags changed; being closed, it is not shown again.
+    if (UI_WINDOW_OBJECT* box = button->Root()) {
+        box->Event(UI_EVENT(ZEV_CLOSE));
+        box->Information(INFO_CHANGED_FLAGS);
+    }
     return 0;
 }
