@@ -2,7 +2,8 @@
 
 class UI_APPLICATION;
 
-/// Starts the services of the kit (exit hook, error reporter, image storage, help, fonts), builds
+/// Starts the services of the kit (exit hook, error reporter, the platform clipboard and file
+/// dialogs behind the text window and the problem file, image storage, help, fonts), builds
 /// the main frame, loads the component list and the preferences, queues the start-up commands, adds
 /// the splash timer and sets the window icon. Needs `gRunConfiguration`'s directories.
 void StartApplication(UI_APPLICATION* application);

@@ -2,12 +2,12 @@
 #include <optional>
 #include <string>
 
-#include "app/Commands.h"
 #include "app/MainFrameWindow.h"
 #include "app/MenuMasks.h"
 #include "kit/UI_EVENT.h"
 #include "kit/UI_EVENT_MANAGER.h"
 #include "kit/UI_WINDOW_MANAGER.h"
+#include "model/Commands.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
 #include "model/Preferences.h"
@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kCmdComponentsDone = 10333;
-constexpr int kCmdCancel = 10291;
 constexpr const char* kAutoPilotName = "AUTOPILOT";
 constexpr const char* kProblemExtension = "TVF";
 constexpr const char* kMissingFieldDataText =
@@ -88,9 +86,9 @@ void OpenProblemFile(RunConfiguration& configuration) {
     gPreferences.outputDone = 0;
     const bool autoPilotOpen = AutoPilotIsOpen();
     if (gPreferences.autoPilotAfterOpen != 0)
-        QueueAtTail(autoPilotOpen ? kCmdComponentsDone : CMD_AUTOPILOT);
+        QueueAtTail(autoPilotOpen ? CMD_COMPONENTS_DONE : CMD_AUTOPILOT);
     else if (autoPilotOpen)
-        QueueAtTail(kCmdCancel);
+        QueueAtTail(CMD_CANCEL);
 }
 
 void SaveProblemAs(RunConfiguration& configuration) {

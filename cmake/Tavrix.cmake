@@ -1,14 +1,10 @@
 # Shared build helpers.
 
-# Every test runs headless, with home and configuration folders inside the
-# build tree, never the real ones.
-set(TAVRIX_TEST_HOME ${CMAKE_BINARY_DIR}/testhome)
-file(MAKE_DIRECTORY ${TAVRIX_TEST_HOME}/.config ${TAVRIX_TEST_HOME}/runtime)
+# Every test runs headless, through cmake/run-isolated.sh, which gives it
+# home, configuration and runtime folders of its own, never the real ones.
+set(TAVRIX_RUN_ISOLATED ${CMAKE_SOURCE_DIR}/cmake/run-isolated.sh)
 set(TAVRIX_TEST_ENV
     "QT_QPA_PLATFORM=offscreen"
-    "HOME=${TAVRIX_TEST_HOME}"
-    "XDG_CONFIG_HOME=${TAVRIX_TEST_HOME}/.config"
-    "XDG_RUNTIME_DIR=${TAVRIX_TEST_HOME}/runtime"
     "TAVRIX_APPLICATION_DIR=${TAVRIX_APPLICATION_DIR}"
     "TAVRIX_STORAGE_SEED_DIR=${TAVRIX_STORAGE_SEED_DIR}"
     "TAVRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
@@ -23,7 +19,7 @@ function(tavrix_test name)
   cmake_parse_arguments(T "NO_MAIN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   list(TRANSFORM T_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} tavrix_test_support GTest::gtest GTest::gmock)
   if(NOT T_NO_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
@@ -31,7 +27,8 @@ function(tavrix_test name)
       TAVRIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       TAVRIX_BINARY_DIR="${CMAKE_BINARY_DIR}"
       TAVRIX_TESTDATA_DIR="${CMAKE_CURRENT_LIST_DIR}/testdata")
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  add_test(NAME ${name} COMMAND ${TAVRIX_RUN_ISOLATED} $<TARGET_FILE:${name}>
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 900)
   endif()
@@ -44,7 +41,7 @@ function(tavrix_benchmark name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   list(TRANSFORM B_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
   add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${B_LIBS} tavrix_test_support benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
 # tavrix_folder_library(NAME [QT] LIBS ...): one static library of every .cpp

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kit/UIW_WINDOW.h"
+#include "model/Commands.h"
 
 class UIW_STRING;
 class UIW_INTEGER;
@@ -12,9 +13,6 @@ class UIW_INTEGER;
 /// to gComponentTable at once and reaches the component list file at exit.
 class ComponentInfoDialog : public UIW_WINDOW {
   public:
-    static constexpr EVENT_TYPE CMD_OK = 10290;
-    static constexpr EVENT_TYPE CMD_CANCEL = 10291;
-    static constexpr EVENT_TYPE CMD_DIALOG_HELP = 10292;
     /// Help context of the dialog.
     static constexpr int kHelpContext = 50;
     /// String id of the component selection window whose button shows the new name.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/UIW_WINDOW.h"
+#include "model/Commands.h"
 #include "model/ComponentTable.h"
 
 class UIW_BUTTON;
@@ -61,18 +62,6 @@ class ComponentListPane : public UIW_WINDOW {
 /// dialog.
 class ComponentSelectionWindow : public UIW_WINDOW {
   public:
-    /// " Scan THERMO": rebuild the species from the databases and close.
-    static constexpr EVENT_TYPE CMD_SCAN_THERMO = 10261;
-    /// " New": reset the problem to H2O and H(+) after asking.
-    static constexpr EVENT_TYPE CMD_NEW_PROBLEM = 10262;
-    /// "Return": close the window.
-    static constexpr EVENT_TYPE CMD_RETURN = 10263;
-    /// "Help": help context 240.
-    static constexpr EVENT_TYPE CMD_COMPONENTS_HELP = 10264;
-    /// "Edit Mode" / "Select Mode": switch the mode.
-    static constexpr EVENT_TYPE CMD_EDIT = 10289;
-    /// Posted for the AutoPilot when the window closes.
-    static constexpr EVENT_TYPE CMD_COMPONENTS_DONE = 10333;
     /// String id of the window.
     static constexpr const char* kStringId = "KVB_COMPONENTS";
     /// Help context of the window.

@@ -4,17 +4,12 @@
 #include <vector>
 
 #include "kit/UIW_WINDOW.h"
+#include "model/Commands.h"
 
 /// The modal "Personal Database Manager": lists the species of the problem that carry an edit
 /// state and appends the ones the user checks to the personal database "personal.dat".
 class PersonalDatabaseWindow : public UIW_WINDOW {
   public:
-    /// "&Update": save the checked entries and close.
-    static constexpr EVENT_TYPE CMD_ACCEPT = 10285;
-    /// "&Cancel": close.
-    static constexpr EVENT_TYPE CMD_CANCEL = 10291;
-    /// "&Help": help context 140.
-    static constexpr EVENT_TYPE CMD_HELP = 10296;
     /// Help context of the window.
     static constexpr int kHelpContext = 140;
     /// Longest line text of an entry.

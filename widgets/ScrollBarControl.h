@@ -3,18 +3,7 @@
 #include <cstdint>
 
 #include "kit/UIW_SCROLL_BAR.h"
-
-/// Commands a ScrollBarControl sends its pane for the user's scroll actions; they carry no data,
-/// the pane reads the new position from its scroll bars.
-enum ScrollCommand : int {
-    CMD_SCROLL_BOTTOM = 13568,
-    CMD_SCROLL_LINE_DOWN = 13569,
-    CMD_SCROLL_THUMB = 13570,
-    CMD_SCROLL_PAGE_DOWN = 13571,
-    CMD_SCROLL_PAGE_UP = 13572,
-    CMD_SCROLL_TOP = 13573,
-    CMD_SCROLL_LINE_UP = 13574,
-};
+#include "model/Commands.h"
 
 /// Scroll-bar kinds of ScrollBarControl.
 enum ScrollBarKind : int {

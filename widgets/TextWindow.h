@@ -3,17 +3,10 @@
 #include <string>
 
 #include "kit/UIW_WINDOW.h"
+#include "model/Commands.h"
 
 class ColorPanel;
 class TextFileView;
-
-/// Commands of the text window's buttons.
-enum TextWindowCommand : int {
-    CMD_WINDOW_HELP = 10271,
-    CMD_SAVE_DATA = 10307,
-    CMD_CLIPBOARD = 10308,
-    CMD_PRINT = 10309,
-};
 
 /// Help context of the text window.
 constexpr int kTextWindowHelpContext = 230;

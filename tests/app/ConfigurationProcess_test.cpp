@@ -11,7 +11,7 @@
 using tavrix_test::BrokenCase;
 using tavrix_test::BrokenCases;
 using tavrix_test::ConfigFixture;
-using tavrix_test::ReadWhole;
+using tavrix_test::ReadWholeFile;
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST(TavrixProgram, EachConfigurationErrorEndsWithReportAndCodeOne) {
         ConfigFixture fixture;
         c.breakIt(fixture);
         EXPECT_EQ(RunWithoutDisplay(fixture, TAVRIX_PROGRAM), 1);
-        std::string report = ReadWhole(fixture.ErrorReportPath());
+        std::string report = ReadWholeFile(fixture.ErrorReportPath());
         EXPECT_EQ(report.rfind("TAVRIX+ ver 4.6 User Configuration Error\nError number " +
                                    std::to_string(c.expected) + "\n\n",
                                0),

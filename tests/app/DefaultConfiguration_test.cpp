@@ -8,7 +8,7 @@
 #include "platform/Registry.h"
 #include "tests/platform/ScratchDirectory.h"
 
-using tavrix_test::ReadWhole;
+using tavrix_test::ReadWholeFile;
 using tavrix_test::ScopedEnv;
 using tavrix_test::ScratchDirectory;
 
@@ -41,7 +41,7 @@ TEST_F(DefaultConfigurationTest, FirstRunWritesAWorkingConfiguration) {
     UserDirectories dirs;
     ASSERT_EQ(CheckUserConfiguration(dirs), 0);
     EXPECT_EQ(dirs.storagePath, plan.storagePath);
-    EXPECT_EQ(ReadWhole(plan.storagePath + "comp.dat"), "components from the seed");
+    EXPECT_EQ(ReadWholeFile(plan.storagePath + "comp.dat"), "components from the seed");
 }
 
 TEST_F(DefaultConfigurationTest, IfMissingKeepsTheUsersValuesAndComponents) {
@@ -59,7 +59,7 @@ TEST_F(DefaultConfigurationTest, IfMissingKeepsTheUsersValuesAndComponents) {
     UserDirectories dirs;
     ASSERT_EQ(CheckUserConfiguration(dirs), 0);
     EXPECT_EQ(dirs.outputPath, ownOutput);
-    EXPECT_EQ(ReadWhole(plan.storagePath + "comp.dat"), "the user's own components");
+    EXPECT_EQ(ReadWholeFile(plan.storagePath + "comp.dat"), "the user's own components");
 }
 
 TEST_F(DefaultConfigurationTest, RefreshesAnOlderImageStorage) {
@@ -71,7 +71,7 @@ TEST_F(DefaultConfigurationTest, RefreshesAnOlderImageStorage) {
         std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     dir_.Write("seed/tvx1.dat", "images v2");
     ASSERT_TRUE(WriteDefaultConfiguration(plan, true, actions, errors));
-    EXPECT_EQ(ReadWhole(plan.storagePath + "tvx1.dat"), "images v2");
+    EXPECT_EQ(ReadWholeFile(plan.storagePath + "tvx1.dat"), "images v2");
 }
 
 TEST_F(DefaultConfigurationTest, ReportsAMissingSeed) {

@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "app/Commands.h"
 #include "app/HelpSystem.h"
 #include "app/MenuMasks.h"
+#include "model/Commands.h"
 #include "widgets/WindowSlots.h"
 #include "model/MessageTable.h"
 #include "model/ProblemFileDialogs.h"

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "app/Commands.h"
 #include "app/ConfirmExit.h"
 #include "app/MenuMasks.h"
+#include "model/Commands.h"
 #include "platform/ScreenCapture.h"
 #include "tests/app/ShellFixture.h"
 

@@ -6,16 +6,16 @@
 #include <fstream>
 #include <functional>
 
-#include "app/Commands.h"
 #include "app/ConfirmExit.h"
 #include "app/HelpSystem.h"
+#include "model/Commands.h"
 #include "model/TemporaryNames.h"
 #include "model/Preferences.h"
 #include "platform/Resources.h"
 #include "tests/app/ShellFixture.h"
 
 using kit::TestDriver;
-using tavrix_test::ReadWhole;
+using tavrix_test::ReadWholeFile;
 
 namespace {
 
@@ -139,7 +139,7 @@ TEST_F(StartupTest, ExitConfirmationCancelGoesOnAndOkEndsTheLoop) {
     EXPECT_FALSE(std::filesystem::exists(config_.output + "/tvx.0x0"));
     EXPECT_FALSE(std::filesystem::exists(config_.output + "/tvx.1x1"));
     EXPECT_FALSE(std::filesystem::exists(config_.output + "/ab^cdefg.xxx"));
-    EXPECT_EQ(ReadWhole(config_.output + "/notes.xxx"), "the user's notes");
+    EXPECT_EQ(ReadWholeFile(config_.output + "/notes.xxx"), "the user's notes");
     EXPECT_TRUE(std::filesystem::exists(config_.output + "/lake.tvd"));
 }
 

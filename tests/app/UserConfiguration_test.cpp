@@ -12,7 +12,7 @@
 using tavrix_test::BrokenCase;
 using tavrix_test::BrokenCases;
 using tavrix_test::ConfigFixture;
-using tavrix_test::ReadWhole;
+using tavrix_test::ReadWholeFile;
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST(ConfigErrorFile, WritesTheReportReplacingAnOlderOne) {
     fixture.dir.Write("config/tavrix/tavrix.err.txt", std::string(2000, 'x'));
     WriteConfigErrorFile(302);
     EXPECT_EQ(ConfigErrorFilePath(), fixture.ErrorReportPath());
-    EXPECT_EQ(ReadWhole(fixture.ErrorReportPath()),
+    EXPECT_EQ(ReadWholeFile(fixture.ErrorReportPath()),
               "TAVRIX+ ver 4.6 User Configuration Error\n"
               "Error number 302\n\n"
               "For single user installations, re-install TAVRIX+.\n"

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "tablekit/TableKit.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tools/thermbuild/SpeciesSource.h"
 #include "tools/thermbuild/ThermDatabaseWriter.h"
 
@@ -16,21 +16,12 @@ namespace fs = std::filesystem;
 
 class ThermBuild : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "thermbuild-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(scratch_.path().empty()); }
     std::string write(const std::string& name, const std::string& text) {
-        std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
+        return scratch_.Write(name, text);
     }
-    fs::path dir_;
+    tavrix_test::ScratchDirectory scratch_{"thermbuild"};
+    const fs::path dir_ = scratch_.path();
 };
 
 const char* const kHeader = "# id\ttype\tname\tlog_k\tdelta_h\tformula\tstoichiometry\tkey\n";

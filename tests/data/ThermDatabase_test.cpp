@@ -11,12 +11,14 @@
 
 #include "tablekit/TableKit.h"
 #include "tests/data/ThermTables.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tools/thermbuild/SpeciesSource.h"
 #include "tools/thermbuild/ThermDatabaseWriter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using tavrix_test::ScratchDirectory;
 using thermbuild::SpeciesEntry;
 
 constexpr int kFieldCount = 17;
@@ -25,22 +27,6 @@ struct TableCloser {
     void operator()(DATA4* data) const { d4close(data); }
 };
 using TableHandle = std::unique_ptr<DATA4, TableCloser>;
-
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "thermdb-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
 
 double field(DATA4* table, int number) {
     return f4double(d4fieldJ(table, static_cast<short>(number)));
@@ -69,11 +55,11 @@ std::string currentKey(DATA4* table) {
 class ThermDatabase : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dir_ = new TempDir;
+        dir_ = new ScratchDirectory;
         source_ = new thermbuild::SpeciesSource(
             thermbuild::readSpeciesSource(thermtest::thermTableFolder() + "/species.txt"));
         if (source_->error.empty())
-            built_ = thermbuild::writeThermDatabase(source_->entries, dir_->file("therm.dbf"),
+            built_ = thermbuild::writeThermDatabase(source_->entries, dir_->File("therm.dbf"),
                                                     buildError_);
     }
     static void TearDownTestSuite() {
@@ -84,7 +70,7 @@ class ThermDatabase : public ::testing::Test {
         ASSERT_EQ(source_->error, "");
         ASSERT_TRUE(built_) << buildError_;
         ASSERT_EQ(code4init(&c4_), 0);
-        table_.reset(d4open(&c4_, dir_->file("therm.dbf").c_str()));
+        table_.reset(d4open(&c4_, dir_->File("therm.dbf").c_str()));
         ASSERT_NE(table_, nullptr) << c4_.errorText;
     }
     void TearDown() override {
@@ -109,13 +95,13 @@ class ThermDatabase : public ::testing::Test {
     TableHandle table_;
 
   private:
-    static TempDir* dir_;
+    static ScratchDirectory* dir_;
     static thermbuild::SpeciesSource* source_;
     static bool built_;
     static std::string buildError_;
 };
 
-TempDir* ThermDatabase::dir_ = nullptr;
+ScratchDirectory* ThermDatabase::dir_ = nullptr;
 thermbuild::SpeciesSource* ThermDatabase::source_ = nullptr;
 bool ThermDatabase::built_ = false;
 std::string ThermDatabase::buildError_;

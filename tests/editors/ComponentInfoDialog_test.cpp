@@ -12,6 +12,7 @@
 #include "kit/TestDriver.h"
 #include "model/ComponentTable.h"
 #include "model/RunConfiguration.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace {
 
@@ -173,9 +174,9 @@ TEST_F(ComponentInfoDialogTest, PredefinedComponentsAreShownReadOnly) {
 }
 
 TEST_F(ComponentInfoDialogTest, EditedNameReachesTheListFileWhenItIsSaved) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavrix-comp-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path dir(pattern);
+    const tavrix_test::ScratchDirectory scratch("tavrix-comp");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::filesystem::path& dir = scratch.path();
     std::snprintf(gComponentTable.listPath, sizeof gComponentTable.listPath, "%s",
                   (dir / "comp.dat").c_str());
     ComponentInfoDialog* dialog = Open(146);

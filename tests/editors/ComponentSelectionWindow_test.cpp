@@ -8,13 +8,14 @@
 
 #include "SelectionTestSupport.h"
 #include "editors/ComponentInfoDialog.h"
+#include "model/Commands.h"
 #include "model/MessageTable.h"
 #include "model/PersonalDatabase.h"
 
 using kit::TestDriver;
-using selection_test::ReadWhole;
+using tavrix_test::ReadWholeFile;
 using selection_test::SelectColumns;
-using selection_test::WriteWhole;
+using tavrix_test::WriteWholeFile;
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(ComponentSelection, FreshStartSelectsWaterAndProton) {
 }
 
 TEST_F(ComponentSelection, ScanLoadsTheSpeciesOfTheSelectionAndCloses) {
-    WriteWhole(StorageFile("personal.dat"),
+    WriteWholeFile(StorageFile("personal.dat"),
                "400001\n"
                "400001   0    1.500   3  1.00  23  2.00   0  0.00   0  0.00   0  0.00   0  0.00"
                "  0    0.000 2 Mine\n");
@@ -91,14 +92,14 @@ TEST_F(ComponentSelection, ScanLoadsTheSpeciesOfTheSelectionAndCloses) {
     gComponentTable.totals[0] = 1e-3;
 
     // The scan itself, then a picture of the window before its close is taken from the queue.
-    window->Event(UI_EVENT(ComponentSelectionWindow::CMD_SCAN_THERMO));
+    window->Event(UI_EVENT(CMD_SCAN_THERMO));
     const std::filesystem::path shots = std::filesystem::path(TAVRIX_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(shots);
     EXPECT_TRUE(TestDriver::Screenshot(window, (shots / "component_selection.png").string()));
 
     driver_.RunUntilIdle();
     EXPECT_FALSE(IsOpen());
-    EXPECT_TRUE(Routed(ComponentSelectionWindow::CMD_COMPONENTS_DONE));
+    EXPECT_TRUE(Routed(CMD_COMPONENTS_DONE));
     EXPECT_EQ(gPreferences.componentsDone, 1);
     EXPECT_EQ(calls_.selectionMenus, 2);
     EXPECT_EQ(calls_.noFileTitle, 1);
@@ -122,7 +123,7 @@ TEST_F(ComponentSelection, ScanWithNothingSelectedClearsTheProblem) {
     gSpeciesTable.records[0]->type = kSpeciesAqueous;
     gSpeciesTable.counts[kSpeciesAqueous] = 1;
     ComponentSelectionWindow* window = Open();
-    window->Event(UI_EVENT(ComponentSelectionWindow::CMD_SCAN_THERMO));
+    window->Event(UI_EVENT(CMD_SCAN_THERMO));
     driver_.RunUntilIdle();
     EXPECT_FALSE(IsOpen());
     EXPECT_EQ(gSpeciesTable.RecordCount(), 0);
@@ -299,7 +300,7 @@ TEST_F(ComponentSelection, ReturnRenumbersColumnsAndCarriesSpeciesOver) {
     ASSERT_TRUE(TestDriver::Click(ToolButton(window, "Return")));
     driver_.RunUntilIdle();
     EXPECT_FALSE(IsOpen());
-    EXPECT_TRUE(Routed(ComponentSelectionWindow::CMD_COMPONENTS_DONE));
+    EXPECT_TRUE(Routed(CMD_COMPONENTS_DONE));
 
     EXPECT_EQ(gComponentTable.position[kCalcium], -1);
     EXPECT_EQ(gComponentTable.position[kCarbonate], 3);
@@ -340,7 +341,7 @@ TEST_F(ComponentSelection, ClosingUnchangedStillClearsEditStates) {
     AddSpecies(31800, 2, "HCO3", {{3, 1.0}, {kCarbonate, 1.0}}, 3);
     AddSpecies(3800, 1, "OH", {{2, 1.0}, {3, -1.0}}, 2);
     Open();
-    UI_WINDOW_OBJECT::eventManager->Put(UI_EVENT(ComponentSelectionWindow::CMD_RETURN), Q_TAIL);
+    UI_WINDOW_OBJECT::eventManager->Put(UI_EVENT(CMD_RETURN), Q_TAIL);
     driver_.RunUntilIdle();
     EXPECT_FALSE(IsOpen());
     ASSERT_EQ(gSpeciesTable.RecordCount(), 1);

@@ -7,7 +7,7 @@
 #include "SelectionTestSupport.h"
 
 using kit::TestDriver;
-using selection_test::ReadWhole;
+using tavrix_test::ReadWholeFile;
 using selection_test::SelectColumns;
 
 namespace {
@@ -66,7 +66,7 @@ TEST_F(PersonalDatabaseManager, ListsEditedSpeciesAndSavesTheCheckedOnes) {
     driver_.RunUntilIdle();
     EXPECT_FALSE(UI_WINDOW_OBJECT::windowManager->Contains(window));
 
-    const std::string text = ReadWhole(StorageFile("personal.dat"));
+    const std::string text = ReadWholeFile(StorageFile("personal.dat"));
     EXPECT_EQ(text,
               "400007\n"
               "400007   0    2.500   3  1.00   0  0.00   0  0.00   0  0.00   0  0.00   0  0.00  0"

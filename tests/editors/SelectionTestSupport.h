@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -19,6 +17,9 @@
 #include "model/Preferences.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
+#include "tests/model/RecordsTestSupport.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tests/support/WholeFile.h"
 
 namespace selection_test {
 
@@ -27,24 +28,11 @@ inline std::string BuildDirectory(const char* variable, const char* fallback) {
     return std::string(value != nullptr && *value != '\0' ? value : fallback);
 }
 
-inline std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteWhole(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
 /// A fresh Storage Path with the given component list, the generated database as the
 /// Application Path, the problem records reset, and an MDI frame for the windows under test.
 class SelectionTest : public ::testing::Test {
   protected:
     SelectionTest() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tavrix-sel-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) storage_ = pattern;
         const std::string seed =
             BuildDirectory("TAVRIX_STORAGE_SEED_DIR", TAVRIX_BINARY_DIR "/storage-seed");
         const std::string application =
@@ -82,30 +70,17 @@ class SelectionTest : public ::testing::Test {
         UI_WINDOW_OBJECT::eventManager->Clear();
         gDefaultStorage = previousStorage_;
         gSpeciesTable.Clear();
-        std::error_code ignored;
-        if (!storage_.empty()) std::filesystem::remove_all(storage_, ignored);
     }
 
     std::string StorageFile(const char* name) const { return storage_ + "/" + name; }
 
-    std::string storage_;
+    tavrix_test::ScratchDirectory storageDirectory_{"tavrix-sel"};
+    std::string storage_ = storageDirectory_.str();
     UI_STORAGE storage_images_;
     UI_STORAGE* previousStorage_ = nullptr;
     UIW_WINDOW* frame_ = nullptr;
 };
 
-/// Selects ids as columns 0, 1, ... (ascending ids, as the selection keeps them).
-inline void SelectColumns(std::initializer_list<int> ids) {
-    int column = 0;
-    for (int id : ids) {
-        gComponentTable.selected[id] = 1;
-        gComponentTable.position[id] = column + 1;
-        gComponentTable.componentIds[column] = id;
-        gComponentTable.selectedIds[column] = id;
-        gComponentTable.CopyNameToColumn(column, id);
-        ++column;
-    }
-    gComponentTable.selectedCount = column;
-}
+using records_test::SelectColumns;
 
 }  // namespace selection_test

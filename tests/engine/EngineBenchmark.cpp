@@ -78,9 +78,9 @@ void BM_Titration1000EngineCall(benchmark::State& state) {
         std::snprintf(line, sizeof line, "%-#12.3lE\n", TitrationTotal(k));
         points += line;
     }
-    WriteFile("ab^cdefg.xxx", points);
-    WriteFile("TVX.0X0", WriteEngineInput(problem));
-    WriteFile("tvx.1x1", "bench|\n");
+    WriteWholeFile("ab^cdefg.xxx", points);
+    WriteWholeFile("TVX.0X0", WriteEngineInput(problem));
+    WriteWholeFile("tvx.1x1", "bench|\n");
     for (auto _ : state) {
         int32_t status = -1;
         csolver_solve("tvx.1x1", &status);

@@ -28,8 +28,8 @@ int32_t Call() {
 }
 
 int32_t RunProblem(const engine::Problem& problem, const std::string& base = "run") {
-    WriteFile("tvx.1x1", base + "|\n");
-    WriteFile("TVX.0X0", WriteEngineInput(problem));
+    WriteWholeFile("tvx.1x1", base + "|\n");
+    WriteWholeFile("TVX.0X0", WriteEngineInput(problem));
     return Call();
 }
 
@@ -103,13 +103,13 @@ TEST(EngineCall, SingleRunLeavesTheDataObjectFilesByteForByte) {
     ScratchDirectory dir;
     std::string input = WriteEngineInput(GoldenProblem());
     CompareGolden(input, "golden.TVX.0X0");
-    ASSERT_EQ(RunProblem(GoldenProblem(), "Lake Erie"), 0) << ReadFile("Lake Erie.log");
-    CompareGolden(ReadFile("Lake Erie.TVD"), "golden.TVD");
-    CompareGolden(ReadFile("Lake Erie.hdr"), "golden.hdr");
-    CompareGolden(MaskIterations(ReadFile("Lake Erie.log")), "golden.log");
+    ASSERT_EQ(RunProblem(GoldenProblem(), "Lake Erie"), 0) << ReadWholeFile("Lake Erie.log");
+    CompareGolden(ReadWholeFile("Lake Erie.TVD"), "golden.TVD");
+    CompareGolden(ReadWholeFile("Lake Erie.hdr"), "golden.hdr");
+    CompareGolden(MaskIterations(ReadWholeFile("Lake Erie.log")), "golden.log");
     for (int id : {kWaterId, kProtonId, kCa, kCO3}) {
         SCOPED_TRACE(id);
-        CompareGolden(ReadFile("1dex." + std::to_string(id)), "golden.1dex." + std::to_string(id));
+        CompareGolden(ReadWholeFile("1dex." + std::to_string(id)), "golden.1dex." + std::to_string(id));
     }
 }
 
@@ -147,7 +147,7 @@ std::vector<ParsedLine> ParseResultFile(const std::string& text, int& count) {
 TEST(EngineCall, ResultFilesCarryTheSpeciesAndPseudoLinesAtTheirColumns) {
     ScratchDirectory dir;
     ASSERT_EQ(RunProblem(GoldenProblem()), 0);
-    std::string text = ReadFile("1dex.3");
+    std::string text = ReadWholeFile("1dex.3");
     EXPECT_EQ(text.substr(0, 6), "   10\n");
     int count = 0;
     std::vector<ParsedLine> lines = ParseResultFile(text, count);
@@ -173,7 +173,7 @@ TEST(EngineCall, ResultFilesCarryTheSpeciesAndPseudoLinesAtTheirColumns) {
         }
     }
     int caCount = 0;
-    std::vector<ParsedLine> ca = ParseResultFile(ReadFile("1dex.16"), caCount);
+    std::vector<ParsedLine> ca = ParseResultFile(ReadWholeFile("1dex.16"), caCount);
     ASSERT_EQ(static_cast<int>(ca.size()), caCount);
     for (const ParsedLine& p : ca) {
         SCOPED_TRACE(p.id);
@@ -200,7 +200,7 @@ TEST(EngineCall, ResultFilesCarryTheSpeciesAndPseudoLinesAtTheirColumns) {
 TEST(EngineCall, HeaderSectionsReadAsTheReportsReadThem) {
     ScratchDirectory dir;
     ASSERT_EQ(RunProblem(GoldenProblem()), 0);
-    std::vector<std::string> lines = Lines(ReadFile("run.hdr"));
+    std::vector<std::string> lines = Lines(ReadWholeFile("run.hdr"));
     std::vector<long> solids;
     std::vector<std::string> names;
     std::string section;
@@ -250,11 +250,11 @@ TEST(EngineCall, TitrationWritesOneBlockPerPointStartingFromTheLast) {
         std::snprintf(line, sizeof line, "%-#12.3lE\n", k == 0 ? 1e-18 : k * 1e-4);
         points += line;
     }
-    WriteFile("ab^cdefg.xxx", points);
-    ASSERT_EQ(RunProblem(b.Problem()), 0) << ReadFile("run.log");
-    EXPECT_EQ(ReadFile("run.TVD"), "3 21\n");
+    WriteWholeFile("ab^cdefg.xxx", points);
+    ASSERT_EQ(RunProblem(b.Problem()), 0) << ReadWholeFile("run.log");
+    EXPECT_EQ(ReadWholeFile("run.TVD"), "3 21\n");
     int count = 0;
-    std::vector<ParsedLine> lines = ParseResultFile(ReadFile("1dex.3"), count);
+    std::vector<ParsedLine> lines = ParseResultFile(ReadWholeFile("1dex.3"), count);
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(21 * count));
     double lastPh = 0.0;
     for (const ParsedLine& p : lines) {
@@ -268,7 +268,7 @@ TEST(EngineCall, TitrationWritesOneBlockPerPointStartingFromTheLast) {
     // The ion-balance report reads words by position: the observation, MU and IB of each block.
     int observations = 0;
     double mu = 0.0;
-    for (const std::string& line : Lines(ReadFile("run.log"))) {
+    for (const std::string& line : Lines(ReadWholeFile("run.log"))) {
         char a[64], c[64], d[64], e[64], f[64];
         int number = 0;
         double value = 0.0;
@@ -307,9 +307,9 @@ TEST(EngineCall, SurfaceRunReportsTheSorbedTotalsAndTheSurfaceCharge) {
     b.Options().area = 100.0;
     b.Options().solids = 1.0;
     b.Options().ionicStrengthMode = 1;
-    ASSERT_EQ(RunProblem(b.Problem()), 0) << ReadFile("run.log");
+    ASSERT_EQ(RunProblem(b.Problem()), 0) << ReadWholeFile("run.log");
     double surfaceCharge = 0.0;
-    for (const std::string& line : Lines(ReadFile("run.log"))) {
+    for (const std::string& line : Lines(ReadWholeFile("run.log"))) {
         char a[64], c[64], d[64], e[64];
         if (line.find("TOTAL SURFACE CHARGE") != std::string::npos) {
             ASSERT_EQ(std::sscanf(line.c_str(), "%63s%63s%63s%63s%lf", a, c, d, e, &surfaceCharge),
@@ -318,7 +318,7 @@ TEST(EngineCall, SurfaceRunReportsTheSorbedTotalsAndTheSurfaceCharge) {
     }
     EXPECT_GT(surfaceCharge, 1e-6);  // below the point of zero charge the sites are protonated
     int count = 0;
-    for (const ParsedLine& p : ParseResultFile(ReadFile("1dex.3"), count)) {
+    for (const ParsedLine& p : ParseResultFile(ReadWholeFile("1dex.3"), count)) {
         if (p.id == 700003) {
             EXPECT_NEAR(p.values[0], surfaceCharge,
                         1e-3 * surfaceCharge);  // H+ on the surface is the charge here
@@ -347,12 +347,12 @@ TEST(EngineCall, SolidPrecipitatesAndDissolvesAgainAlongAFieldDataRun) {
         std::snprintf(line, sizeof line, "%-#12.3lE\n", t);
         points += line;
     }
-    WriteFile("ab^cdefg.xxx", points);
-    ASSERT_EQ(RunProblem(b.Problem()), 0) << ReadFile("run.log");
+    WriteWholeFile("ab^cdefg.xxx", points);
+    ASSERT_EQ(RunProblem(b.Problem()), 0) << ReadWholeFile("run.log");
     int count = 0;
     std::vector<int> calciteType;
     std::vector<double> dissolved;
-    for (const ParsedLine& p : ParseResultFile(ReadFile("1dex.16"), count)) {
+    for (const ParsedLine& p : ParseResultFile(ReadWholeFile("1dex.16"), count)) {
         if (p.id == 180001) calciteType.push_back(p.type);
         if (p.id == 600016) dissolved.push_back(p.values[0]);
     }
@@ -361,7 +361,7 @@ TEST(EngineCall, SolidPrecipitatesAndDissolvesAgainAlongAFieldDataRun) {
     EXPECT_NEAR(dissolved[6], 1e-5, 1e-9);
     // On the way down, Ca and CO3 at 1e-3 M: the hand-checked "calcite precipitating" case.
     EXPECT_NEAR(dissolved[4], 1.07345e-4, 1e-7);
-    std::string log = ReadFile("run.log");
+    std::string log = ReadWholeFile("run.log");
     EXPECT_NE(log.find("CALCITE (180001) precipitated"), std::string::npos);
     EXPECT_NE(log.find("CALCITE (180001) dissolved"), std::string::npos);
 }
@@ -385,12 +385,12 @@ TEST(EngineCall, SurfaceAreaAsATitrationVariableRaisesTheSorbedAmount) {
     b.Options().areaVariable = 1;
     b.Options().ionicStrengthMode = 1;
     b.MultiRun() = {1, 1, "ab^cdefg.xxx"};
-    WriteFile("ab^cdefg.xxx", "1.000E+01   \n1.000E+02   \n1.000E+03   \n");
-    ASSERT_EQ(RunProblem(b.Problem()), 0) << ReadFile("run.log");
+    WriteWholeFile("ab^cdefg.xxx", "1.000E+01   \n1.000E+02   \n1.000E+03   \n");
+    ASSERT_EQ(RunProblem(b.Problem()), 0) << ReadWholeFile("run.log");
     // A larger area spreads the same charge thinner: the potential falls, more sites protonate.
     int count = 0;
     std::vector<double> sorbed;
-    for (const ParsedLine& p : ParseResultFile(ReadFile("1dex.3"), count)) {
+    for (const ParsedLine& p : ParseResultFile(ReadWholeFile("1dex.3"), count)) {
         if (p.id == 700003) sorbed.push_back(p.values[0]);
     }
     ASSERT_EQ(sorbed.size(), 3u);
@@ -410,9 +410,9 @@ TEST(EngineCall, FieldDataSkipsLinesWithoutNumbers) {
     b.MultiRun().kind = 3;
     b.MultiRun().variableCount = 2;
     b.MultiRun().pointsFile = "ab^cdefg.xxx";
-    WriteFile("ab^cdefg.xxx", "1.000E-03   1.000E-03   \n\n1.000E-04   1.000E-04   7.000E+00   \n");
-    ASSERT_EQ(RunProblem(b.Problem()), 0) << ReadFile("run.log");
-    EXPECT_EQ(ReadFile("run.TVD"), "3 2\n");
+    WriteWholeFile("ab^cdefg.xxx", "1.000E-03   1.000E-03   \n\n1.000E-04   1.000E-04   7.000E+00   \n");
+    ASSERT_EQ(RunProblem(b.Problem()), 0) << ReadWholeFile("run.log");
+    EXPECT_EQ(ReadWholeFile("run.TVD"), "3 2\n");
 }
 
 struct StatusCase {
@@ -432,20 +432,20 @@ engine::Problem Simple() {
 }
 
 void Prepare(const engine::Problem& problem) {
-    WriteFile("tvx.1x1", "run|\n");
-    WriteFile("TVX.0X0", WriteEngineInput(problem));
+    WriteWholeFile("tvx.1x1", "run|\n");
+    WriteWholeFile("TVX.0X0", WriteEngineInput(problem));
 }
 
 TEST(EngineCall, StatusesNameWhatWentWrongInTheRunLog) {
     const StatusCase cases[] = {
-        {"no engine input", [] { WriteFile("tvx.1x1", "run|\n"); }, 3,
+        {"no engine input", [] { WriteWholeFile("tvx.1x1", "run|\n"); }, 3,
          "the engine input TVX.0X0 cannot be read"},
         {"truncated engine input",
          [] {
              Prepare(Simple());
-             std::string text = ReadFile("TVX.0X0");
+             std::string text = ReadWholeFile("TVX.0X0");
              std::size_t third = text.find('\n', text.find('\n', text.find('\n') + 1) + 1);
-             WriteFile("TVX.0X0", text.substr(0, third + 1));
+             WriteWholeFile("TVX.0X0", text.substr(0, third + 1));
          },
          3, "the component section is not ended by an empty line"},
         {"26 components",
@@ -484,10 +484,10 @@ TEST(EngineCall, StatusesNameWhatWentWrongInTheRunLog) {
         {"coefficient of a component not in the input",
          [] {
              Prepare(Simple());
-             std::string text = ReadFile("TVX.0X0");
+             std::string text = ReadWholeFile("TVX.0X0");
              std::size_t at = text.find("   3 -1.00");
              text.replace(at, 4, "  77");
-             WriteFile("TVX.0X0", text);
+             WriteWholeFile("TVX.0X0", text);
          },
          5, "names component 77, which is not in the input"},
         {"two fixed entities for one component",
@@ -579,7 +579,7 @@ TEST(EngineCall, StatusesNameWhatWentWrongInTheRunLog) {
              p.multiRun = {1, 1, "ab^cdefg.xxx"};
              p.components[2].variable = 1;
              Prepare(p);
-             WriteFile("ab^cdefg.xxx", "");
+             WriteWholeFile("ab^cdefg.xxx", "");
          },
          3, "holds no observation"},
         {"points file with fewer values than variables",
@@ -589,7 +589,7 @@ TEST(EngineCall, StatusesNameWhatWentWrongInTheRunLog) {
              p.components[1].variable = 1;
              p.components[2].variable = 2;
              Prepare(p);
-             WriteFile("ab^cdefg.xxx", "1.000E-03   \n");
+             WriteWholeFile("ab^cdefg.xxx", "1.000E-03   \n");
          },
          3, "has 1 values on line 1 for 2 variables"},
         {"variable number beyond the count",
@@ -598,7 +598,7 @@ TEST(EngineCall, StatusesNameWhatWentWrongInTheRunLog) {
              p.multiRun = {1, 1, "ab^cdefg.xxx"};
              p.species[1].logKVariable = 2;
              Prepare(p);
-             WriteFile("ab^cdefg.xxx", "1.000E-03   \n");
+             WriteWholeFile("ab^cdefg.xxx", "1.000E-03   \n");
          },
          3, "is not between 0 and 1"},
     };
@@ -607,7 +607,7 @@ TEST(EngineCall, StatusesNameWhatWentWrongInTheRunLog) {
         ScratchDirectory dir;
         c.prepare();
         EXPECT_EQ(Call(), c.status);
-        std::string log = ReadFile("run.log");
+        std::string log = ReadWholeFile("run.log");
         EXPECT_NE(log.find("Error: status " + std::to_string(c.status)), std::string::npos) << log;
         EXPECT_NE(log.find(c.logLine), std::string::npos) << log;
         EXPECT_FALSE(FileExists("run.TVD"));
@@ -624,9 +624,9 @@ TEST(EngineCall, BadExchangeFilesAreStatusThreeWithAFallbackLog) {
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
         ScratchDirectory dir;
-        if (text != nullptr) WriteFile("tvx.1x1", text);
+        if (text != nullptr) WriteWholeFile("tvx.1x1", text);
         EXPECT_EQ(Call(), 3);
-        EXPECT_NE(ReadFile("csolver.log").find("Error: status 3"), std::string::npos);
+        EXPECT_NE(ReadWholeFile("csolver.log").find("Error: status 3"), std::string::npos);
     }
     int32_t status = -1;
     csolver_solve(nullptr, &status);
@@ -659,15 +659,15 @@ TEST(EngineCall, DamagedEngineInputsNeverCrashOrHang) {
                 text.erase(at, 1 + random() % 40);
                 break;
         }
-        WriteFile("tvx.1x1", "run|\n");
-        WriteFile("TVX.0X0", text);
+        WriteWholeFile("tvx.1x1", "run|\n");
+        WriteWholeFile("TVX.0X0", text);
         int32_t status = Call();
         ASSERT_GE(status, 0);
         ASSERT_LE(status, 8);
         if (status != 0) {
             ++failures;
             EXPECT_FALSE(FileExists("run.TVD"));
-            EXPECT_NE(ReadFile("run.log").find("Error: status"), std::string::npos);
+            EXPECT_NE(ReadWholeFile("run.log").find("Error: status"), std::string::npos);
         }
         std::filesystem::remove("run.TVD");
         std::filesystem::remove("run.hdr");

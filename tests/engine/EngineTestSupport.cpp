@@ -1,13 +1,9 @@
 #include "tests/engine/EngineTestSupport.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace enginetest {
@@ -150,11 +146,8 @@ void AddCalciumCarbonate(ProblemBuilder& b, int solidType) {
     b.Species(solidType, 180002, "ARAGONITE", 8.3, 12.0, {{kCa, 1.0}, {23, 1.0}});
 }
 
-ScratchDirectory::ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "csolver-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a temporary directory");
-    path_ = pattern;
+ScratchDirectory::ScratchDirectory() : path_(directory_.str()) {
+    if (path_.empty()) throw std::runtime_error("cannot make a temporary directory");
     previous_ = std::filesystem::current_path().string();
     std::filesystem::current_path(path_);
 }
@@ -162,19 +155,6 @@ ScratchDirectory::ScratchDirectory() {
 ScratchDirectory::~ScratchDirectory() {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void WriteFile(const std::string& name, const std::string& text) {
-    std::ofstream out(name, std::ios::binary);
-    out << text;
-}
-
-std::string ReadFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
 }
 
 bool FileExists(const std::string& name) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/Problem.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tests/support/WholeFile.h"
 
 namespace enginetest {
 
@@ -59,14 +61,13 @@ class ScratchDirectory {
     const std::string& Path() const { return path_; }
 
   private:
+    tavrix_test::ScratchDirectory directory_{"csolver-test"};
     std::string path_;
     std::string previous_;
 };
 
-/// Writes a text file in the current directory.
-void WriteFile(const std::string& name, const std::string& text);
-/// Reads a whole file of the current directory ("" when missing).
-std::string ReadFile(const std::string& name);
+using tavrix_test::ReadWholeFile;
+using tavrix_test::WriteWholeFile;
 /// True when the file exists in the current directory.
 bool FileExists(const std::string& name);
 

@@ -498,7 +498,7 @@ struct ResultRow {
 };
 
 std::vector<ResultRow> ReadResultFile(const std::string& name, int& linesPerObservation) {
-    std::istringstream in(ReadFile(name));
+    std::istringstream in(ReadWholeFile(name));
     std::string line;
     std::getline(in, line);
     linesPerObservation = std::atoi(line.c_str());
@@ -551,10 +551,10 @@ TEST_F(DatabaseCases, CalciteRunLeavesTheReferenceNumbersInItsFiles) {
         {{kCaData, 5e-3}, {kClData, 1e-2}, {kCO3Data, 5e-3}, {kNaData, 1e-2}}, {"Calcite"}, 0.0);
     b.Options().electroneutrality = 1;
     ScratchDirectory dir;
-    WriteFile("tvx.1x1", "calcite|\n");
-    WriteFile("TVX.0X0", WriteEngineInput(b.Problem()));
+    WriteWholeFile("tvx.1x1", "calcite|\n");
+    WriteWholeFile("TVX.0X0", WriteEngineInput(b.Problem()));
     ASSERT_EQ(engine::RunEngine("tvx.1x1"), engine::EngineStatus::kSuccess)
-        << ReadFile("calcite.log");
+        << ReadWholeFile("calcite.log");
 
     int count = 0;
     std::vector<ResultRow> calcium = ReadResultFile("1dex.14", count);
@@ -580,7 +580,7 @@ TEST_F(DatabaseCases, CalciteRunLeavesTheReferenceNumbersInItsFiles) {
     ASSERT_TRUE(activity);
     EXPECT_NEAR(activity->logC, -9.92591, 0.01);
 
-    const std::string log = ReadFile("calcite.log");
+    const std::string log = ReadWholeFile("calcite.log");
     EXPECT_NEAR(LogWord(log, "IONIC STRENGTH", 4), 1.04982e-2, 0.02 * 1.04982e-2);
     EXPECT_NEAR(LogWord(log, "TOTAL CHARGE IN SOLUTION", 6), 0.0, 1e-9);
     EXPECT_EQ(LogWord(log, "Observation Number", 3), 1.0);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#include "tests/support/ScratchDirectory.h"
 
 namespace {
 
@@ -86,10 +89,10 @@ TEST(DeviceContext, TextIsPlacedByTheTopLeftOfItsCell) {
 
 TEST(DeviceContext, SavesAnImageAsPng) {
   auto dc = DeviceContext::CreateImage(8, 8, kBlue);
-  std::filesystem::path png = std::filesystem::temp_directory_path() / ("kit_dc_" + std::to_string(::getpid()) + ".png");
-  ASSERT_TRUE(dc->SavePng(png.string()));
+  const tavrix_test::ScratchDirectory scratch("kit_dc");
+  const std::string png = scratch.File("image.png");
+  ASSERT_TRUE(dc->SavePng(png));
   EXPECT_GT(std::filesystem::file_size(png), 0u);
-  std::filesystem::remove(png);
   dc->FillRect(0, 0, 1, 1, kRed);
   EXPECT_EQ(dc->PixelAt(0, 0), kRed) << "drawing goes on after saving";
   EXPECT_FALSE(dc->SavePng("/no/such/dir/x.png"));

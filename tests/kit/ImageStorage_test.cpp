@@ -6,24 +6,21 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/ScratchDirectory.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class ImageStorage : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("kit_storage_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { ASSERT_FALSE(dir.empty()); }
   std::string Path(const std::string& name) const { return (dir / name).string(); }
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
-  fs::path dir;
+  tavrix_test::ScratchDirectory scratch_{"kit_storage"};
+  const fs::path dir = scratch_.path();
 };
 
 UI_IMAGE Picture(int width, int height, std::uint32_t first) {

@@ -10,9 +10,9 @@
 
 namespace {
 
-using records_test::ReadWhole;
-using records_test::ScratchDir;
-using records_test::WriteWhole;
+using tavrix_test::ReadWholeFile;
+using tavrix_test::ScratchDirectory;
+using tavrix_test::WriteWholeFile;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -26,11 +26,11 @@ class ComponentListFile : public ::testing::Test {
   protected:
     void SetUp() override { records_test::ResetRecords(dir_.path()); }
     std::string ListPath() const { return dir_.File("comp.dat"); }
-    ScratchDir dir_;
+    ScratchDirectory dir_;
 };
 
 TEST_F(ComponentListFile, LoadPutsEachLineUnderTheIdItNames) {
-    WriteWhole(ListPath(),
+    WriteWholeFile(ListPath(),
                "  3         H(+)   1      1.01      0.00\n"
                "  1         e(-)  -1      0.00      0.00\r\n"
                " 33       Fe(3+)   3     55.85      1.25\n"
@@ -68,7 +68,7 @@ TEST_F(ComponentListFile, LoadPutsEachLineUnderTheIdItNames) {
 }
 
 TEST_F(ComponentListFile, SaveWritesTheFixedColumnsForEveryId) {
-    WriteWhole(ListPath(), "");
+    WriteWholeFile(ListPath(), "");
     ASSERT_TRUE(gComponentTable.Load());
     records_test::DefineComponent(3, "H(+)", 1);
     gComponentTable.value4[3] = 1.008;
@@ -79,7 +79,7 @@ TEST_F(ComponentListFile, SaveWritesTheFixedColumnsForEveryId) {
     gComponentTable.value5[146] = 123456.789;
     ASSERT_TRUE(gComponentTable.Save());
 
-    const std::vector<std::string> lines = Lines(ReadWhole(ListPath()));
+    const std::vector<std::string> lines = Lines(ReadWholeFile(ListPath()));
     ASSERT_EQ(lines.size(), 200u);
     struct Case {
         int id;
@@ -101,13 +101,13 @@ TEST_F(ComponentListFile, SaveWritesTheFixedColumnsForEveryId) {
 TEST_F(ComponentListFile, RoundTripKeepsNamesChargesAndEmptySlots) {
     // A short list: the ids it lacks are saved as twelve blanks and must read back empty,
     // without the later fields shifting into the name.
-    WriteWhole(ListPath(),
+    WriteWholeFile(ListPath(),
                "  2          H2O   0     18.02      0.00\n"
                " 23      CO3(2-)  -2     60.01      2.50\n"
                "147 TWELVECHARSX   1      0.00      0.00\n");
     ASSERT_TRUE(gComponentTable.Load());
     ASSERT_TRUE(gComponentTable.Save());
-    const std::string first = ReadWhole(ListPath());
+    const std::string first = ReadWholeFile(ListPath());
 
     gComponentTable = ComponentTable{};
     ASSERT_TRUE(gComponentTable.Load());
@@ -120,22 +120,22 @@ TEST_F(ComponentListFile, RoundTripKeepsNamesChargesAndEmptySlots) {
     EXPECT_EQ(gComponentTable.GetCharge(1), 0);
     EXPECT_STREQ(gComponentTable.GetComponentName(148).Text(), "");
     ASSERT_TRUE(gComponentTable.Save());
-    EXPECT_EQ(ReadWhole(ListPath()), first);
+    EXPECT_EQ(ReadWholeFile(ListPath()), first);
 }
 
 TEST_F(ComponentListFile, ShippedListReadsAndWritesBackByteForByte) {
     const std::filesystem::path shipped =
         std::filesystem::path(TAVRIX_SOURCE_DIR) / "data/comp.dat";
     if (!std::filesystem::exists(shipped)) GTEST_SKIP() << "no shipped component list";
-    const std::string original = ReadWhole(shipped.string());
-    WriteWhole(ListPath(), original);
+    const std::string original = ReadWholeFile(shipped.string());
+    WriteWholeFile(ListPath(), original);
     ASSERT_TRUE(gComponentTable.Load());
     ASSERT_TRUE(gComponentTable.Save());
-    EXPECT_EQ(ReadWhole(ListPath()), original);
+    EXPECT_EQ(ReadWholeFile(ListPath()), original);
 }
 
 TEST_F(ComponentListFile, NameLongerThanTwelveIsCutAndTheLineStillRead) {
-    WriteWhole(ListPath(), "150 ABCDEFGHIJKLMNOP   2      1.50      2.50\n");
+    WriteWholeFile(ListPath(), "150 ABCDEFGHIJKLMNOP   2      1.50      2.50\n");
     ASSERT_TRUE(gComponentTable.Load());
     EXPECT_STREQ(gComponentTable.GetComponentName(150).Text(), "ABCDEFGHIJKL");
     EXPECT_EQ(gComponentTable.GetCharge(150), 2);
@@ -153,7 +153,7 @@ TEST_F(ComponentListFile, MissingFileFailsAndSaveToAMissingFolderWritesNothing) 
 TEST_F(ComponentListFile, StoragePathTooLongForTheListPathIsRefused) {
     const std::string deep = dir_.File(std::string(150, 'd') + "/" + std::string(150, 'e'));
     std::filesystem::create_directories(deep);
-    WriteWhole(deep + "/comp.dat", "  3         H(+)   1      1.01      0.00\n");
+    WriteWholeFile(deep + "/comp.dat", "  3         H(+)   1      1.01      0.00\n");
     std::snprintf(gRunConfiguration.storagePath, sizeof gRunConfiguration.storagePath, "%s/",
                   deep.c_str());
     EXPECT_FALSE(gComponentTable.Load());
@@ -162,7 +162,7 @@ TEST_F(ComponentListFile, StoragePathTooLongForTheListPathIsRefused) {
 }
 
 TEST(ComponentTableSelection, FindIdAtPositionAndProblemNames) {
-    ScratchDir dir;
+    ScratchDirectory dir;
     records_test::ResetRecords(dir.path());
     records_test::DefineComponent(2, "H2O", 0);
     records_test::DefineComponent(3, "H(+)", 1);

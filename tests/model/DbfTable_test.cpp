@@ -1,7 +1,6 @@
 #include "model/DbfTable.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "model/RunConfiguration.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace {
 
@@ -19,9 +19,7 @@ namespace {
 class DbfTableTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dbftable-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ASSERT_FALSE(dir_.empty());
         savedApplication_ = gRunConfiguration.applicationPath;
         savedOutput_ = gRunConfiguration.outputPath;
         setPaths(dir_ + "/", dir_ + "/");
@@ -34,8 +32,6 @@ class DbfTableTest : public ::testing::Test {
         error4setHook(nullptr, nullptr);
         SetDbfTableMessageHook(nullptr);
         setPaths(savedApplication_, savedOutput_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     static void setPaths(const std::string& application, const std::string& output) {
@@ -102,7 +98,8 @@ class DbfTableTest : public ::testing::Test {
 
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
-    std::string dir_;
+    tavrix_test::ScratchDirectory scratch_{"dbftable"};
+    const std::string dir_ = scratch_.str();
     std::string savedApplication_, savedOutput_;
     static std::vector<std::string> kitErrors_;
     static std::vector<std::string> messages_;

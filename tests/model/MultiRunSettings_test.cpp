@@ -18,7 +18,7 @@ class MultiRunSettingsTest : public ::testing::Test {
         records_test::SelectColumns({15, 23});
     }
     void TearDown() override { gSpeciesTable.Clear(); }
-    records_test::ScratchDir dir_;
+    tavrix_test::ScratchDirectory dir_;
 };
 
 std::string NoneLine(int number) {

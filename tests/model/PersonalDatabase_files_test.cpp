@@ -15,11 +15,11 @@
 namespace {
 
 using records_test::DefineComponent;
-using records_test::ReadWhole;
+using tavrix_test::ReadWholeFile;
 using records_test::ResetRecords;
-using records_test::ScratchDir;
+using tavrix_test::ScratchDirectory;
 using records_test::SelectColumns;
-using records_test::WriteWhole;
+using tavrix_test::WriteWholeFile;
 
 struct Species {
     unsigned id;
@@ -72,7 +72,7 @@ class SpeciesFiles : public ::testing::Test {
 
     std::string File(const char* name) const { return dir_.File(name); }
 
-    ScratchDir dir_;
+    ScratchDirectory dir_;
     SpeciesDatabase database_;
 };
 
@@ -82,7 +82,7 @@ TEST_F(SpeciesFiles, CarryOverFileKeepsSpeciesButNotEditStates) {
     Add({100, 7, "Seven", 0.0, 0.0, {{3, 1.0}}, 2});
     const std::string path = File(kCarryOverFileName);
     ASSERT_TRUE(database_.WritePersonalFile(path.c_str(), 0, 2));
-    EXPECT_EQ(ReadWhole(path).substr(0, 7), "400123\n");
+    EXPECT_EQ(ReadWholeFile(path).substr(0, 7), "400123\n");
 
     gSpeciesTable.Clear();
     ASSERT_EQ(database_.ReadPersonalFile(path.c_str(), 0), 0);
@@ -223,12 +223,12 @@ TEST_F(SpeciesFiles, ReadingIntoFewerColumnsDropsSpeciesOfLostComponents) {
 
 TEST_F(SpeciesFiles, PersonalDatabaseStoresSystemSpeciesLessOneHundredThousand) {
     const std::string personal = File("personal.dat");
-    WriteWhole(personal,
+    WriteWholeFile(personal,
                "    100\n  3800   0  -13.000   2  1.00   3 -1.00   0  0.00   0  0.00"
                "   0  0.00   0  0.00   0    0.000 2 Old");
     const int row = Add({500123, 2, "New species", 4.5, 0.0, {{3, 1.0}, {23, 2.0}}, 1});
     ASSERT_TRUE(database_.WritePersonalFile("personal.dat", row, row));
-    const std::string text = ReadWhole(personal);
+    const std::string text = ReadWholeFile(personal);
     EXPECT_EQ(text,
               "400123\n"
               "  3800   0  -13.000   2  1.00   3 -1.00   0  0.00   0  0.00   0  0.00   0  0.00   0"
@@ -245,17 +245,17 @@ TEST_F(SpeciesFiles, PersonalDatabaseStoresSystemSpeciesLessOneHundredThousand) 
 
 TEST_F(SpeciesFiles, PersonalFirstLineKeepsTheHighestId) {
     const std::string personal = File("personal.dat");
-    WriteWhole(personal, "450000\n");
+    WriteWholeFile(personal, "450000\n");
     const int row = Add({3800, 2, "Altered", 1.0, 0.0, {{3, 1.0}}, 1});
     ASSERT_TRUE(database_.WritePersonalFile("personal.dat", row, row));
-    EXPECT_EQ(ReadWhole(personal).substr(0, 7), "450000\n");
+    EXPECT_EQ(ReadWholeFile(personal).substr(0, 7), "450000\n");
 }
 
 TEST_F(SpeciesFiles, MissingPersonalDatabaseIsCreated) {
     const int row = Add({500001, 2, "Made", 1.0, 0.0, {{3, 1.0}}, 1});
     ASSERT_TRUE(database_.WritePersonalFile("personal.dat", row, row));
     EXPECT_EQ(gSpeciesTable.idCounter, 499999u);
-    const std::string text = ReadWhole(File("personal.dat"));
+    const std::string text = ReadWholeFile(File("personal.dat"));
     EXPECT_EQ(text.substr(0, 14), "400001\n400001 ");
 }
 
@@ -265,22 +265,22 @@ TEST_F(SpeciesFiles, FailedWriteLeavesTheFileAsItWas) {
     EXPECT_FALSE(database_.WritePersonalFile(File("tmp000.tvx").c_str(), 1, 1));
     // The temporary file cannot be made: the personal database stays as it was.
     const std::string personal = File("personal.dat");
-    WriteWhole(personal, "400010\n");
+    WriteWholeFile(personal, "400010\n");
     std::filesystem::create_directory(personal + ".new");
     EXPECT_FALSE(database_.WritePersonalFile("personal.dat", 0, 0));
-    EXPECT_EQ(ReadWhole(personal), "400010\n");
+    EXPECT_EQ(ReadWholeFile(personal), "400010\n");
     std::filesystem::remove(personal + ".new");
     if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the super-user";
     std::filesystem::permissions(personal, std::filesystem::perms::owner_read);
     EXPECT_FALSE(database_.WritePersonalFile("personal.dat", 0, 0));
-    EXPECT_EQ(ReadWhole(personal), "400010\n");
+    EXPECT_EQ(ReadWholeFile(personal), "400010\n");
 }
 
 TEST_F(SpeciesFiles, MergeUpdatesOrAddsSpecies) {
     Add({3800, 2, "OH", -14.0, 0.0, {{2, 1.0}, {3, -1.0}}});
     Add({100, 2, "HCO3", 10.3, -14.9, {{3, 1.0}, {23, 1.0}}, 0, 1, 0});
     const std::string personal = File("personal.dat");
-    WriteWhole(personal,
+    WriteWholeFile(personal,
                "400001\r\n"
                // Updates id 100: new stoichiometry (the proton goes), constants, name and type.
                "   100   3    8.200  14  1.00  23  1.00   0  0.00   0  0.00   0  0.00   0  0.00"
@@ -326,7 +326,7 @@ TEST_F(SpeciesFiles, MergeUpdatesOrAddsSpecies) {
 TEST_F(SpeciesFiles, MergeIntoAFullTableEndsWithMessageNine) {
     for (unsigned k = 0; k < 400; ++k) Add({1000 + k, 2, "S", 0.0, 0.0, {{3, 1.0}}});
     const std::string personal = File("personal.dat");
-    WriteWhole(personal,
+    WriteWholeFile(personal,
                "400000\n"
                "  1000   0    5.000   3  1.00   0  0.00   0  0.00   0  0.00   0  0.00   0  0.00"
                "   0    0.000 2 Update\n");
@@ -340,13 +340,13 @@ TEST_F(SpeciesFiles, MissingFileIsCreatedAndCountsAsEmpty) {
     const std::string personal = File("personal.dat");
     EXPECT_EQ(database_.ReadPersonalFile(personal.c_str(), 1), 0);
     EXPECT_EQ(gSpeciesTable.lastIndex, 0);
-    EXPECT_EQ(ReadWhole(personal), kNewSpeciesFileText);
+    EXPECT_EQ(ReadWholeFile(personal), kNewSpeciesFileText);
 }
 
 TEST_F(SpeciesFiles, ReadingWithoutMergeEmptiesTheTable) {
     Add({3800, 2, "OH", -14.0, 0.0, {{3, -1.0}}});
     const std::string path = File(kCarryOverFileName);
-    WriteWhole(path,
+    WriteWholeFile(path,
                "     1\n"
                "  3800   0    2.000   3 -1.00   0  0.00   0  0.00   0  0.00   0  0.00   0  0.00"
                "   0    0.000 2 Again\n");

@@ -8,14 +8,14 @@
 
 namespace {
 
-using records_test::ReadWhole;
-using records_test::WriteWhole;
+using tavrix_test::ReadWholeFile;
+using tavrix_test::WriteWholeFile;
 
 class PreferencesFile : public ::testing::Test {
   protected:
     void SetUp() override { records_test::ResetRecords(dir_.path()); }
     std::string FilePath() const { return dir_.File("prefer.cfg"); }
-    records_test::ScratchDir dir_;
+    tavrix_test::ScratchDirectory dir_;
 };
 
 // The nine saved fields in file order: five option bytes, the type, three option bytes.
@@ -94,7 +94,7 @@ TEST_F(PreferencesFile, ReadsTheNineFields) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        WriteWhole(FilePath(), c.bytes);
+        WriteWholeFile(FilePath(), c.bytes);
         Preferences preferences;
         InitPreferences(preferences);
         ExpectSaved(preferences, c.expected);
@@ -142,7 +142,7 @@ TEST_F(PreferencesFile, WritesNineBytesWithoutLineEnd) {
         p.startTableauType = c.fields.type;
         p.componentsDone = 1;
         ASSERT_TRUE(WritePreferences(p));
-        EXPECT_EQ(ReadWhole(FilePath()), c.bytes);
+        EXPECT_EQ(ReadWholeFile(FilePath()), c.bytes);
 
         Preferences back;
         InitPreferences(back);

@@ -17,9 +17,9 @@
 
 namespace problem_test {
 
-using records_test::ReadWhole;
-using records_test::ScratchDir;
-using records_test::WriteWhole;
+using tavrix_test::ReadWholeFile;
+using tavrix_test::ScratchDirectory;
+using tavrix_test::WriteWholeFile;
 
 /// The points-file name the tests give the writer.
 constexpr const char* kPointsName = "ab^cdefg.xxx";
@@ -36,8 +36,8 @@ inline bool UpdateGolden() {
 /// Compares a produced text with a golden file whole; rewrites it under TAVRIX_UPDATE_GOLDEN=1.
 inline void ExpectGolden(const std::string& produced, const std::string& goldenName) {
     const std::string path = TestData(goldenName);
-    if (UpdateGolden()) WriteWhole(path, produced);
-    EXPECT_EQ(produced, ReadWhole(path)) << "golden file " << path;
+    if (UpdateGolden()) WriteWholeFile(path, produced);
+    EXPECT_EQ(produced, ReadWholeFile(path)) << "golden file " << path;
 }
 
 /// A species name as the display-name builder leaves it: padded with blanks to 20 characters.
@@ -108,7 +108,7 @@ inline SpeciesRecord& AddSpecies(int type, std::uint32_t id, const std::string& 
 
 /// The records as the process starts, the Storage Path in dir, the list components defined and
 /// the points-file name set.
-inline void FreshRecords(const ScratchDir& dir) {
+inline void FreshRecords(const ScratchDirectory& dir) {
     records_test::ResetRecords(dir.path());
     DefineListComponents();
     std::strcpy(gPointsFileName, kPointsName);

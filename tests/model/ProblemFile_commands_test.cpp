@@ -9,6 +9,7 @@
 #include "app/MainFrameWindow.h"
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
+#include "model/Commands.h"
 #include "model/MessageTable.h"
 #include "model/Preferences.h"
 #include "model/ProblemFile.h"
@@ -17,9 +18,6 @@
 namespace {
 
 using namespace problem_test;
-
-constexpr EVENT_TYPE kAutoPilotCommand = 10332;
-constexpr EVENT_TYPE kComponentsDoneCommand = 10333;
 
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -61,7 +59,7 @@ class ProblemFileCommands : public ::testing::Test {
     }
 
     kit::TestDriver driver_;
-    ScratchDir dir_;
+    ScratchDirectory dir_;
     std::deque<std::optional<std::string>> answers_;
     std::vector<FileDialogRequest> requests_;
     int progressShown_ = 0;
@@ -90,7 +88,7 @@ TEST_F(ProblemFileCommands, SaveAsRefusesReservedNamesAndShowsTheDialogAgain) {
                                   " is reserved by TAVRIX+ for internal use. Choose a different "
                                   "file name");
     EXPECT_STREQ(gRunConfiguration.problemPath, accepted.c_str());
-    EXPECT_EQ(ReadWhole(accepted).substr(0, 2), "3\n");
+    EXPECT_EQ(ReadWholeFile(accepted).substr(0, 2), "3\n");
     EXPECT_EQ(progressShown_, 1);
     for (const std::string& name : refused) EXPECT_FALSE(std::filesystem::exists(name));
 }
@@ -123,7 +121,7 @@ TEST_F(ProblemFileCommands, SaveAsCancelledOrFailedKeepsThePath) {
 
 TEST_F(ProblemFileCommands, OpenReadsTheChosenFileAndTellsTheAutoPilot) {
     const std::string path = dir_.File("golden.tvf");
-    WriteWhole(path, ReadWhole(TestData("golden_v3.tvf")));
+    WriteWholeFile(path, ReadWholeFile(TestData("golden_v3.tvf")));
     gComponentTable.freshStart = 1;
     gPreferences.runTimeDone = 1;
     answers_.push_back(path);
@@ -141,7 +139,7 @@ TEST_F(ProblemFileCommands, OpenReadsTheChosenFileAndTellsTheAutoPilot) {
     EXPECT_EQ(gComponentTable.freshStart, 0);
     EXPECT_EQ(gPreferences.componentsDone, 1);
     EXPECT_EQ(gPreferences.runTimeDone, 0);
-    EXPECT_EQ(Queued(), std::vector<EVENT_TYPE>{kAutoPilotCommand});
+    EXPECT_EQ(Queued(), std::vector<EVENT_TYPE>{CMD_AUTOPILOT});
 
     UI_WINDOW_OBJECT::eventManager->Clear();
     auto* autoPilot = new UIW_WINDOW(0, 0, 25, 7);
@@ -149,14 +147,14 @@ TEST_F(ProblemFileCommands, OpenReadsTheChosenFileAndTellsTheAutoPilot) {
     UI_WINDOW_OBJECT::windowManager->Add(autoPilot);
     answers_.push_back(path);
     OpenProblemFile(gRunConfiguration);
-    EXPECT_EQ(Queued(), std::vector<EVENT_TYPE>{kComponentsDoneCommand});
+    EXPECT_EQ(Queued(), std::vector<EVENT_TYPE>{CMD_COMPONENTS_DONE});
     UI_WINDOW_OBJECT::windowManager->Subtract(autoPilot);
     delete autoPilot;
 }
 
 TEST_F(ProblemFileCommands, OpenOfADamagedFileLeavesAnEmptyProblem) {
     const std::string path = dir_.File("bad.tvf");
-    WriteWhole(path, "3\n 0 0 x\n");
+    WriteWholeFile(path, "3\n 0 0 x\n");
     gPreferences.autoPilotAfterOpen = 0;
     gComponentTable.freshStart = 1;
     answers_.push_back(path);

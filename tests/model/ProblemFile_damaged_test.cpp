@@ -29,7 +29,7 @@ constexpr int kDissolvedSolidTypeLine = 17;
 
 std::vector<std::string> GoldenLines() {
     std::vector<std::string> lines;
-    std::stringstream in(ReadWhole(TestData("golden_v3.tvf")));
+    std::stringstream in(ReadWholeFile(TestData("golden_v3.tvf")));
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
@@ -57,13 +57,13 @@ class ProblemFileDamaged : public ::testing::Test {
     // Loads text as File > Open would, with the problem path already set to the file.
     ProblemLoadResult Load(const std::string& text) {
         const std::string path = dir_.File("damaged.tvf");
-        WriteWhole(path, text);
+        WriteWholeFile(path, text);
         ResetProblemForOpening(gRunConfiguration);
         std::strcpy(gRunConfiguration.problemPath, path.c_str());
         return LoadProblemFile(gRunConfiguration, path.c_str());
     }
 
-    ScratchDir dir_;
+    ScratchDirectory dir_;
     std::vector<std::string> messages_;
 };
 
@@ -251,11 +251,11 @@ TEST_F(ProblemFileDamaged, The401stSpeciesIsRefused) {
 }
 
 TEST_F(ProblemFileDamaged, ReadProblemFileShowsTheMessage) {
-    WriteWhole(dir_.File("bad.tvf"), "3\nnot a problem file\n");
+    WriteWholeFile(dir_.File("bad.tvf"), "3\nnot a problem file\n");
     ResetProblemForOpening(gRunConfiguration);
     ReadProblemFile(gRunConfiguration, dir_.File("bad.tvf").c_str());
     ReadProblemFile(gRunConfiguration, dir_.File("missing.tvf").c_str());
-    WriteWhole(dir_.File("many.tvf"), ManySpecies(kMaxSpecies + 1));
+    WriteWholeFile(dir_.File("many.tvf"), ManySpecies(kMaxSpecies + 1));
     ReadProblemFile(gRunConfiguration, dir_.File("many.tvf").c_str());
     ReadProblemFile(gRunConfiguration, TestData("golden_v3.tvf").c_str());
     ASSERT_EQ(messages_.size(), 3u);

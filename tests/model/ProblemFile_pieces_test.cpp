@@ -37,11 +37,11 @@ TEST(PeekBlankLine, SeesTwoLineEndsAndLeavesThePosition) {
 class FieldDataConversion : public ::testing::Test {
   protected:
     std::string Convert(const std::string& samples) {
-        WriteWhole(dir_.File("samples.txt"), samples);
+        WriteWholeFile(dir_.File("samples.txt"), samples);
         EXPECT_TRUE(ConvertFieldDataFile(dir_.File("samples.txt"), dir_.File("points.xxx")));
-        return ReadWhole(dir_.File("points.xxx"));
+        return ReadWholeFile(dir_.File("points.xxx"));
     }
-    ScratchDir dir_;
+    ScratchDirectory dir_;
 };
 
 TEST_F(FieldDataConversion, WritesEveryNumberOfALineInTwelveCharacters) {
@@ -72,7 +72,7 @@ TEST_F(FieldDataConversion, WritesEveryNumberOfALineInTwelveCharacters) {
 TEST_F(FieldDataConversion, AMissingFileLeavesNoPointsFile) {
     EXPECT_FALSE(ConvertFieldDataFile(dir_.File("none.txt"), dir_.File("points.xxx")));
     EXPECT_FALSE(std::filesystem::exists(dir_.File("points.xxx")));
-    WriteWhole(dir_.File("samples.txt"), "1\n");
+    WriteWholeFile(dir_.File("samples.txt"), "1\n");
     EXPECT_FALSE(ConvertFieldDataFile(dir_.File("samples.txt"), dir_.File("no dir/points.xxx")));
 }
 

@@ -56,10 +56,10 @@ class ProblemFileRecords : public ::testing::Test {
         BuildGoldenProblem();
         const std::string path = File(name);
         EXPECT_EQ(WriteProblemFile(gRunConfiguration, path.c_str(), engineFlag), 1);
-        return ReadWhole(path);
+        return ReadWholeFile(path);
     }
 
-    ScratchDir dir_;
+    ScratchDirectory dir_;
     std::vector<std::string> messages_;
 };
 
@@ -320,7 +320,7 @@ TEST_F(ProblemFileRecords, RoundTripsKeepTheProblem) {
         const ProblemSnapshot written = TakeSnapshot();
         ResetProblemForOpening(gRunConfiguration);
         ProblemLoadResult result = LoadProblemFile(gRunConfiguration, path.c_str());
-        ASSERT_TRUE(result.ok) << ReadWhole(path);
+        ASSERT_TRUE(result.ok) << ReadWholeFile(path);
         ExpectSameProblem(written, TakeSnapshot());
     }
 }
@@ -351,14 +351,14 @@ TEST_F(ProblemFileRecords, CrlfFileReadsLikeLfFile) {
         if (c == '\n') crlf += '\r';
         crlf += c;
     }
-    WriteWhole(File("crlf.tvf"), crlf);
+    WriteWholeFile(File("crlf.tvf"), crlf);
     ResetProblemForOpening(gRunConfiguration);
     ASSERT_TRUE(LoadProblemFile(gRunConfiguration, File("crlf.tvf").c_str()).ok);
     ExpectSameProblem(fromLf, TakeSnapshot());
 }
 
 TEST_F(ProblemFileRecords, TotalsFollowTheirComponentsWhenTheFileLacksH2OAndProton) {
-    WriteWhole(File("no-water.tvf"),
+    WriteWholeFile(File("no-water.tvf"),
                "3\n 0 0 x  0 0 0  0 0 0  0 0 0\n"
                "0 25.0 0 0 0    0.0 0  0.000 0 0.00E+00 0 0.00E+00 0 1.E-04 0.01 100 5.E-04 "
                "0.00E+00  0\n"
@@ -422,7 +422,7 @@ TEST_F(ProblemFileRecords, PhFixedEntityClearsTheElectroneutralitySwitch) {
     const std::string path = File("ph.tvf");
     ASSERT_EQ(WriteProblemFile(gRunConfiguration, path.c_str(), 0), 1);
     EXPECT_EQ(gRunConfiguration.phByElectroneutrality, 0);
-    std::string text = ReadWhole(path);
+    std::string text = ReadWholeFile(path);
     std::string options = text.substr(text.find('\n', text.find('\n') + 1) + 1);
     options = options.substr(0, options.find('\n'));
     EXPECT_EQ(options.substr(options.size() - 3), "  0");
@@ -440,7 +440,7 @@ TEST_F(ProblemFileRecords, EngineInputOfTheFeOHSurfaceModel) {
     gRunConfiguration.surfaceModel = kSurface2LayerFeOH;
     const std::string path = File("TVX.0X0");
     ASSERT_EQ(WriteProblemFile(gRunConfiguration, path.c_str(), 1), 1);
-    const std::string text = ReadWhole(path);
+    const std::string text = ReadWholeFile(path);
     const char* expectedLines[] = {
         "      2-20.00  0 1.000E-18 H2O          0    18.02     0.00\n",
         "      3 -7.00  0 1.000E-07 H(+)         1     1.01     0.00\n",
@@ -460,7 +460,7 @@ TEST_F(ProblemFileRecords, CoulombicTermWithATotalKeepsItAsGuess) {
     gRunConfiguration.surfaceModel = kSurface2Layer;
     const std::string path = File("TVX.0X0");
     ASSERT_EQ(WriteProblemFile(gRunConfiguration, path.c_str(), 1), 1);
-    EXPECT_NE(ReadWhole(path).find("    139 -2.00  0 1.000E-02 Coul."), std::string::npos);
+    EXPECT_NE(ReadWholeFile(path).find("    139 -2.00  0 1.000E-02 Coul."), std::string::npos);
 }
 
 TEST_F(ProblemFileRecords, FieldDataEngineInputNamesThePointsFile) {
@@ -468,19 +468,19 @@ TEST_F(ProblemFileRecords, FieldDataEngineInputNamesThePointsFile) {
     gMultiRunSettings.kind = kFieldData;
     gMultiRunSettings.variableCount = 1;
     const std::string samples = File("my samples.txt");
-    WriteWhole(samples, "7.5 0 1e-6\n\nHeading line\n1 2");
+    WriteWholeFile(samples, "7.5 0 1e-6\n\nHeading line\n1 2");
     std::strcpy(gMultiRunSettings.fieldDataFile, samples.c_str());
     const std::string input = File("TVX.0X0");
     ASSERT_EQ(WriteProblemFile(gRunConfiguration, input.c_str(), 1), 1);
-    const std::string text = ReadWhole(input);
+    const std::string text = ReadWholeFile(input);
     EXPECT_EQ(text.substr(2, text.find('\n', 2) - 2).substr(0, 25), " 3 1 ab^cdefg.xxx        ");
     EXPECT_EQ(text.find("samples"), std::string::npos);
-    EXPECT_EQ(ReadWhole(File(kPointsName)),
+    EXPECT_EQ(ReadWholeFile(File(kPointsName)),
               "7.500E+00   1.000E-18   1.000E-06   \n\n\n1.000E+00   2.000E+00   \n");
 
     const std::string saved = File("saved.tvf");
     ASSERT_EQ(WriteProblemFile(gRunConfiguration, saved.c_str(), 0), 1);
-    const std::string problem = ReadWhole(saved);
+    const std::string problem = ReadWholeFile(saved);
     std::string token = samples;
     for (char& c : token)
         if (c == ' ') c = '%';
@@ -539,7 +539,7 @@ TEST_F(ProblemFileRecords, FailedSaveKeepsThePreviousFile) {
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_EQ(result, MSG_DEVICE_ERROR);
-    EXPECT_EQ(ReadWhole(path), before);
+    EXPECT_EQ(ReadWholeFile(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
                             std::filesystem::directory_iterator()),
               1);
@@ -550,7 +550,7 @@ TEST_F(ProblemFileRecords, FieldDataFilePresence) {
     gMultiRunSettings.kind = kFieldData;
     std::strcpy(gMultiRunSettings.fieldDataFile, File("absent.txt").c_str());
     EXPECT_EQ(IsFieldDataFilePresent(), 0);
-    WriteWhole(File("absent.txt"), "1\n");
+    WriteWholeFile(File("absent.txt"), "1\n");
     EXPECT_EQ(IsFieldDataFilePresent(), 1);
 }
 

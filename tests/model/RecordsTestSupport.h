@@ -1,11 +1,7 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "model/ComponentTable.h"
@@ -13,40 +9,10 @@
 #include "model/Preferences.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tests/support/WholeFile.h"
 
 namespace records_test {
-
-/// A fresh directory under the system's temporary folder, removed with its contents.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tavrix-rec-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
-
-inline std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteWhole(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 /// Puts every global record back to its state at process start and points the Storage Path
 /// at directory (with the trailing separator the configuration check leaves).

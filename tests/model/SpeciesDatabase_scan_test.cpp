@@ -16,7 +16,7 @@ using database_test::ThermRow;
 using database_test::WriteThermFixture;
 using records_test::DefineComponent;
 using records_test::ResetRecords;
-using records_test::ScratchDir;
+using tavrix_test::ScratchDirectory;
 
 // Component names and charges the fixtures use.
 void DefineFixtureComponents() {
@@ -54,7 +54,7 @@ class ThermScan : public ::testing::Test {
         ASSERT_TRUE(WriteThermFixture(dir_.path().string(), rows));
     }
 
-    ScratchDir dir_;
+    ScratchDirectory dir_;
 };
 
 // The literal prefix search loses (3,30) here: the unaccepted (3,25) sends it to a deeper

@@ -19,7 +19,7 @@
 namespace {
 
 using records_test::ResetRecords;
-using records_test::ScratchDir;
+using tavrix_test::ScratchDirectory;
 
 std::string BuildDirectory(const char* variable, const char* fallback) {
     const char* value = std::getenv(variable);
@@ -119,7 +119,7 @@ class GeneratedThermScan : public ::testing::TestWithParam<Case> {
     }
     void TearDown() override { gSpeciesTable.Clear(); }
 
-    ScratchDir scratch_;
+    ScratchDirectory scratch_;
     std::string thermPath_;
 };
 

@@ -54,7 +54,7 @@ void ExpectTableMatches(const std::vector<ModelRow>& model) {
 }
 
 TEST(SpeciesTableSequence, RandomEditsKeepGroupsContiguousAndCountsRight) {
-    records_test::ScratchDir dir;
+    tavrix_test::ScratchDirectory dir;
     records_test::ResetRecords(dir.path());
     records_test::DefineComponent(3, "H(+)", 1);
     records_test::DefineComponent(33, "Fe(3+)", 3);

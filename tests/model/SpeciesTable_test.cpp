@@ -10,7 +10,7 @@
 
 namespace {
 
-using records_test::ScratchDir;
+using tavrix_test::ScratchDirectory;
 
 constexpr int kCalcium = 15;
 constexpr int kChloride = 18;
@@ -57,7 +57,7 @@ class SpeciesTableTest : public ::testing::Test {
         return record;
     }
     int lastRow_ = -1;
-    ScratchDir dir_;
+    ScratchDirectory dir_;
 };
 
 std::string Padded(const std::string& base, const std::string& suffix) {
@@ -329,7 +329,7 @@ TEST_F(SpeciesTableTest, HeapSortIndexesIsZeroBasedOverIndexesZeroToN) {
 class IdCounterTest : public ::testing::Test {
   protected:
     void SetUp() override { records_test::ResetRecords(dir_.path()); }
-    ScratchDir dir_;
+    ScratchDirectory dir_;
 };
 
 TEST_F(IdCounterTest, FollowsThePersonalFilesFirstNumber) {
@@ -346,17 +346,17 @@ TEST_F(IdCounterTest, FollowsThePersonalFilesFirstNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
-        records_test::WriteWhole(dir_.File("personal.dat"), c.content);
+        tavrix_test::WriteWholeFile(dir_.File("personal.dat"), c.content);
         ASSERT_TRUE(gSpeciesTable.LoadIdCounter());
         EXPECT_EQ(gSpeciesTable.idCounter, c.counter);
-        EXPECT_EQ(records_test::ReadWhole(dir_.File("personal.dat")), c.content);
+        EXPECT_EQ(tavrix_test::ReadWholeFile(dir_.File("personal.dat")), c.content);
     }
 }
 
 TEST_F(IdCounterTest, MissingPersonalFileIsCreated) {
     ASSERT_TRUE(gSpeciesTable.LoadIdCounter());
     EXPECT_EQ(gSpeciesTable.idCounter, 499999u);
-    EXPECT_EQ(records_test::ReadWhole(dir_.File("personal.dat")), "    100\n");
+    EXPECT_EQ(tavrix_test::ReadWholeFile(dir_.File("personal.dat")), "    100\n");
 }
 
 }  // namespace

@@ -1,12 +1,7 @@
 #include "output/PrintDocumentWithHeader.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,34 +12,14 @@
 #include "platform/DeviceContext.h"
 #include "platform/PrintAbortDialog.h"
 #include "platform/PrintDialog.h"
+#include "tests/support/PdfPageCount.h"
+#include "tests/support/ScratchDirectory.h"
 #include "widgets/PrinterSupport.h"
 
 namespace {
 
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tavrix-page-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
-
-int PdfPageCount(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::regex page("/Type\\s*/Page[^s]");
-    return static_cast<int>(
-        std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
-}
+using tavrix_test::PdfPageCount;
+using tavrix_test::ScratchDirectory;
 
 // Records its pages; can press Cancel in the cancel dialog while its page is drawn.
 class RecordingPrintable : public Printable {
@@ -80,7 +55,7 @@ class PagePrinting : public ::testing::Test {
     bool FrameEnabled() const { return platform::IsNativeWindowEnabled(frame_->NativeHandle()); }
 
     kit::TestDriver driver_;
-    ScratchDir dir_;
+    ScratchDirectory dir_;
     UIW_WINDOW* frame_ = nullptr;
 };
 

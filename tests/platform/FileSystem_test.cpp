@@ -6,7 +6,7 @@
 
 #include "tests/platform/ScratchDirectory.h"
 
-using tavrix_test::ReadWhole;
+using tavrix_test::ReadWholeFile;
 using tavrix_test::ScratchDirectory;
 
 namespace {
@@ -71,11 +71,11 @@ TEST(FileCopy, ReplacesTargetButNotAReadOnlyOne) {
     std::string source = dir.Write("source.txt", "new");
     std::string target = dir.Write("target.txt", "old and longer");
     ASSERT_TRUE(platform::CopyFileReplacing(source, target));
-    EXPECT_EQ(ReadWhole(target), "new");
+    EXPECT_EQ(ReadWholeFile(target), "new");
     std::string locked = dir.Write("locked.txt", "keep");
     platform::SetReadOnly(locked, true);
     EXPECT_FALSE(platform::CopyFileReplacing(source, locked));
-    EXPECT_EQ(ReadWhole(locked), "keep");
+    EXPECT_EQ(ReadWholeFile(locked), "keep");
     EXPECT_FALSE(platform::CopyFileReplacing(dir / "missing", target));
 }
 

@@ -21,13 +21,13 @@ namespace {
 using platform::PrintAbortDialog;
 using platform::PrinterDevice;
 
-std::string ReadWhole(const std::string& path) {
+std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 int PdfPageCount(const std::string& path) {
-    const std::string pdf = ReadWhole(path);
+    const std::string pdf = ReadWholeFile(path);
     const std::regex page("/Type\\s*/Page[^s]");
     return static_cast<int>(
         std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
@@ -65,7 +65,7 @@ TEST(PdfPrinter, EachFramePrintsOnePageAndNoBlankPageTrails) {
         ASSERT_GT(printer->EndDoc(), 0);
         EXPECT_EQ(printer->PagesPrinted(), c.frames);
         EXPECT_EQ(printer->Context(), nullptr);
-        EXPECT_EQ(ReadWhole(path).substr(0, 5), "%PDF-");
+        EXPECT_EQ(ReadWholeFile(path).substr(0, 5), "%PDF-");
         EXPECT_EQ(PdfPageCount(path), c.frames);
     }
 }

@@ -6,7 +6,7 @@
 
 using platform::RegistryKey;
 using platform::RegistryRoot;
-using tavrix_test::ReadWhole;
+using tavrix_test::ReadWholeFile;
 using tavrix_test::ScopedEnv;
 using tavrix_test::ScratchDirectory;
 
@@ -57,7 +57,7 @@ TEST_F(RegistryTest, ValuesSurviveRewriteAndKeepOtherKeys) {
     EXPECT_EQ(again->QueryValue("Input Path").value_or("?"), "/data/in with blanks=and equals/");
     EXPECT_EQ(again->QueryValueSize("Input Path").value_or(0), 33u);
     EXPECT_FALSE(again->QueryValue("Storage Path"));
-    EXPECT_EQ(ReadWhole(platform::RegistryFilePath(RegistryRoot::CurrentUser)).find('\r'),
+    EXPECT_EQ(ReadWholeFile(platform::RegistryFilePath(RegistryRoot::CurrentUser)).find('\r'),
               std::string::npos);
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 using tablekit_test::ErrorCapture;
 using tablekit_test::readBytes;
-using tablekit_test::TempDir;
+using tavrix_test::ScratchDirectory;
 using tablekit_test::writeBytes;
 
 const FIELD4INFO kFields[] = {
@@ -32,10 +32,10 @@ constexpr int kRecords = 60;
 constexpr std::size_t kHeaderBytes = 32;
 
 // A valid table with an index; returns the table path.
-std::string makeTable(const TempDir& dir, const std::string& name = "good.dbf") {
+std::string makeTable(const ScratchDirectory& dir, const std::string& name = "good.dbf") {
     CODE4 c4;
     code4init(&c4);
-    DATA4* data = d4create(&c4, dir.file(name).c_str(), kFields, kTags);
+    DATA4* data = d4create(&c4, dir.File(name).c_str(), kFields, kTags);
     EXPECT_NE(data, nullptr);
     if (data == nullptr) return "";
     d4appendStart(data, 0);
@@ -52,7 +52,7 @@ std::string makeTable(const TempDir& dir, const std::string& name = "good.dbf") 
         f4assignInt(d4fieldJ(data, 5), i);
     }
     EXPECT_EQ(d4close(data), r4success);
-    return dir.file(name);
+    return dir.File(name);
 }
 
 std::string indexOf(const std::string& table) {
@@ -118,7 +118,7 @@ TEST(TableKitDamage, DamagedTablesFailToOpenWithStatusAndMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
+        ScratchDirectory dir;
         const std::string path = makeTable(dir);
         std::vector<char> bytes = readBytes(path);
         c.damage(bytes);
@@ -168,7 +168,7 @@ TEST(TableKitDamage, DamagedIndexFailsToOpenWithStatusAndMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
+        ScratchDirectory dir;
         const std::string path = makeTable(dir);
         std::vector<char> bytes = readBytes(indexOf(path));
         c.damage(bytes);
@@ -187,7 +187,7 @@ TEST(TableKitDamage, DamagedIndexFailsToOpenWithStatusAndMessage) {
 }
 
 TEST(TableKitDamage, IndexOfAnotherRecordCountIsRefused) {
-    TempDir dir;
+    ScratchDirectory dir;
     const std::string path = makeTable(dir);
     const std::vector<char> index = readBytes(indexOf(path));
     CODE4 c4;
@@ -204,28 +204,28 @@ TEST(TableKitDamage, IndexOfAnotherRecordCountIsRefused) {
 }
 
 TEST(TableKitDamage, MissingFileFailsWithStatusAndMessage) {
-    TempDir dir;
+    ScratchDirectory dir;
     ErrorCapture errors;
     CODE4 c4;
     code4init(&c4);
-    EXPECT_EQ(d4open(&c4, dir.file("absent.dbf").c_str()), nullptr);
+    EXPECT_EQ(d4open(&c4, dir.File("absent.dbf").c_str()), nullptr);
     EXPECT_EQ(c4.errorCode, e4open);
     EXPECT_NE(c4.errorText.find("absent.dbf"), std::string::npos);
-    EXPECT_EQ(d4create(&c4, (dir.path() + "/no/such/dir/t.dbf").c_str(), kFields, nullptr),
+    EXPECT_EQ(d4create(&c4, (dir.str() + "/no/such/dir/t.dbf").c_str(), kFields, nullptr),
               nullptr);
     EXPECT_EQ(c4.errorCode, e4create);
     const FIELD4INFO bad[] = {{"Wide", 'N', 40, 0, 0}, {nullptr, 0, 0, 0, 0}};
-    EXPECT_EQ(d4create(&c4, dir.file("bad.dbf").c_str(), bad, nullptr), nullptr);
+    EXPECT_EQ(d4create(&c4, dir.File("bad.dbf").c_str(), bad, nullptr), nullptr);
     EXPECT_EQ(c4.errorCode, e4field);
     const TAG4INFO badTag[] = {{"T", "str(Missing,7,0)", nullptr, 0, 0},
                                {nullptr, nullptr, nullptr, 0, 0}};
-    EXPECT_EQ(d4create(&c4, dir.file("tag.dbf").c_str(), kFields, badTag), nullptr);
+    EXPECT_EQ(d4create(&c4, dir.File("tag.dbf").c_str(), kFields, badTag), nullptr);
     EXPECT_EQ(c4.errorCode, e4expr);
     EXPECT_EQ(errors.errors().size(), 4u);
 }
 
 TEST(TableKitDamage, ReadOnlyTableReadsButRefusesAppends) {
-    TempDir dir;
+    ScratchDirectory dir;
     const std::string path = makeTable(dir);
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     if (::access(path.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore modes";
@@ -285,9 +285,9 @@ TEST(TableKitDamage, NullHandlesGiveStatusesNotCrashes) {
     f4assignLong(nullptr, 1);
     f4assignNull(nullptr);
     EXPECT_EQ(f4null(nullptr), 0);
-    TempDir dir;
+    ScratchDirectory dir;
     code4init(&c4);
-    DATA4* closed = d4create(&c4, dir.file("t.dbf").c_str(), kFields, nullptr);
+    DATA4* closed = d4create(&c4, dir.File("t.dbf").c_str(), kFields, nullptr);
     ASSERT_NE(closed, nullptr);
     EXPECT_EQ(code4closeAll(&c4), r4success);
     EXPECT_EQ(d4close(closed), e4parm);
@@ -298,11 +298,11 @@ TEST(TableKitDamage, NullHandlesGiveStatusesNotCrashes) {
 // Random damage to a valid table or its index: every outcome must be an orderly open or an
 // orderly refusal with a message.
 TEST(TableKitDamage, RandomDamageNeverCrashes) {
-    TempDir dir;
+    ScratchDirectory dir;
     const std::string good = makeTable(dir);
     const std::vector<char> table = readBytes(good);
     const std::vector<char> index = readBytes(indexOf(good));
-    const std::string path = dir.file("fuzz.dbf");
+    const std::string path = dir.File("fuzz.dbf");
     std::mt19937 random(20240131u);
     ErrorCapture errors;
     int opened = 0, refused = 0;

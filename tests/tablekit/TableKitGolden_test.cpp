@@ -10,7 +10,7 @@
 namespace {
 
 using tablekit_test::readBytes;
-using tablekit_test::TempDir;
+using tavrix_test::ScratchDirectory;
 using tablekit_test::writeBytes;
 
 constexpr std::size_t kDateOffset = 1;
@@ -34,7 +34,7 @@ void expectGolden(std::vector<char> bytes, const std::string& golden, bool maskD
 // golden index was checked by hand against the compact index layout (leaf packing, shared
 // leading bytes, trailing blanks, the tag directory).
 TEST(TableKitGolden, TinyTableAndIndexKeepTheirBytes) {
-    TempDir dir;
+    ScratchDirectory dir;
     CODE4 c4;
     code4init(&c4);
     const FIELD4INFO fields[] = {
@@ -42,7 +42,7 @@ TEST(TableKitGolden, TinyTableAndIndexKeepTheirBytes) {
     const TAG4INFO tags[] = {{"OBS_TAG", "str(Obs,3,0)", nullptr, 0, 0},
                              {"NAME", "Name", nullptr, 0, 0},
                              {nullptr, nullptr, nullptr, 0, 0}};
-    DATA4* data = d4create(&c4, dir.file("tiny.dbf").c_str(), fields, tags);
+    DATA4* data = d4create(&c4, dir.File("tiny.dbf").c_str(), fields, tags);
     ASSERT_NE(data, nullptr);
     const char* names[] = {"abc", "abd", "b"};
     for (int i = 0; i < 3; ++i) {
@@ -52,8 +52,8 @@ TEST(TableKitGolden, TinyTableAndIndexKeepTheirBytes) {
     }
     f4assignNull(d4fieldJ(data, 1));
     ASSERT_EQ(d4close(data), r4success);
-    expectGolden(readBytes(dir.file("tiny.dbf")), "tiny.dbf", true);
-    expectGolden(readBytes(dir.file("tiny.cdx")), "tiny.cdx", false);
+    expectGolden(readBytes(dir.File("tiny.dbf")), "tiny.dbf", true);
+    expectGolden(readBytes(dir.File("tiny.cdx")), "tiny.cdx", false);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 namespace {
 
 using tablekit_test::ErrorCapture;
-using tablekit_test::TempDir;
+using tavrix_test::ScratchDirectory;
 
 enum class Setter { kText, kDouble, kLong, kInt };
 
@@ -97,8 +97,8 @@ const TAG4INFO kTags[] = {
 };
 
 // Record 1: every case's value; record 2: null everywhere it may be; record 3: blank.
-std::string writeCaseTable(const TempDir& dir) {
-    const std::string path = dir.file("cases.dbf");
+std::string writeCaseTable(const ScratchDirectory& dir) {
+    const std::string path = dir.File("cases.dbf");
     CODE4 c4;
     code4init(&c4);
     std::vector<FIELD4INFO> rows = describeCases();
@@ -123,7 +123,7 @@ std::string writeCaseTable(const TempDir& dir) {
 }
 
 TEST(TableKitRoundTrip, FieldsKeepValuesNullsAndNamesAfterReopen) {
-    TempDir dir;
+    ScratchDirectory dir;
     ErrorCapture errors;
     const std::string path = writeCaseTable(dir);
     ASSERT_TRUE(errors.errors().empty()) << errors.errors().front().message;
@@ -168,7 +168,7 @@ TEST(TableKitRoundTrip, FieldsKeepValuesNullsAndNamesAfterReopen) {
 }
 
 TEST(TableKitRoundTrip, EveryTagSeeksItsRecordsAfterReopen) {
-    TempDir dir;
+    ScratchDirectory dir;
     const std::string path = writeCaseTable(dir);
     CODE4 c4;
     code4init(&c4);
@@ -205,7 +205,7 @@ TEST(TableKitRoundTrip, EveryTagSeeksItsRecordsAfterReopen) {
 }
 
 TEST(TableKitRoundTrip, ChangedRecordMovesInItsTagsAndIsWrittenAtClose) {
-    TempDir dir;
+    ScratchDirectory dir;
     const std::string path = writeCaseTable(dir);
     {
         CODE4 c4;
@@ -237,13 +237,13 @@ TEST(TableKitRoundTrip, ChangedRecordMovesInItsTagsAndIsWrittenAtClose) {
 }
 
 TEST(TableKitRoundTrip, RecordBufferCopiesBetweenTablesOfOneDescription) {
-    TempDir dir;
+    ScratchDirectory dir;
     const std::string path = writeCaseTable(dir);
     CODE4 c4;
     code4init(&c4);
     DATA4* source = d4open(&c4, path.c_str());
     ASSERT_NE(source, nullptr);
-    DATA4* target = d4create(&c4, dir.file("copy.dbf").c_str(), d4fieldInfo(source), nullptr);
+    DATA4* target = d4create(&c4, dir.File("copy.dbf").c_str(), d4fieldInfo(source), nullptr);
     ASSERT_NE(target, nullptr);
     ASSERT_EQ(d4recWidth(target), d4recWidth(source));
     d4appendStart(target, 0);
@@ -252,7 +252,7 @@ TEST(TableKitRoundTrip, RecordBufferCopiesBetweenTablesOfOneDescription) {
         std::copy_n(d4record(source), d4recWidth(target), d4record(target));
     }
     EXPECT_EQ(d4close(target), r4success);
-    target = d4open(&c4, dir.file("copy").c_str());
+    target = d4open(&c4, dir.File("copy").c_str());
     ASSERT_NE(target, nullptr);
     ASSERT_EQ(d4recCount(target), 3);
     for (long r = 1; r <= 3; ++r) {
@@ -267,7 +267,7 @@ TEST(TableKitRoundTrip, RecordBufferCopiesBetweenTablesOfOneDescription) {
 }
 
 TEST(TableKitRoundTrip, NullOnFieldThatCannotHoldNullIsRefused) {
-    TempDir dir;
+    ScratchDirectory dir;
     ErrorCapture errors;
     const std::string path = writeCaseTable(dir);
     CODE4 c4;
@@ -288,7 +288,7 @@ TEST(TableKitRoundTrip, NullOnFieldThatCannotHoldNullIsRefused) {
 TEST(TableKitRoundTrip, IndependentReaderSeesSameValuesAndNulls) {
     const std::string python = TAVRIX_SYSTEM_PYTHON;
     if (python.empty() || ::access(python.c_str(), X_OK) != 0) GTEST_SKIP() << "no system python";
-    TempDir dir;
+    ScratchDirectory dir;
     const std::string path = writeCaseTable(dir);
     const std::string command =
         python + " " + TAVRIX_TESTDATA_DIR "/dump_table.py " + path + " 2>&1";
@@ -329,19 +329,19 @@ namespace {
 
 // Species columns cut to 10 characters may share a name; the table keeps both, read by number.
 TEST(TableKitRoundTrip, NamesSharedAfterCuttingAreKept) {
-    TempDir dir;
+    ScratchDirectory dir;
     CODE4 c4;
     code4init(&c4);
     const FIELD4INFO rows[] = {{"S:CaCO3(aq)", 'B', 10, 0, r4null},
                                {"S:CaCO3(aq)x", 'B', 10, 0, r4null},
                                {nullptr, 0, 0, 0, 0}};
-    DATA4* data = d4create(&c4, dir.file("v.dbf").c_str(), rows, nullptr);
+    DATA4* data = d4create(&c4, dir.File("v.dbf").c_str(), rows, nullptr);
     ASSERT_NE(data, nullptr);
     d4append(data);
     f4assignDouble(d4fieldJ(data, 1), 1.0);
     f4assignDouble(d4fieldJ(data, 2), 2.0);
     ASSERT_EQ(d4close(data), r4success);
-    data = d4open(&c4, dir.file("v.dbf").c_str());
+    data = d4open(&c4, dir.File("v.dbf").c_str());
     ASSERT_NE(data, nullptr);
     ASSERT_EQ(d4go(data, 1), r4success);
     EXPECT_STREQ(f4name(d4fieldJ(data, 1)), f4name(d4fieldJ(data, 2)));

@@ -11,7 +11,7 @@ namespace {
 using tablekit_test::idKey;
 using tablekit_test::obsIdKey;
 using tablekit_test::obsKey;
-using tablekit_test::TempDir;
+using tavrix_test::ScratchDirectory;
 
 const FIELD4INFO kSpeciesFields[] = {
     {"Obs", 'N', 11, 0, r4null}, {"SpeciesID", 'N', 11, 0, r4null}, {"Name", 'C', 20, 0, r4null},
@@ -45,7 +45,7 @@ class SeekFixture : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
         code4init(&c4_);
-        const std::string path = dir_.file("species.dbf");
+        const std::string path = dir_.File("species.dbf");
         data_ = d4create(&c4_, path.c_str(), kSpeciesFields, kSpeciesTags);
         ASSERT_NE(data_, nullptr);
         d4appendStart(data_, 0);
@@ -71,7 +71,7 @@ class SeekFixture : public ::testing::TestWithParam<bool> {
         d4tagSelect(data_, t);
     }
 
-    TempDir dir_;
+    ScratchDirectory dir_;
     CODE4 c4_;
     DATA4* data_ = nullptr;
 };
@@ -212,30 +212,30 @@ INSTANTIATE_TEST_SUITE_P(FreshAndReopened, SeekFixture, ::testing::Bool(),
                          });
 
 TEST(TableKitIndex, TableCreatedWithoutTagsGetsNoIndexAndRemovesAStaleOne) {
-    TempDir dir;
+    ScratchDirectory dir;
     CODE4 c4;
     code4init(&c4);
-    DATA4* data = d4create(&c4, dir.file("t.dbf").c_str(), kSpeciesFields, kSpeciesTags);
+    DATA4* data = d4create(&c4, dir.File("t.dbf").c_str(), kSpeciesFields, kSpeciesTags);
     ASSERT_NE(data, nullptr);
     d4appendStart(data, 0);
     d4append(data);
     ASSERT_EQ(d4close(data), r4success);
-    ASSERT_TRUE(std::filesystem::exists(dir.file("t.cdx")));
-    data = d4create(&c4, dir.file("t.dbf").c_str(), kSpeciesFields, nullptr);
+    ASSERT_TRUE(std::filesystem::exists(dir.File("t.cdx")));
+    data = d4create(&c4, dir.File("t.dbf").c_str(), kSpeciesFields, nullptr);
     ASSERT_NE(data, nullptr);
     ASSERT_EQ(d4close(data), r4success);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("t.cdx")));
-    data = d4open(&c4, dir.file("t.dbf").c_str());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("t.cdx")));
+    data = d4open(&c4, dir.File("t.dbf").c_str());
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(d4recCount(data), 0);
     EXPECT_EQ(d4top(data), r4eof);
 }
 
 TEST(TableKitIndex, IndexCreatedLaterCoversExistingRecords) {
-    TempDir dir;
+    ScratchDirectory dir;
     CODE4 c4;
     code4init(&c4);
-    DATA4* data = d4create(&c4, dir.file("t.dbf").c_str(), kSpeciesFields, nullptr);
+    DATA4* data = d4create(&c4, dir.File("t.dbf").c_str(), kSpeciesFields, nullptr);
     ASSERT_NE(data, nullptr);
     d4appendStart(data, 0);
     for (long id : {50L, 10L, 30L}) {
@@ -245,7 +245,7 @@ TEST(TableKitIndex, IndexCreatedLaterCoversExistingRecords) {
     }
     ASSERT_NE(i4create(data, nullptr, kSpeciesTags), nullptr);
     ASSERT_EQ(d4close(data), r4success);
-    data = d4open(&c4, dir.file("t.dbf").c_str());
+    data = d4open(&c4, dir.File("t.dbf").c_str());
     ASSERT_NE(data, nullptr);
     d4tagSelect(data, d4tag(data, "VAL_TAG"));
     std::vector<long> order;
@@ -255,10 +255,10 @@ TEST(TableKitIndex, IndexCreatedLaterCoversExistingRecords) {
 }
 
 TEST(TableKitIndex, ManyRecordsSpanSeveralIndexLevels) {
-    TempDir dir;
+    ScratchDirectory dir;
     CODE4 c4;
     code4init(&c4);
-    DATA4* data = d4create(&c4, dir.file("big.dbf").c_str(), kSpeciesFields, kSpeciesTags);
+    DATA4* data = d4create(&c4, dir.File("big.dbf").c_str(), kSpeciesFields, kSpeciesTags);
     ASSERT_NE(data, nullptr);
     constexpr int kCount = 20000;
     d4appendStart(data, 0);
@@ -270,7 +270,7 @@ TEST(TableKitIndex, ManyRecordsSpanSeveralIndexLevels) {
         f4assignInt(d4fieldJ(data, 4), i % 6 + 1);
     }
     ASSERT_EQ(d4close(data), r4success);
-    data = d4open(&c4, dir.file("big.dbf").c_str());
+    data = d4open(&c4, dir.File("big.dbf").c_str());
     ASSERT_NE(data, nullptr);
     d4tagSelect(data, d4tag(data, "VAL_TAG"));
     long previous = -1, count = 0;

@@ -11,28 +11,9 @@
 #include <vector>
 
 #include "tablekit/TableKit.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace tablekit_test {
-
-/// A fresh directory under the system's temporary folder, removed with its files.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tablekit-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
 
 /// Collects every error the kit reports while it lives.
 class ErrorCapture {

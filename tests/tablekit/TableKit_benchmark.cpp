@@ -84,19 +84,19 @@ double plainWriteSeconds(const std::string& path, std::uintmax_t bytes) {
 }
 
 void BM_AppendSpeciesTable(benchmark::State& state) {
-    tablekit_test::TempDir dir;
+    tavrix_test::ScratchDirectory dir;
     std::uintmax_t bytes = 0;
     double kitSeconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        bytes = writeSpeciesTable(dir.file("bench.dbf"), kRecords);
+        bytes = writeSpeciesTable(dir.File("bench.dbf"), kRecords);
         kitSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     // The best of three plain writes, so that a busy moment does not flatter the kit.
-    double plainSeconds = plainWriteSeconds(dir.file("plain.bin"), bytes);
+    double plainSeconds = plainWriteSeconds(dir.File("plain.bin"), bytes);
     for (int i = 0; i < 2; ++i)
-        plainSeconds = std::min(plainSeconds, plainWriteSeconds(dir.file("plain.bin"), bytes));
+        plainSeconds = std::min(plainSeconds, plainWriteSeconds(dir.File("plain.bin"), bytes));
     plainSeconds *= static_cast<double>(state.iterations());
     const double iterations = static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * kRecords);
@@ -109,8 +109,8 @@ void BM_AppendSpeciesTable(benchmark::State& state) {
 BENCHMARK(BM_AppendSpeciesTable)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ScanInTagOrder(benchmark::State& state) {
-    tablekit_test::TempDir dir;
-    const std::string path = dir.file("scan.dbf");
+    tavrix_test::ScratchDirectory dir;
+    const std::string path = dir.File("scan.dbf");
     writeSpeciesTable(path, kRecords);
     const char* tagName = state.range(0) == 0 ? "OBS_TAG" : "VAL_TAG";
     long seen = 0;

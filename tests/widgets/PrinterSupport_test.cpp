@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <regex>
 #include <string>
 
 #include "kit/Kit.h"
@@ -13,36 +10,16 @@
 #include "platform/DeviceContext.h"
 #include "platform/PrintAbortDialog.h"
 #include "platform/PrintDialog.h"
+#include "tests/support/PdfPageCount.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace {
 
+using tavrix_test::PdfPageCount;
+using tavrix_test::ScratchDirectory;
+
 using platform::PrintAbortDialog;
 using platform::PrinterDevice;
-
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tavrix-print-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
-
-int PdfPageCount(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::regex page("/Type\\s*/Page[^s]");
-    return static_cast<int>(
-        std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
-}
 
 class PrintingTest : public ::testing::Test {
   protected:
@@ -88,7 +65,7 @@ class PrintingTest : public ::testing::Test {
 
     kit::TestDriver driver_;
     UIW_WINDOW* owner_ = nullptr;
-    ScratchDir dir_;
+    ScratchDirectory dir_;
 };
 
 TEST_F(PrintingTest, CancelledPrintDialogLeavesNoDialogAndNoDisabledWindow) {

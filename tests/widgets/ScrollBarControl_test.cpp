@@ -6,6 +6,7 @@
 
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
+#include "model/Commands.h"
 
 namespace {
 

@@ -1,46 +1,21 @@
 #include "widgets/TextFileViewLines.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ScratchDirectory.h"
+#include "tests/support/WholeFile.h"
 #include "widgets/ChunkedIntArray.h"
 
 namespace {
 
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tavrix-text-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteWhole(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
+using tavrix_test::ReadWholeFile;
+using tavrix_test::ScratchDirectory;
+using tavrix_test::WriteWholeFile;
 
 TEST(ChunkedIntArray, ChunksOf16383Entries) {
     struct Case {
@@ -86,10 +61,10 @@ class TextFileLines : public ::testing::Test {
   protected:
     std::string Make(const std::string& name, const std::string& bytes) {
         const std::string path = dir_.File(name);
-        WriteWhole(path, bytes);
+        WriteWholeFile(path, bytes);
         return path;
     }
-    ScratchDir dir_;
+    ScratchDirectory dir_;
 };
 
 TEST_F(TextFileLines, LongLinesSplitIntoReadsOf249Characters) {
@@ -129,7 +104,7 @@ TEST_F(TextFileLines, MissingFileHasNoLines) {
     EXPECT_EQ(lines.BuildClipboardText(clip), kClipboardCopied);
     EXPECT_EQ(clip, "");
     EXPECT_EQ(lines.SaveCopy(dir_.File("copy.txt")), 0);
-    EXPECT_EQ(ReadWhole(dir_.File("copy.txt")), "");
+    EXPECT_EQ(ReadWholeFile(dir_.File("copy.txt")), "");
 }
 
 TEST_F(TextFileLines, ClipboardTextEndsEveryLineWithCrLf) {
@@ -167,16 +142,16 @@ TEST_F(TextFileLines, SavingOverTheViewedFileKeepsIt) {
     const std::string path = Make("viewed.txt", text);
     TextFileViewLines lines(path);
     ASSERT_EQ(lines.SaveCopy(path), 0);
-    EXPECT_EQ(ReadWhole(path), text);
+    EXPECT_EQ(ReadWholeFile(path), text);
     EXPECT_EQ(lines.LineText(2), "third without end");
     ASSERT_EQ(lines.SaveCopy(dir_.File("copy.txt")), 0);
-    EXPECT_EQ(ReadWhole(dir_.File("copy.txt")), text);
+    EXPECT_EQ(ReadWholeFile(dir_.File("copy.txt")), text);
 }
 
 TEST_F(TextFileLines, FailedSaveLeavesNoFile) {
     TextFileViewLines lines(Make("viewed.txt", "text\n"));
     EXPECT_EQ(lines.SaveCopy(dir_.File("no such dir/copy.txt")), -1);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
                             std::filesystem::directory_iterator()),
               1);
 }

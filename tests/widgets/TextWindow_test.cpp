@@ -1,6 +1,5 @@
 #include "widgets/TextWindow.h"
 
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,19 +9,20 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "model/TemporaryNames.h"
+#include "tests/support/PdfPageCount.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tests/support/WholeFile.h"
 #include "widgets/WindowSlots.h"
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
+#include "model/Commands.h"
 #include "model/ProblemFileDialogs.h"
 #include "model/RunConfiguration.h"
 #include "platform/PrintAbortDialog.h"
@@ -35,44 +35,14 @@
 
 namespace {
 
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tavrix-tw-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteWhole(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
+using tavrix_test::PdfPageCount;
+using tavrix_test::ReadWholeFile;
+using tavrix_test::ScratchDirectory;
+using tavrix_test::WriteWholeFile;
 
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
-}
-
-int PdfPageCount(const std::string& path) {
-    const std::string pdf = ReadWhole(path);
-    const std::regex page("/Type\\s*/Page[^s]");
-    return static_cast<int>(
-        std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
 }
 
 class TextWindowTest : public ::testing::Test {
@@ -126,7 +96,7 @@ class TextWindowTest : public ::testing::Test {
     }
 
     kit::TestDriver driver_;
-    ScratchDir dir_;
+    ScratchDirectory dir_;
     UI_DISPLAY savedDisplay_;
     std::vector<TextWindow*> windows_;
     std::deque<std::optional<std::string>> answers_;
@@ -145,7 +115,7 @@ TEST_F(TextWindowTest, WindowsStepDownAndLeftFromTheTopRight) {
         {1024, 768, -1, 90, 20, 0, 90}, {800, 480, 2, 90, 12, 2, 92},
     };
     const std::string file = dir_.File("t.txt");
-    WriteWhole(file, "x\n");
+    WriteWholeFile(file, "x\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.screenWidth) + " slot " + std::to_string(c.slot));
         UI_WINDOW_OBJECT::display->columns = c.screenWidth;
@@ -163,7 +133,7 @@ TEST_F(TextWindowTest, WindowsStepDownAndLeftFromTheTopRight) {
 
 TEST_F(TextWindowTest, ChildrenInTheirOrder) {
     const std::string file = dir_.File("t.txt");
-    WriteWhole(file, "x\n");
+    WriteWholeFile(file, "x\n");
     TextWindow* window = Open(file, 0);
     const std::vector<UI_WINDOW_OBJECT*>& children = window->Children();
     ASSERT_EQ(children.size(), 13u);
@@ -195,7 +165,7 @@ TEST_F(TextWindowTest, ChildrenInTheirOrder) {
 
 TEST_F(TextWindowTest, DestroyingAWindowFreesItsSlot) {
     const std::string file = dir_.File("t.txt");
-    WriteWhole(file, "x\n");
+    WriteWholeFile(file, "x\n");
     TextWindow* window = Open(file, 3);
     gTextWindows[3] = window;
     TextWindow* log = Open(file, kRunLogSlot);
@@ -208,16 +178,16 @@ TEST_F(TextWindowTest, DestroyingAWindowFreesItsSlot) {
 
 TEST_F(TextWindowTest, ClosingAReportWindowDeletesItsScratchFile) {
     std::snprintf(gRunConfiguration.storagePath, sizeof gRunConfiguration.storagePath, "%s/",
-                  dir_.Path().c_str());
+                  dir_.path().c_str());
     std::strcpy(gTempReportNames[2], "ab^cdefg.xx");
     const std::string report = dir_.File("ab^cdefg.xx");
-    WriteWhole(report, "report\n");
+    WriteWholeFile(report, "report\n");
     chmod(report.c_str(), 0444);
     TextWindow* window = Open(report, 2);
     Close(window);
     EXPECT_FALSE(std::filesystem::exists(report));
 
-    WriteWhole(report, "report\n");
+    WriteWholeFile(report, "report\n");
     Close(Open(report, kRunLogSlot));
     EXPECT_TRUE(std::filesystem::exists(report));
     gTempReportNames[2][0] = '\0';
@@ -225,7 +195,7 @@ TEST_F(TextWindowTest, ClosingAReportWindowDeletesItsScratchFile) {
 
 TEST_F(TextWindowTest, SaveRefusesReservedNamesAndAsksAgain) {
     const std::string file = dir_.File("viewed.txt");
-    WriteWhole(file, "one\ntwo\n");
+    WriteWholeFile(file, "one\ntwo\n");
     TextWindow* window = Open(file, 0);
     answers_ = {dir_.File("Therm.dbf"), dir_.File("run.LOG"), dir_.File("copy")};
     window->Event(UI_EVENT(CMD_SAVE_DATA));
@@ -238,17 +208,17 @@ TEST_F(TextWindowTest, SaveRefusesReservedNamesAndAsksAgain) {
               "The file: " + Upper(dir_.File("Therm.dbf")) +
                   " is reserved by TAVRIX+ for internal use. Choose a different file name");
     EXPECT_EQ(reports[1].find(Upper(dir_.File("run.LOG"))), 10u);
-    EXPECT_EQ(ReadWhole(dir_.File("copy.txt")), "one\ntwo\n");
+    EXPECT_EQ(ReadWholeFile(dir_.File("copy.txt")), "one\ntwo\n");
     EXPECT_FALSE(std::filesystem::exists(dir_.File("Therm.dbf")));
 }
 
 TEST_F(TextWindowTest, SavingOverTheViewedFileKeepsItAndAFailedSaveSaysSo) {
     const std::string file = dir_.File("viewed.txt");
-    WriteWhole(file, "kept\ntext");
+    WriteWholeFile(file, "kept\ntext");
     TextWindow* window = Open(file, 0);
     answers_ = {file};
     window->Event(UI_EVENT(CMD_SAVE_DATA));
-    EXPECT_EQ(ReadWhole(file), "kept\ntext");
+    EXPECT_EQ(ReadWholeFile(file), "kept\ntext");
     EXPECT_TRUE(driver_.Reports().empty());
 
     answers_ = {dir_.File("no such folder/copy.txt")};
@@ -263,7 +233,7 @@ TEST_F(TextWindowTest, SavingOverTheViewedFileKeepsItAndAFailedSaveSaysSo) {
 
 TEST_F(TextWindowTest, ClipBoardCopiesOrRefusesOver100K) {
     const std::string small = dir_.File("small.txt");
-    WriteWhole(small, "a\nb");
+    WriteWholeFile(small, "a\nb");
     TextWindow* window = Open(small, 0);
     window->Event(UI_EVENT(CMD_CLIPBOARD));
     ASSERT_EQ(clipboard_.size(), 1u);
@@ -271,7 +241,7 @@ TEST_F(TextWindowTest, ClipBoardCopiesOrRefusesOver100K) {
     EXPECT_TRUE(driver_.Reports().empty());
 
     const std::string large = dir_.File("large.txt");
-    WriteWhole(large, std::string(100000, '\n'));
+    WriteWholeFile(large, std::string(100000, '\n'));
     TextWindow* big = Open(large, 1);
     big->Event(UI_EVENT(CMD_CLIPBOARD));
     EXPECT_EQ(clipboard_.size(), 1u);
@@ -293,7 +263,7 @@ TEST_F(TextWindowTest, PrintsOnePageAfterAnotherToPdf) {
             text += "page " + std::to_string(page) + " line " + std::to_string(line) + "\n";
     }
     const std::string file = dir_.File("report.txt");
-    WriteWhole(file, text);
+    WriteWholeFile(file, text);
     TextWindow* window = Open(file, 0, true);
     for (const char* name : {"first.pdf", "second.pdf"}) {
         SCOPED_TRACE(name);
@@ -323,7 +293,7 @@ TEST_F(TextWindowTest, PrintedTextKeepsFirstAndLastLine) {
     std::string text;
     for (int line = 1; line <= 400; ++line) text += "report line " + std::to_string(line) + "\n";
     const std::string file = dir_.File("long.txt");
-    WriteWhole(file, text);
+    WriteWholeFile(file, text);
     TextWindow* window = Open(file, 0, true);
     const std::string pdf = dir_.File("long.pdf");
     platform::SetPrintDialogOverride(platform::PrintDialogOverride::PdfFile, pdf);
@@ -345,7 +315,7 @@ TEST_F(TextWindowTest, ScrollBarsMoveTheFirstVisibleLineAndColumn) {
     std::string text;
     for (int i = 0; i < 200; ++i) text += "row " + std::to_string(i) + std::string(150, '.') + "\n";
     const std::string file = dir_.File("rows.txt");
-    WriteWhole(file, text);
+    WriteWholeFile(file, text);
     TextWindow* window = Open(file, 0, true);
     TextFileView* view = window->View();
     ASSERT_EQ(view->Children().size(), 3u);
@@ -369,7 +339,7 @@ TEST_F(TextWindowTest, ScrollBarsMoveTheFirstVisibleLineAndColumn) {
 
 TEST_F(TextWindowTest, CancelledPrintDialogPrintsNothing) {
     const std::string file = dir_.File("t.txt");
-    WriteWhole(file, "x\n");
+    WriteWholeFile(file, "x\n");
     TextWindow* window = Open(file, 0, true);
     platform::SetPrintDialogOverride(platform::PrintDialogOverride::Cancel);
     EXPECT_EQ(window->View()->Print(), kTextPrintCancelled);

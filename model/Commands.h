@@ -1,0 +1,62 @@
+#pragma once
+
+/// Command numbers of the system's own (10000 and up). A number may mean different things in
+/// different windows; such a number carries one name for each meaning, with the same value.
+enum Command : int {
+    // Main frame menus and the windows it opens.
+    CMD_OPEN_PROBLEM = 10241,
+    CMD_SAVE_PROBLEM = 10242,
+    CMD_SAVE_PROBLEM_AS = 10243,
+    CMD_PERSONAL_DATABASE = 10246,
+    CMD_SELECT_COMPONENTS = 10248,
+    CMD_MULTIRUN_MANAGER = 10250,
+    CMD_CALCULATE = 10251,
+    CMD_SHOW_START_SCREEN = 10252,
+    CMD_HELP_TOPICS = 10253,
+    CMD_DISCLAIMER = 10255,
+    CMD_TABLEAU_AQUEOUS = 10257,
+    CMD_TABLEAU_FIXED = 10258,
+    CMD_TABLEAU_NOT_CONSIDERED = 10259,
+    CMD_TABLEAU_DISSOLVED_SOLIDS = 10260,
+    CMD_PREFERENCES = 10302,
+    CMD_OUTPUT_MANAGER = 10303,
+    CMD_CLOSE_OUTPUT_WINDOWS = 10310,
+    CMD_COLUMN_EXTRACT_DONE = 10312,
+    CMD_REMOVE_TABLEAU = 10331,
+    CMD_AUTOPILOT = 10332,
+    CMD_STARTUP = 10350,
+    CMD_TABLEAU_SWITCH = 10352,
+    CMD_CLOSE_RUN_LOG = 10353,
+    CMD_REFRESH = 12288,
+
+    // Chemical components selection window.
+    CMD_SCAN_THERMO = 10261,      ///< rebuild the species from the databases and close
+    CMD_NEW_PROBLEM = 10262,      ///< reset the problem to H2O and H(+) after asking
+    CMD_RETURN = 10263,           ///< close the window
+    CMD_COMPONENTS_HELP = 10264,
+    CMD_EDIT = 10289,             ///< switch between edit and select mode
+    CMD_COMPONENTS_DONE = 10333,  ///< posted for the AutoPilot when the window closes
+
+    // Buttons of the dialogs.
+    CMD_ACCEPT = 10285,
+    CMD_OK = 10290,
+    CMD_CANCEL = 10291,
+    CMD_DIALOG_HELP = 10292,
+    CMD_HELP = 10296,
+
+    // Text window buttons.
+    CMD_WINDOW_HELP = 10271,
+    CMD_SAVE_DATA = 10307,
+    CMD_CLIPBOARD = 10308,
+    CMD_PRINT = 10309,
+
+    // Scroll actions a ScrollBarControl sends its pane; they carry no data, the pane reads the
+    // new position from its scroll bars.
+    CMD_SCROLL_BOTTOM = 13568,
+    CMD_SCROLL_LINE_DOWN = 13569,
+    CMD_SCROLL_THUMB = 13570,
+    CMD_SCROLL_PAGE_DOWN = 13571,
+    CMD_SCROLL_PAGE_UP = 13572,
+    CMD_SCROLL_TOP = 13573,
+    CMD_SCROLL_LINE_UP = 13574,
+};
