@@ -151,11 +151,13 @@ TEST_F(EventQueue, TimerTicksAreQueuedAsEvent70OnlyWhileOn) {
 
   timer->Event(UI_EVENT(ZEV_DEVICE_ON));
   driver.RunFor(150);
+  timer->Event(UI_EVENT(ZEV_DEVICE_OFF));
+  // A tick queued just before the switch is still routed; count after the queue drains.
+  driver.RunUntilIdle();
   long ticks = std::count(driver.Routed().begin(), driver.Routed().end(), ZEV_TIMER_TICK);
   EXPECT_GE(ticks, 2);
   EXPECT_EQ(ticks, timer->TickCount());
 
-  timer->Event(UI_EVENT(ZEV_DEVICE_OFF));
   driver.ClearRecords();
   driver.RunFor(100);
   EXPECT_EQ(std::count(driver.Routed().begin(), driver.Routed().end(), ZEV_TIMER_TICK), 0);
