@@ -290,8 +290,9 @@ TEST(EngineCall, TitrationWritesOneBlockPerPointStartingFromTheLast) {
     EXPECT_EQ(observations, 21);
 }
 
-TEST(EngineCall, SurfaceRunReportsTheSorbedTotalsAndTheSurfaceCharge) {
-    ScratchDirectory dir;
+/// 0.01 M NaCl at pH 5 over 1e-4 M of generic strong sites (two-layer model, 1 g/L), with the
+/// given surface area in m2/g and the ionic strength computed.
+ProblemBuilder GenericSurfaceAtPh5(double area) {
     ProblemBuilder b;
     b.Component(kWaterId, "H2O", 0, 0.0)
         .Component(kProtonId, "H(+)", 1, 0.0)
@@ -304,9 +305,15 @@ TEST(EngineCall, SurfaceRunReportsTheSorbedTotalsAndTheSurfaceCharge) {
     b.Species(2, 82002, "S(st)O", -9.0, 0, {{142, 1}, {kProtonId, -1}, {engine::kCoulombicId, -1}});
     b.Species(3, 500002, "pH", 5.0, 0, {{kProtonId, 1}});
     b.Options().surfaceModel = 3;
-    b.Options().area = 100.0;
+    b.Options().area = area;
     b.Options().solids = 1.0;
     b.Options().ionicStrengthMode = 1;
+    return b;
+}
+
+TEST(EngineCall, SurfaceRunReportsTheSorbedTotalsAndTheSurfaceCharge) {
+    ScratchDirectory dir;
+    ProblemBuilder b = GenericSurfaceAtPh5(100.0);
     ASSERT_EQ(RunProblem(b.Problem()), 0) << ReadWholeFile("run.log");
     double surfaceCharge = 0.0;
     for (const std::string& line : Lines(ReadWholeFile("run.log"))) {
@@ -368,22 +375,8 @@ TEST(EngineCall, SolidPrecipitatesAndDissolvesAgainAlongAFieldDataRun) {
 
 TEST(EngineCall, SurfaceAreaAsATitrationVariableRaisesTheSorbedAmount) {
     ScratchDirectory dir;
-    ProblemBuilder b;
-    b.Component(kWaterId, "H2O", 0, 0.0)
-        .Component(kProtonId, "H(+)", 1, 0.0)
-        .Component(kNa, "Na(+)", 1, 0.01)
-        .Component(kCl, "Cl(-)", -1, 0.01)
-        .Component(engine::kCoulombicId, "Coul.", 0, 0.0)
-        .Component(142, "S(st)OH", 0, 1e-4);
-    AddWater(b);
-    b.Species(2, 82001, "S(st)OH2", 7.0, 0, {{142, 1}, {kProtonId, 1}, {engine::kCoulombicId, 1}});
-    b.Species(2, 82002, "S(st)O", -9.0, 0, {{142, 1}, {kProtonId, -1}, {engine::kCoulombicId, -1}});
-    b.Species(3, 500002, "pH", 5.0, 0, {{kProtonId, 1}});
-    b.Options().surfaceModel = 3;
-    b.Options().area = 10.0;
-    b.Options().solids = 1.0;
+    ProblemBuilder b = GenericSurfaceAtPh5(10.0);
     b.Options().areaVariable = 1;
-    b.Options().ionicStrengthMode = 1;
     b.MultiRun() = {1, 1, "ab^cdefg.xxx"};
     WriteWholeFile("ab^cdefg.xxx", "1.000E+01   \n1.000E+02   \n1.000E+03   \n");
     ASSERT_EQ(RunProblem(b.Problem()), 0) << ReadWholeFile("run.log");
