@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -295,9 +296,12 @@ TEST_F(QtFileDialogTest, ARefusedFileIsExplainedAndTheDialogComesBack) {
     QString notice;
     ModalSteps steps({{true,
                        [&](QWidget* w) {
-                           auto* dialog = qobject_cast<QFileDialog*>(w);
-                           dialog->selectFile(QString::fromStdString(locked));
-                           static_cast<QDialog*>(dialog)->accept();
+                           // Typed as a user would: a selection made while the dialog still
+                           // reads its folder in the background can be cleared again.
+                           auto* name = w->findChild<QLineEdit*>("fileNameEdit");
+                           ASSERT_NE(name, nullptr);
+                           name->setText(QString::fromStdString(locked));
+                           static_cast<QDialog*>(w)->accept();
                        }},
                       {false,
                        [&](QWidget* w) {
