@@ -8,14 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "model/CFile.h"
 #include "model/RunConfiguration.h"
+#include "platform/AtomicFile.h"
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr int kLineBufferSize = 512;
 constexpr const char* kWriteFormat = "%3d %12s %3d %9.2lf %9.2lf\n";
@@ -115,24 +112,21 @@ bool ComponentTable::Load() {
     return true;
 }
 
-bool ComponentTable::Save() const {
-    if (listPath[0] == '\0') return false;
-    // Written beside the list and renamed over it, so a failed write leaves the old list.
-    const std::string temporary = std::string(listPath) + ".new";
-    FilePointer file(std::fopen(temporary.c_str(), "w"));
-    if (!file) return false;
-    bool ok = true;
-    for (int id = 1; id <= kComponentCount && ok; ++id) {
-        ok = std::fprintf(file.get(), kWriteFormat, id, names[id].Text(), charges[id], value4[id],
-                          value5[id]) > 0;
-    }
-    ok = std::fflush(file.get()) == 0 && ok;
-    ok = std::fclose(file.release()) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), listPath) != 0) {
-        std::remove(temporary.c_str());
+bool ComponentTable::Save(std::string* failure) const {
+    if (listPath[0] == '\0') {
+        if (failure != nullptr) *failure = "no component list was loaded";
         return false;
     }
-    return true;
+    std::string text;
+    char line[kLineBufferSize];
+    for (int id = 1; id <= kComponentCount; ++id) {
+        std::snprintf(line, sizeof line, kWriteFormat, id, names[id].Text(), charges[id],
+                      value4[id], value5[id]);
+        text += line;
+    }
+    platform::SaveOutcome outcome = platform::SaveFileAtomically(listPath, text);
+    if (!outcome && failure != nullptr) *failure = outcome.reason;
+    return outcome.saved;
 }
 
 StringBuffer ComponentTable::GetComponentName(int id) const {

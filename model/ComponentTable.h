@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "model/StringBuffer.h"
 
 /// Highest component id of the component list; ids run from 1.
@@ -45,7 +47,7 @@ class ComponentTable {
     bool Load();
     /// Rewrites the file read by Load with the 200 lines; false (file unchanged) when it
     /// cannot be written.
-    bool Save() const;
+    bool Save(std::string* failure = nullptr) const;
 
     /// A copy of the name of database component id (empty for an id outside 0 to 200).
     StringBuffer GetComponentName(int id) const;

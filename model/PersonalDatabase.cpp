@@ -1,9 +1,7 @@
 #include "model/PersonalDatabase.h"
 
-#include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,11 +12,13 @@
 #include <cstring>
 #include <memory>
 
+#include "model/CFile.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesDatabase.h"
 #include "model/SpeciesTable.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -50,42 +50,6 @@ class CNumberLocale {
     locale_t cLocale_;
     locale_t previous_;
 };
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-  private:
-    int fd_;
-};
-
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 std::string_view WithoutLineEnd(std::string_view text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
@@ -193,23 +157,7 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
 }
 
 bool ReplaceFileContents(const std::string& path, std::string_view text) {
-    struct stat old {};
-    const bool exists = ::stat(path.c_str(), &old) == 0;
-    if (exists && (!S_ISREG(old.st_mode) || ::access(path.c_str(), W_OK) != 0)) return false;
-
-    const std::string temporary = path + ".new";
-    ::unlink(temporary.c_str());
-    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.get() < 0) return false;
-    bool written = WriteAll(fd.get(), text);
-    if (written && exists) written = ::fchmod(fd.get(), old.st_mode & 07777) == 0;
-    if (written) written = ::fsync(fd.get()) == 0;
-    const int closed = ::close(fd.release());
-    if (!written || closed != 0 || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return platform::SaveFileAtomically(path, text).saved;
 }
 
 namespace {

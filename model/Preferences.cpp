@@ -5,14 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "model/CFile.h"
 #include "model/RunConfiguration.h"
+#include "platform/AtomicFile.h"
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string PreferencesPath() {
     return JoinDirectoryAndName(gRunConfiguration.storagePath, Preferences::kFileName);
@@ -68,24 +65,21 @@ bool ReadPreferences(Preferences& preferences) {
     return true;
 }
 
-bool WritePreferences(const Preferences& preferences) {
-    const std::string path = PreferencesPath();
-    const std::string temporary = path + ".new";
-    FilePointer file(std::fopen(temporary.c_str(), "wb"));
-    if (!file) return false;
-    auto bit = [](unsigned char option) { return option != 0 ? 1 : 0; };
+bool WritePreferences(const Preferences& preferences, std::string* failure) {
+    auto bit = [](unsigned char option) { return static_cast<char>(option != 0 ? 1 : 0); };
     const int type = ValidStartTableauType(preferences.startTableauType)
                          ? preferences.startTableauType
                          : Preferences{}.startTableauType;
-    bool ok = std::fprintf(file.get(), "%c%c%c%c%c%1d%c%c%c", bit(preferences.autoPilotAtStartup),
-                           bit(preferences.goToComponents), bit(preferences.searchDefaultDatabase),
-                           bit(preferences.searchPersonalDatabase), bit(preferences.viewTableau),
-                           type, bit(preferences.goToRunTime), bit(preferences.viewOutput),
-                           bit(preferences.autoPilotAfterOpen)) == 9;
-    ok = std::fclose(file.release()) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    const std::string text = {bit(preferences.autoPilotAtStartup),
+                              bit(preferences.goToComponents),
+                              bit(preferences.searchDefaultDatabase),
+                              bit(preferences.searchPersonalDatabase),
+                              bit(preferences.viewTableau),
+                              static_cast<char>('0' + type),
+                              bit(preferences.goToRunTime),
+                              bit(preferences.viewOutput),
+                              bit(preferences.autoPilotAfterOpen)};
+    platform::SaveOutcome outcome = platform::SaveFileAtomically(PreferencesPath(), text);
+    if (!outcome && failure != nullptr) *failure = outcome.reason;
+    return outcome.saved;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 /// The user's option bytes (saved in "prefer.cfg") and the AutoPilot progress (not saved).
 struct Preferences {
     /// File name of the preferences in the Storage Path.
@@ -27,8 +29,8 @@ void InitPreferences(Preferences& preferences);
 /// a start tableau type other than 2, 3, 5 or 6 is ignored.
 bool ReadPreferences(Preferences& preferences);
 /// Rewrites "prefer.cfg" of the Storage Path with the nine saved fields; false (file
-/// unchanged) when it cannot be written.
-bool WritePreferences(const Preferences& preferences);
+/// unchanged, the reason in failure when given) when it cannot be written.
+bool WritePreferences(const Preferences& preferences, std::string* failure = nullptr);
 
 /// The process-wide preferences.
 extern Preferences gPreferences;

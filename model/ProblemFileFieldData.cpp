@@ -5,14 +5,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "model/CFile.h"
 #include "model/ProblemFileCLocale.h"
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr int kLineBufferSize = 500;
 constexpr int kMaxFieldValues = 25;
@@ -40,9 +36,9 @@ std::string ConvertLine(const char* text) {
 
 bool ConvertFieldDataFile(const std::string& fieldDataPath, const std::string& pointsPath) {
     ProblemFileCLocale cLocale;
-    FilePtr input(std::fopen(fieldDataPath.c_str(), "r"));
+    FilePointer input(std::fopen(fieldDataPath.c_str(), "r"));
     if (!input) return false;
-    FilePtr output(std::fopen(pointsPath.c_str(), "w"));
+    FilePointer output(std::fopen(pointsPath.c_str(), "w"));
     if (!output) return false;
     bool ok = true;
     char line[kLineBufferSize];

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "model/CFile.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
@@ -15,15 +16,10 @@
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 constexpr const char* kSpecialVariableNames[3] = {"Temperature", "Surface Area", "Solids Conc."};
 
 bool ReadWholeFile(const char* fileName, std::string& text) {
-    FilePtr file(std::fopen(fileName, "rb"));
+    FilePointer file(std::fopen(fileName, "rb"));
     if (!file) return false;
     char buffer[8192];
     std::size_t n;

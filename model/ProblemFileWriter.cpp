@@ -11,9 +11,9 @@
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
 #include "model/ProblemFileFieldData.h"
-#include "model/ProblemFileReplacing.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -204,15 +204,18 @@ std::string PointsFileName() {
 
 }  // namespace
 
-ProblemImage BuildProblemImage(RunConfiguration& configuration, ProblemTarget target,
+void PrepareProblemForWriting(RunConfiguration& configuration) {
+    DeleteUnwritableSpecies();
+    ClearElectroneutralityForPhSpecies(configuration, FindSpecialColumns().proton);
+}
+
+ProblemImage BuildProblemImage(const RunConfiguration& configuration, ProblemTarget target,
                                const std::string& pointsFileName) {
     ProblemImage image;
     const SpecialColumns columns = FindSpecialColumns();
-    DeleteUnwritableSpecies();
     std::vector<ProblemRange> ranges = GatherRanges();
     for (std::size_t i = 0; i < ranges.size() && i < image.ranges.size(); ++i)
         image.ranges[i] = ranges[i];
-    ClearElectroneutralityForPhSpecies(configuration, columns.proton);
 
     image.multiRunKind = gMultiRunSettings.kind;
     image.variableCount = gMultiRunSettings.variableCount;
@@ -239,7 +242,17 @@ ProblemImage BuildProblemImage(RunConfiguration& configuration, ProblemTarget ta
 }
 
 int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int engineFlag) {
-    if (fileName == nullptr || fileName[0] == '\0') return MSG_DEVICE_ERROR;
+    std::string failure;
+    return WriteProblemFile(configuration, fileName, engineFlag, failure);
+}
+
+int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int engineFlag,
+                     std::string& failure) {
+    failure.clear();
+    if (fileName == nullptr || fileName[0] == '\0') {
+        failure = "no file name was given";
+        return MSG_DEVICE_ERROR;
+    }
     if (std::strcmp(fileName, kRefusedProblemFileName) == 0) return MSG_RESERVED_FILE_NAME;
     const bool fieldData = gMultiRunSettings.kind == kFieldData;
     if (fieldData &&
@@ -254,7 +267,13 @@ int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int 
         if (!ConvertFieldDataFile(gMultiRunSettings.fieldDataFile, pointsPath))
             return MSG_BAD_FIELD_DATA_FILE;
     }
-    ProblemImage image = BuildProblemImage(configuration, target, pointsName);
-    if (!WriteFileReplacing(fileName, FormatProblemImage(image, target))) return MSG_DEVICE_ERROR;
+    PrepareProblemForWriting(configuration);
+    const ProblemImage image = BuildProblemImage(configuration, target, pointsName);
+    platform::SaveOutcome outcome =
+        platform::SaveFileAtomically(fileName, FormatProblemImage(image, target));
+    if (!outcome) {
+        failure = outcome.reason;
+        return MSG_DEVICE_ERROR;
+    }
     return 1;
 }

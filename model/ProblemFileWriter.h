@@ -12,16 +12,24 @@ constexpr const char* kRefusedProblemFileName = "TAVRIX.ERR";
 /// Writes the current problem (gComponentTable, gSpeciesTable, gMultiRunSettings and the
 /// configuration) as a version-3 problem file, or with engineFlag 1 as the engine input, which
 /// names the points file `gPointsFileName` (for field data converted beside it first).
-/// Species with no coefficient among the selected columns are deleted, not written; a pH fixed
-/// entity clears the configuration's electroneutrality switch. The text goes to a temporary file
-/// beside the target, which then replaces the target, so a failed write leaves the old file.
+/// `PrepareProblemForWriting` is applied to the records first. The text replaces the target
+/// atomically (`platform::SaveFileAtomically`), so a failed write leaves the old file.
 /// Returns 1, or a `gMessageTable` entry: 2 for the name "TAVRIX.ERR", 27 for field data with
 /// an empty or blank-led path (or a field-data file that cannot be converted), 5 when the file
 /// cannot be written.
 int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int engineFlag);
 
-/// What `WriteProblemFile` writes, with its deletions and substitutions applied to the records;
-/// `pointsFileName` is the name token of the MultiRun line for everything but a saved field-data
-/// problem.
-ProblemImage BuildProblemImage(RunConfiguration& configuration, ProblemTarget target,
+/// As above; when the file cannot be written (result 5) failure holds the reason.
+int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int engineFlag,
+                     std::string& failure);
+
+/// The changes to the records that every write of the problem makes first: species with no
+/// coefficient among the selected columns are deleted, and a pH fixed entity clears the
+/// configuration's electroneutrality switch.
+void PrepareProblemForWriting(RunConfiguration& configuration);
+
+/// What `WriteProblemFile` writes for the records as they stand (no record changes; call
+/// `PrepareProblemForWriting` first); `pointsFileName` is the name token of the MultiRun line
+/// for everything but a saved field-data problem.
+ProblemImage BuildProblemImage(const RunConfiguration& configuration, ProblemTarget target,
                                const std::string& pointsFileName);

@@ -10,17 +10,13 @@
 #include <new>
 #include <vector>
 
+#include "model/CFile.h"
 #include "model/FormatNumber.h"
 #include "model/IndexSortDoubles.h"
 #include "model/MultiRunSettings.h"
 #include "model/RunConfiguration.h"
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
 
 // Personal species have ids from 400000; species made in the system continue 100000 above the
 // personal file's first number.

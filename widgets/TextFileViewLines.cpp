@@ -4,7 +4,7 @@
 #include <limits>
 #include <new>
 
-#include "model/ProblemFileReplacing.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ int TextFileViewLines::SaveCopy(const std::string& path) const {
         while ((n = std::fread(buffer, 1, sizeof buffer, file_.get())) > 0) text.append(buffer, n);
         if (std::ferror(file_.get())) return -1;
     }
-    return WriteFileReplacing(path, text) ? 0 : -1;
+    return platform::SaveFileAtomically(path, text).saved ? 0 : -1;
 }
 
 int TextFileViewLines::BuildClipboardText(std::string& text) const {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "model/CFile.h"
 #include "widgets/ChunkedIntArray.h"
 
 /// Most characters one line read of a text view takes (a read with a 250-byte buffer).
@@ -52,14 +53,10 @@ class TextFileViewLines {
     int BuildClipboardText(std::string& text) const;
 
   private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-
     void CountLines();
     void IndexLines();
 
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    FilePointer file_;
     int lineCount_ = 0;
     int longestLine_ = 0;
     ChunkedIntArray index_;

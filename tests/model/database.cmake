@@ -9,3 +9,7 @@ tavrix_test(model_species_database
 if(TARGET tavrix_therm_database)
   add_dependencies(model_species_database tavrix_therm_database)
 endif()
+
+# Every save of the system through its one atomic save: read-only, private, linked, crashed and
+# full-disk targets.
+tavrix_test(model_atomic_saves SOURCES AtomicSaves_test.cpp LIBS tavrix_model)

@@ -1,0 +1,196 @@
+#include "platform/AtomicFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace platform {
+namespace {
+
+// A chain of symbolic links longer than the system's own limit is taken as a loop.
+constexpr int kMaxLinkDepth = 40;
+constexpr const char* kTemporaryTag = ".tvxsave.";
+constexpr const char* kReadOnlyReason = "the file is read-only";
+constexpr const char* kNotRegularReason = "it is not a regular file";
+
+std::function<void()>& InterruptionHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+SaveOutcome Failure(std::string reason) {
+    return SaveOutcome{false, std::move(reason)};
+}
+
+SaveOutcome SystemFailure(int error) {
+    return Failure(std::strerror(error));
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a path finally names: links followed one by one (a dangling link names the file it
+// would create); false with errno set when a link cannot be read or the chain loops.
+bool ResolveLinks(std::string path, std::string& target) {
+    for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0) {
+            if (errno != ENOENT) return false;
+            target = path;
+            return true;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            target = path;
+            return true;
+        }
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer - 1);
+        if (length < 0) return false;
+        std::string link(buffer, static_cast<std::size_t>(length));
+        path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The prefix of this target's temporaries: ".<name>.tvxsave.<pid>.<random>".
+std::string TemporaryPrefix(const std::string& target) {
+    return "." + NameOf(target) + kTemporaryTag;
+}
+
+// Removes the temporaries of this target whose process no longer runs (a save that crashed);
+// those of a save still running in another process are left to it.
+void RemoveCrashLeftovers(const std::string& target) {
+    const std::string directory = DirectoryOf(target);
+    const std::string prefix = TemporaryPrefix(target);
+    DIR* folder = ::opendir(directory.c_str());
+    if (folder == nullptr) return;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        if (pid <= 0 || end == nullptr || *end != '.') continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        ::unlink((directory + "/" + name).c_str());
+    }
+    ::closedir(folder);
+}
+
+// The temporary file: removed when the object goes unless it was renamed into place.
+class Temporary {
+  public:
+    explicit Temporary(const std::string& target)
+        : path_(DirectoryOf(target) + "/" + TemporaryPrefix(target) + std::to_string(::getpid()) +
+                ".XXXXXX") {
+        fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+        if (fd_ < 0) path_.clear();
+    }
+    ~Temporary() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+    /// Closes the descriptor; false with errno set when the close reports an error.
+    bool Close() {
+        const int fd = std::exchange(fd_, -1);
+        return ::close(fd) == 0;
+    }
+    /// The file now stands under the target's name: nothing to remove.
+    void Placed() { path_.clear(); }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return false;
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A rename is durable once its folder is synced; a file system that cannot sync folders has
+// nothing more to do, so only the attempt counts.
+void SyncDirectory(const std::string& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+SaveOutcome SaveFileAtomically(const std::string& path, std::string_view bytes) {
+    if (path.empty()) return SystemFailure(ENOENT);
+    std::string target;
+    if (!ResolveLinks(path, target)) return SystemFailure(errno);
+
+    mode_t mode = NewFileMode();
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0) {
+        if (!S_ISREG(status.st_mode)) return Failure(kNotRegularReason);
+        // The owner's write bit is the read-only attribute, which binds also a user (root) whom
+        // the system would let write anyway.
+        if ((status.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0)
+            return Failure(kReadOnlyReason);
+        mode = status.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return SystemFailure(errno);
+    }
+
+    RemoveCrashLeftovers(target);
+    Temporary temporary(target);
+    if (temporary.fd() < 0) return SystemFailure(errno);
+    if (::fchmod(temporary.fd(), mode) != 0) return SystemFailure(errno);
+    if (!WriteAll(temporary.fd(), bytes)) return SystemFailure(errno);
+    if (::fsync(temporary.fd()) != 0) return SystemFailure(errno);
+    if (!temporary.Close()) return SystemFailure(errno);
+    if (InterruptionHook()) InterruptionHook()();
+    if (std::rename(temporary.path().c_str(), target.c_str()) != 0) return SystemFailure(errno);
+    temporary.Placed();
+    SyncDirectory(DirectoryOf(target));
+    return SaveOutcome{true, {}};
+}
+
+void SetSaveInterruptionHook(std::function<void()> hook) {
+    InterruptionHook() = std::move(hook);
+}
+
+}  // namespace platform
