@@ -1,6 +1,6 @@
 #include "app/ApplicationMain.h"
 
-#include <optional>
+#include <cstdio>
 #include <string>
 
 #include "app/Commands.h"
@@ -13,11 +13,9 @@
 #include "kit/Kit.h"
 #include "model/ComponentTable.h"
 #include "model/Preferences.h"
-#include "model/ProblemFileDialogs.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "platform/Clipboard.h"
-#include "platform/FileDialog.h"
 #include "platform/Resources.h"
 #include "widgets/TextClipboard.h"
 
@@ -27,31 +25,24 @@ namespace {
 
 constexpr const char* kImageStorageFile = "tvx1.dat";
 
-/// The platform's common dialog for a request of the problem file or a window's Save: open
-/// dialogs check that the file exists and make its folder current; save dialogs keep the current
-/// directory and refuse read-only files.
-std::optional<std::string> AskPlatformFileDialog(const FileDialogRequest& request) {
-    platform::FileDialogOptions options;
-    options.save = request.save;
-    options.filter = request.filter;
-    options.defaultExtension = request.defaultExtension;
-    options.initialDirectory = request.initialDirectory;
-    options.flags = platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST;
-    if (request.save) options.flags |= platform::OFN_NOCHANGEDIR | platform::OFN_NOREADONLYRETURN;
-    if (request.save && !request.defaultExtension.empty())
-        options.flags |= platform::OFN_EXTENSIONDIFFERENT;
-    if (request.overwritePrompt) options.flags |= platform::OFN_OVERWRITEPROMPT;
-    if (request.fileMustExist) options.flags |= platform::OFN_FILEMUSTEXIST;
-    std::optional<platform::FileDialogChoice> choice = platform::ShowFileDialog(options);
-    if (!choice) return std::nullopt;
-    return choice->path;
-}
-
 void InstallPlatformServices() {
     SetTextClipboardSink([](const std::string& text) {
         return platform::SetClipboardText(text) == platform::ClipboardStatus::Copied;
     });
-    SetFileDialogHook(AskPlatformFileDialog);
+}
+
+// The component list is saved at exit; a list that cannot be written is reported (while the
+// error reporter still stands) so that nobody believes their changes kept.
+void SaveComponentList() {
+    if (gComponentTable.listPath[0] == '\0') return;
+    std::string failure;
+    if (gComponentTable.Save(&failure)) return;
+    const std::string text = "The component list " + std::string(gComponentTable.listPath) +
+                             " could not be saved: " + failure + ".";
+    if (gErrorSystem != nullptr)
+        gErrorSystem->ReportError(UI_WINDOW_OBJECT::windowManager, ERF_OK, text, "");
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 }  // namespace
@@ -93,6 +84,7 @@ void StartApplication(UI_APPLICATION* application) {
 }
 
 void FinishApplication() {
+    SaveComponentList();
     gFontTable.Clear(FNT_BOLD_FONT);
     delete gHelpSystem;
     gHelpSystem = nullptr;
@@ -100,7 +92,6 @@ void FinishApplication() {
     gDefaultStorage = nullptr;
     delete gErrorSystem;
     gErrorSystem = nullptr;
-    gComponentTable.Save();
     gSpeciesTable.Clear();
     DeleteExchangeFiles(gRunConfiguration.outputPath);
 }

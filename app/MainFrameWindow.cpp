@@ -6,6 +6,7 @@
 
 #include "app/Commands.h"
 #include "app/MenuMasks.h"
+#include "app/ProblemFileCommands.h"
 #include "model/TemporaryNames.h"
 #include "widgets/WindowSlots.h"
 #include "editors/ComponentSelectionWindow.h"
@@ -13,7 +14,6 @@
 #include "kit/Kit.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
-#include "model/ProblemFile.h"
 #include "model/RunConfiguration.h"
 #include "widgets/ProgressWindow.h"
 
@@ -121,11 +121,12 @@ MainFrameWindow::MainFrameWindow()
     SetProblemTitle("");
     MakeTemporaryNames(this);
     GreyMenuItems(MASK_NO_COMPONENTS);
-    SetSaveProgressDisplay(ShowSaveProgress);
+    SetProblemCommandShell(
+        {[this](int mask) { ToggleMenuItems(mask); }, [] { ShowSaveProgress(); }});
 }
 
 MainFrameWindow::~MainFrameWindow() {
-    SetSaveProgressDisplay({});
+    SetProblemCommandShell({});
     if (gMainFrame == this) gMainFrame = nullptr;
 }
 
@@ -297,8 +298,7 @@ EVENT_TYPE MainFrameWindow::Event(const UI_EVENT& event) {
         case CMD_SAVE_PROBLEM:
             if (gRunConfiguration.problemPath[0] == '\0')
                 return Event(UI_EVENT(CMD_SAVE_PROBLEM_AS));
-            WriteProblemFile(gRunConfiguration, gRunConfiguration.problemPath, 0);
-            ShowSaveProgress();
+            SaveProblem(gRunConfiguration);
             return 0;
         case CMD_SAVE_PROBLEM_AS:
             SaveProblemAs(gRunConfiguration);

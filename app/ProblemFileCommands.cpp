@@ -1,21 +1,24 @@
+#include "app/ProblemFileCommands.h"
+
 #include <cstring>
 #include <optional>
 #include <string>
 
-#include "app/MainFrameWindow.h"
 #include "app/MenuMasks.h"
 #include "kit/UI_EVENT.h"
 #include "kit/UI_EVENT_MANAGER.h"
 #include "kit/UI_WINDOW_MANAGER.h"
+#include "kit/UI_WINDOW_OBJECT.h"
 #include "model/Commands.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
 #include "model/Preferences.h"
 #include "model/ProblemFile.h"
-#include "model/ProblemFileDialogs.h"
 #include "model/ProblemFileMessages.h"
+#include "model/ProblemReset.h"
 #include "model/ReservedNames.h"
 #include "model/RunConfiguration.h"
+#include "platform/FileDialog.h"
 #include "platform/Resources.h"
 
 namespace {
@@ -26,8 +29,14 @@ constexpr const char* kMissingFieldDataText =
     "Error: The file you have specified for your field data is not present. Re-check the file "
     "name.";
 
+ProblemCommandShell& Shell() {
+    static ProblemCommandShell shell;
+    return shell;
+}
+
 std::optional<std::string> ProblemFilter() {
-    return DialogFilter(platform::LoadResourceString(platform::kProblemFileFilterResource));
+    return platform::DialogFilter(
+        platform::LoadResourceString(platform::kProblemFileFilterResource));
 }
 
 void QueueAtTail(EVENT_TYPE type) {
@@ -45,39 +54,50 @@ void SetProblemPath(RunConfiguration& configuration, const std::string& path) {
     std::strncpy(configuration.problemPath, path.c_str(), sizeof configuration.problemPath - 1);
 }
 
-}  // namespace
-
-namespace {
-
-SaveProgressDisplay& SaveProgress() {
-    static SaveProgressDisplay display;
-    return display;
+// Writes the problem to its problem path; a failure is shown naming the file and the reason
+// (a save that did not reach the disk must never look like one that did).
+bool WriteProblem(RunConfiguration& configuration) {
+    std::string failure;
+    const int result = WriteProblemFile(configuration, configuration.problemPath, 0, failure);
+    if (result == 1) {
+        if (Shell().showSaveProgress) Shell().showSaveProgress();
+        return true;
+    }
+    if (result == MSG_DEVICE_ERROR) {
+        ShowProblemMessage("The problem could not be saved in " +
+                           std::string(configuration.problemPath) + ": " + failure + ".");
+    } else {
+        const char* text = MessageText(result);
+        ShowProblemMessage(text != nullptr ? text : "");
+    }
+    return false;
 }
 
 }  // namespace
 
-void SetSaveProgressDisplay(SaveProgressDisplay display) {
-    SaveProgress() = std::move(display);
+void SetProblemCommandShell(ProblemCommandShell shell) {
+    Shell() = std::move(shell);
 }
 
 void OpenProblemFile(RunConfiguration& configuration) {
     std::optional<std::string> filter = ProblemFilter();
     if (!filter) return;
-    FileDialogRequest request;
-    request.filter = *filter;
-    request.initialDirectory = configuration.inputPath;
-    request.fileMustExist = true;
-    std::optional<std::string> chosen = ShowFileDialog(request);
-    if (!chosen || chosen->empty()) return;
+    platform::FileDialogOptions options;
+    options.filter = *filter;
+    options.initialDirectory = configuration.inputPath;
+    options.flags =
+        platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST | platform::OFN_FILEMUSTEXIST;
+    std::optional<platform::FileDialogChoice> chosen = platform::ShowFileDialog(options);
+    if (!chosen || chosen->path.empty()) return;
 
     // The mask is taken back once only: a file that then fails to read must not grey the items
     // again at the next opening.
     if (gComponentTable.freshStart != 0) {
-        if (gMainFrame != nullptr) gMainFrame->ToggleMenuItems(MASK_NO_COMPONENTS);
+        if (Shell().toggleMenuItems) Shell().toggleMenuItems(MASK_NO_COMPONENTS);
         gComponentTable.freshStart = 0;
     }
-    ResetProblemForOpening(configuration);
-    SetProblemPath(configuration, *chosen);
+    ResetProblem(configuration, SelectionReset::WaterAndProton);
+    SetProblemPath(configuration, chosen->path);
     ReadProblemFile(configuration, configuration.problemPath);
 
     gPreferences.componentsDone = 1;
@@ -91,6 +111,10 @@ void OpenProblemFile(RunConfiguration& configuration) {
         QueueAtTail(CMD_CANCEL);
 }
 
+void SaveProblem(RunConfiguration& configuration) {
+    WriteProblem(configuration);
+}
+
 void SaveProblemAs(RunConfiguration& configuration) {
     std::optional<std::string> filter = ProblemFilter();
     if (!filter) return;
@@ -98,28 +122,25 @@ void SaveProblemAs(RunConfiguration& configuration) {
         ShowProblemMessage(kMissingFieldDataText);
         return;
     }
-    FileDialogRequest request;
-    request.save = true;
-    request.filter = *filter;
-    request.defaultExtension = kProblemExtension;
-    request.initialDirectory = configuration.inputPath;
-    request.overwritePrompt = true;
+    platform::FileDialogOptions options;
+    options.save = true;
+    options.filter = *filter;
+    options.defaultExtension = kProblemExtension;
+    options.initialDirectory = configuration.inputPath;
+    options.flags = platform::OFN_OVERWRITEPROMPT | platform::OFN_HIDEREADONLY |
+                    platform::OFN_NOCHANGEDIR | platform::OFN_EXTENSIONDIFFERENT |
+                    platform::OFN_PATHMUSTEXIST | platform::OFN_NOREADONLYRETURN;
     while (true) {
-        std::optional<std::string> chosen = ShowFileDialog(request);
-        if (!chosen || chosen->empty()) return;
-        if (IsReservedFileName(*chosen)) {
-            ShowProblemMessage(ReservedFileNameMessage(*chosen));
+        std::optional<platform::FileDialogChoice> chosen = platform::ShowFileDialog(options);
+        if (!chosen || chosen->path.empty()) return;
+        if (IsReservedFileName(chosen->path)) {
+            ShowProblemMessage(ReservedFileNameMessage(chosen->path));
             continue;
         }
-        SetProblemPath(configuration, *chosen);
-        const int result = WriteProblemFile(configuration, configuration.problemPath, 0);
-        // A save that did not reach the disk says so instead of showing the progress of one.
-        if (result != 1) {
-            const char* text = MessageText(result);
-            ShowProblemMessage(text != nullptr ? text : "");
-            return;
-        }
-        if (SaveProgress()) SaveProgress()();
+        // The problem keeps the file it came from unless the new one was really written.
+        const std::string former = configuration.problemPath;
+        SetProblemPath(configuration, chosen->path);
+        if (!WriteProblem(configuration)) SetProblemPath(configuration, former);
         return;
     }
 }

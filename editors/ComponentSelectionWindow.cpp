@@ -9,6 +9,7 @@
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
 #include "model/PersonalDatabase.h"
+#include "model/ProblemReset.h"
 #include "model/Preferences.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesDatabase.h"
@@ -194,16 +195,7 @@ ComponentSelectionWindow::ComponentSelectionWindow(ComponentSelectionShell shell
 
     const bool freshStart = components.freshStart == 1;
     if (freshStart) {
-        components.selectedCount = 0;
-        for (int id = 0; id <= kComponentCount; ++id) {
-            components.position[id] = -1;
-            components.selected[id] = 0;
-        }
-        std::fill(std::begin(components.totals), std::end(components.totals), 0.0);
-        for (int id : {kWaterId, kProtonId}) {
-            components.selected[id] = 1;
-            ++components.selectedCount;
-        }
+        ResetProblem(gRunConfiguration, SelectionReset::WaterAndProton);
     } else {
         components.countAtOpening = components.selectedCount;
     }
@@ -372,14 +364,10 @@ void ComponentSelectionWindow::SwitchMode() {
 
 void ComponentSelectionWindow::Scan() {
     scanned_ = 1;
-    gRunConfiguration.Reset();
-    gMultiRunSettings.Reset();
-    gMultiRunSettings.kind = kSingleRun;
-    gSpeciesTable.Clear();
+    ResetProblem(gRunConfiguration, SelectionReset::Keep);
     gPreferences.tableauDone = 0;
     gPreferences.runTimeDone = 0;
     gPreferences.outputDone = 0;
-    std::fill(std::begin(gComponentTable.totals), std::end(gComponentTable.totals), 0.0);
     // The columns follow the selection whichever database is searched, or none.
     SpeciesDatabase::RebuildColumnMap();
     if (gComponentTable.selectedCount > 0) {
@@ -409,21 +397,9 @@ void ComponentSelectionWindow::NewProblem() {
             ERA_OK) {
         return;
     }
-    gMultiRunSettings.Reset();
-    gMultiRunSettings.kind = kSingleRun;
-    gRunConfiguration.Reset();
-    gSpeciesTable.Clear();
-    components.selectedCount = 0;
-    std::fill(std::begin(components.totals), std::end(components.totals), 0.0);
-    for (int id = 0; id <= kComponentCount; ++id) components.position[id] = -1;
+    ResetProblem(gRunConfiguration, SelectionReset::WaterAndProton);
     for (int id = 1; id <= kComponentCount; ++id) {
-        const int wanted = id == kWaterId || id == kProtonId ? 1 : 0;
-        if (wanted) ++components.selectedCount;
-        if (components.selected[id] == wanted && buttons_[id - 1]->IsSelected() == (wanted != 0)) {
-            continue;
-        }
-        components.selected[id] = wanted;
-        ShowButtonState(id);
+        if (buttons_[id - 1]->IsSelected() != (components.selected[id] != 0)) ShowButtonState(id);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/CFile.h"
+#include "model/ProblemReset.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
@@ -31,11 +32,7 @@ bool ReadWholeFile(const char* fileName, std::string& text) {
 }
 
 void LeaveEmptyProblem(RunConfiguration& configuration) {
-    configuration.Reset();
-    gMultiRunSettings.Reset();
-    gMultiRunSettings.kind = kSingleRun;
-    gSpeciesTable.Clear();
-    for (double& total : gComponentTable.totals) total = 0.0;
+    ResetProblem(configuration, SelectionReset::Keep);
 }
 
 // Components of the problem once the file is read: those the caller left selected and those of

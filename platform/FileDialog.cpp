@@ -319,4 +319,13 @@ std::vector<std::string> FileDialogNameFilters(const std::string& filter) {
     return names;
 }
 
+std::optional<std::string> DialogFilter(const std::string& resource) {
+    if (resource.empty()) return std::nullopt;
+    const char separator = resource.back();
+    std::string filter = resource;
+    for (char& c : filter)
+        if (c == separator) c = '\0';
+    return filter;
+}
+
 }  // namespace platform

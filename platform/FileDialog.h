@@ -81,6 +81,10 @@ int UnexpectedFileDialogs();
 /// (tests that work the dialog itself).
 void ShowFileDialogsWithoutDisplay(bool show);
 
+/// A filter resource made ready for a dialog: its last character is the separator, and every
+/// occurrence of it becomes a NUL; nullopt when the string is empty.
+std::optional<std::string> DialogFilter(const std::string& resource);
+
 /// The filter pairs in the dialog's own form "description (pattern pattern)", matched without
 /// regard to case; a description that already ends with its patterns is kept as it is.
 std::vector<std::string> FileDialogNameFilters(const std::string& filter);

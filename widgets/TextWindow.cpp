@@ -17,7 +17,7 @@
 #include "kit/UI_ERROR_SYSTEM.h"
 #include "kit/UI_GEOMETRY_MANAGER.h"
 #include "kit/UI_HELP_SYSTEM.h"
-#include "model/ProblemFileDialogs.h"
+#include "platform/FileDialog.h"
 #include "model/ReservedNames.h"
 #include "platform/Resources.h"
 #include "widgets/ColorPanel.h"
@@ -167,15 +167,17 @@ EVENT_TYPE TextWindow::Event(const UI_EVENT& event) {
 
 void TextWindow::SaveAs() {
     std::optional<std::string> filter =
-        DialogFilter(platform::LoadResourceString(platform::kTextFileFilterResource));
-    FileDialogRequest request;
-    request.save = true;
-    request.filter = filter.value_or(std::string());
-    request.overwritePrompt = true;
+        platform::DialogFilter(platform::LoadResourceString(platform::kTextFileFilterResource));
+    platform::FileDialogOptions options;
+    options.save = true;
+    options.filter = filter.value_or(std::string());
+    options.flags = platform::OFN_OVERWRITEPROMPT | platform::OFN_HIDEREADONLY |
+                    platform::OFN_NOCHANGEDIR | platform::OFN_PATHMUSTEXIST |
+                    platform::OFN_NOREADONLYRETURN;
     while (true) {
-        std::optional<std::string> chosen = ShowFileDialog(request);
-        if (!chosen || chosen->empty()) return;
-        const std::string path = WithTextExtension(*chosen);
+        std::optional<platform::FileDialogChoice> chosen = platform::ShowFileDialog(options);
+        if (!chosen || chosen->path.empty()) return;
+        const std::string path = WithTextExtension(chosen->path);
         if (IsReservedFileName(path)) {
             Report(ReservedFileNameMessage(path));
             continue;

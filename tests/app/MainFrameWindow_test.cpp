@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <set>
 
 #include "app/HelpSystem.h"
+#include "app/ProblemFileCommands.h"
 #include "app/MenuMasks.h"
 #include "model/Commands.h"
 #include "widgets/WindowSlots.h"
 #include "model/MessageTable.h"
-#include "model/ProblemFileDialogs.h"
+#include "platform/FileDialog.h"
 #include "platform/HelpViewer.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tests/support/WholeFile.h"
 
 using kit::TestDriver;
 
@@ -327,19 +333,48 @@ TEST_F(MainFrameTest, StartupMaximisesAndSaveWithoutPathActsAsSaveAs) {
     driver.RunUntilIdle();
     EXPECT_NE(frame_->woStatus & WOS_MAXIMIZED, 0);
 
-    std::vector<FileDialogRequest> dialogs;
-    SetFileDialogHook([&](const FileDialogRequest& request) -> std::optional<std::string> {
-        dialogs.push_back(request);
-        return std::nullopt;
-    });
+    platform::ScriptFileDialogs({platform::FileDialogAnswer::Cancel()});
     gRunConfiguration.problemPath[0] = '\0';
     frame_->SetProblemTitle("stale");
     driver.Queue(CMD_SAVE_PROBLEM);
     driver.RunUntilIdle();
-    SetFileDialogHook({});
+    const std::vector<platform::FileDialogOptions> dialogs = platform::ScriptedFileDialogs();
+    platform::StopScriptingFileDialogs();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_TRUE(dialogs[0].save);
     EXPECT_EQ(frame_->Get(NUMID_TITLE)->Text(), "TAVRIX+ Version 4.6 - [No File]");
+}
+
+TEST_F(MainFrameTest, SaveIntoAReadOnlyFileSaysSoAndLeavesTheProblemUnsaved) {
+    TestDriver driver;
+    int progressShown = 0;
+    SetProblemCommandShell(
+        {[this](int mask) { frame_->ToggleMenuItems(mask); }, [&] { ++progressShown; }});
+    tavrix_test::ScratchDirectory dir;
+    const std::string path = dir.Write("lake.tvf", "kept\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    std::snprintf(gRunConfiguration.problemPath, sizeof gRunConfiguration.problemPath, "%s",
+                  path.c_str());
+    frame_->SetProblemTitle(path);
+    const std::string title = frame_->Get(NUMID_TITLE)->Text();
+
+    ASSERT_TRUE(TestDriver::Click(frame_->MenuItem(0, 1)));
+    driver.RunUntilIdle();
+    ASSERT_EQ(driver.Reports().size(), 1u);
+    EXPECT_EQ(driver.Reports()[0].text,
+              "The problem could not be saved in " + path + ": the file is read-only.");
+    EXPECT_EQ(progressShown, 0) << "a failed save showed the progress of one";
+    EXPECT_EQ(tavrix_test::ReadWholeFile(path), "kept\n");
+    EXPECT_EQ(frame_->Get(NUMID_TITLE)->Text(), title);
+
+    // Writable again, the same command saves and shows its progress.
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_TRUE(TestDriver::Click(frame_->MenuItem(0, 1)));
+    driver.RunUntilIdle();
+    EXPECT_EQ(driver.Reports().size(), 1u);
+    EXPECT_EQ(progressShown, 1);
+    EXPECT_EQ(tavrix_test::ReadWholeFile(path).substr(0, 2), "3\n");
+    SetProblemCommandShell({});
 }
 
 TEST_F(MainFrameTest, SelectComponentsOpensTheSelectionAndGreysTheMenuWhileOpen) {

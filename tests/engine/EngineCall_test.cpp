@@ -13,6 +13,7 @@
 
 #include "engine/csolver.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/GoldenFile.h"
 
 namespace enginetest {
 namespace {
@@ -79,24 +80,8 @@ std::string MaskIterations(const std::string& text) {
 }
 
 void CompareGolden(const std::string& produced, const std::string& goldenName) {
-    std::string path = std::string(TAVRIX_TESTDATA_DIR) + "/golden/" + goldenName;
-    const char* update = std::getenv("TAVRIX_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        std::filesystem::create_directories(std::string(TAVRIX_TESTDATA_DIR) + "/golden");
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(produced.data(), 1, produced.size(), f);
-        std::fclose(f);
-    }
-    std::string previous = std::filesystem::current_path().string();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(f, nullptr) << "missing golden file " << path;
-    std::string expected;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) expected.append(buffer, n);
-    std::fclose(f);
-    EXPECT_EQ(produced, expected) << "golden file " << goldenName;
+    tavrix_test::ExpectMatchesGolden(produced,
+                                     std::string(TAVRIX_TESTDATA_DIR) + "/golden/" + goldenName);
 }
 
 TEST(EngineCall, SingleRunLeavesTheDataObjectFilesByteForByte) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordsTestSupport.h"
+#include "tests/support/GoldenFile.h"
 #include "model/TemporaryNames.h"
 #include "model/ComponentTable.h"
 #include "model/MultiRunSettings.h"
@@ -28,16 +29,9 @@ inline std::string TestData(const std::string& name) {
     return std::string(TAVRIX_TESTDATA_DIR) + "/problem/" + name;
 }
 
-inline bool UpdateGolden() {
-    const char* flag = std::getenv("TAVRIX_UPDATE_GOLDEN");
-    return flag != nullptr && std::strcmp(flag, "1") == 0;
-}
-
-/// Compares a produced text with a golden file whole; rewrites it under TAVRIX_UPDATE_GOLDEN=1.
+/// Compares a produced text with a golden file of the problem test data whole.
 inline void ExpectGolden(const std::string& produced, const std::string& goldenName) {
-    const std::string path = TestData(goldenName);
-    if (UpdateGolden()) WriteWholeFile(path, produced);
-    EXPECT_EQ(produced, ReadWholeFile(path)) << "golden file " << path;
+    tavrix_test::ExpectMatchesGolden(produced, TestData(goldenName));
 }
 
 /// A species name as the display-name builder leaves it: padded with blanks to 20 characters.

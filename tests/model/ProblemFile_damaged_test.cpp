@@ -9,6 +9,7 @@
 #include "ProblemFileTestSupport.h"
 #include "model/MessageTable.h"
 #include "model/ProblemFile.h"
+#include "model/ProblemReset.h"
 #include "model/ProblemFileFormat.h"
 #include "model/ProblemFileMessages.h"
 
@@ -58,7 +59,7 @@ class ProblemFileDamaged : public ::testing::Test {
     ProblemLoadResult Load(const std::string& text) {
         const std::string path = dir_.File("damaged.tvf");
         WriteWholeFile(path, text);
-        ResetProblemForOpening(gRunConfiguration);
+        ResetProblem(gRunConfiguration, SelectionReset::WaterAndProton);
         std::strcpy(gRunConfiguration.problemPath, path.c_str());
         return LoadProblemFile(gRunConfiguration, path.c_str());
     }
@@ -252,7 +253,7 @@ TEST_F(ProblemFileDamaged, The401stSpeciesIsRefused) {
 
 TEST_F(ProblemFileDamaged, ReadProblemFileShowsTheMessage) {
     WriteWholeFile(dir_.File("bad.tvf"), "3\nnot a problem file\n");
-    ResetProblemForOpening(gRunConfiguration);
+    ResetProblem(gRunConfiguration, SelectionReset::WaterAndProton);
     ReadProblemFile(gRunConfiguration, dir_.File("bad.tvf").c_str());
     ReadProblemFile(gRunConfiguration, dir_.File("missing.tvf").c_str());
     WriteWholeFile(dir_.File("many.tvf"), ManySpecies(kMaxSpecies + 1));

@@ -12,6 +12,7 @@
 #include "ProblemFileTestSupport.h"
 #include "model/MessageTable.h"
 #include "model/ProblemFile.h"
+#include "model/ProblemReset.h"
 #include "model/ProblemFileMessages.h"
 
 namespace {
@@ -318,7 +319,7 @@ TEST_F(ProblemFileRecords, RoundTripsKeepTheProblem) {
         const std::string path = File("trip.tvf");
         ASSERT_EQ(WriteProblemFile(gRunConfiguration, path.c_str(), 0), 1);
         const ProblemSnapshot written = TakeSnapshot();
-        ResetProblemForOpening(gRunConfiguration);
+        ResetProblem(gRunConfiguration, SelectionReset::WaterAndProton);
         ProblemLoadResult result = LoadProblemFile(gRunConfiguration, path.c_str());
         ASSERT_TRUE(result.ok) << ReadWholeFile(path);
         ExpectSameProblem(written, TakeSnapshot());
@@ -329,7 +330,7 @@ TEST_F(ProblemFileRecords, ReadingSetsSummaryLinesOfEveryVariable) {
     BuildGoldenProblem();
     const std::string path = File("summary.tvf");
     ASSERT_EQ(WriteProblemFile(gRunConfiguration, path.c_str(), 0), 1);
-    ResetProblemForOpening(gRunConfiguration);
+    ResetProblem(gRunConfiguration, SelectionReset::WaterAndProton);
     ASSERT_TRUE(LoadProblemFile(gRunConfiguration, path.c_str()).ok);
     EXPECT_STREQ(
         gMultiRunSettings.summaryRows[0].text,
@@ -343,7 +344,7 @@ TEST_F(ProblemFileRecords, ReadingSetsSummaryLinesOfEveryVariable) {
 
 TEST_F(ProblemFileRecords, CrlfFileReadsLikeLfFile) {
     std::string text = WriteGoldenProblem("lf.tvf", 0);
-    ResetProblemForOpening(gRunConfiguration);
+    ResetProblem(gRunConfiguration, SelectionReset::WaterAndProton);
     ASSERT_TRUE(LoadProblemFile(gRunConfiguration, File("lf.tvf").c_str()).ok);
     const ProblemSnapshot fromLf = TakeSnapshot();
     std::string crlf;
@@ -352,7 +353,7 @@ TEST_F(ProblemFileRecords, CrlfFileReadsLikeLfFile) {
         crlf += c;
     }
     WriteWholeFile(File("crlf.tvf"), crlf);
-    ResetProblemForOpening(gRunConfiguration);
+    ResetProblem(gRunConfiguration, SelectionReset::WaterAndProton);
     ASSERT_TRUE(LoadProblemFile(gRunConfiguration, File("crlf.tvf").c_str()).ok);
     ExpectSameProblem(fromLf, TakeSnapshot());
 }
@@ -364,7 +365,7 @@ TEST_F(ProblemFileRecords, TotalsFollowTheirComponentsWhenTheFileLacksH2OAndProt
                "0.00E+00  0\n"
                "      1 -9.00  0 1.000E-07 e(-)        -1     0.00     0.00\n"
                "     14 -5.00  0 2.000E-03 Ca(2+)       2    40.08     0.00\n\n\n\n");
-    ResetProblemForOpening(gRunConfiguration);
+    ResetProblem(gRunConfiguration, SelectionReset::WaterAndProton);
     ASSERT_TRUE(LoadProblemFile(gRunConfiguration, File("no-water.tvf").c_str()).ok);
     ASSERT_EQ(gComponentTable.selectedCount, 4);
     const int expectedIds[] = {1, 2, 3, 14};
@@ -379,7 +380,7 @@ TEST_F(ProblemFileRecords, TotalsFollowTheirComponentsWhenTheFileLacksH2OAndProt
 }
 
 TEST_F(ProblemFileRecords, ReadsOlderVersions) {
-    ResetProblemForOpening(gRunConfiguration);
+    ResetProblem(gRunConfiguration, SelectionReset::WaterAndProton);
     ASSERT_TRUE(LoadProblemFile(gRunConfiguration, TestData("version2.tvf").c_str()).ok);
     EXPECT_EQ(gRunConfiguration.surfaceModel, kSurfaceTripleLayer);
     const double* p = gRunConfiguration.surfaceParameters[0];
@@ -397,7 +398,7 @@ TEST_F(ProblemFileRecords, ReadsOlderVersions) {
     EXPECT_DOUBLE_EQ(gSpeciesTable.records[0]->deltaH, -2.25);
     EXPECT_EQ(gSpeciesTable.idCounter, 3300u);
 
-    ResetProblemForOpening(gRunConfiguration);
+    ResetProblem(gRunConfiguration, SelectionReset::WaterAndProton);
     ASSERT_TRUE(LoadProblemFile(gRunConfiguration, TestData("version1.tvf").c_str()).ok);
     EXPECT_DOUBLE_EQ(gRunConfiguration.temperature, 12.5);
     EXPECT_EQ(gRunConfiguration.ionicStrengthMode, kIonicStrengthCalculated);

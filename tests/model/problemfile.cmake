@@ -7,8 +7,3 @@ tavrix_test(model_problemfile
     ProblemFile_reserved_test.cpp
     ProblemFile_pieces_test.cpp
   LIBS tavrix_model)
-
-# File > Open and File > Save As, with the dialogs answered by the test.
-tavrix_test(model_problemfile_commands
-  SOURCES ProblemFile_commands_test.cpp
-  LIBS tavrix_app tavrix_kit_testmain NO_MAIN TIMEOUT 120)

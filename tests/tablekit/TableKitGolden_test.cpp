@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tablekit/TableKit.h"
+#include "tests/support/GoldenFile.h"
 #include "tests/tablekit/TableKitTestSupport.h"
 
 namespace {
@@ -21,13 +22,7 @@ void expectGolden(std::vector<char> bytes, const std::string& golden, bool maskD
     const std::string path = std::string(TAVRIX_TESTDATA_DIR) + "/" + golden;
     if (maskDate && bytes.size() > kDateOffset + kDateBytes)
         for (std::size_t i = 0; i < kDateBytes; ++i) bytes[kDateOffset + i] = 0;
-    const char* update = std::getenv("TAVRIX_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") writeBytes(path, bytes);
-    const std::vector<char> expected = readBytes(path);
-    ASSERT_FALSE(expected.empty()) << path;
-    ASSERT_EQ(bytes.size(), expected.size()) << golden;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        ASSERT_EQ(bytes[i], expected[i]) << golden << " differs at byte " << i;
+    tavrix_test::ExpectMatchesGolden(std::string(bytes.begin(), bytes.end()), path);
 }
 
 // Three records, a nullable numeric and a character field, two tags: small enough that the

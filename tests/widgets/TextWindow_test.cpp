@@ -23,7 +23,7 @@
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
 #include "model/Commands.h"
-#include "model/ProblemFileDialogs.h"
+#include "platform/FileDialog.h"
 #include "model/RunConfiguration.h"
 #include "platform/PrintAbortDialog.h"
 #include "platform/PrintDialog.h"
@@ -40,6 +40,10 @@ using tavrix_test::ReadWholeFile;
 using tavrix_test::ScratchDirectory;
 using tavrix_test::WriteWholeFile;
 
+platform::FileDialogAnswer Choose(const std::string& path) {
+    return platform::FileDialogAnswer::Choose(path);
+}
+
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -49,13 +53,6 @@ class TextWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         savedDisplay_ = *UI_WINDOW_OBJECT::display;
-        SetFileDialogHook([this](const FileDialogRequest& request) -> std::optional<std::string> {
-            requests_.push_back(request);
-            if (answers_.empty()) return std::nullopt;
-            std::optional<std::string> answer = answers_.front();
-            answers_.pop_front();
-            return answer;
-        });
         SetTextClipboardSink([this](const std::string& text) {
             clipboard_.push_back(text);
             return true;
@@ -69,7 +66,7 @@ class TextWindowTest : public ::testing::Test {
         }
         driver_.RunUntilIdle();
         *UI_WINDOW_OBJECT::display = savedDisplay_;
-        SetFileDialogHook({});
+        platform::StopScriptingFileDialogs();
         SetTextClipboardSink({});
         platform::SetPrintDialogOverride(platform::PrintDialogOverride::None);
     }
@@ -99,8 +96,6 @@ class TextWindowTest : public ::testing::Test {
     ScratchDirectory dir_;
     UI_DISPLAY savedDisplay_;
     std::vector<TextWindow*> windows_;
-    std::deque<std::optional<std::string>> answers_;
-    std::vector<FileDialogRequest> requests_;
     std::vector<std::string> clipboard_;
 };
 
@@ -197,11 +192,14 @@ TEST_F(TextWindowTest, SaveRefusesReservedNamesAndAsksAgain) {
     const std::string file = dir_.File("viewed.txt");
     WriteWholeFile(file, "one\ntwo\n");
     TextWindow* window = Open(file, 0);
-    answers_ = {dir_.File("Therm.dbf"), dir_.File("run.LOG"), dir_.File("copy")};
+    platform::ScriptFileDialogs({Choose(dir_.File("Therm.dbf")), Choose(dir_.File("run.LOG")),
+                                 Choose(dir_.File("copy"))});
     window->Event(UI_EVENT(CMD_SAVE_DATA));
-    ASSERT_EQ(requests_.size(), 3u);
-    EXPECT_TRUE(requests_[0].save);
-    EXPECT_EQ(requests_[0].filter, std::string("Text Files (*.TXT)\0*.txt\0", 25));
+    const std::vector<platform::FileDialogOptions>& dialogs = platform::ScriptedFileDialogs();
+    ASSERT_EQ(dialogs.size(), 3u);
+    EXPECT_TRUE(dialogs[0].save);
+    EXPECT_EQ(dialogs[0].filter, std::string("Text Files (*.TXT)\0*.txt\0", 25));
+    EXPECT_EQ(platform::UnexpectedFileDialogs(), 0);
     const std::vector<std::string> reports = ReportTexts();
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0],
@@ -216,19 +214,23 @@ TEST_F(TextWindowTest, SavingOverTheViewedFileKeepsItAndAFailedSaveSaysSo) {
     const std::string file = dir_.File("viewed.txt");
     WriteWholeFile(file, "kept\ntext");
     TextWindow* window = Open(file, 0);
-    answers_ = {file};
+    platform::ScriptFileDialogs({Choose(file)});
     window->Event(UI_EVENT(CMD_SAVE_DATA));
     EXPECT_EQ(ReadWholeFile(file), "kept\ntext");
     EXPECT_TRUE(driver_.Reports().empty());
 
-    answers_ = {dir_.File("no such folder/copy.txt")};
+    // A name the dialog accepts but that cannot take a copy (a pipe, not a file).
+    const std::string pipe = dir_.File("pipe.txt");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    platform::ScriptFileDialogs({Choose(pipe)});
     window->Event(UI_EVENT(CMD_SAVE_DATA));
     ASSERT_EQ(driver_.Reports().size(), 1u);
-    EXPECT_NE(driver_.Reports()[0].text.find("no such folder/copy.txt"), std::string::npos);
+    EXPECT_NE(driver_.Reports()[0].text.find(pipe), std::string::npos);
 
-    answers_ = {std::nullopt};
+    platform::ScriptFileDialogs({platform::FileDialogAnswer::Cancel()});
     window->Event(UI_EVENT(CMD_SAVE_DATA));
     EXPECT_EQ(driver_.Reports().size(), 1u);
+    EXPECT_EQ(platform::UnexpectedFileDialogs(), 0);
 }
 
 TEST_F(TextWindowTest, ClipBoardCopiesOrRefusesOver100K) {

@@ -1,19 +1,22 @@
-#include <deque>
+#include <sys/stat.h>
+
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "ProblemFileTestSupport.h"
+#include "tests/model/ProblemFileTestSupport.h"
 #include "app/MainFrameWindow.h"
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
 #include "model/Commands.h"
 #include "model/MessageTable.h"
 #include "model/Preferences.h"
+#include "app/ProblemFileCommands.h"
 #include "model/ProblemFile.h"
-#include "model/ProblemFileDialogs.h"
+#include "platform/FileDialog.h"
 
 namespace {
 
@@ -31,20 +34,13 @@ class ProblemFileCommands : public ::testing::Test {
         FreshRecords(dir_);
         std::snprintf(gRunConfiguration.inputPath, sizeof gRunConfiguration.inputPath, "%s/",
                       dir_.path().c_str());
-        SetFileDialogHook([this](const FileDialogRequest& request) -> std::optional<std::string> {
-            requests_.push_back(request);
-            if (answers_.empty()) return std::nullopt;
-            std::optional<std::string> answer = answers_.front();
-            answers_.pop_front();
-            return answer;
-        });
         UI_WINDOW_OBJECT::eventManager->Clear();
-        SetSaveProgressDisplay([this] { ++progressShown_; });
+        SetProblemCommandShell({{}, [this] { ++progressShown_; }});
         ASSERT_EQ(gMainFrame, nullptr);
     }
     void TearDown() override {
-        SetSaveProgressDisplay({});
-        SetFileDialogHook({});
+        SetProblemCommandShell({});
+        platform::StopScriptingFileDialogs();
         UI_WINDOW_OBJECT::eventManager->Clear();
     }
     std::vector<std::string> Reports() const {
@@ -60,8 +56,17 @@ class ProblemFileCommands : public ::testing::Test {
 
     kit::TestDriver driver_;
     ScratchDirectory dir_;
-    std::deque<std::optional<std::string>> answers_;
-    std::vector<FileDialogRequest> requests_;
+    // Queues the user's replies to the coming dialogs: a path typed, or Cancel.
+    void Answer(std::initializer_list<std::optional<std::string>> answers) {
+        std::vector<platform::FileDialogAnswer> script;
+        for (const std::optional<std::string>& a : answers)
+            script.push_back(a ? platform::FileDialogAnswer::Choose(*a)
+                               : platform::FileDialogAnswer::Cancel());
+        platform::ScriptFileDialogs(script);
+    }
+    const std::vector<platform::FileDialogOptions>& Dialogs() const {
+        return platform::ScriptedFileDialogs();
+    }
     int progressShown_ = 0;
 };
 
@@ -70,17 +75,17 @@ TEST_F(ProblemFileCommands, SaveAsRefusesReservedNamesAndShowsTheDialogAgain) {
     const std::vector<std::string> refused = {dir_.File("therm.dbf"), dir_.File("Lake.TvD"),
                                               dir_.File("x.hdr"), dir_.File("RUN.log"),
                                               dir_.File("ab^cdefg.dbf")};
-    for (const std::string& name : refused) answers_.push_back(name);
     const std::string accepted = dir_.File("ab^cdefg.tvf");
-    answers_.push_back(accepted);
+    for (const std::string& name : refused) Answer({name});
+    Answer({accepted});
 
     SaveProblemAs(gRunConfiguration);
 
-    ASSERT_EQ(requests_.size(), refused.size() + 1);
-    EXPECT_TRUE(requests_[0].save);
-    EXPECT_EQ(requests_[0].defaultExtension, "TVF");
-    EXPECT_EQ(requests_[0].initialDirectory, gRunConfiguration.inputPath);
-    EXPECT_EQ(requests_[0].filter, std::string("TAVRIX Files (*.TVF)\0*.tvf\0", 27));
+    ASSERT_EQ(Dialogs().size(), refused.size() + 1);
+    EXPECT_TRUE(Dialogs()[0].save);
+    EXPECT_EQ(Dialogs()[0].defaultExtension, "TVF");
+    EXPECT_EQ(Dialogs()[0].initialDirectory, gRunConfiguration.inputPath);
+    EXPECT_EQ(Dialogs()[0].filter, std::string("TAVRIX Files (*.TVF)\0*.tvf\0", 27));
     const std::vector<std::string> reports = Reports();
     ASSERT_EQ(reports.size(), refused.size());
     for (std::size_t i = 0; i < refused.size(); ++i)
@@ -96,9 +101,9 @@ TEST_F(ProblemFileCommands, SaveAsRefusesReservedNamesAndShowsTheDialogAgain) {
 TEST_F(ProblemFileCommands, SaveAsChecksTheFieldDataFileFirst) {
     gMultiRunSettings.kind = kFieldData;
     std::strcpy(gMultiRunSettings.fieldDataFile, dir_.File("gone.txt").c_str());
-    answers_.push_back(dir_.File("p.tvf"));
+    Answer({dir_.File("p.tvf")});
     SaveProblemAs(gRunConfiguration);
-    EXPECT_TRUE(requests_.empty());
+    EXPECT_TRUE(Dialogs().empty());
     ASSERT_EQ(Reports().size(), 1u);
     EXPECT_EQ(Reports()[0],
               "Error: The file you have specified for your field data is not present. Re-check "
@@ -107,31 +112,36 @@ TEST_F(ProblemFileCommands, SaveAsChecksTheFieldDataFileFirst) {
 
 TEST_F(ProblemFileCommands, SaveAsCancelledOrFailedKeepsThePath) {
     std::strcpy(gRunConfiguration.problemPath, "/old/problem.tvf");
-    answers_.push_back(std::nullopt);
+    Answer({std::nullopt});
     SaveProblemAs(gRunConfiguration);
     EXPECT_STREQ(gRunConfiguration.problemPath, "/old/problem.tvf");
     EXPECT_TRUE(Reports().empty());
 
-    answers_.push_back(dir_.File("missing folder/p.tvf"));
+    // A name the dialog accepts that cannot take the problem (a pipe, not a file).
+    const std::string pipe = dir_.File("pipe.tvf");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    Answer({pipe});
     SaveProblemAs(gRunConfiguration);
     ASSERT_EQ(Reports().size(), 1u);
-    EXPECT_EQ(Reports()[0], gMessageTable[MSG_DEVICE_ERROR]);
+    EXPECT_EQ(Reports()[0], "The problem could not be saved in " + pipe +
+                                ": it is not a regular file.");
+    EXPECT_STREQ(gRunConfiguration.problemPath, "/old/problem.tvf");
     EXPECT_EQ(progressShown_, 0);
 }
 
 TEST_F(ProblemFileCommands, OpenReadsTheChosenFileAndTellsTheAutoPilot) {
     const std::string path = dir_.File("golden.tvf");
-    WriteWholeFile(path, ReadWholeFile(TestData("golden_v3.tvf")));
+    WriteWholeFile(path, ReadWholeFile(std::string(TAVRIX_SOURCE_DIR) + "/tests/model/testdata/problem/golden_v3.tvf"));
     gComponentTable.freshStart = 1;
     gPreferences.runTimeDone = 1;
-    answers_.push_back(path);
+    Answer({path});
 
     OpenProblemFile(gRunConfiguration);
 
-    ASSERT_EQ(requests_.size(), 1u);
-    EXPECT_FALSE(requests_[0].save);
-    EXPECT_TRUE(requests_[0].fileMustExist);
-    EXPECT_EQ(requests_[0].initialDirectory, gRunConfiguration.inputPath);
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_FALSE(Dialogs()[0].save);
+    EXPECT_TRUE((Dialogs()[0].flags & platform::OFN_FILEMUSTEXIST) != 0);
+    EXPECT_EQ(Dialogs()[0].initialDirectory, gRunConfiguration.inputPath);
     EXPECT_TRUE(Reports().empty());
     EXPECT_STREQ(gRunConfiguration.problemPath, path.c_str());
     EXPECT_EQ(gComponentTable.selectedCount, 5);
@@ -145,7 +155,7 @@ TEST_F(ProblemFileCommands, OpenReadsTheChosenFileAndTellsTheAutoPilot) {
     auto* autoPilot = new UIW_WINDOW(0, 0, 25, 7);
     autoPilot->StringID("AUTOPILOT");
     UI_WINDOW_OBJECT::windowManager->Add(autoPilot);
-    answers_.push_back(path);
+    Answer({path});
     OpenProblemFile(gRunConfiguration);
     EXPECT_EQ(Queued(), std::vector<EVENT_TYPE>{CMD_COMPONENTS_DONE});
     UI_WINDOW_OBJECT::windowManager->Subtract(autoPilot);
@@ -157,7 +167,7 @@ TEST_F(ProblemFileCommands, OpenOfADamagedFileLeavesAnEmptyProblem) {
     WriteWholeFile(path, "3\n 0 0 x\n");
     gPreferences.autoPilotAfterOpen = 0;
     gComponentTable.freshStart = 1;
-    answers_.push_back(path);
+    Answer({path});
     OpenProblemFile(gRunConfiguration);
     ASSERT_EQ(Reports().size(), 1u);
     EXPECT_EQ(Reports()[0], gMessageTable[MSG_PROBLEM_FILE_UNREADABLE]);
@@ -171,7 +181,7 @@ TEST_F(ProblemFileCommands, OpenOfADamagedFileLeavesAnEmptyProblem) {
 TEST_F(ProblemFileCommands, CancelledOpenChangesNothing) {
     SelectWithTotals({{2, 1.0}, {3, 1e-7}, {14, 1e-3}});
     std::strcpy(gRunConfiguration.problemPath, "/old/problem.tvf");
-    answers_.push_back(std::nullopt);
+    Answer({std::nullopt});
     OpenProblemFile(gRunConfiguration);
     EXPECT_EQ(gComponentTable.selectedCount, 3);
     EXPECT_STREQ(gRunConfiguration.problemPath, "/old/problem.tvf");
