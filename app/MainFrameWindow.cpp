@@ -15,6 +15,7 @@
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
 #include "model/RunConfiguration.h"
+#include "model/SpeciesType.h"
 #include "widgets/ProgressWindow.h"
 
 MainFrameWindow* gMainFrame = nullptr;
@@ -49,10 +50,6 @@ constexpr MenuRow kAboutMenu[] = {
     {0, nullptr},
 };
 
-constexpr int kTableauAqueous = 2;
-constexpr int kTableauFixed = 3;
-constexpr int kTableauDissolvedSolids = 5;
-constexpr int kTableauNotConsidered = 6;
 
 UIW_POP_UP_ITEM* MakeItem(const char* label, EVENT_TYPE value) {
     return new UIW_POP_UP_ITEM(label, MNIF_SEND_MESSAGE, BTF_NO_FLAGS, WOF_NO_FLAGS, OnMenuItem,
@@ -326,16 +323,16 @@ EVENT_TYPE MainFrameWindow::Event(const UI_EVENT& event) {
                 gHelpSystem->DisplayHelp(UI_WINDOW_OBJECT::windowManager, kDisclaimerContext);
             return 0;
         case CMD_TABLEAU_AQUEOUS:
-            OpenTableau(kTableauAqueous);
+            OpenTableau(kSpeciesAqueous);
             return 0;
         case CMD_TABLEAU_FIXED:
-            OpenTableau(kTableauFixed);
+            OpenTableau(kSpeciesFixed);
             return 0;
         case CMD_TABLEAU_NOT_CONSIDERED:
-            OpenTableau(kTableauNotConsidered);
+            OpenTableau(kSpeciesNotConsidered);
             return 0;
         case CMD_TABLEAU_DISSOLVED_SOLIDS:
-            OpenTableau(kTableauDissolvedSolids);
+            OpenTableau(kSpeciesDissolvedSolid);
             return 0;
         case CMD_OUTPUT_MANAGER:
             if (UI_WINDOW_OBJECT::eventManager != nullptr) {

@@ -2,16 +2,11 @@
 
 #include <string>
 
+#include "model/ProblemLimits.h"
 #include "model/StringBuffer.h"
 
-/// Highest component id of the component list; ids run from 1.
-constexpr int kComponentCount = 200;
-/// Most components a problem may select (columns 0 to 24).
-constexpr int kMaxProblemComponents = 25;
 /// Highest predefined component id; ids above it are user-definable slots.
 constexpr int kLastPredefinedComponentId = 145;
-/// Longest component name the component list file carries.
-constexpr int kComponentNameLength = 12;
 
 /// Fixed component ids that several parts of the system test.
 enum ComponentId : int {

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kNameLength = 20;
+constexpr int kNameLength = kSpeciesNameLength;
 constexpr char kLeadingBlankMark = '~';
 // Species made in the system have ids from 500000; the personal database keeps them 100000
 // lower, in the range of personal species.

@@ -4,11 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "model/ProblemLimits.h"
+
 /// File name of the carry-over species file in the Storage Path, used while the problem's
 /// columns are renumbered.
 constexpr const char* kCarryOverFileName = "tmp000.tvx";
 /// Pairs of component id and coefficient on one species line.
-constexpr int kSpeciesFilePairs = 6;
+constexpr int kSpeciesFilePairs = kMaxSpeciesComponents;
 /// Characters of a species line that a reader looks at.
 constexpr int kSpeciesFileLineLimit = 150;
 /// Contents of a species file that a reader creates when the file is missing.

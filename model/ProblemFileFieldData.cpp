@@ -7,11 +7,12 @@
 
 #include "model/CFile.h"
 #include "model/ProblemFileCLocale.h"
+#include "model/ProblemLimits.h"
 
 namespace {
 
 constexpr int kLineBufferSize = 500;
-constexpr int kMaxFieldValues = 25;
+constexpr int kMaxFieldValues = kMaxProblemComponents;
 constexpr double kZeroStandIn = 1e-18;
 
 // One converted line: the numbers at the start of the text, up to 25, each "%-#12.3lE".

@@ -6,26 +6,28 @@
 #include <string_view>
 #include <vector>
 
+#include "model/ProblemLimits.h"
+
 /// Version of the problem file layout that the writer produces.
 constexpr int kProblemFileVersion = 3;
 /// Oldest problem file layout the reader accepts.
 constexpr int kOldestProblemFileVersion = 1;
 /// Most components a problem holds (one column each).
-constexpr int kProblemMaxComponents = 25;
+constexpr int kProblemMaxComponents = kMaxProblemComponents;
 /// Most species a problem holds.
-constexpr int kProblemMaxSpecies = 400;
+constexpr int kProblemMaxSpecies = kMaxSpecies;
 /// Most MultiRun variables of a field-data run (one per column of its file).
-constexpr int kProblemMaxVariables = 25;
+constexpr int kProblemMaxVariables = kMaxProblemComponents;
 /// Most MultiRun variables of a titration or two-way analysis (one range each).
 constexpr int kProblemMaxRangeVariables = 3;
 /// Component / coefficient pairs written per species line.
-constexpr int kProblemCoefficientPairs = 6;
+constexpr int kProblemCoefficientPairs = kMaxSpeciesComponents;
 /// Characters of a species name field.
-constexpr int kProblemSpeciesNameWidth = 20;
+constexpr int kProblemSpeciesNameWidth = kSpeciesNameLength;
 /// Longest path token of the MultiRun line (the field-data path, 499 characters).
 constexpr int kProblemPathTokenMax = 499;
 /// Longest component name token of a component line.
-constexpr int kProblemComponentNameMax = 12;
+constexpr int kProblemComponentNameMax = kComponentNameLength;
 /// Largest problem file the reader takes in, in bytes; anything longer is not a problem file.
 constexpr std::size_t kProblemFileMaxBytes = 4 * 1024 * 1024;
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "model/ProblemFileCLocale.h"
+#include "model/SpeciesType.h"
 
 namespace {
 
@@ -119,9 +120,9 @@ constexpr int kIntMax = std::numeric_limits<int>::max();
 // A field-data run has a variable for each column of its file, up to 25; titrations and two-way
 // analyses have at most three, which the loader checks.
 constexpr int kMaxVariable = kProblemMaxVariables;
-constexpr int kMaxComponentId = 200;
-constexpr int kLowestSpeciesType = 2;
-constexpr int kHighestSpeciesType = 6;
+constexpr int kMaxComponentId = kComponentCount;
+constexpr int kLowestSpeciesType = kSpeciesAqueous;
+constexpr int kHighestSpeciesType = kLastSpeciesType;
 constexpr int kMaxEditState = 3;
 constexpr int kMaxSurfaceModel = 4;
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "model/ProblemLimits.h"
+
 namespace {
 
 constexpr double kDefaultSurfaceParameters[4][4] = {
@@ -23,12 +25,12 @@ void RunConfiguration::Reset() {
     ionicStrengthMode = kIonicStrengthOff;
     temperatureCorrections = 0;
     surfaceModel = kSurfaceNone;
-    temperature = 25.0;
+    temperature = kDefaultTemperature;
     fixedIonicStrength = 0.0;
-    massBalanceEpsilon = 0.0001;
-    ionicStrengthEpsilon = 0.0005;
-    reportThreshold = 0.01;
-    maxIterations = 100;
+    massBalanceEpsilon = kDefaultMassBalanceEpsilon;
+    ionicStrengthEpsilon = kDefaultIonicStrengthEpsilon;
+    reportThreshold = kDefaultReportThreshold;
+    maxIterations = kDefaultMaxIterations;
     phByElectroneutrality = 0;
     std::memcpy(surfaceParameters, kDefaultSurfaceParameters, sizeof surfaceParameters);
 }

@@ -3,11 +3,8 @@
 #include <cstdint>
 
 #include "model/ComponentTable.h"
+#include "model/ProblemLimits.h"
 
-/// Longest species display name; every built name is exactly this long.
-constexpr int kSpeciesNameLength = 20;
-/// Most non-zero coefficients a species may have.
-constexpr int kMaxSpeciesComponents = 6;
 
 /// Edit states of a species record.
 enum SpeciesState : int {

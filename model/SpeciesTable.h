@@ -4,11 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "model/ProblemLimits.h"
 #include "model/SpeciesRecord.h"
 #include "model/SpeciesType.h"
 
-/// Most species records a problem holds, deleted records included.
-constexpr int kMaxSpecies = 400;
 /// Size of the record arrays.
 constexpr int kSpeciesSlots = 405;
 

@@ -13,8 +13,8 @@ namespace thermbuild {
 namespace {
 
 constexpr size_t kColumnCount = 8;
-constexpr size_t kMaxNameLength = 20;
-constexpr int kMaxComponentId = 200;
+constexpr size_t kMaxNameLength = kSpeciesNameLength;
+constexpr int kMaxComponentId = kComponentCount;
 
 std::vector<std::string> splitTabs(const std::string& line) {
     std::vector<std::string> fields;

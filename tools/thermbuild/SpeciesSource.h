@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "model/ProblemLimits.h"
+
 namespace thermbuild {
 
 /// Most components a species of the database may have.
-constexpr int kMaxSpeciesComponents = 6;
+constexpr int kMaxSpeciesComponents = ::kMaxSpeciesComponents;
 
 /// One species of the text table data/therm/species.txt, ready for a database record.
 struct SpeciesEntry {

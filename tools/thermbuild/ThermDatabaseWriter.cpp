@@ -12,7 +12,7 @@ namespace {
 constexpr unsigned short kComponentIdWidth = 7;
 constexpr unsigned short kSpeciesIdWidth = 11;
 constexpr unsigned short kTypeWidth = 3;
-constexpr unsigned short kNameWidth = 20;
+constexpr unsigned short kNameWidth = kSpeciesNameLength;
 constexpr unsigned short kDoubleWidth = 8;
 constexpr unsigned short kDoubleDecimals = 4;
 

@@ -1,0 +1,24 @@
+#pragma once
+
+/// The limits of a problem and the defaults of its run options: the one definition every part
+/// of the system outside the engine uses.
+
+/// Highest component id of the component list; ids run from 1.
+constexpr int kComponentCount = 200;
+/// Most components a problem may select (columns 0 to 24).
+constexpr int kMaxProblemComponents = 25;
+/// Most species records a problem holds, deleted records included.
+constexpr int kMaxSpecies = 400;
+/// Longest component name, in characters.
+constexpr int kComponentNameLength = 12;
+/// Characters of a species name; every built display name is exactly this long.
+constexpr int kSpeciesNameLength = 20;
+/// Most non-zero coefficients of a species: the component / coefficient pairs of its line.
+constexpr int kMaxSpeciesComponents = 6;
+
+/// Run-option defaults of a new problem.
+constexpr double kDefaultTemperature = 25.0;             ///< in degrees Celsius
+constexpr double kDefaultMassBalanceEpsilon = 0.0001;    ///< relative mass-balance tolerance
+constexpr double kDefaultIonicStrengthEpsilon = 0.0005;  ///< relative ionic-strength tolerance
+constexpr double kDefaultReportThreshold = 0.01;         ///< fraction below which none is reported
+constexpr int kDefaultMaxIterations = 100;               ///< iterations per observation
