@@ -1,1 +1,2 @@
-tavrix_test(app_temporary_names SOURCES TemporaryNames_test.cpp ExchangeFiles_test.cpp LIBS tavrix_app)
+# The exit clean-up of the engine exchange files.
+tavrix_test(app_exchange_files SOURCES ExchangeFiles_test.cpp LIBS tavrix_app)

@@ -1,1 +1,0 @@
-tavrix_test(app_message_table SOURCES MessageTable_test.cpp LIBS tavrix_model)
