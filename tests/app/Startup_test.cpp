@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -141,6 +143,21 @@ TEST_F(StartupTest, ExitConfirmationCancelGoesOnAndOkEndsTheLoop) {
     EXPECT_FALSE(std::filesystem::exists(config_.output + "/ab^cdefg.xxx"));
     EXPECT_EQ(ReadWholeFile(config_.output + "/notes.xxx"), "the user's notes");
     EXPECT_TRUE(std::filesystem::exists(config_.output + "/lake.tvd"));
+}
+
+TEST_F(StartupTest, AComponentListThatCannotBeSavedAtExitIsReported) {
+    WritePreferences(false);
+    StartApplication(App());
+    TestDriver driver;
+    driver.RunUntilIdle();
+    const std::string list = config_.storage + "/comp.dat";
+    const std::string before = ReadWholeFile(list);
+    ASSERT_EQ(::chmod(list.c_str(), 0444), 0);
+    FinishApplication();
+    ASSERT_EQ(driver.Reports().size(), 1u);
+    EXPECT_EQ(driver.Reports()[0].text,
+              "The component list " + list + " could not be saved: the file is read-only.");
+    EXPECT_EQ(ReadWholeFile(list), before);
 }
 
 /// Plays a user at the real event loop: each time the queue runs dry it takes the next step.
