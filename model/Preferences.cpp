@@ -7,6 +7,7 @@
 
 #include "model/CFile.h"
 #include "model/RunConfiguration.h"
+#include "model/SpeciesType.h"
 #include "platform/AtomicFile.h"
 
 namespace {
@@ -16,7 +17,8 @@ std::string PreferencesPath() {
 }
 
 bool ValidStartTableauType(int type) {
-    return type == 2 || type == 3 || type == 5 || type == 6;
+    return type == kSpeciesAqueous || type == kSpeciesFixed || type == kSpeciesDissolvedSolid ||
+           type == kSpeciesNotConsidered;
 }
 
 // One option byte as the file holds it (0 or 1, not a digit); EOF ends the reading.
