@@ -192,7 +192,16 @@ TEST_P(AtomicSaves, FailOnAFullDiskAndLeaveTheOldFile) {
             (void)!::write(pipeEnds[1], text.data(), text.size());
             ::_exit(kNoTmpfs);
         };
-        if (::unshare(CLONE_NEWNS) != 0) skip("no mount namespace");
+        // The super-user makes a mount namespace of its own; anyone else first becomes root of
+        // a user namespace, where the system allows it.
+        if (::unshare(CLONE_NEWNS) != 0) {
+            const uid_t uid = ::getuid();
+            const gid_t gid = ::getgid();
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) skip("no mount namespace");
+            WriteWholeFile("/proc/self/setgroups", "deny");
+            WriteWholeFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n");
+            WriteWholeFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n");
+        }
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             skip("mounts cannot be made private");
         if (::mount("tavrix-full", folder_.c_str(), "tmpfs", 0, "size=64k,nr_inodes=64") != 0)
