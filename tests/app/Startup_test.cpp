@@ -171,6 +171,7 @@ class ScriptDevice : public UI_DEVICE {
 TEST_F(StartupTest, ApplicationMainRunsTheLoopUntilTheConfirmedExit) {
     WritePreferences(false);
     bool sawMaximisedFrame = false;
+    bool sawClosingWindow = false;
     auto* script = new ScriptDevice({
         [&] {
             sawMaximisedFrame =
@@ -178,11 +179,16 @@ TEST_F(StartupTest, ApplicationMainRunsTheLoopUntilTheConfirmedExit) {
             App()->eventManager->Put(UI_EVENT(ZEV_EXIT_REQUEST), Q_TAIL);
         },
         [&] { TestDriver::Click(TestDriver::FindByText(TestDriver::Find(kExitBoxName), "~OK")); },
+        [&] {
+            sawClosingWindow = TestDriver::Find("CLOSING_WINDOW") != nullptr;
+            TestDriver::Click(TestDriver::FindByText(TestDriver::Find("CLOSING_WINDOW"), "~OK"));
+        },
     });
     App()->eventManager->Add(script);
     EXPECT_EQ(ApplicationMain(App()), 0);
-    EXPECT_EQ(script->StepsTaken(), 2u);
+    EXPECT_EQ(script->StepsTaken(), 3u);
     EXPECT_TRUE(sawMaximisedFrame);
+    EXPECT_TRUE(sawClosingWindow);
     EXPECT_FALSE(std::filesystem::exists(config_.output + "/tvx.1x1"));
     App()->eventManager->Subtract(script);
     delete script;
