@@ -24,6 +24,8 @@ StartScreenWindow::StartScreenWindow()
     auto* strip = new ColorPanel(0, 0, kStripWidth, kStripHeight, CLR_WHITE, CLR_WHITE, 0);
     auto* version = new UIW_PROMPT(0, 0, kVersionWidth, kVersionText, WOF_JUSTIFY_CENTER);
     version->SetFont(FNT_DIALOG_FONT);
+    // Black on white: the prompt would otherwise take the white-on-white look of its strip.
+    version->SetPalette(gNormalPalette);
     strip->Add(version);
     auto* stripGeometry = new UI_GEOMETRY_MANAGER();
     strip->Add(stripGeometry);
