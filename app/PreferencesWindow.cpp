@@ -16,7 +16,9 @@ constexpr int kGroupRow = 6;
 constexpr int kGroupWidth = 40;
 constexpr int kGroupHeight = 6;
 constexpr int kRadioWidth = 30;
-constexpr int kButtonRow = 15;
+// The group's title takes its first row.
+constexpr int kFirstRadioRow = 1;
+constexpr int kButtonRow = 16;
 constexpr int kButtonWidth = 12;
 constexpr int kButtonStep = 15;
 constexpr const char* kTitle = "Preferences";
@@ -106,8 +108,8 @@ PreferencesWindow::PreferencesWindow()
     for (int i = 0; i < 4; ++i) {
         const TableauChoice& choice = kTableauChoices[i];
         tableauButtons_[i] =
-            new UIW_BUTTON(1, i, kRadioWidth, choice.text, BTF_RADIO_BUTTON | BTF_SEND_MESSAGE,
-                           WOF_NO_FLAGS, choice.command);
+            new UIW_BUTTON(1, kFirstRadioRow + i, kRadioWidth, choice.text,
+                           BTF_RADIO_BUTTON | BTF_SEND_MESSAGE, WOF_NO_FLAGS, choice.command);
         group_->Add(tableauButtons_[i]);
     }
     Add(group_);
