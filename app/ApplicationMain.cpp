@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/ClosingWindow.h"
 #include "app/Commands.h"
 #include "app/ConfirmExit.h"
 #include "app/ExchangeFiles.h"
@@ -83,6 +84,13 @@ void StartApplication(UI_APPLICATION* application) {
     platform::SetApplicationIcon(platform::kMainIconResource);
 }
 
+void RunClosingWindow(UI_APPLICATION* application) {
+    auto* closing = new ClosingWindow();
+    application->windowManager->Center(closing);
+    application->windowManager->Add(closing);
+    application->Control();
+}
+
 void FinishApplication() {
     SaveComponentList();
     gFontTable.Clear(FNT_BOLD_FONT);
@@ -99,6 +107,7 @@ void FinishApplication() {
 int ApplicationMain(UI_APPLICATION* application) {
     StartApplication(application);
     application->Control();
+    RunClosingWindow(application);
     FinishApplication();
     return 0;
 }

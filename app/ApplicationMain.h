@@ -8,11 +8,14 @@ class UI_APPLICATION;
 /// the splash timer and sets the window icon. Needs `gRunConfiguration`'s directories.
 void StartApplication(UI_APPLICATION* application);
 
+/// Shows the closing window centred and runs the second event loop until its OK ends it.
+void RunClosingWindow(UI_APPLICATION* application);
+
 /// The clean-up after the event loops: fonts, help, storage and error reporter go, the component
 /// list is rewritten, the species freed and the exchange files of the Output Path deleted.
 void FinishApplication();
 
-/// Start, the event loop until exit, then the clean-up; answers 0.
+/// Start, the event loop until exit, the closing window's loop, then the clean-up; answers 0.
 int ApplicationMain(UI_APPLICATION* application);
 
 /// The bold logical font of font table entry 4: height 30, width 12, weight 700, pitch and family

@@ -4,8 +4,11 @@
 #include <chrono>
 #include <thread>
 
+#include "app/AutoPilotWindow.h"
 #include "app/Commands.h"
 #include "app/MenuMasks.h"
+#include "app/PreferencesWindow.h"
+#include "app/StartScreenWindow.h"
 #include "app/ProblemFileCommands.h"
 #include "model/TemporaryNames.h"
 #include "widgets/WindowSlots.h"
@@ -254,6 +257,14 @@ void MainFrameWindow::OpenComponentSelection() {
     AddEditorChild(new ComponentSelectionWindow(std::move(shell)));
 }
 
+void MainFrameWindow::OpenAutoPilot() {
+    if (Get(kAutoPilotName) != nullptr) return;
+    AutoPilotShell shell;
+    shell.toggleAutoPilotMenu = [this] { ToggleMenuItems(MASK_AUTOPILOT); };
+    AddMdiChild(new AutoPilotWindow(std::move(shell)));
+    ToggleMenuItems(MASK_AUTOPILOT);
+}
+
 void MainFrameWindow::ShowCommandMessage(int messageNumber) {
     if (gErrorSystem != nullptr) {
         gErrorSystem->ReportError(UI_WINDOW_OBJECT::windowManager, ERF_OK,
@@ -308,7 +319,10 @@ EVENT_TYPE MainFrameWindow::Event(const UI_EVENT& event) {
             OpenComponentSelection();
             return 0;
         case CMD_SHOW_START_SCREEN:
+            AddTopLevel(new StartScreenWindow());
+            return 0;
         case CMD_PREFERENCES:
+            AddTopLevel(new PreferencesWindow());
             return 0;
         case CMD_MULTIRUN_MANAGER:
         case CMD_CALCULATE:
@@ -353,9 +367,11 @@ EVENT_TYPE MainFrameWindow::Event(const UI_EVENT& event) {
             }
             return 0;
         case CMD_AUTOPILOT:
+            OpenAutoPilot();
             return 0;
         case CMD_STARTUP:
             UIW_WINDOW::Event(UI_EVENT(ZEV_MAXIMIZE));
+            AddTopLevel(new StartScreenWindow());
             return 0;
         case CMD_TABLEAU_SWITCH:
             return 0;

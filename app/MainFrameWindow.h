@@ -54,6 +54,7 @@ class MainFrameWindow : public UIW_WINDOW {
   private:
     void BuildMenu();
     void OpenComponentSelection();
+    void OpenAutoPilot();
     void UpdateMenuItem(int menu, int item);
     void ShowCommandMessage(int messageNumber);
     void OpenTableau(int speciesType);

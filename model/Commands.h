@@ -37,6 +37,31 @@ enum Command : int {
     CMD_EDIT = 10289,             ///< switch between edit and select mode
     CMD_COMPONENTS_DONE = 10333,  ///< posted for the AutoPilot when the window closes
 
+    // AutoPilot steps: each step's window posts its "done" when it closes.
+    CMD_TABLEAU_DONE = 10334,
+    CMD_RUNTIME_DONE = 10335,
+    CMD_OUTPUT_DONE = 10336,
+    CMD_TABLEAU_SWITCH_DECLINED = 10337,
+    CMD_AUTOPILOT_REFRESH = 10354,
+
+    // Closing window.
+    CMD_CLOSING_OK = 10277,
+
+    // Preferences window: check boxes, tableau types and Save.
+    CMD_TYPE_AQUEOUS = 10338,
+    CMD_TYPE_FIXED = 10339,
+    CMD_TYPE_DISSOLVED_SOLIDS = 10340,
+    CMD_TYPE_NOT_CONSIDERED = 10341,
+    CMD_PREF_AUTOPILOT_AT_STARTUP = 10342,
+    CMD_PREF_GO_TO_COMPONENTS = 10343,
+    CMD_PREF_VIEW_TABLEAU = 10344,
+    CMD_PREF_GO_TO_RUNTIME = 10345,
+    CMD_PREF_VIEW_OUTPUT = 10346,
+    CMD_PREF_SAVE = 10347,
+    CMD_PREF_SEARCH_DEFAULT_DB = 10348,
+    CMD_PREF_SEARCH_PERSONAL_DB = 10349,
+    CMD_PREF_AUTOPILOT_AFTER_OPEN = 10351,
+
     // Buttons of the dialogs.
     CMD_ACCEPT = 10285,
     CMD_OK = 10290,

@@ -332,6 +332,12 @@ TEST_F(MainFrameTest, StartupMaximisesAndSaveWithoutPathActsAsSaveAs) {
     driver.Queue(CMD_STARTUP);
     driver.RunUntilIdle();
     EXPECT_NE(frame_->woStatus & WOS_MAXIMIZED, 0);
+    UI_WINDOW_OBJECT* startScreen = App()->windowManager->First();
+    ASSERT_NE(startScreen, nullptr);
+    EXPECT_EQ(startScreen->StringID(), "START_SCREEN");
+    driver.Queue(ZEV_CLOSE);
+    driver.RunUntilIdle();
+    ASSERT_EQ(App()->windowManager->First(), frame_);
 
     platform::ScriptFileDialogs({platform::FileDialogAnswer::Cancel()});
     gRunConfiguration.problemPath[0] = '\0';

@@ -30,9 +30,16 @@ class ShellServicesTest : public tavrix_test::ShellTest {
   protected:
     ShellServicesTest() : startDirectory_(platform::CurrentDirectory()) {
         platform::StopScriptingFileDialogs();
+        // These tests work the frame itself: no AutoPilot at start-up.
+        config_.dir.Write("storage/prefer.cfg", std::string(1, '\0') + std::string(4, '\1') + "2" +
+                                                    std::string(3, '\1'));
         StartApplication(App());
         // The driver answers the error reporter that the start-up has just made.
         driver_ = std::make_unique<TestDriver>();
+        driver_->RunUntilIdle();
+        // The user starts once the start screen has gone.
+        if (UI_WINDOW_OBJECT* startScreen = TestDriver::Find("START_SCREEN"))
+            startScreen->Event(UI_EVENT(ZEV_CLOSE));
         driver_->RunUntilIdle();
         driver_->ClearRecords();
     }

@@ -14,6 +14,7 @@
 #include "model/TemporaryNames.h"
 #include "model/Preferences.h"
 #include "platform/Resources.h"
+#include "tests/app/ScriptDevice.h"
 #include "tests/app/ShellFixture.h"
 
 using kit::TestDriver;
@@ -160,34 +161,12 @@ TEST_F(StartupTest, AComponentListThatCannotBeSavedAtExitIsReported) {
     EXPECT_EQ(ReadWholeFile(list), before);
 }
 
-/// Plays a user at the real event loop: each time the queue runs dry it takes the next step.
-class ScriptDevice : public UI_DEVICE {
-  public:
-    explicit ScriptDevice(std::vector<std::function<void()>> steps)
-        : UI_DEVICE(E_TIMER_DEVICE + 1, ZEV_DEVICE_ON), steps_(std::move(steps)) {}
-    void Poll(UI_EVENT_MANAGER& eventManager) override {
-        // A loop that does not end when the script is done would hang the suite; end it after a
-        // while.
-        if (next_ >= steps_.size() &&
-            std::chrono::steady_clock::now() - start_ > std::chrono::seconds(20)) {
-            eventManager.Put(UI_EVENT(ZEV_EXIT), Q_TAIL);
-            return;
-        }
-        if (eventManager.Count() > 0 || next_ >= steps_.size()) return;
-        steps_[next_++]();
-    }
-    int MillisecondsToNextPoll() const override { return 10; }
-    std::size_t StepsTaken() const { return next_; }
-
-  private:
-    std::vector<std::function<void()>> steps_;
-    std::size_t next_ = 0;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
+using tavrix_test::ScriptDevice;
 
 TEST_F(StartupTest, ApplicationMainRunsTheLoopUntilTheConfirmedExit) {
     WritePreferences(false);
     bool sawMaximisedFrame = false;
+    bool sawClosingWindow = false;
     auto* script = new ScriptDevice({
         [&] {
             sawMaximisedFrame =
@@ -195,11 +174,16 @@ TEST_F(StartupTest, ApplicationMainRunsTheLoopUntilTheConfirmedExit) {
             App()->eventManager->Put(UI_EVENT(ZEV_EXIT_REQUEST), Q_TAIL);
         },
         [&] { TestDriver::Click(TestDriver::FindByText(TestDriver::Find(kExitBoxName), "~OK")); },
+        [&] {
+            sawClosingWindow = TestDriver::Find("CLOSING_WINDOW") != nullptr;
+            TestDriver::Click(TestDriver::FindByText(TestDriver::Find("CLOSING_WINDOW"), "~OK"));
+        },
     });
     App()->eventManager->Add(script);
     EXPECT_EQ(ApplicationMain(App()), 0);
-    EXPECT_EQ(script->StepsTaken(), 2u);
+    EXPECT_EQ(script->StepsTaken(), 3u);
     EXPECT_TRUE(sawMaximisedFrame);
+    EXPECT_TRUE(sawClosingWindow);
     EXPECT_FALSE(std::filesystem::exists(config_.output + "/tvx.1x1"));
     App()->eventManager->Subtract(script);
     delete script;
