@@ -1,0 +1,11 @@
+# The drawing library: devices and drivers, lines and clipping, the stroke font, axis scaling,
+# axes, hatching and symbols; the picture sheets (PNG and a printed PDF); and its benchmark.
+tavrix_test(vgl_tests
+  SOURCES
+    Device_test.cpp
+    Lines_test.cpp
+    Text_test.cpp
+    Scale_test.cpp
+    Axes_test.cpp
+  LIBS tavrix_vgl
+  TIMEOUT 120)
