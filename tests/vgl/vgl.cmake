@@ -7,5 +7,6 @@ tavrix_test(vgl_tests
     Text_test.cpp
     Scale_test.cpp
     Axes_test.cpp
+    Hatch_test.cpp
   LIBS tavrix_vgl
   TIMEOUT 120)
