@@ -10,3 +10,10 @@ tavrix_test(vgl_tests
     Hatch_test.cpp
   LIBS tavrix_vgl
   TIMEOUT 120)
+
+tavrix_test(vgl_sheets NO_MAIN
+  SOURCES Sheets_test.cpp
+  LIBS tavrix_vgl Qt6::Gui Qt6::PrintSupport
+  TIMEOUT 120)
+
+tavrix_benchmark(vgl_benchmark SOURCES Vgl_benchmark.cpp LIBS tavrix_vgl)
