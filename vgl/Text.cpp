@@ -68,20 +68,29 @@ void vgl_glyph_point(double gx, double gy, double* x, double* y) {
     *y = gOriginY + s * (gx * gText.sine + gy * gText.cosine);
 }
 
+int vgl_next_stroke(int* position, int end, double* x, double* y, int* penUp) {
+    int p = *position;
+    *penUp = 0;
+    while (p < end && vgl_stroke_x(p) == VGL_PEN_UP) {
+        *penUp = 1;
+        ++p;
+    }
+    if (p >= end) {
+        *position = p;
+        return 0;
+    }
+    vgl_glyph_point(vgl_stroke_x(p), vgl_stroke_y(p), x, y);
+    *position = p + 1;
+    return 1;
+}
+
 void vgl_draw_char(unsigned char code) {
     double x, y;
     if (code >= VGL_FIRST_GLYPH && code <= VGL_LAST_GLYPH) {
         int p = vgl_glyph_index(code);
         const int end = vgl_glyph_index(code + 1);
-        while (p < end) {
-            bool penUp = false;
-            while (p < end && vgl_stroke_x(p) == VGL_PEN_UP) {
-                penUp = true;
-                ++p;
-            }
-            if (p >= end) break;
-            vgl_glyph_point(vgl_stroke_x(p), vgl_stroke_y(p), &x, &y);
-            ++p;
+        int penUp = 0;
+        while (p < end && vgl_next_stroke(&p, end, &x, &y, &penUp)) {
             if (penUp) {
                 vgl_move_to(x, y);
             } else {

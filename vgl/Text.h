@@ -53,5 +53,10 @@ double vgl_text_angle();
 /// The page point of grid point (gx, gy) of the character at the text origin.
 void vgl_glyph_point(double gx, double gy, double* x, double* y);
 
+/// The next point of a glyph from stroke position *position (1-based) before end: its page point
+/// and whether the pen was lifted before it; the position moves past it. Returns 0 when the glyph
+/// has no further point.
+int vgl_next_stroke(int* position, int end, double* x, double* y, int* penUp);
+
 /// Resets the direction to 0 degrees and the size to one rounded 0.3 cm (done by the open).
 void vgl_reset_text();

@@ -17,3 +17,8 @@ tavrix_test(vgl_sheets NO_MAIN
   TIMEOUT 120)
 
 tavrix_benchmark(vgl_benchmark SOURCES Vgl_benchmark.cpp LIBS tavrix_vgl)
+
+tavrix_test(vgl_screen NO_MAIN
+  SOURCES Screen_test.cpp
+  LIBS tavrix_vgl tavrix_kit tavrix_kit_testmain Qt6::Widgets
+  TIMEOUT 60)
