@@ -69,6 +69,11 @@ int TickCount(double first, double last, double step) {
     return n > 0 && n < 1e6 ? static_cast<int>(std::ceil(n)) : 0;
 }
 
+/// A tick value as the whole number its label is written from.
+int TickValue(double t) {
+    return static_cast<int>(std::clamp(std::trunc(t), -2147483647.0, 2147483647.0));
+}
+
 /// One axis being drawn: a horizontal (x) axis at data y = at, or a vertical (y) axis at
 /// data x = at; tick values t are in units of `unit` data units.
 struct AxisRun {
@@ -178,7 +183,7 @@ void LinearAxis(AxisRun run, double low, double high, double first, double last,
         run.Tick(t, run.tickLength, 0);
         if (run.flags & VGL_AXIS_LABELS) {
             char label[VGL_LABEL_BUFFER];
-            vgl_format_tick_label(static_cast<int>(std::trunc(t)), p, label, nullptr);
+            vgl_format_tick_label(TickValue(t), p, label, nullptr);
             run.Label(t, label);
         }
     }
@@ -208,7 +213,7 @@ void LogAxis(AxisRun run, double first, double last, double step) {
             run.Tick(t, run.tickLength, 0);
             if (run.flags & VGL_AXIS_LABELS) {
                 char label[VGL_LABEL_BUFFER];
-                vgl_decade_label(static_cast<int>(std::trunc(t)), label);
+                vgl_decade_label(TickValue(t), label);
                 run.Label(t, label);
             }
         }

@@ -15,6 +15,8 @@ constexpr double kKeepGap = 0.8;
 constexpr double kLowestDecade = -38;
 constexpr double kLowestUpperDecade = -36;
 constexpr double kHighestDecade = 38;
+// Limits beyond this size would make the span overflow.
+constexpr double kLargestLimit = 1e306;
 
 double Trunc(double v) {
     return std::trunc(v);
@@ -35,6 +37,8 @@ void vgl_scale_linear(double a, double b, int intervals, int keepEnds, int keepE
         a = 0;
         b = 1;
     }
+    a = std::clamp(a, -kLargestLimit, kLargestLimit);
+    b = std::clamp(b, -kLargestLimit, kLargestLimit);
     const int nmax = std::max(intervals, 1);
     const int nmin = std::max(nmax / 2, 1);
     const bool reversed = b < a;

@@ -57,6 +57,11 @@ TEST(ScaleLinear, LimitsThatAreNotNumbersGiveZeroToOne) {
     EXPECT_NEAR(low, 0, kLimitTolerance);
     EXPECT_NEAR(high, 1, kLimitTolerance);
     EXPECT_EQ(p, -1);
+    // Limits whose span overflows a double still give finite ticks.
+    vgl_scale_linear(-1e308, 1e308, 10, 0, 0, &low, &high, &first, &last, &step, &p);
+    EXPECT_TRUE(std::isfinite(low) && std::isfinite(high));
+    EXPECT_LT(low, high);
+    EXPECT_GT(step, 0);
     // No intervals at all (a tiny window) still gives a usable axis.
     vgl_scale_linear(0, 10, 0, 0, 0, &low, &high, &first, &last, &step, &p);
     EXPECT_GT(step, 0);
