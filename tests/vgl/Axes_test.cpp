@@ -34,11 +34,11 @@ enum Colour : int {
     kGraphTitle = 30,
 };
 
-class AxesTest : public ::testing::Test {
+class AxesTest : public vgl_test::RecordingTest {
   protected:
+    AxesTest() : RecordingTest(25, 17, 50) {}
     void SetUp() override {
-        vgl_test::CloseAnyDevice();
-        ASSERT_EQ(recorder.Open(), 0);
+        RecordingTest::SetUp();
         const int x[9] = {kXLine, kXGrid, kXTitle, kXLabel, kXTick, kXMinor, 40, 41, 42};
         const int y[9] = {kYLine, kYGrid, kYTitle, kYLabel, kYTick, kYMinor, 43, 44, 45};
         vgl_set_axis_colour_row(0, x);
@@ -54,8 +54,6 @@ class AxesTest : public ::testing::Test {
         }
         return out;
     }
-
-    RecordingDevice recorder{25, 17, 40, 50};
 };
 
 TEST_F(AxesTest, PlotAreaLayoutAndIntervals) {

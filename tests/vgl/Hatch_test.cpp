@@ -20,12 +20,9 @@ using vgl_test::Row;
 
 constexpr double kTolerance = 1e-9;
 
-class HatchTest : public ::testing::Test {
+class HatchTest : public vgl_test::RecordingTest {
   protected:
-    void SetUp() override {
-        vgl_test::CloseAnyDevice();
-        ASSERT_EQ(recorder.Open(), 0);
-    }
+    HatchTest() : RecordingTest(25, 17) {}
     void Hatch(const std::vector<double>& x, const std::vector<double>& y, double angle,
                double spacing, int flags) {
         std::vector<double> wx(x.size()), wy(y.size());
@@ -41,7 +38,6 @@ class HatchTest : public ::testing::Test {
         }
         return pieces;
     }
-    RecordingDevice recorder{25, 17, 40};
 };
 
 TEST_F(HatchTest, ARectangleAtZeroDegreesGivesOneLineEverySpacing) {

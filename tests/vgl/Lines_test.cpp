@@ -20,18 +20,14 @@ constexpr double kTolerance = 1e-12;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-class LinesTest : public ::testing::Test {
+class LinesTest : public vgl_test::RecordingTest {
   protected:
-    void SetUp() override {
-        vgl_test::CloseAnyDevice();
-        ASSERT_EQ(recorder.Open(), 0);
-    }
+    LinesTest() : RecordingTest(10, 10) {}
     /// Clip rectangle 2 .. 8 in x and y.
     void ClipToMiddle() {
         vgl_saved_clip old;
         vgl_set_clip(2, 8, 2, 8, &old);
     }
-    RecordingDevice recorder{10, 10, 40};
 };
 
 void ExpectSegment(const RecordedSegment& s, double x1, double y1, double x2, double y2) {

@@ -94,17 +94,17 @@ void DrawFont(double ox, double oy, double angle) {
 }
 
 TEST(Sheets, FontAtThreeSizesAndTwoAngles) {
-    {
-        Sheet sheet(31, 12);
+    struct Case {
+        double width, height, x, y, angle;
+        const char* file;
+    };
+    for (const Case& c : {Case{31, 12, 0.5, 11.5, 0, "font-upright.png"},
+                          Case{12, 31, 0.5, 0.5, 90, "font-turned.png"}}) {
+        SCOPED_TRACE(c.file);
+        Sheet sheet(c.width, c.height);
         ASSERT_EQ(sheet.Status(), 0);
-        DrawFont(0.5, 11.5, 0);
-        ASSERT_TRUE(sheet.Save("font-upright.png"));
-    }
-    {
-        Sheet sheet(12, 31);
-        ASSERT_EQ(sheet.Status(), 0);
-        DrawFont(0.5, 0.5, 90);
-        ASSERT_TRUE(sheet.Save("font-turned.png"));
+        DrawFont(c.x, c.y, c.angle);
+        ASSERT_TRUE(sheet.Save(c.file));
     }
 }
 

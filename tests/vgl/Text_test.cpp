@@ -49,13 +49,9 @@ std::vector<Segment> Expected(const std::string& strokes, double ox, double oy) 
     return segments;
 }
 
-class TextTest : public ::testing::Test {
+class TextTest : public vgl_test::RecordingTest {
   protected:
-    void SetUp() override {
-        vgl_test::CloseAnyDevice();
-        ASSERT_EQ(recorder.Open(), 0);
-    }
-    RecordingDevice recorder{200, 200, 40};
+    TextTest() : RecordingTest(200, 200) {}
 };
 
 TEST_F(TextTest, TheGivenGlyphsAreDrawnStrokeForStroke) {

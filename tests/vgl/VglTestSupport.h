@@ -74,4 +74,16 @@ inline void CloseAnyDevice() {
     vgl_close_device();
 }
 
+/// Tests that draw on a recording device of the given page (cm), 40 units per cm and colours.
+class RecordingTest : public ::testing::Test {
+  protected:
+    explicit RecordingTest(double pageWidth, double pageHeight, int highestColour = 7)
+        : recorder(pageWidth, pageHeight, kPixelsPerCm, highestColour) {}
+    void SetUp() override {
+        CloseAnyDevice();
+        ASSERT_EQ(recorder.Open(), 0);
+    }
+    vgl::RecordingDevice recorder;
+};
+
 }  // namespace vgl_test
