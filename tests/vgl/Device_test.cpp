@@ -323,4 +323,23 @@ TEST_F(DeviceTest, BeginAndEndReachTheDevice) {
     EXPECT_EQ(recorder.Ends(), 1);
 }
 
+TEST_F(DeviceTest, TheLocatorAndThePaletteSizeReachTheDriver) {
+    vgl_set_palette_size(16);
+    {
+        ImageDevice image;
+        EXPECT_EQ(vgl_highest_colour(), 15);
+        int status = 0;
+        vgl_set_colour(15, &status);
+        EXPECT_EQ(status, 0);
+        vgl_post_locator(1, 40, 360);
+        double data[3] = {0, 0, 0};
+        vgl_device_call(VGL_OP_LOCATOR, data, nullptr);
+        EXPECT_EQ(data[0], 1);
+        EXPECT_DOUBLE_EQ(data[1], 1);
+        EXPECT_DOUBLE_EQ(data[2], 1);
+        EXPECT_EQ(vgl_locator_pending(), 0);
+    }
+    vgl_set_palette_size(8);
+}
+
 }  // namespace

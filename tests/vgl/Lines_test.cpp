@@ -212,4 +212,25 @@ TEST(LinePixels, DashesAtFortyPixelsPerCm) {
     for (int r = Row(2) + 1; r < Row(1.75); ++r) EXPECT_TRUE(image.Inked(x, r)) << r;
 }
 
+std::vector<double> gHooked;
+void RecordPoint(double x, double y) {
+    gHooked.push_back(x);
+    gHooked.push_back(y);
+}
+
+TEST_F(LinesTest, HooksReplaceTheClippingMovesAndDraws) {
+    gHooked.clear();
+    EXPECT_EQ(vgl_set_draw_hook(RecordPoint), &vgl_clip_draw);
+    EXPECT_EQ(vgl_set_move_hook(RecordPoint), &vgl_clip_move);
+    vgl_move_to(1, 2);
+    vgl_draw_to(3, 4);
+    EXPECT_EQ(gHooked, (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_TRUE(recorder.Segments().empty());
+    EXPECT_EQ(vgl_set_draw_hook(nullptr), &RecordPoint);
+    EXPECT_EQ(vgl_set_move_hook(nullptr), &RecordPoint);
+    vgl_move_to(1, 2);
+    vgl_draw_to(3, 4);
+    EXPECT_EQ(recorder.Segments().size(), 1u);
+}
+
 }  // namespace
