@@ -54,19 +54,29 @@ void vgl_set_plot_area_percent(double left, double right, double bottom, double 
 int vgl_frame_x_intervals();
 int vgl_frame_y_intervals();
 
+/// A linear x axis at data y: line, ticks of tickLength (cm, up when positive) at first, first +
+/// step, ... last (units of 10 to the power p), labels and the exponent label as flags ask.
 void vgl_draw_x_axis(double y, double tickLength, double low, double high, double first,
                      double last, double step, int p, int flags);
+/// A linear y axis at data x; labelWidth returns the widest label drawn in characters (at least 3).
 void vgl_draw_y_axis(double x, double tickLength, double low, double high, double first,
                      double last, double step, int p, int flags, int* labelWidth);
+/// A logarithmic x axis; first, last and step in decades, minor ticks where there is room.
 void vgl_draw_log_x_axis(double y, double tickLength, double first, double last, double step,
                          int flags);
+/// A logarithmic y axis; first, last and step in decades.
 void vgl_draw_log_y_axis(double x, double tickLength, double first, double last, double step,
                          int flags, int* labelWidth);
+/// Vertical grid lines at first, first + step, ... last (data units) in line style style.
 void vgl_draw_x_grid(int style, double yLow, double yHigh, double first, double last, double step);
+/// Horizontal grid lines at first, first + step, ... last (data units) in line style style.
 void vgl_draw_y_grid(int style, double xLow, double xHigh, double first, double last, double step);
+/// The x axis title centred under (or, with VGL_AXIS_OTHER_SIDE, over) the axis at data y.
 void vgl_draw_x_title(double low, double high, double y, const char* text, int flags);
+/// The y axis title, reading upward, beside labels labelWidth characters wide.
 void vgl_draw_y_title(double x, double low, double high, const char* text, int labelWidth,
                       int flags);
+/// The graph title centred over data (x, y), raised by the label offset when raised is set.
 void vgl_draw_graph_title(double x, double y, const char* text, int raised);
 /// The whole frame for the data limits xa .. xb and ya .. yb; leaves the data window at the axis
 /// ranges for the curves drawn afterwards.
@@ -75,10 +85,14 @@ void vgl_draw_frame(double xa, double xb, double ya, double yb, const char* xTit
 
 /// Sets every axis colour slot and the title colour to c; returns the previous title colour.
 int vgl_set_axis_colours(int c);
+/// Copies the nine slots of row 0 (x), 1 (y) or 2.
 void vgl_get_axis_colour_row(int row, int slots[9]);
+/// Sets the nine slots of a row.
 void vgl_set_axis_colour_row(int row, const int slots[9]);
+/// The graph title colour, and its setter returning the previous one.
 int vgl_title_colour();
 int vgl_set_title_colour(int c);
+/// One slot of a row (tick kinds 0 to 4 are slots 4 to 8); each setter returns the previous value.
 int vgl_axis_line_colour(int row);
 int vgl_set_axis_line_colour(int row, int c);
 int vgl_grid_colour(int row);

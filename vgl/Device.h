@@ -116,11 +116,11 @@ int vgl_take_locator(int* button, int* x, int* y);
 /// The locator's pending flag.
 int vgl_locator_pending();
 
-/// Driver entry points, reached through vgl_device_call.
+/// Driver entry points over a platform device context, reached through vgl_device_call.
 void vgl_driver1(int op, double* data, void* params);
 void vgl_driver2(int op, double* data, void* params);
 void vgl_driver3(int op, double* data, void* params);
-/// Sets a driver's context and size without opening it.
+/// Set a driver's context and size without opening it (driver 3: also its page in cm).
 void vgl_driver1_set_dc(platform::DeviceContext* context, int width, int height);
 void vgl_driver2_set_dc(platform::DeviceContext* context, int width, int height);
 void vgl_driver3_set_dc(platform::DeviceContext* context, int width, int height, double pageWidth,

@@ -40,13 +40,16 @@ void vgl_restore_clip(const vgl_saved_clip* old);
 /// The current clip rectangle.
 vgl_saved_clip vgl_clip_rectangle();
 
-/// The default hooks and their steps.
+/// The default move hook: takes the point as the start of the next segment and sends nothing.
 void vgl_clip_move(double x, double y);
+/// The default draw hook: clips the segment from the last point and sends what is visible.
 void vgl_clip_draw(double x, double y);
 /// Outcode of a device point: 1 left, 2 right, 4 below, 8 above; 15 for a point that is not
 /// finite, so that it is never taken as inside.
 int vgl_outcode(double X, double Y);
+/// Sends the part of a device segment inside the clip rectangle (c1, c2 its ends' outcodes).
 void vgl_clip_segment(double X1, double Y1, int c1, double X2, double Y2, int c2);
+/// Sends a visible device segment to the device in the current line style.
 void vgl_output_segment(double X1, double Y1, double X2, double Y2);
 /// word with bit n flipped, masked to 16 bits.
 int vgl_flip_bit(int word, int n);
@@ -55,12 +58,15 @@ int vgl_pen_at_point();
 
 /// Sets the data window of both axes (log: the axis maps through log10).
 void vgl_set_data_window(double xmin, double xmax, double ymin, double ymax, int logX, int logY);
+/// Sets the data window of one axis.
 void vgl_set_x_window(double low, double high, int log);
 void vgl_set_y_window(double low, double high, int log);
+/// Reads the data window of one axis.
 void vgl_get_x_window(double* low, double* high);
 void vgl_get_y_window(double* low, double* high);
 /// The plot viewport in page cm.
 void vgl_set_viewport(double xOrigin, double width, double yOrigin, double height);
+/// The viewport's origin and size, page cm, and setters of its size.
 double vgl_viewport_x();
 double vgl_viewport_y();
 double vgl_viewport_width();

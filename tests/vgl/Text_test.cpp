@@ -24,7 +24,7 @@ struct Segment {
     double x1, y1, x2, y2;
 };
 
-/// The segments of a glyph written as the design lists it: "up (3, 8) (3, 3) ...", drawn from
+/// The segments of a glyph written out by hand as "up (3, 8) (3, 3) ...", drawn from
 /// the origin with the pen down, shifted to the origin (ox, oy) at scale 1.
 std::vector<Segment> Expected(const std::string& strokes, double ox, double oy) {
     std::vector<Segment> segments;
