@@ -101,6 +101,8 @@ void vgl_open_device(int n, vgl_device_params* params, int* status) {
             vgl_device_call(VGL_OP_QUERY, &desc.identity, nullptr);
             if (desc.identity == 0) {
                 result = 2;
+                // A driver that took the context over gives it back.
+                if (DriverOf(n) != nullptr) vgl_device_call(VGL_OP_CLOSE, nullptr, nullptr);
             } else {
                 gDevice.desc = desc;
                 gDevice.highestColour = static_cast<int>(desc.highestColour);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -340,6 +341,25 @@ TEST_F(DeviceTest, TheLocatorAndThePaletteSizeReachTheDriver) {
         EXPECT_EQ(vgl_locator_pending(), 0);
     }
     vgl_set_palette_size(8);
+}
+
+int gCloses = 0;
+
+TEST_F(DeviceTest, ADriverWithoutIdentityIsClosedAgain) {
+    MessageBoxes boxes;
+    gCloses = 0;
+    vgl_install_driver(12, [](int op, double* data, void*) {
+        if (op == VGL_OP_OPEN) data[0] = 0;
+        if (op == VGL_OP_QUERY) std::fill(data, data + 8, 0.0);
+        if (op == VGL_OP_CLOSE) ++gCloses;
+    });
+    int status = -9;
+    vgl_open_device(12, nullptr, &status);
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(gCloses, 1);
+    EXPECT_EQ(vgl_current_device(), 0);
+    EXPECT_TRUE(boxes.texts.empty());
+    vgl_install_driver(12, nullptr);
 }
 
 }  // namespace
