@@ -12,7 +12,7 @@ packages=(
   libbenchmark-dev                # Google Benchmark
   python3 python3-dbf             # the independent reader of our tables in tests
   fonts-dejavu-core               # a font for offscreen rendering
-  poppler-utils                   # pdftotext: tests read back what was printed to PDF
+  poppler-utils                   # pdftotext, pdftoppm: tests read back what was printed to PDF
 )
 
 missing=()

@@ -1,0 +1,327 @@
+// Picture sheets of the drawing library, written into the build tree for a person to look at
+// (tests/vgl/sheets/): the whole font at three sizes and two angles, every plot symbol, shape,
+// line style and hatch pattern, and framed plots with logarithmic and linear axes on an image,
+// on a screen-like black context and printed to PDF (read back through pdftoppm).
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPrinter>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/DeviceContext.h"
+#include "platform/PrinterDevice.h"
+#include "tests/support/ScratchDirectory.h"
+#include "vgl/Axes.h"
+#include "vgl/Device.h"
+#include "vgl/Hatch.h"
+#include "vgl/Lines.h"
+#include "vgl/Shapes.h"
+#include "vgl/Text.h"
+
+namespace {
+
+constexpr double kUnitsPerCm = 40;
+
+std::string SheetPath(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::path(TAVRIX_BINARY_DIR) / "tests/vgl/sheets";
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
+
+/// An image of width x height cm at 40 pixels per cm opened as device 3.
+class Sheet {
+  public:
+    Sheet(double width, double height, platform::Rgb background = {255, 255, 255})
+        : context_(platform::DeviceContext::CreateImage(vgl_round(width * kUnitsPerCm) + 1,
+                                                        vgl_round(height * kUnitsPerCm) + 1,
+                                                        background)) {
+        vgl_device_params params{context_.get(), context_->Width(), context_->Height(), width,
+                                 height};
+        vgl_open_device(3, &params, &status_);
+    }
+    ~Sheet() { vgl_close_device(); }
+    int Status() const { return status_; }
+    /// Closes the device and writes the PNG.
+    bool Save(const std::string& name) {
+        vgl_close_device();
+        return context_->SavePng(SheetPath(name));
+    }
+    platform::DeviceContext& Context() { return *context_; }
+
+  private:
+    std::unique_ptr<platform::DeviceContext> context_;
+    int status_ = -1;
+};
+
+void Colour(int c) {
+    int status = 0;
+    vgl_set_colour(c, &status);
+}
+
+void Text(double x, double y, const char* text) {
+    vgl_move_to(x, y);
+    vgl_draw_text(text);
+}
+
+/// The 95 glyphs in rows of 32, at heights 0.3, 0.5 and 0.8 cm, along direction angle from
+/// the origin (ox, oy); rows follow each other down the text's up direction.
+void DrawFont(double ox, double oy, double angle) {
+    const double a = angle * M_PI / 180;
+    const double ux = std::cos(a), uy = std::sin(a), vx = -std::sin(a), vy = std::cos(a);
+    double down = 0;
+    for (double size : {0.3, 0.5, 0.8}) {
+        for (int first = VGL_FIRST_GLYPH; first <= VGL_LAST_GLYPH; first += 32) {
+            down += 2 * size;
+            std::string row;
+            for (int code = first; code < first + 32 && code <= VGL_LAST_GLYPH; ++code) {
+                row += static_cast<char>(code);
+            }
+            vgl_set_text_size(size, angle);
+            Colour(size == 0.5 ? 4 : 1);
+            vgl_move_to(ox - down * vx + 0 * ux, oy - down * vy + 0 * uy);
+            vgl_draw_text(row.c_str());
+        }
+        down += size;
+    }
+}
+
+TEST(Sheets, FontAtThreeSizesAndTwoAngles) {
+    struct Case {
+        double width, height, x, y, angle;
+        const char* file;
+    };
+    for (const Case& c : {Case{31, 12, 0.5, 11.5, 0, "font-upright.png"},
+                          Case{12, 31, 0.5, 0.5, 90, "font-turned.png"}}) {
+        SCOPED_TRACE(c.file);
+        Sheet sheet(c.width, c.height);
+        ASSERT_EQ(sheet.Status(), 0);
+        DrawFont(c.x, c.y, c.angle);
+        ASSERT_TRUE(sheet.Save(c.file));
+    }
+}
+
+TEST(Sheets, SymbolsShapesLineStylesAndHatching) {
+    Sheet sheet(25, 17);
+    ASSERT_EQ(sheet.Status(), 0);
+    vgl_set_text_size(0.3, 0);
+    char label[16];
+    for (int m = 1; m <= VGL_SYMBOL_COUNT; ++m) {
+        const double x = 1 + (m - 1) * 2.4;
+        Colour(1);
+        std::snprintf(label, sizeof label, "%d", m);
+        Text(x - 0.15, 15.8, label);
+        Colour(2);
+        vgl_move_to(x, 15);
+        DrawSymbol(m, 0.3);
+        vgl_move_to(x, 13.8);
+        DrawSymbol(m, 0.8);
+    }
+    for (int k = 1; k <= VGL_SHAPE_COUNT; ++k) {
+        const double x = 1 + (k - 1) * 2;
+        Colour(1);
+        std::snprintf(label, sizeof label, "S%d", k);
+        Text(x - 0.3, 11.7, label);
+        Colour(4);
+        vgl_move_to(x, 12.6);
+        vgl_draw_shape(k, 0.6);
+    }
+    for (int style = 1; style <= 4; ++style) {
+        const double y = 11 - style * 0.5;
+        Colour(1);
+        vgl_set_line_style(style);
+        vgl_move_to(1, y);
+        vgl_draw_to(10, y);
+        vgl_draw_to(11, y + 0.4);
+        vgl_set_line_style(1);
+        static const char* const kStyleNames[] = {"1 solid", "2 dashed", "3 dotted", "4 dash-dot"};
+        Text(11.5, y - 0.1, kStyleNames[style - 1]);
+    }
+    struct Pattern {
+        double angle;
+        int passes;
+        const char* name;
+    };
+    const Pattern patterns[] = {{0, 1, "0"},   {20, 1, "20"}, {-20, 1, "-20"},
+                                {45, 1, "45"}, {90, 1, "90"}, {20, 2, "+-20"}};
+    double wx[16], wy[16];
+    for (int i = 0; i < 6; ++i) {
+        const double x0 = 1 + i * 4;
+        const double x[] = {x0, x0 + 3, x0 + 3, x0};
+        const double y[] = {4.5, 4.5, 7.5, 7.5};
+        Colour(3 + i % 4);
+        if (patterns[i].passes == 2) {
+            vgl_hatch_polygon(x, y, 4, -20, 0.3, 0, wx, wy);
+            vgl_hatch_polygon(x, y, 4, 20, 0.3, 1, wx, wy);
+        } else {
+            vgl_hatch_polygon(x, y, 4, patterns[i].angle, 0.3, 1, wx, wy);
+        }
+        Colour(1);
+        Text(x0, 3.9, patterns[i].name);
+    }
+    // A notched outline and a ring inside a ring.
+    const double ux[] = {1, 6, 6, 4, 4, 3, 3, 1}, uy[] = {0.5, 0.5, 3, 3, 1.5, 1.5, 3, 3};
+    Colour(2);
+    vgl_hatch_polygon(ux, uy, 8, 30, 0.2, 1, wx, wy);
+    const double rx[] = {8, 14, 14, 8, VGL_RING_BREAK, 10, 12, 12, 10};
+    const double ry[] = {0.5, 0.5, 3, 3, 0, 1.2, 1.2, 2.3, 2.3};
+    Colour(4);
+    vgl_hatch_polygon(rx, ry, 9, -45, 0.2, 1, wx, wy);
+    ASSERT_TRUE(sheet.Save("symbols-hatching.png"));
+}
+
+struct PlotStyle {
+    int axisColour;
+    int curveColours[2];
+};
+
+/// A framed plot of a sorption edge: logarithmic x, linear y, grids, two curves and symbols.
+void DrawLogXPlot(const PlotStyle& style) {
+    vgl_set_axis_colours(style.axisColour);
+    vgl_draw_frame(1e-7, 1e-2, -3.7, 128, "Total Cd (M)", "Percent sorbed", "Sorption edge",
+                   0xF1 | 0x0C);
+    std::vector<double> x, y1, y2;
+    for (int i = 0; i <= 50; ++i) {
+        const double lx = -7 + 5.0 * i / 50;
+        x.push_back(std::pow(10.0, lx));
+        y1.push_back(100 / (1 + std::pow(10.0, 2 * (lx + 4.5))));
+        y2.push_back(120 / (1 + std::pow(10.0, 1.5 * (lx + 3.5))) - 3);
+    }
+    Colour(style.curveColours[0]);
+    vgl_polyline(x.data(), y1.data(), static_cast<int>(x.size()));
+    PlotSymbols(x.data(), y1.data(), static_cast<int>(x.size()), 1);
+    Colour(style.curveColours[1]);
+    vgl_set_line_style(2);
+    vgl_polyline(x.data(), y2.data(), static_cast<int>(x.size()));
+    vgl_set_line_style(1);
+    PlotSymbols(x.data(), y2.data(), static_cast<int>(x.size()), 6);
+}
+
+TEST(Sheets, FramedPlotsWithLogarithmicAndLinearAxes) {
+    {
+        Sheet sheet(25, 17);
+        ASSERT_EQ(sheet.Status(), 0);
+        vgl_set_plot_area(0, 25, 0, 17, 0.3, -0.2, 0);
+        DrawLogXPlot({1, {2, 4}});
+        ASSERT_TRUE(sheet.Save("plot-log-x.png"));
+    }
+    {
+        Sheet sheet(25, 17);
+        ASSERT_EQ(sheet.Status(), 0);
+        vgl_set_plot_area(0, 25, 0, 17, 0.3, -0.2, 0);
+        vgl_set_axis_colours(1);
+        vgl_draw_frame(0, 14, 1e-9, 1e-1, "pH", "Concentration (M)", "Speciation", 0xF2 | 0x08);
+        std::vector<double> x, y;
+        for (int i = 0; i <= 140; ++i) {
+            x.push_back(i * 0.1);
+            y.push_back(std::pow(10.0, -0.5 * std::fabs(x.back() - 7) - 2));
+        }
+        Colour(2);
+        vgl_polyline(x.data(), y.data(), static_cast<int>(x.size()));
+        ASSERT_TRUE(sheet.Save("plot-log-y.png"));
+    }
+}
+
+TEST(Sheets, ScreenPlotOnABlackContextThroughTheScreenDriver) {
+    // As a window paints: driver 2 on the window's image, with its right and bottom edges.
+    auto context = platform::DeviceContext::CreateImage(800, 500, {0, 0, 0});
+    vgl_device_params params{context.get(), 799, 499, 0, 0};
+    int status = -1;
+    vgl_open_device(2, &params, &status);
+    ASSERT_EQ(status, 0);
+    const double w = vgl_page_width(), h = vgl_page_height();
+    vgl_set_plot_area(0, w, 0.15 * h, 0.95 * h, 0.019 * h, -0.2, 0);
+    DrawLogXPlot({7, {3, 2}});
+    const double axisX = vgl_viewport_x() * vgl_x_units_per_cm();
+    vgl_close_device();
+    ASSERT_TRUE(context->SavePng(SheetPath("plot-screen.png")));
+    const int column = vgl_round(axisX);
+    EXPECT_EQ(context->PixelAt(column, 250), (platform::Rgb{0, 255, 255}));
+    EXPECT_EQ(context->PixelAt(799, 499), (platform::Rgb{0, 0, 0}));
+}
+
+/// Fraction of the pixels along a line of the image (inclusive ends) that carry ink in a band
+/// of +-2 pixels across it.
+double InkAlong(const QImage& image, bool vertical, int at, int from, int to) {
+    int inked = 0, total = 0;
+    for (int i = std::min(from, to); i <= std::max(from, to); ++i) {
+        bool any = false;
+        for (int d = -2; d <= 2; ++d) {
+            const int x = vertical ? at + d : i, y = vertical ? i : at + d;
+            if (x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+                qGray(image.pixel(x, y)) < 160) {
+                any = true;
+            }
+        }
+        inked += any ? 1 : 0;
+        ++total;
+    }
+    return total > 0 ? static_cast<double>(inked) / total : 0;
+}
+
+TEST(Sheets, ThePlotPrintedToPdfHasInkWhereTheAxesAre) {
+    tavrix_test::ScratchDirectory dir;
+    const std::string pdf = SheetPath("plot-printed.pdf");
+    std::filesystem::remove(pdf);
+    auto printer = platform::PrinterDevice::CreatePdf(pdf);
+    ASSERT_NE(printer, nullptr);
+    ASSERT_GT(printer->StartDoc("plot"), 0);
+    platform::DeviceContext* context = printer->Context();
+    ASSERT_NE(context, nullptr);
+    vgl_device_params params{context, context->GetDeviceCaps(platform::HORZRES),
+                             context->GetDeviceCaps(platform::VERTRES), 0, 0};
+    int status = -1;
+    vgl_open_device(2, &params, &status);
+    ASSERT_EQ(status, 0);
+    int widthStatus = 0;
+    vgl_set_line_width(0.03, &widthStatus);
+    vgl_set_plot_area_percent(5, 100, 20, 70, 0.019 * vgl_page_height() * 0.5, -0.2, 0);
+    DrawLogXPlot({1, {1, 1}});
+    const double upc = vgl_x_units_per_cm();
+    const double left = vgl_viewport_x() * upc,
+                 right = (vgl_viewport_x() + vgl_viewport_width()) * upc;
+    const double bottom = (params.height - 1) - vgl_viewport_y() * upc;
+    const double top = (params.height - 1) - (vgl_viewport_y() + vgl_viewport_height()) * upc;
+    vgl_close_device();
+    ASSERT_GT(printer->EndDoc(), 0);
+
+    // The painted area sits inside the paper at the printer's margins.
+    auto* qprinter = static_cast<QPrinter*>(printer->NativePrinter());
+    const QRect paint = qprinter->pageLayout().paintRectPixels(qprinter->resolution());
+    const QRect full = qprinter->pageLayout().fullRectPixels(qprinter->resolution());
+    const std::string prefix = dir / "page";
+    const std::string command =
+        "pdftoppm -r 60 -png -singlefile '" + pdf + "' '" + prefix + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    QImage image(QString::fromStdString(prefix + ".png"));
+    ASSERT_FALSE(image.isNull());
+    image.save(QString::fromStdString(SheetPath("plot-printed.png")));
+    const double scale = static_cast<double>(image.width()) / full.width();
+    auto px = [&](double device) { return vgl_round((device + paint.left()) * scale); };
+    auto py = [&](double device) { return vgl_round((device + paint.top()) * scale); };
+    const int l = px(left), r = px(right), b = py(bottom), t = py(top);
+    EXPECT_GT(InkAlong(image, true, l, t + 3, b - 3), 0.95);   // left axis
+    EXPECT_GT(InkAlong(image, true, r, t + 3, b - 3), 0.95);   // right axis
+    EXPECT_GT(InkAlong(image, false, b, l + 3, r - 3), 0.95);  // bottom axis
+    EXPECT_GT(InkAlong(image, false, t, l + 3, r - 3), 0.95);  // top axis
+    // Beside the plot, left of the labels and title, the paper is blank.
+    EXPECT_LT(InkAlong(image, true, px(left * 0.1), t, b), 0.02);
+    EXPECT_LT(InkAlong(image, false, py(bottom) + (image.height() - py(bottom)) / 2, 0,
+                       image.width() - 1),
+              0.02);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
