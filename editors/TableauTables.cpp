@@ -239,7 +239,8 @@ EVENT_TYPE StoichiometryGrid::HeaderCellEvent(UIW_TABLE_RECORD* header, const UI
 
 CoefficientCell::CoefficientCell(int cellWidth) : UIW_TABLE_RECORD(cellWidth, 1) {
     objectID = kCoefficientCellId;
-    field_ = new UIW_REAL(0, 0, 0, &value_, kCoefficientRange, NMF_NO_FLAGS, WOF_NON_FIELD_REGION);
+    field_ = new UIW_REAL(0, 0, cellWidth, &value_, kCoefficientRange, NMF_NO_FLAGS,
+                          WOF_NON_FIELD_REGION);
     field_->StringID("DATA_FIELD");
     Add(field_);
 }

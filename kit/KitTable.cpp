@@ -12,6 +12,7 @@
 #include "kit/UIW_TABLE_RECORD.h"
 #include "platform/DeviceContextQt.h"
 
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -264,6 +265,20 @@ class TableWidget : public QWidget {
     std::intptr_t position = (static_cast<std::intptr_t>(p.y() & 0xFFFF) << 16) | (p.x() & 0xFFFF);
     int message = event->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
     Internals::Dispatch(table, UI_EVENT::Raw(message, 0, position));
+    if (table != nullptr && event->button() == Qt::LeftButton) FocusEditor();
+  }
+
+  // A click on a cell edits it: the keys go to the field shown over the current record.
+  void FocusEditor() {
+    UIW_TABLE_RECORD* record = table->RecordObject();
+    if (record == nullptr || table->CurrentRecord() < 0) return;
+    for (UI_WINDOW_OBJECT* field : record->Children()) {
+      auto* edit = qobject_cast<QLineEdit*>(Internals::Widget(field));
+      if (edit == nullptr || !edit->isVisible()) continue;
+      edit->setFocus(Qt::MouseFocusReason);
+      edit->selectAll();
+      return;
+    }
   }
 
   void wheelEvent(QWheelEvent* event) override {

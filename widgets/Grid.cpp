@@ -35,6 +35,7 @@ EVENT_TYPE OnHeaderRecord(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE 
 UIW_TABLE_HEADER* MakeHeader(int headerFlags, int width) {
     auto* header = new UIW_TABLE_HEADER(headerFlags | TBLF_GRID);
     auto* record = new UIW_TABLE_RECORD(width, 1, OnHeaderRecord);
+    record->SetPalette(gGridRowPalette);
     auto* prompt = new UIW_PROMPT(2, 0, std::max(1, width - 2), "");
     prompt->StringID(kHeaderPromptName);
     record->Add(prompt);
@@ -345,7 +346,7 @@ EVENT_TYPE GridCell::Event(const UI_EVENT& event) {
 DataTableCell::DataTableCell(int cellWidth, int numberFlags, const std::string& range)
     : UIW_TABLE_RECORD(cellWidth, 1) {
     objectID = kDataTableCellId;
-    field_ = new UIW_REAL(0, 0, 0, &value_, range, numberFlags, WOF_NON_FIELD_REGION);
+    field_ = new UIW_REAL(0, 0, cellWidth, &value_, range, numberFlags, WOF_NON_FIELD_REGION);
     field_->StringID(kFieldName);
     Add(field_);
 }
