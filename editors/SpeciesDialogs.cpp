@@ -1,6 +1,7 @@
 #include "editors/SpeciesDialogs.h"
 
 #include <utility>
+#include "editors/EditorEvents.h"
 
 #include "kit/Kit.h"
 #include "model/Commands.h"
@@ -14,12 +15,6 @@ constexpr std::uint32_t kFirstSolidId = 175900;
 constexpr std::uint32_t kFirstGasId = 390000;
 constexpr std::uint32_t kFirstOwnId = 400000;
 constexpr int kSolidsMinComponents = 2;
-
-void Put(EVENT_TYPE type) {
-    if (UI_WINDOW_OBJECT::eventManager != nullptr) {
-        UI_WINDOW_OBJECT::eventManager->Put(UI_EVENT(type), Q_TAIL);
-    }
-}
 
 void ShowSelectable(UI_WINDOW_OBJECT* object, bool selectable) {
     if (selectable) {
@@ -109,10 +104,10 @@ EVENT_TYPE SpeciesInsertDialog::Event(const UI_EVENT& event) {
                     insert_(0, 0);
                 }
             }
-            Put(ZEV_CLOSE);
+            editors::PutAtTail(ZEV_CLOSE);
             return event.type;
         case CMD_CANCEL:
-            Put(ZEV_CLOSE);
+            editors::PutAtTail(ZEV_CLOSE);
             return event.type;
         case CMD_HELP:
             if (gHelpSystem != nullptr) gHelpSystem->DisplayHelp(this, kInsertHelpContext);
@@ -182,7 +177,7 @@ UIW_BUTTON* SpeciesMoverDialog::TargetButton(int type) const {
 EVENT_TYPE SpeciesMoverDialog::Event(const UI_EVENT& event) {
     switch (event.type) {
         case CMD_MOVER_OK: {
-            Put(ZEV_CLOSE);
+            editors::PutAtTail(ZEV_CLOSE);
             const int types[] = {2, 3, 5, 6};
             for (int i = 0; i < 4; ++i) {
                 if (targets_[i]->IsSelected() && (targets_[i]->woFlags & WOF_NON_SELECTABLE) == 0) {
@@ -193,7 +188,7 @@ EVENT_TYPE SpeciesMoverDialog::Event(const UI_EVENT& event) {
             return event.type;
         }
         case CMD_MOVER_CANCEL:
-            Put(ZEV_CLOSE);
+            editors::PutAtTail(ZEV_CLOSE);
             return event.type;
         default:
             return UIW_WINDOW::Event(event);

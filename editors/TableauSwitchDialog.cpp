@@ -1,5 +1,6 @@
 #include "editors/TableauSwitchDialog.h"
 
+#include "editors/EditorEvents.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "widgets/WindowSlots.h"
@@ -21,12 +22,6 @@ int Slot(int type) {
         if (kTypes[i] == type) return i;
     }
     return -1;
-}
-
-void Put(EVENT_TYPE type) {
-    if (UI_WINDOW_OBJECT::eventManager != nullptr) {
-        UI_WINDOW_OBJECT::eventManager->Put(UI_EVENT(type), Q_TAIL);
-    }
 }
 
 }  // namespace
@@ -58,9 +53,9 @@ UIW_BUTTON* TableauSwitchDialog::TypeButton(int type) const {
 }
 
 void TableauSwitchDialog::Finish(EVENT_TYPE command) {
-    Put(ZEV_CLOSE);
+    editors::PutAtTail(ZEV_CLOSE);
     if (gDataWindows[kTableauSwitchSlot] == this) gDataWindows[kTableauSwitchSlot] = nullptr;
-    Put(command);
+    editors::PutAtTail(command);
 }
 
 EVENT_TYPE TableauSwitchDialog::Event(const UI_EVENT& event) {

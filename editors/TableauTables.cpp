@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include "editors/EditorEvents.h"
 
 #include "kit/FontTable.h"
 #include "kit/Kit.h"
@@ -35,13 +36,6 @@ void SetColumnTitle(UIW_TABLE_RECORD* header, const UI_EVENT& event, const std::
         return;
     }
     if (UI_WINDOW_OBJECT* prompt = header->Get("HEADER_PROMPT")) prompt->SetText(title);
-}
-
-void ShowMessage(int number) {
-    const char* text = MessageText(number);
-    if (gErrorSystem != nullptr && text != nullptr) {
-        gErrorSystem->ReportError(UI_WINDOW_OBJECT::windowManager, ERF_OK, text);
-    }
 }
 
 // Rows stand for the species of a type; a scroll started here is marked so the tableau does not
@@ -269,7 +263,7 @@ void CoefficientCell::Store() {
     grid->changed = value != species.coefficients[column] ? 1 : 0;
     species.coefficients[column] = value;
     if (gSpeciesTable.CountSpeciesComponents(speciesIndex) > kMaxSpeciesComponents) {
-        ShowMessage(MSG_TOO_MANY_SPECIES_COMPONENTS);
+        editors::ShowMessageEntry(MSG_TOO_MANY_SPECIES_COMPONENTS);
         grid->changed = 0;
         species.coefficients[column] = 0.0;
         field_->SetValue(0.0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include "editors/EditorEvents.h"
 
 #include "editors/SpeciesDialogs.h"
 #include "kit/Kit.h"
@@ -76,19 +77,6 @@ const char* Title(int type) {
             return "Type V - Dissolved Solids";
         default:
             return "Type VI - Species Not Included";
-    }
-}
-
-void ShowMessage(int number) {
-    const char* text = MessageText(number);
-    if (gErrorSystem != nullptr && text != nullptr) {
-        gErrorSystem->ReportError(UI_WINDOW_OBJECT::windowManager, ERF_OK, text);
-    }
-}
-
-void Put(EVENT_TYPE type) {
-    if (UI_WINDOW_OBJECT::eventManager != nullptr) {
-        UI_WINDOW_OBJECT::eventManager->Put(UI_EVENT(type), Q_TAIL);
     }
 }
 
@@ -197,7 +185,7 @@ EVENT_TYPE TableauWindow::Event(const UI_EVENT& event) {
     switch (event.type) {
         case CMD_INSERT_SPECIES:
             if (gSpeciesTable.RecordCount() >= kMaxSpecies) {
-                ShowMessage(MSG_TOO_MANY_SPECIES);
+                editors::ShowMessageEntry(MSG_TOO_MANY_SPECIES);
             } else if (type_ == kTypeNotConsidered) {
                 auto* dialog = new SpeciesInsertDialog([this](std::uint32_t id, int column) {
                     SetPending(id, column);
@@ -229,7 +217,7 @@ EVENT_TYPE TableauWindow::Event(const UI_EVENT& event) {
             if (gHelpSystem != nullptr) gHelpSystem->DisplayHelp(this, kHelpContext);
             return event.type;
         case CMD_TABLEAU_CLOSE:
-            Put(ZEV_CLOSE_MDI_CHILD);
+            editors::PutAtTail(ZEV_CLOSE_MDI_CHILD);
             return event.type;
         case CMD_SELECT_ROW:
             SelectRow();
@@ -250,7 +238,7 @@ EVENT_TYPE TableauWindow::Event(const UI_EVENT& event) {
                 StoreAll();
                 gPreferences.tableauDone = 1;
                 if (shell_.closed) shell_.closed();
-                Put(CMD_TABLEAU_DONE);
+                editors::PutAtTail(CMD_TABLEAU_DONE);
                 return event.type;
             }
             return UIW_WINDOW::Event(event);
@@ -300,10 +288,7 @@ void TableauWindow::InsertRow() {
     CommitEdits();
     const int row = CurrentRow();
     if (pendingId_ != 0 && SpeciesWithId(pendingId_)) {
-        if (gErrorSystem != nullptr) {
-            gErrorSystem->ReportError(windowManager, ERF_OK,
-                                      "This component is already a species of the problem.");
-        }
+        editors::ShowText("This component is already a species of the problem.");
         return;
     }
     grid_->live = 0;
@@ -312,7 +297,7 @@ void TableauWindow::InsertRow() {
                                     pendingColumn_) != 1) {
         state_.busy = 0;
         grid_->live = 1;
-        ShowMessage(MSG_TOO_MANY_SPECIES);
+        editors::ShowMessageEntry(MSG_TOO_MANY_SPECIES);
         return;
     }
     ++rows_;

@@ -299,9 +299,30 @@ int HeaderGrid::SelectColumn() const {
     return hScroll.current / delta + (hScroll.current % delta != 0 ? 1 : 0);
 }
 
-// ---- GridCell
+// ---- the cell records
 
-GridCell::GridCell(int cellWidth) : UIW_TABLE_RECORD(cellWidth, 1) {
+EVENT_TYPE GridCellRecord::Event(const UI_EVENT& event) {
+    switch (event.type) {
+        case ZEV_TABLE_RECORD:
+        case ZEV_CURRENT: {
+            EVENT_TYPE result = UIW_TABLE_RECORD::Event(event);
+            if (const void* cell = CellOf(this, event)) Show(cell);
+            return result;
+        }
+        case ZEV_SELECT:
+        case ZEV_NOT_CURRENT:
+            if (void* cell = CellOf(this, event); cell != nullptr && Stores(this)) {
+                Store(cell);
+                if (UIW_WINDOW* table = Table())
+                    table->Event(UI_EVENT(CMD_CELL_CHANGED, event.rawCode));
+            }
+            return UIW_TABLE_RECORD::Event(event);
+        default:
+            return UIW_TABLE_RECORD::Event(event);
+    }
+}
+
+GridCell::GridCell(int cellWidth) : GridCellRecord(cellWidth) {
     objectID = kGridCellId;
     field_ = new UIW_STRING(0, 0, cellWidth, "", Grid::kMaxText, STF_NO_FLAGS, WOF_BORDER);
     field_->StringID(kFieldName);
@@ -310,41 +331,20 @@ GridCell::GridCell(int cellWidth) : UIW_TABLE_RECORD(cellWidth, 1) {
 
 void GridCell::Show(const void* bytes) {
     const auto* cell = static_cast<const char*>(bytes);
-    if (cell == nullptr) return;
     field_->SetFont(FNT_FIXED_FONT);
     field_->SetPalette(cell[Grid::kTextBytes] != 0 ? gSelectedPalette : gGridRowPalette);
     field_->SetText(std::string(cell, strnlen(cell, Grid::kMaxText)));
 }
 
-EVENT_TYPE GridCell::Event(const UI_EVENT& event) {
-    switch (event.type) {
-        case ZEV_TABLE_RECORD:
-        case ZEV_CURRENT: {
-            EVENT_TYPE result = UIW_TABLE_RECORD::Event(event);
-            Show(CellOf(this, event));
-            return result;
-        }
-        case ZEV_SELECT:
-        case ZEV_NOT_CURRENT: {
-            if (auto* cell = static_cast<char*>(CellOf(this, event));
-                cell != nullptr && Stores(this)) {
-                std::memset(cell, 0, Grid::kTextBytes);
-                std::string text = field_->Text();
-                std::memcpy(cell, text.data(), std::min<std::size_t>(text.size(), Grid::kMaxText));
-                if (UIW_WINDOW* table = Table())
-                    table->Event(UI_EVENT(CMD_CELL_CHANGED, event.rawCode));
-            }
-            return UIW_TABLE_RECORD::Event(event);
-        }
-        default:
-            return UIW_TABLE_RECORD::Event(event);
-    }
+void GridCell::Store(void* bytes) {
+    auto* cell = static_cast<char*>(bytes);
+    std::memset(cell, 0, Grid::kTextBytes);
+    std::string text = field_->Text();
+    std::memcpy(cell, text.data(), std::min<std::size_t>(text.size(), Grid::kMaxText));
 }
 
-// ---- DataTableCell
-
 DataTableCell::DataTableCell(int cellWidth, int numberFlags, const std::string& range)
-    : UIW_TABLE_RECORD(cellWidth, 1) {
+    : GridCellRecord(cellWidth) {
     objectID = kDataTableCellId;
     field_ = new UIW_REAL(0, 0, cellWidth, &value_, range, numberFlags, WOF_NON_FIELD_REGION);
     field_->StringID(kFieldName);
@@ -352,7 +352,6 @@ DataTableCell::DataTableCell(int cellWidth, int numberFlags, const std::string& 
 }
 
 void DataTableCell::Show(const void* bytes) {
-    if (bytes == nullptr) return;
     double value = 0.0;
     std::memcpy(&value, bytes, sizeof value);
     bool highlighted = static_cast<const unsigned char*>(bytes)[sizeof(double)] != 0;
@@ -365,27 +364,9 @@ void DataTableCell::Show(const void* bytes) {
     field_->SetValue(value);
 }
 
-EVENT_TYPE DataTableCell::Event(const UI_EVENT& event) {
-    switch (event.type) {
-        case ZEV_TABLE_RECORD:
-        case ZEV_CURRENT: {
-            EVENT_TYPE result = UIW_TABLE_RECORD::Event(event);
-            Show(CellOf(this, event));
-            return result;
-        }
-        case ZEV_SELECT:
-        case ZEV_NOT_CURRENT: {
-            if (void* cell = CellOf(this, event); cell != nullptr && Stores(this)) {
-                double value = field_->Value();
-                std::memcpy(cell, &value, sizeof value);
-                if (UIW_WINDOW* table = Table())
-                    table->Event(UI_EVENT(CMD_CELL_CHANGED, event.rawCode));
-            }
-            return UIW_TABLE_RECORD::Event(event);
-        }
-        default:
-            return UIW_TABLE_RECORD::Event(event);
-    }
+void DataTableCell::Store(void* bytes) {
+    double value = field_->Value();
+    std::memcpy(bytes, &value, sizeof value);
 }
 
 // ---- Slider

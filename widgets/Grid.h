@@ -119,26 +119,44 @@ class HeaderGrid : public GridTable {
     int SelectColumn() const override;
 };
 
-/// The record of a `Grid`: a string field "DATA_FIELD" showing one cell's text; an edit that is
-/// confirmed or left goes back into the cell and the table hears CMD_CELL_CHANGED.
-class GridCell : public UIW_TABLE_RECORD {
+/// A cell record that shows a cell through its field on ZEV_TABLE_RECORD and ZEV_CURRENT and,
+/// when its field is confirmed or left, stores the field into the cell and tells the table
+/// CMD_CELL_CHANGED (unless the grid is moving rows).
+class GridCellRecord : public UIW_TABLE_RECORD {
   public:
-    explicit GridCell(int cellWidth);
     EVENT_TYPE Event(const UI_EVENT& event) override;
 
+  protected:
+    GridCellRecord(int cellWidth) : UIW_TABLE_RECORD(cellWidth, 1) {}
+    /// Shows a cell's bytes in the field.
+    virtual void Show(const void* cell) = 0;
+    /// Writes the field into a cell's bytes.
+    virtual void Store(void* cell) = 0;
+};
+
+/// The record of a `Grid`: a string field "DATA_FIELD" showing one cell's text.
+class GridCell : public GridCellRecord {
+  public:
+    explicit GridCell(int cellWidth);
+
+  protected:
+    void Show(const void* cell) override;
+    void Store(void* cell) override;
+
   private:
-    void Show(const void* cell);
     UIW_STRING* field_;
 };
 
 /// The record of a `DataTable`: a real field "DATA_FIELD" with the table's range and number flags.
-class DataTableCell : public UIW_TABLE_RECORD {
+class DataTableCell : public GridCellRecord {
   public:
     DataTableCell(int cellWidth, int numberFlags, const std::string& range);
-    EVENT_TYPE Event(const UI_EVENT& event) override;
+
+  protected:
+    void Show(const void* cell) override;
+    void Store(void* cell) override;
 
   private:
-    void Show(const void* cell);
     double value_ = 0.0;
     UIW_REAL* field_;
 };
