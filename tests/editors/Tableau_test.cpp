@@ -150,6 +150,29 @@ TEST_F(Tableau, TypedValuesOfEachTypeAreStoredWhenCloseIsPressedAtOnce) {
     EXPECT_EQ(driver_.Reports().size(), 0u);
 }
 
+TEST_F(Tableau, TheSliderMovesEveryTableToItsRowAndNoFurther) {
+    Scan({kElectronId, kWaterId, kProtonId, kCalcium, kCarbonate, kFerrous, kFerric});
+    TableauWindow* window = Open(kSpeciesAqueous);
+    const int rows = window->Rows();
+    ASSERT_GT(rows, window->NameTable()->VisibleRows());
+    EXPECT_EQ(window->RowSlider()->scroll.maximum, rows - 1);
+    ASSERT_TRUE(TestDriver::Scroll(window->RowSlider(), SB_BOTTOM));
+    driver_.RunUntilIdle();
+    EXPECT_EQ(window->CurrentRow(), rows - 1);
+    for (GridTable* table : std::initializer_list<GridTable*>{
+             window->NameTable(), window->ThermTable(), window->CoefficientGrid()}) {
+        EXPECT_EQ(table->highlightRow, rows - 1);
+        EXPECT_GT(table->vScroll.current, 0);
+        EXPECT_EQ(table->vScroll.current, window->NameTable()->vScroll.current);
+    }
+    // A right-button press in a table chooses its row for the slider and every table.
+    ThermDataTable* therm = window->ThermTable();
+    const int y = (rows - 3) * therm->vScroll.delta - therm->vScroll.current + 2;
+    therm->Event(UI_EVENT::Raw(WM_RBUTTONDOWN, 0, static_cast<std::intptr_t>(y) << 16 | 3));
+    EXPECT_EQ(window->CurrentRow(), rows - 3);
+    EXPECT_EQ(window->NameTable()->highlightRow, rows - 3);
+}
+
 TEST_F(Tableau, EnterStoresTheCellAndTheSameValueMarksNothing) {
     Scan({kWaterId, kProtonId, kCalcium, kCarbonate});
     TableauWindow* window = Open(kSpeciesAqueous);
@@ -445,7 +468,7 @@ TEST_F(Tableau, TheEditedProblemIsSavedReopenedAndRunByTheEngine) {
     ASSERT_EQ(WriteProblemFile(gRunConfiguration, "TVX.0X0", 1), 1);
     const std::string input = tavrix_test::ReadWholeFile("TVX.0X0");
     EXPECT_NE(input.find("-12.500"), std::string::npos) << input;
-    EXPECT_NE(input.find("1.5"), std::string::npos) << input;
+    EXPECT_NE(input.find(" 1.500E-03"), std::string::npos) << input;
     tavrix_test::WriteWholeFile("tvx.1x1", "edited|\n");
     int32_t status = -1;
     csolver_solve("tvx.1x1", &status);

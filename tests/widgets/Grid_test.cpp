@@ -1,5 +1,10 @@
 #include "widgets/Grid.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -148,6 +153,29 @@ TEST_F(GridTest, SelectingARowStoresOnlyTheCellLeft) {
     Send(grid, CMD_DELETE_ROW);
     Send(grid, CMD_INSERT_ROW);
     EXPECT_EQ(grid->changes, before + 2);
+}
+
+TEST_F(GridTest, AClickOnACellPutsTheKeysIntoItsField) {
+    auto* table = new DataTable(4, 2, 21, kVisibleHeight, 10, 1, kGridColumnHeader, 0, "");
+    Show(table);
+    auto* widget = static_cast<QWidget*>(table->NativeHandle());
+    ASSERT_NE(widget, nullptr);
+    widget->window()->activateWindow();
+    QApplication::processEvents();
+    const QPoint cell(120, 50);  // column 1 of row 1, below the column header
+    QMouseEvent press(QEvent::MouseButtonPress, cell, widget->mapToGlobal(cell), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QApplication::processEvents();
+    ASSERT_GE(table->CurrentRecord(), 0);
+    EXPECT_EQ(table->CurrentRecord() % 2, 1);
+    auto* field = static_cast<QWidget*>(table->RecordObject()->Get("DATA_FIELD")->NativeHandle());
+    auto* edit = qobject_cast<QLineEdit*>(field);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_GE(edit->width(), table->RecordObject()->TrueRegion().Width() - 2)
+        << "the field spans its cell";
+    EXPECT_EQ(QApplication::focusWidget(), edit);
 }
 
 TEST_F(GridTest, ZeroCellsAreRedOnlyInTheThermDataTable) {
