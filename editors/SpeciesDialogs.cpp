@@ -1,8 +1,8 @@
 #include "editors/SpeciesDialogs.h"
 
 #include <utility>
-#include "editors/EditorEvents.h"
 
+#include "editors/EditorEvents.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/ComponentTable.h"

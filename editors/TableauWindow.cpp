@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <utility>
-#include "editors/EditorEvents.h"
 
+#include "editors/EditorEvents.h"
 #include "editors/SpeciesDialogs.h"
 #include "kit/Kit.h"
 #include "model/ComponentTable.h"
@@ -25,7 +25,6 @@ constexpr int kNameWidth = 24;
 constexpr int kThermWidth = 21;
 constexpr int kSliderWidth = 3;
 constexpr int kTotalsHeight = 2;
-constexpr int kTypeNotConsidered = 6;
 
 int ScreenPixelsWide() {
     return UI_WINDOW_OBJECT::display ? UI_WINDOW_OBJECT::display->columns : 0;
@@ -186,7 +185,7 @@ EVENT_TYPE TableauWindow::Event(const UI_EVENT& event) {
         case CMD_INSERT_SPECIES:
             if (gSpeciesTable.RecordCount() >= kMaxSpecies) {
                 editors::ShowMessageEntry(MSG_TOO_MANY_SPECIES);
-            } else if (type_ == kTypeNotConsidered) {
+            } else if (type_ == kSpeciesNotConsidered) {
                 auto* dialog = new SpeciesInsertDialog([this](std::uint32_t id, int column) {
                     SetPending(id, column);
                     Event(UI_EVENT(CMD_INSERT_ROW));

@@ -4,11 +4,13 @@
 
 #include "app/HelpSystem.h"
 #include "app/MainFrameWindow.h"
+#include "editors/TableauSwitchDialog.h"
 #include "editors/TableauWindow.h"
 #include "model/Commands.h"
 #include "model/SpeciesTable.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/model/RecordsTestSupport.h"
+#include "widgets/WindowSlots.h"
 
 using kit::TestDriver;
 
@@ -79,6 +81,27 @@ TEST_F(TableauMenuTest, EachTableauCommandOpensOneTableauOfItsType) {
         EXPECT_NE(std::find(routed.begin(), routed.end(), CMD_TABLEAU_DONE), routed.end());
     }
     EXPECT_TRUE(driver.Reports().empty());
+}
+
+TEST_F(TableauMenuTest, TheSwitchOpensOnceAndItsYesOpensTheOfferedTableau) {
+    TestDriver driver;
+    gCurrentTableauType = 6;
+    driver.Queue(CMD_TABLEAU_SWITCH);
+    driver.Queue(CMD_TABLEAU_SWITCH);
+    driver.RunUntilIdle();
+    auto* dialog = dynamic_cast<TableauSwitchDialog*>(gDataWindows[kTableauSwitchSlot]);
+    ASSERT_NE(dialog, nullptr);
+    int dialogs = 0;
+    for (UI_WINDOW_OBJECT* window : App()->windowManager->Windows()) {
+        dialogs += dynamic_cast<TableauSwitchDialog*>(window) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(dialog->ChosenType(), 2);
+    ASSERT_TRUE(TestDriver::Click(TestDriver::FindByText(dialog, "YES")));
+    driver.RunUntilIdle();
+    EXPECT_EQ(gDataWindows[kTableauSwitchSlot], nullptr);
+    ASSERT_NE(Tableau(), nullptr);
+    EXPECT_EQ(Tableau()->SpeciesType(), 2);
 }
 
 }  // namespace

@@ -200,7 +200,6 @@ TEST_F(Tableau, EnterStoresTheCellAndTheSameValueMarksNothing) {
 TEST_F(Tableau, ACoefficientEditRenamesTheSpeciesAndASeventhComponentIsRefused) {
     Scan({kWaterId, kProtonId, kCalcium, kCarbonate});
     TableauWindow* window = Open(kSpeciesAqueous);
-    const int columns = gComponentTable.selectedCount;
     const SpeciesRecord& first = Species(kSpeciesAqueous, 0);
     const std::string before = first.name;
     window->CoefficientGrid()->SetCurrentRecord(2);
@@ -225,7 +224,6 @@ TEST_F(Tableau, ACoefficientEditRenamesTheSpeciesAndASeventhComponentIsRefused) 
     EXPECT_EQ(driver_.Reports()[0].text, std::string(MessageText(MSG_TOO_MANY_SPECIES_COMPONENTS)));
     EXPECT_EQ(species.coefficients[6], 0.0);
     EXPECT_EQ(DataField(window->CoefficientGrid())->Text(), "0");
-    (void)columns;
 }
 
 TEST_F(Tableau, InsertDeleteAndMoveKeepEveryRowOnItsOwnSpecies) {
