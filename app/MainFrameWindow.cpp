@@ -14,6 +14,8 @@
 #include "widgets/WindowSlots.h"
 #include "editors/ComponentSelectionWindow.h"
 #include "editors/PersonalDatabaseWindow.h"
+#include "editors/TableauSwitchDialog.h"
+#include "editors/TableauWindow.h"
 #include "kit/Kit.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
@@ -273,11 +275,30 @@ void MainFrameWindow::ShowCommandMessage(int messageNumber) {
 }
 
 void MainFrameWindow::OpenTableau(int speciesType) {
-    (void)speciesType;
     if (!HasSelectedComponent()) {
         ShowCommandMessage(MSG_EDITOR_NEEDS_COMPONENT);
         return;
     }
+    // One tableau at a time: a queued tableau command does not pass the greyed menu items.
+    if (UI_WINDOW_OBJECT* open = Get(TableauWindow::kStringId); open != nullptr && open != this) {
+        Add(open);
+        return;
+    }
+    if (!TableauWindow::PrepareSpecies(speciesType)) {
+        ShowCommandMessage(MSG_TOO_MANY_SPECIES);
+        return;
+    }
+    TableauShell shell;
+    shell.closed = [this] { RestoreMenuItems(MASK_EDITOR); };
+    GreyMenuItems(MASK_EDITOR);
+    AddEditorChild(new TableauWindow(speciesType, std::move(shell)));
+}
+
+void MainFrameWindow::OpenTableauSwitch() {
+    if (gDataWindows[kTableauSwitchSlot] != nullptr) return;
+    auto* dialog = new TableauSwitchDialog(gCurrentTableauType);
+    gDataWindows[kTableauSwitchSlot] = dialog;
+    AddTopLevel(dialog);
 }
 
 void MainFrameWindow::RemoveChild(UI_WINDOW_OBJECT* child) {
@@ -374,6 +395,7 @@ EVENT_TYPE MainFrameWindow::Event(const UI_EVENT& event) {
             AddTopLevel(new StartScreenWindow());
             return 0;
         case CMD_TABLEAU_SWITCH:
+            OpenTableauSwitch();
             return 0;
         case CMD_CLOSE_RUN_LOG:
             if (gRunLogWindow != nullptr) {

@@ -58,6 +58,7 @@ class MainFrameWindow : public UIW_WINDOW {
     void UpdateMenuItem(int menu, int item);
     void ShowCommandMessage(int messageNumber);
     void OpenTableau(int speciesType);
+    void OpenTableauSwitch();
     void CloseOutputWindows();
     void RemoveChild(UI_WINDOW_OBJECT* child);
 

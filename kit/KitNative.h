@@ -123,6 +123,12 @@ class Internals {
   /// Table support.
   static void TableChanged(UIW_TABLE* table);
   static void ScrollBarChanged(UIW_SCROLL_BAR* bar);
+  /// Gives a table's scroll (ZEV_SCROLL_VERTICAL or ZEV_SCROLL_HORIZONTAL, position in pixels) to the
+  /// table, then to its parent window.
+  static void ReportTableScroll(UIW_TABLE* table, EVENT_TYPE type, int position);
+  /// A field of a table's record object was confirmed (ZEV_SELECT) or left (ZEV_NOT_CURRENT): the
+  /// record object hears it for the current record. Nothing for other fields.
+  static void TellRecordOfField(UI_WINDOW_OBJECT* field, EVENT_TYPE type);
   static void ScrollAction(UIW_SCROLL_BAR* bar, int scrollCode);
 };
 

@@ -12,6 +12,7 @@
 #include "kit/UIW_TABLE_RECORD.h"
 #include "platform/DeviceContextQt.h"
 
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -162,6 +163,9 @@ class TableWidget : public QWidget {
     table->hScroll.delta = static_cast<std::int16_t>(record.width());
     table->hScroll.showing = static_cast<std::int16_t>(area.width());
     table->hScroll.maximum = static_cast<std::int16_t>(std::max(0, table->Columns() * record.width() - area.width()));
+    // Rows deleted at the end must not leave the view past the last row.
+    table->vScroll.current = std::min(table->vScroll.current, table->vScroll.maximum);
+    table->hScroll.current = std::min(table->hScroll.current, table->hScroll.maximum);
     Place();
   }
 
@@ -261,13 +265,34 @@ class TableWidget : public QWidget {
     std::intptr_t position = (static_cast<std::intptr_t>(p.y() & 0xFFFF) << 16) | (p.x() & 0xFFFF);
     int message = event->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
     Internals::Dispatch(table, UI_EVENT::Raw(message, 0, position));
+    if (table != nullptr && event->button() == Qt::LeftButton) FocusEditor();
+  }
+
+  // A click on a cell edits it: the keys go to the field shown over the current record.
+  void FocusEditor() {
+    UIW_TABLE_RECORD* record = table->RecordObject();
+    if (record == nullptr || table->CurrentRecord() < 0) return;
+    for (UI_WINDOW_OBJECT* field : record->Children()) {
+      auto* edit = qobject_cast<QLineEdit*>(Internals::Widget(field));
+      if (edit == nullptr || !edit->isVisible()) continue;
+      edit->setFocus(Qt::MouseFocusReason);
+      edit->selectAll();
+      return;
+    }
   }
 
   void wheelEvent(QWheelEvent* event) override {
     if (table == nullptr) return;
+    bool up = event->angleDelta().y() > 0;
     if (UIW_SCROLL_BAR* v = Bar(SBF_VERTICAL)) {
-      Internals::ScrollAction(v, event->angleDelta().y() > 0 ? SB_LINEUP : SB_LINEDOWN);
+      Internals::ScrollAction(v, up ? SB_LINEUP : SB_LINEDOWN);
+      return;
     }
+    // A table without a bar of its own (its owner scrolls it in step with others) still follows the wheel.
+    UI_SCROLL_INFORMATION& scroll = table->vScroll;
+    int target = std::clamp(scroll.current + (up ? -scroll.delta : scroll.delta), static_cast<int>(scroll.minimum),
+                            std::max<int>(scroll.minimum, scroll.maximum));
+    if (target != scroll.current) Internals::ReportTableScroll(table, ZEV_SCROLL_VERTICAL, target);
   }
 };
 
@@ -308,7 +333,8 @@ void BuildTablePart(UIW_TABLE* table, UI_WINDOW_OBJECT* part) {
 }
 
 void Internals::TableChanged(UIW_TABLE* table) {
-  if (auto* tw = dynamic_cast<TableWidget*>(Widget(table))) tw->Place();
+  // The scroll ranges follow the record count, which may just have changed.
+  if (auto* tw = dynamic_cast<TableWidget*>(Widget(table))) tw->LayoutParts();
 }
 
 void Internals::ScrollAction(UIW_SCROLL_BAR* bar, int scrollCode) {
@@ -325,9 +351,24 @@ void Internals::ScrollBarChanged(UIW_SCROLL_BAR* bar) {
   auto* table = dynamic_cast<UIW_TABLE*>(bar->Parent());
   if (table == nullptr) return;
   bool vertical = (bar->sbFlags & SBF_HORIZONTAL) == 0;
-  UI_EVENT scroll(vertical ? ZEV_SCROLL_VERTICAL : ZEV_SCROLL_HORIZONTAL, bar->scroll.current);
+  ReportTableScroll(table, vertical ? ZEV_SCROLL_VERTICAL : ZEV_SCROLL_HORIZONTAL, bar->scroll.current);
+}
+
+void Internals::ReportTableScroll(UIW_TABLE* table, EVENT_TYPE type, int position) {
+  UI_EVENT scroll(type, position);
   Dispatch(table, scroll);
   if (UIW_WINDOW* owner = table->Parent()) Dispatch(owner, scroll);
+}
+
+void Internals::TellRecordOfField(UI_WINDOW_OBJECT* field, EVENT_TYPE type) {
+  auto* record = dynamic_cast<UIW_TABLE_RECORD*>(field->Parent());
+  auto* table = record != nullptr ? dynamic_cast<UIW_TABLE*>(record->Parent()) : nullptr;
+  if (table == nullptr || table->RecordObject() != record || table->CurrentRecord() < 0) return;
+  // A table being taken down no longer shows its records; its fields' last focus loss is not an edit.
+  if (Native(table) == nullptr) return;
+  UI_EVENT told(type, table->CurrentRecord());
+  told.data = table->RecordData(table->CurrentRecord());
+  Dispatch(record, told);
 }
 
 }  // namespace kit

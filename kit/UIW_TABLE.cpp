@@ -123,6 +123,7 @@ void UIW_TABLE::SetCurrentRecord(int index) {
   if (index >= records_) return;
   if (index < -1) index = -1;
   if (record_ != nullptr && current_ >= 0 && current_ < records_ && current_ != index) {
+    CommitRecordFields();
     UI_EVENT leave(ZEV_NOT_CURRENT, current_);
     leave.data = RecordData(current_);
     kit::Internals::Dispatch(record_, leave);
@@ -137,6 +138,48 @@ void UIW_TABLE::SetCurrentRecord(int index) {
     kit::Internals::Dispatch(record_, enter);
   }
   kit::Internals::TableChanged(this);
+  if (index >= 0) ScrollToRecord(index);
+}
+
+void UIW_TABLE::CommitCurrentRecord() {
+  if (record_ == nullptr || current_ < 0 || current_ >= records_) return;
+  CommitRecordFields();
+  UI_EVENT leave(ZEV_NOT_CURRENT, current_);
+  leave.data = RecordData(current_);
+  kit::Internals::Dispatch(record_, leave);
+}
+
+void UIW_TABLE::CommitRecordFields() {
+  for (UI_WINDOW_OBJECT* field : record_->Children()) kit::CommitField(field);
+}
+
+int UIW_TABLE::VisibleRows() const { return vScroll.delta > 0 ? std::max(1, vScroll.showing / vScroll.delta) : 1; }
+
+int UIW_TABLE::VisibleColumns() const {
+  return hScroll.delta > 0 ? std::max(1, hScroll.showing / hScroll.delta) : 1;
+}
+
+// Scrolls by whole rows and columns until the record lies in the cell area, and reports each move
+// as a scroll bar does, so that the owner can keep other tables in step.
+void UIW_TABLE::ScrollToRecord(int index) {
+  struct Axis {
+    UI_SCROLL_INFORMATION& scroll;
+    int cell;
+    int visible;
+    EVENT_TYPE type;
+  };
+  Axis axes[] = {{vScroll, index / columns_, VisibleRows(), ZEV_SCROLL_VERTICAL},
+                 {hScroll, index % columns_, VisibleColumns(), ZEV_SCROLL_HORIZONTAL}};
+  for (Axis& axis : axes) {
+    if (axis.scroll.delta <= 0 || axis.scroll.showing <= 0) continue;
+    int first = axis.scroll.current / axis.scroll.delta;
+    int target = axis.scroll.current;
+    if (axis.cell < first) target = axis.cell * axis.scroll.delta;
+    else if (axis.cell >= first + axis.visible) target = (axis.cell - axis.visible + 1) * axis.scroll.delta;
+    target = std::clamp(target, static_cast<int>(axis.scroll.minimum),
+                        std::max<int>(axis.scroll.minimum, axis.scroll.maximum));
+    if (target != axis.scroll.current) kit::Internals::ReportTableScroll(this, axis.type, target);
+  }
 }
 
 int UIW_TABLE::FirstVisibleRecord() const {

@@ -49,9 +49,19 @@ class UIW_TABLE : public UIW_WINDOW {
   bool DeleteRecord(int index);
   /// Index of the current record, -1 when none.
   int CurrentRecord() const { return current_; }
-  /// Makes a record current: the record object gets ZEV_NOT_CURRENT for the old one, then
-  /// ZEV_TABLE_RECORD and ZEV_CURRENT for the new one, and it is shown. -1 clears.
+  /// Makes a record current: what was typed into the record object's fields is taken, the record
+  /// object gets ZEV_NOT_CURRENT for the old one, then ZEV_TABLE_RECORD and ZEV_CURRENT for the new
+  /// one; the table scrolls to show it, giving ZEV_SCROLL_VERTICAL / ZEV_SCROLL_HORIZONTAL (raw code =
+  /// the new position) to itself and its parent when it moves. -1 clears.
   void SetCurrentRecord(int index);
+  /// Takes what was typed into the current record's fields and gives the record object
+  /// ZEV_NOT_CURRENT for it, without moving (the table loses the user, so nothing typed is lost);
+  /// nothing when no record is current.
+  void CommitCurrentRecord();
+  /// Whole rows the cell area shows (vertical showing / delta), at least 1.
+  int VisibleRows() const;
+  /// Whole columns the cell area shows (horizontal showing / delta), at least 1.
+  int VisibleColumns() const;
   /// Index of the first visible record (first visible row x columns + first visible column).
   int FirstVisibleRecord() const;
   /// The record object, null before one is added.
@@ -59,7 +69,7 @@ class UIW_TABLE : public UIW_WINDOW {
   /// Redraws one record's cell (no event when it is not visible).
   void RedrawRecord(int index);
 
-  /// Vertical scroll state in rows of pixels: current = first visible row x delta; delta = a record's height.
+  /// Vertical scroll state in pixels: current = first visible row x delta; delta = a record's height.
   UI_SCROLL_INFORMATION vScroll;
   /// Horizontal scroll state in pixels: current = first visible column x delta; delta = a record's width.
   UI_SCROLL_INFORMATION hScroll;
@@ -68,6 +78,8 @@ class UIW_TABLE : public UIW_WINDOW {
 
  private:
   friend class kit::Internals;
+  void CommitRecordFields();
+  void ScrollToRecord(int index);
   int columns_;
   int recordSize_;
   int maxRecords_;

@@ -31,6 +31,7 @@ EVENT_TYPE UI_WINDOW_OBJECT::Event(const UI_EVENT& event) {
       if (event.type == ZEV_CURRENT) woStatus |= WOS_CURRENT;
       if (event.type == ZEV_NOT_CURRENT) woStatus &= ~WOS_CURRENT;
       UserFunction(event, event.type);
+      if (event.type == ZEV_SELECT || event.type == ZEV_NOT_CURRENT) kit::Internals::TellRecordOfField(this, event.type);
       return event.type;
     case ZEV_REDISPLAY:
       Redisplay();

@@ -69,6 +69,32 @@ enum Command : int {
     CMD_DIALOG_HELP = 10292,
     CMD_HELP = 10296,
 
+    // The tableau, its grids and its dialogs.
+    CMD_CELL_CHANGED = 10000,       ///< a cell record stored an edit into its cell
+    CMD_INSERT_ROW = 10267,         ///< insert an empty row at the current row
+    CMD_DELETE_ROW = 10268,         ///< delete the current row
+    CMD_MOVE_SPECIES = 10270,       ///< open the Species Mover
+    CMD_TABLEAU_CLOSE = 10272,
+    CMD_SELECT_ROW = 10273,         ///< highlight the requested row and make it current
+    CMD_STORE_TABLE = 10274,        ///< store every cell into the records it stands for
+    CMD_REFRESH_ROW = 10275,        ///< show a row (raw code) from its record again
+    CMD_CLEAR_ROW = 10276,          ///< empty the cells of a row (raw code)
+    CMD_MOVER_OK = 10277,
+    CMD_MOVER_CANCEL = 10278,
+    CMD_SPECIES_MOVED = 10279,      ///< move the current species to the type in the raw code
+    CMD_WIZARD = 10313,
+    CMD_ALL_ON = 10322,
+    CMD_ALL_OFF = 10323,
+    CMD_INSERT_NULL_SPECIES = 10324,
+    CMD_INSERT_COMPONENT_SPECIES = 10325,
+    CMD_INSERT_SPECIES = 10326,
+    CMD_TABLEAU_DONE = 10334,       ///< posted for the AutoPilot when the tableau closes
+    CMD_TABLEAU_SWITCH_DECLINED = 10337,
+    CMD_TYPE_AQUEOUS = 10338,
+    CMD_TYPE_FIXED = 10339,
+    CMD_TYPE_DISSOLVED_SOLIDS = 10340,
+    CMD_TYPE_NOT_CONSIDERED = 10341,
+
     // Text window buttons.
     CMD_WINDOW_HELP = 10271,
     CMD_SAVE_DATA = 10307,

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "kit/Kit.h"
+#include "model/MessageTable.h"
+
+namespace editors {
+
+/// Puts an event of a type at the tail of the queue (nothing before the kit runs).
+inline void PutAtTail(EVENT_TYPE type, int rawCode = 0) {
+    if (UI_WINDOW_OBJECT::eventManager != nullptr) {
+        UI_WINDOW_OBJECT::eventManager->Put(UI_EVENT(type, rawCode), Q_TAIL);
+    }
+}
+
+/// Shows a text through the error reporter with an OK button.
+inline void ShowText(const char* text) {
+    if (gErrorSystem != nullptr && text != nullptr) {
+        gErrorSystem->ReportError(UI_WINDOW_OBJECT::windowManager, ERF_OK, text);
+    }
+}
+
+/// Shows an entry of the message table.
+inline void ShowMessageEntry(int number) {
+    ShowText(MessageText(number));
+}
+
+}  // namespace editors

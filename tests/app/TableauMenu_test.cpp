@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/HelpSystem.h"
+#include "app/MainFrameWindow.h"
+#include "editors/TableauSwitchDialog.h"
+#include "editors/TableauWindow.h"
+#include "model/Commands.h"
+#include "model/SpeciesTable.h"
+#include "tests/app/ShellFixture.h"
+#include "tests/model/RecordsTestSupport.h"
+#include "widgets/WindowSlots.h"
+
+using kit::TestDriver;
+
+namespace {
+
+class TableauMenuTest : public tavrix_test::ShellTest {
+  protected:
+    TableauMenuTest() {
+        savedErrors_ = gErrorSystem;
+        gErrorSystem = &errors_;
+        gMainFrame = new MainFrameWindow();
+        App()->windowManager->Add(gMainFrame);
+        App()->windowManager->SetMainWindow(gMainFrame);
+        gSpeciesTable.Clear();
+        records_test::SelectColumns({kWaterId, kProtonId});
+    }
+    ~TableauMenuTest() override {
+        gErrorSystem = savedErrors_;
+        App()->windowManager->SetMainWindow(nullptr);
+        gSpeciesTable.Clear();
+    }
+    TableauWindow* Tableau() const {
+        return dynamic_cast<TableauWindow*>(gMainFrame->Get(TableauWindow::kStringId));
+    }
+    bool Greyed(int menu, int item) const {
+        return !TestDriver::IsSelectable(gMainFrame->MenuItem(menu, item));
+    }
+
+    UI_ERROR_SYSTEM errors_;
+    UI_ERROR_SYSTEM* savedErrors_ = nullptr;
+};
+
+TEST_F(TableauMenuTest, EachTableauCommandOpensOneTableauOfItsType) {
+    struct Case {
+        EVENT_TYPE command;
+        int type;
+    };
+    const Case cases[] = {{CMD_TABLEAU_AQUEOUS, 2},
+                          {CMD_TABLEAU_FIXED, 3},
+                          {CMD_TABLEAU_DISSOLVED_SOLIDS, 5},
+                          {CMD_TABLEAU_NOT_CONSIDERED, 6}};
+    TestDriver driver;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        driver.ClearRecords();
+        driver.Queue(c.command);
+        driver.RunUntilIdle();
+        TableauWindow* tableau = Tableau();
+        ASSERT_NE(tableau, nullptr);
+        EXPECT_EQ(tableau->SpeciesType(), c.type);
+        EXPECT_EQ(gCurrentTableauType, c.type);
+        EXPECT_EQ(gSpeciesTable.counts[c.type], 1) << "an empty species to show";
+        EXPECT_TRUE(Greyed(0, 0));
+        EXPECT_TRUE(Greyed(1, 0));
+
+        // Another tableau command (queued before the menu greyed) brings this one to the front.
+        driver.Queue(CMD_TABLEAU_AQUEOUS);
+        driver.RunUntilIdle();
+        EXPECT_EQ(Tableau(), tableau);
+        EXPECT_EQ(tableau->SpeciesType(), c.type);
+
+        TestDriver::Click(TestDriver::FindByText(tableau, "Close"));
+        driver.RunUntilIdle();
+        EXPECT_EQ(Tableau(), nullptr);
+        EXPECT_FALSE(Greyed(0, 0));
+        EXPECT_FALSE(Greyed(1, 0));
+        const auto& routed = driver.Routed();
+        EXPECT_NE(std::find(routed.begin(), routed.end(), CMD_TABLEAU_DONE), routed.end());
+    }
+    EXPECT_TRUE(driver.Reports().empty());
+}
+
+TEST_F(TableauMenuTest, TheSwitchOpensOnceAndItsYesOpensTheOfferedTableau) {
+    TestDriver driver;
+    gCurrentTableauType = 6;
+    driver.Queue(CMD_TABLEAU_SWITCH);
+    driver.Queue(CMD_TABLEAU_SWITCH);
+    driver.RunUntilIdle();
+    auto* dialog = dynamic_cast<TableauSwitchDialog*>(gDataWindows[kTableauSwitchSlot]);
+    ASSERT_NE(dialog, nullptr);
+    int dialogs = 0;
+    for (UI_WINDOW_OBJECT* window : App()->windowManager->Windows()) {
+        dialogs += dynamic_cast<TableauSwitchDialog*>(window) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(dialog->ChosenType(), 2);
+    ASSERT_TRUE(TestDriver::Click(TestDriver::FindByText(dialog, "YES")));
+    driver.RunUntilIdle();
+    EXPECT_EQ(gDataWindows[kTableauSwitchSlot], nullptr);
+    ASSERT_NE(Tableau(), nullptr);
+    EXPECT_EQ(Tableau()->SpeciesType(), 2);
+}
+
+}  // namespace
