@@ -88,12 +88,6 @@ enum Command : int {
     CMD_INSERT_NULL_SPECIES = 10324,
     CMD_INSERT_COMPONENT_SPECIES = 10325,
     CMD_INSERT_SPECIES = 10326,
-    CMD_TABLEAU_DONE = 10334,       ///< posted for the AutoPilot when the tableau closes
-    CMD_TABLEAU_SWITCH_DECLINED = 10337,
-    CMD_TYPE_AQUEOUS = 10338,
-    CMD_TYPE_FIXED = 10339,
-    CMD_TYPE_DISSOLVED_SOLIDS = 10340,
-    CMD_TYPE_NOT_CONSIDERED = 10341,
 
     // Text window buttons.
     CMD_WINDOW_HELP = 10271,

@@ -20,6 +20,7 @@
 #include "model/Commands.h"
 #include "model/MessageTable.h"
 #include "model/ProblemFile.h"
+#include "model/ProblemReset.h"
 #include "model/SpeciesDatabase.h"
 #include "widgets/WindowSlots.h"
 
@@ -445,7 +446,7 @@ TEST_F(Tableau, TheEditedProblemIsSavedReopenedAndRunByTheEngine) {
     }
     const std::string path = StorageFile("edited.tvx");
     ASSERT_EQ(WriteProblemFile(gRunConfiguration, path.c_str(), 0), 1);
-    ResetProblemForOpening(gRunConfiguration);
+    ResetProblem(gRunConfiguration, SelectionReset::WaterAndProton);
     EXPECT_EQ(gSpeciesTable.RecordCount(), 0);
     ASSERT_TRUE(LoadProblemFile(gRunConfiguration, path.c_str()).ok);
     ASSERT_EQ(gSpeciesTable.lastIndex + 1, static_cast<int>(before.size()));
