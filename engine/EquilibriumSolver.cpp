@@ -97,8 +97,8 @@ void EquilibriumSolver::Initialise(const std::vector<double>& guesses,
     state.amount.assign(system_.species.size(), 0.0);
     state.type.clear();
     for (const SystemSpecies& s : system_.species) state.type.push_back(s.inputType);
-    state.ionicStrength = options_.ionicStrengthMode == -1 ? options_.fixedIonicStrength : 0.0;
-    if (options_.ionicStrengthMode == 1) {
+    state.ionicStrength = options_.ionicStrengthMode == IonicStrengthMode::kFixed ? options_.fixedIonicStrength : 0.0;
+    if (options_.ionicStrengthMode == IonicStrengthMode::kComputed) {
         // A first estimate from the totals; the passes correct it.
         double sum = 0.0;
         for (std::size_t j = 0; j < n; ++j) {
@@ -107,10 +107,10 @@ void EquilibriumSolver::Initialise(const std::vector<double>& guesses,
         }
         state.ionicStrength = std::min(0.5 * sum, 1.0);
     }
-    SetActivityCoefficients(options_.ionicStrengthMode == 0 ? 0.0 : state.ionicStrength, state);
+    SetActivityCoefficients(options_.ionicStrengthMode == IonicStrengthMode::kOff ? 0.0 : state.ionicStrength, state);
     // A fixed entity of one component (H2O, a fixed pH or pe) fixes that component exactly.
     for (const SystemSpecies& s : system_.species) {
-        if (s.inputType == 3 && s.coefficients.size() == 1) {
+        if (s.inputType == SpeciesType::kFixed && s.coefficients.size() == 1) {
             const Coefficient& a = s.coefficients[0];
             std::size_t j = static_cast<std::size_t>(a.component);
             state.logFree[j] = std::clamp(-s.logK / a.value - state.logGammaComponent[j],
@@ -134,49 +134,82 @@ double EquilibriumSolver::SpeciesLogC(std::size_t i, const EquilibriumState& sta
     return LogActivityProduct(i, state) - state.logGammaSpecies[i];
 }
 
-double EquilibriumSolver::ComputeIonicStrength(const EquilibriumState& state) const {
-    double sum = 0.0;
-    for (std::size_t j = 0; j < system_.totals.size(); ++j) {
-        if (system_.inSolution[j])
-            sum += system_.charges[j] * system_.charges[j] * Pow10(state.logFree[j]);
-    }
-    for (std::size_t i = 0; i < system_.species.size(); ++i) {
-        const SystemSpecies& s = system_.species[i];
-        if (state.type[i] == 2 && !s.surface)
-            sum += s.charge * s.charge * Pow10(SpeciesLogC(i, state));
-    }
-    return 0.5 * sum;
-}
+namespace {
 
-double EquilibriumSolver::ChargeInSolution(const EquilibriumState& state) const {
+// Sum of charge (or its square) x concentration over the dissolved species and the components in
+// solution; concentration(i) gives the concentration of dissolved species i.
+template <class Concentration>
+double SolutionSum(const ChemicalSystem& system, const EquilibriumState& state, bool squared,
+                   Concentration concentration) {
     double sum = 0.0;
-    for (std::size_t j = 0; j < system_.totals.size(); ++j) {
-        if (system_.inSolution[j]) sum += system_.charges[j] * Pow10(state.logFree[j]);
+    for (std::size_t j = 0; j < system.totals.size(); ++j) {
+        if (!system.inSolution[j]) continue;
+        double weight = squared ? system.charges[j] * system.charges[j] : system.charges[j];
+        sum += weight * Pow10(state.logFree[j]);
     }
-    for (std::size_t i = 0; i < system_.species.size(); ++i) {
-        const SystemSpecies& s = system_.species[i];
-        if (state.type[i] == 2 && !s.surface) sum += s.charge * Pow10(SpeciesLogC(i, state));
+    for (std::size_t i = 0; i < system.species.size(); ++i) {
+        const SystemSpecies& s = system.species[i];
+        if (state.type[i] != SpeciesType::kComplex || s.surface) continue;
+        double weight = squared ? s.charge * s.charge : s.charge;
+        sum += weight * concentration(i);
     }
     return sum;
 }
 
-double EquilibriumSolver::SurfaceCharge(const EquilibriumState& state) const {
+template <class Concentration>
+double PlaneSum(const ChemicalSystem& system, const EquilibriumState& state,
+                Concentration concentration) {
     double sum = 0.0;
-    for (int j : system_.planes) {
-        for (std::size_t i = 0; i < system_.species.size(); ++i) {
-            if (state.type[i] != 2) continue;
-            for (const Coefficient& a : system_.species[i].coefficients) {
-                if (a.component == j) sum += a.value * Pow10(SpeciesLogC(i, state));
+    for (int j : system.planes) {
+        for (std::size_t i = 0; i < system.species.size(); ++i) {
+            if (state.type[i] != SpeciesType::kComplex) continue;
+            for (const Coefficient& a : system.species[i].coefficients) {
+                if (a.component == j) sum += a.value * concentration(i);
             }
         }
     }
     return sum;
 }
 
+}  // namespace
+
+double EquilibriumSolver::ComputeIonicStrength(const EquilibriumState& state) const {
+    return 0.5 * SolutionSum(system_, state, true,
+                             [&](std::size_t i) { return Pow10(SpeciesLogC(i, state)); });
+}
+
+double EquilibriumSolver::ComputeIonicStrength(const EquilibriumState& state,
+                                               const std::vector<double>& concentration) const {
+    return 0.5 * SolutionSum(system_, state, true, [&](std::size_t i) { return concentration[i]; });
+}
+
+double EquilibriumSolver::ChargeInSolution(const EquilibriumState& state) const {
+    return SolutionSum(system_, state, false,
+                       [&](std::size_t i) { return Pow10(SpeciesLogC(i, state)); });
+}
+
+double EquilibriumSolver::ChargeInSolution(const EquilibriumState& state,
+                                           const std::vector<double>& concentration) const {
+    return SolutionSum(system_, state, false, [&](std::size_t i) { return concentration[i]; });
+}
+
+double EquilibriumSolver::SurfaceCharge(const EquilibriumState& state) const {
+    return PlaneSum(system_, state, [&](std::size_t i) { return Pow10(SpeciesLogC(i, state)); });
+}
+
+double EquilibriumSolver::SurfaceCharge(const EquilibriumState& state,
+                                        const std::vector<double>& concentration) const {
+    return PlaneSum(system_, state, [&](std::size_t i) { return concentration[i]; });
+}
+
+double EquilibriumSolver::Concentration(double logC) {
+    return Pow10(logC);
+}
+
 std::vector<int> EquilibriumSolver::Phases(const EquilibriumState& state) const {
     std::vector<int> phases;
     for (std::size_t i = 0; i < system_.species.size(); ++i) {
-        if (state.type[i] == 3 || state.type[i] == 4) phases.push_back(static_cast<int>(i));
+        if (state.type[i] == SpeciesType::kFixed || state.type[i] == SpeciesType::kPrecipitated) phases.push_back(static_cast<int>(i));
     }
     return phases;
 }
@@ -210,7 +243,7 @@ void EquilibriumSolver::EvaluateSolution(const EquilibriumState& state, Evaluati
         }
     }
     for (std::size_t i = 0; i < system_.species.size(); ++i) {
-        if (state.type[i] != 2) continue;
+        if (state.type[i] != SpeciesType::kComplex) continue;
         const SystemSpecies& s = system_.species[i];
         double c = Pow10(SpeciesLogC(i, state));
         e.concentration[i] = c;
@@ -397,8 +430,8 @@ SolveOutcome EquilibriumSolver::Newton(EquilibriumState& state, int& budget) con
 }
 
 SolveOutcome EquilibriumSolver::SolveAssemblage(EquilibriumState& state, int& budget) const {
-    if (options_.ionicStrengthMode != 1) {
-        state.ionicStrength = options_.ionicStrengthMode == -1 ? options_.fixedIonicStrength : 0.0;
+    if (options_.ionicStrengthMode != IonicStrengthMode::kComputed) {
+        state.ionicStrength = options_.ionicStrengthMode == IonicStrengthMode::kFixed ? options_.fixedIonicStrength : 0.0;
         SetActivityCoefficients(state.ionicStrength, state);
         SolveOutcome out = Newton(state, budget);
         out.passes = 1;
@@ -439,7 +472,7 @@ std::vector<std::vector<double>> EquilibriumSolver::PhaseRows(
 int EquilibriumSolver::MostNegativeSolid(const EquilibriumState& state) const {
     int found = -1;
     for (std::size_t i = 0; i < system_.species.size(); ++i) {
-        if (state.type[i] == 4 && state.amount[i] < 0.0 &&
+        if (state.type[i] == SpeciesType::kPrecipitated && state.amount[i] < 0.0 &&
             (found < 0 || state.amount[i] < state.amount[static_cast<std::size_t>(found)])) {
             found = static_cast<int>(i);
         }
@@ -451,7 +484,7 @@ int EquilibriumSolver::MostSupersaturatedSolid(const EquilibriumState& state, do
     int found = -1;
     index = options_.massBalanceEpsilon;
     for (std::size_t i = 0; i < system_.species.size(); ++i) {
-        if (state.type[i] != 5) continue;
+        if (state.type[i] != SpeciesType::kDissolvedSolid) continue;
         double si = LogActivityProduct(i, state);
         if (si > index) {
             index = si;
@@ -468,7 +501,7 @@ bool EquilibriumSolver::Precipitate(std::size_t s, double index, EquilibriumStat
     if (!InSpan(PhaseRows(phases), Row(s), lambda, kSpanTolerance)) {
         out.events.push_back(SpeciesLabel(s) + " precipitated (saturation index " +
                              Format("%.4f", index) + ")");
-        state.type[s] = 4;
+        state.type[s] = SpeciesType::kPrecipitated;
         state.amount[s] = 0.0;
         return true;
     }
@@ -478,7 +511,7 @@ bool EquilibriumSolver::Precipitate(std::size_t s, double index, EquilibriumStat
     double weight = kSpanTolerance;
     for (std::size_t k = 0; k < phases.size(); ++k) {
         std::size_t i = static_cast<std::size_t>(phases[k]);
-        if (state.type[i] == 4 && std::fabs(lambda[k]) > weight) {
+        if (state.type[i] == SpeciesType::kPrecipitated && std::fabs(lambda[k]) > weight) {
             weight = std::fabs(lambda[k]);
             replaced = phases[k];
         }
@@ -493,9 +526,9 @@ bool EquilibriumSolver::Precipitate(std::size_t s, double index, EquilibriumStat
     }
     std::size_t q = static_cast<std::size_t>(replaced);
     out.events.push_back(SpeciesLabel(s) + " precipitated in place of " + SpeciesLabel(q));
-    state.type[q] = 5;
+    state.type[q] = SpeciesType::kDissolvedSolid;
     state.amount[q] = 0.0;
-    state.type[s] = 4;
+    state.type[s] = SpeciesType::kPrecipitated;
     state.amount[s] = 0.0;
     return true;
 }
@@ -523,7 +556,7 @@ SolveOutcome EquilibriumSolver::Solve(EquilibriumState& state) const {
     }
     std::size_t solids = 0;
     for (const SystemSpecies& s : system_.species)
-        solids += (s.inputType == 4 || s.inputType == 5) ? 1 : 0;
+        solids += (s.inputType == SpeciesType::kPrecipitated || s.inputType == SpeciesType::kDissolvedSolid) ? 1 : 0;
     const int rounds = kMinSolidRounds + 2 * static_cast<int>(solids);
     int budget = kBudgetFactor * options_.maxIterations;
     for (int round = 0; round <= rounds; ++round) {
@@ -538,7 +571,7 @@ SolveOutcome EquilibriumSolver::Solve(EquilibriumState& state) const {
         if (int dissolving = MostNegativeSolid(state); dissolving >= 0) {
             std::size_t i = static_cast<std::size_t>(dissolving);
             total.events.push_back(SpeciesLabel(i) + " dissolved");
-            state.type[i] = 5;
+            state.type[i] = SpeciesType::kDissolvedSolid;
             state.amount[i] = 0.0;
             continue;
         }
