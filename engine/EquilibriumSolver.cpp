@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/ActivityModel.h"
 #include "engine/DenseLinearSystem.h"
 #include "engine/SurfaceModel.h"
+#include "engine/TextFormat.h"
 
 namespace engine {
 namespace {
@@ -27,12 +27,6 @@ constexpr int kMinSolidRounds = 20;
 
 double Pow10(double x) {
     return std::pow(10.0, std::min(x, kMaxLog));
-}
-
-std::string Format(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
 }
 
 std::string Trimmed(const std::string& name) {
@@ -342,15 +336,15 @@ std::vector<std::string> EquilibriumSolver::DescribeResiduals(
         if (r >= n) {
             lines.push_back("   fixed entity or solid " +
                             SpeciesLabel(static_cast<std::size_t>(phases[r - n])) +
-                            ": log activity off by " + Format("%.4E", e.residual[r]));
+                            ": log activity off by " + Scientific(e.residual[r], 4));
         } else if (options_.electroneutrality && static_cast<int>(r) == system_.protonIndex) {
-            lines.push_back("   charge balance: residual " + Format("%.4E", e.residual[r]) +
-                            " eq/L (relative " + Format("%.3E", relative) + ")");
+            lines.push_back("   charge balance: residual " + Scientific(e.residual[r], 4) +
+                            " eq/L (relative " + Scientific(relative, 3) + ")");
         } else {
             lines.push_back("   component " + system_.componentNames[r] + " (" +
                             std::to_string(system_.componentIds[r]) + "): residual " +
-                            Format("%.4E", e.residual[r]) + " mol/L (relative " +
-                            Format("%.3E", relative) + ")");
+                            Scientific(e.residual[r], 4) + " mol/L (relative " +
+                            Scientific(relative, 3) + ")");
         }
     }
     return lines;
@@ -458,7 +452,7 @@ SolveOutcome EquilibriumSolver::SolveAssemblage(EquilibriumState& state, int& bu
     total.status = EngineStatus::kIterationLimit;
     total.failure.push_back("   the ionic strength did not settle within " +
                             std::to_string(passes) + " passes (last " +
-                            Format("%.4E", ionicStrength) + " mol/L)");
+                            Scientific(ionicStrength, 4) + " mol/L)");
     return total;
 }
 
@@ -500,7 +494,7 @@ bool EquilibriumSolver::Precipitate(std::size_t s, double index, EquilibriumStat
     std::vector<double> lambda;
     if (!InSpan(PhaseRows(phases), Row(s), lambda, kSpanTolerance)) {
         out.events.push_back(SpeciesLabel(s) + " precipitated (saturation index " +
-                             Format("%.4f", index) + ")");
+                             Fixed(index, 4) + ")");
         state.type[s] = SpeciesType::kPrecipitated;
         state.amount[s] = 0.0;
         return true;
@@ -520,7 +514,7 @@ bool EquilibriumSolver::Precipitate(std::size_t s, double index, EquilibriumStat
         out.status = EngineStatus::kPhaseRule;
         out.failure.push_back(
             "   " + SpeciesLabel(s) + " is supersaturated (saturation index " +
-            Format("%.4f", index) +
+            Fixed(index, 4) +
             ") but its reaction is a combination of the fixed entities, so it cannot precipitate");
         return false;
     }

@@ -63,7 +63,7 @@ char* PutResultLine(char* p, const ResultLine& line, ResultFileSet::LineCache& c
                       12, 4);
     p = PutFitted(p, line.logC, 11, 4, kMissingValue);
     p = cache.logK.Put(p, line.logK, 8, 3);
-    p = PutFitted(p, line.percent, 8, 2, kMissingValue);
+    p = cache.percent.Put(p, line.percent, 8, 2);
     p = cache.coefficient.Put(p, line.coefficient, 8, 2);
     *p++ = '\n';
     return p;

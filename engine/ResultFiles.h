@@ -71,11 +71,13 @@ class ResultFileSet {
         /// Writes the text of the value (made anew when the value changed); returns the end.
         char* Put(char* p, double v, int width, int decimals);
     };
-    /// What stays the same in one line of a result file from one observation to the next: the
-    /// id and name, and the texts of the log K and the coefficient while they keep their values.
+    /// What often stays the same in one line of a result file from one observation to the next:
+    /// the id and name, and the texts of the log K, the percentage (0 below the threshold, the
+    /// missing value) and the coefficient while they keep their values.
     struct LineCache {
         std::string head;
         CachedField logK;
+        CachedField percent;
         CachedField coefficient;
     };
 
