@@ -19,6 +19,9 @@ constexpr double kLargestPercent = 9998.0;
 constexpr std::size_t kBlockSize = 1 << 18;
 // Room for one result line, whatever its values.
 constexpr std::size_t kResultLineRoom = 256;
+// The usual lengths of the kept texts: the id and name (30), a number field (8).
+constexpr std::size_t kHeadText = 32;
+constexpr std::size_t kShortText = 16;
 
 double SafeLog(double value) {
     return value == 0.0 ? kLogOfZero : std::log10(std::fabs(value));
@@ -39,7 +42,12 @@ char* ResultFileSet::CachedField::Put(char* p, double v, int width, int decimals
         value = v;
         size = static_cast<std::size_t>(PutFitted(text, v, width, decimals, kMissingValue) - text);
     }
-    std::memcpy(p, text, size);
+    // Copies of a size known when compiled need no call; the line's room takes the excess.
+    if (size <= kShortText) {
+        std::memcpy(p, text, kShortText);
+    } else {
+        std::memcpy(p, text, size);
+    }
     return p + size;
 }
 
@@ -47,16 +55,22 @@ namespace {
 
 char* PutResultLine(char* p, const ResultLine& line, ResultFileSet::LineCache& cache) {
     p = PutInteger(p, line.observation, 4);
-    if (cache.head.empty()) {
+    if (cache.headSize == 0) {
         char head[kResultLineRoom];
         char* h = PutInteger(head, line.id, 8);
         *h++ = ' ';
         h = PutPadded(h, line.name, kNameWidth);
         *h++ = ' ';
         cache.head.assign(head, static_cast<std::size_t>(h - head));
+        cache.headSize = cache.head.size();
+        cache.head.resize(std::max(cache.headSize, kHeadText), ' ');
     }
-    std::memcpy(p, cache.head.data(), cache.head.size());
-    p += cache.head.size();
+    if (cache.headSize <= kHeadText) {
+        std::memcpy(p, cache.head.data(), kHeadText);
+    } else {
+        std::memcpy(p, cache.head.data(), cache.headSize);
+    }
+    p += cache.headSize;
     p = PutInteger(p, static_cast<int>(line.type), 1);
     *p++ = ' ';
     p = PutScientific(p, std::isfinite(line.concentration) ? line.concentration : kMissingValue,

@@ -75,7 +75,8 @@ class ResultFileSet {
     /// the id and name, and the texts of the log K, the percentage (0 below the threshold, the
     /// missing value) and the coefficient while they keep their values.
     struct LineCache {
-        std::string head;
+        std::string head;  ///< padded with blanks to at least 32 characters
+        std::size_t headSize = 0;
         CachedField logK;
         CachedField percent;
         CachedField coefficient;

@@ -283,8 +283,14 @@ inline char* WholeBefore(char* s, std::uint64_t q) {
     return s;
 }
 
-inline void BlanksBefore(char* c, char* p) {
-    while (c > p) *--c = ' ';
+constexpr char kBlanks[] = "                                ";
+
+// Fills the field with blanks before its characters are written over them (a copy of a size known
+// when compiled, which needs no call).
+template <int Width>
+inline void Blank(char* p) {
+    static_assert(Width < static_cast<int>(sizeof kBlanks));
+    std::memcpy(p, kBlanks, Width);
 }
 
 template <int Width, int Decimals>
@@ -299,13 +305,13 @@ bool QuickFixedField(double value, char* p) {
     // The digits that fit: the width less the sign and the point.
     const int room = Width - (negative ? 1 : 0) - (Decimals > 0 ? 1 : 0);
     if (room <= Decimals || q >= kIntegerPowers[static_cast<std::size_t>(room)]) return false;
+    Blank<Width>(p);
     char* c = p + Width;
     for (int k = 0; k < Decimals / 2; ++k) PairBefore(c, q);
     if (Decimals % 2 == 1) DigitBefore(c, q);
     if (Decimals > 0) *--c = '.';
     c = WholeBefore(c, q);
     if (negative) *--c = '-';
-    BlanksBefore(c, p);
     return true;
 }
 
@@ -317,6 +323,7 @@ bool QuickScientificField(double value, char* p) {
     const int length =
         (d.negative ? 1 : 0) + 1 + (Decimals > 0 ? 1 + Decimals : 0) + 2 + (e >= 100 ? 3 : 2);
     if (length > Width) return false;
+    Blank<Width>(p);
     char* c = p + Width;
     if (e >= 100) DigitBefore(c, e);
     PairBefore(c, e);
@@ -328,7 +335,6 @@ bool QuickScientificField(double value, char* p) {
     if (Decimals > 0) *--c = '.';
     DigitBefore(c, q);
     if (d.negative) *--c = '-';
-    BlanksBefore(c, p);
     return true;
 }
 
@@ -336,8 +342,8 @@ template <int Width>
 bool QuickIntegerField(long long value, char* p) {
     static_assert(Width < static_cast<int>(kIntegerPowers.size()));
     if (value < 0 || static_cast<std::uint64_t>(value) >= kIntegerPowers[Width]) return false;
-    char* c = WholeBefore(p + Width, static_cast<std::uint64_t>(value));
-    BlanksBefore(c, p);
+    Blank<Width>(p);
+    WholeBefore(p + Width, static_cast<std::uint64_t>(value));
     return true;
 }
 
