@@ -85,12 +85,6 @@ char* PutResultLine(char* p, const ResultLine& line, ResultFileSet::LineCache& c
 
 }  // namespace
 
-void AppendResultLine(std::string& out, const ResultLine& line) {
-    char text[kResultLineRoom];
-    ResultFileSet::LineCache cache;
-    out.append(text, static_cast<std::size_t>(PutResultLine(text, line, cache) - text));
-}
-
 bool ResultFileSet::ComponentFile::Put(const ResultLine& line, LineCache& cache) {
     if (used + kResultLineRoom > kBlockSize && !Flush()) return false;
     used = static_cast<std::size_t>(PutResultLine(buffer.get() + used, line, cache) -

@@ -18,7 +18,8 @@ namespace engine {
 /// Missing log K, percentage or coefficient in a result line.
 constexpr double kMissingValue = 9999.0;
 
-/// One result line of a component's file, before formatting.
+/// One result line of a component's file, before formatting: it is written in fixed columns (83
+/// characters and a line end), a value that is not finite as the missing value.
 struct ResultLine {
     int observation = 0;
     std::uint32_t id = 0;
@@ -30,10 +31,6 @@ struct ResultLine {
     double percent = kMissingValue;
     double coefficient = kMissingValue;
 };
-
-/// Appends a result line in its fixed columns (83 characters and a line end). A value that is not
-/// finite is written as the missing value.
-void AppendResultLine(std::string& out, const ResultLine& line);
 
 /// The levels of every species of one solved observation, computed once for its result lines and
 /// its run log.
