@@ -22,22 +22,10 @@ bool IsPlaneComponent(int id) {
 ChemicalSystem BuildChemicalSystem(const Problem& problem, double scaledWith) {
     ChemicalSystem system;
     const RunOptions& o = problem.options;
-    system.temperature = o.temperature;
-    system.surfaceModel = o.surfaceModel;
-    system.area = o.area;
-    system.solids = o.solids;
-    system.c1 = o.c1;
-    system.c2 = o.c2;
-    const double product = scaledWith > 0.0 ? scaledWith : o.area * o.solids;
-    if (o.surfaceModel == 1 && product > 0.0) {
-        system.c1 = o.c1 * kCapacitanceScale / product;
-        system.c2 = o.c2 * kCapacitanceScale / product;
-    }
     for (std::size_t j = 0; j < problem.components.size(); ++j) {
         const Component& c = problem.components[j];
         system.componentIds.push_back(c.id);
         system.componentNames.push_back(c.name);
-        system.totals.push_back(c.total);
         system.charges.push_back(c.charge);
         // The electron's free form is no dissolved species; surface sites and planes are not in
         // solution.
@@ -60,9 +48,6 @@ ChemicalSystem BuildChemicalSystem(const Problem& problem, double scaledWith) {
         out.id = s.id;
         out.name = s.name;
         out.inputType = s.type;
-        out.logK = problem.options.temperatureCorrections == 1
-                       ? VantHoffLogK(s.logK, s.deltaH, problem.options.temperature)
-                       : s.logK;
         out.coefficients = s.coefficients;
         for (const Coefficient& a : s.coefficients) {
             out.charge +=
@@ -70,11 +55,37 @@ ChemicalSystem BuildChemicalSystem(const Problem& problem, double scaledWith) {
             if (IsSurfaceComponent(problem.components[static_cast<std::size_t>(a.component)].id))
                 out.surface = true;
         }
-        out.solidLike =
-            s.type == 4 || s.type == 5 || (s.id >= kFirstSolidId && s.id <= kLastSolidId);
+        out.solidLike = s.type == SpeciesType::kPrecipitated ||
+                        s.type == SpeciesType::kDissolvedSolid ||
+                        (s.id >= kFirstSolidId && s.id <= kLastSolidId);
         system.species.push_back(std::move(out));
     }
+    UpdateChemicalSystem(problem, scaledWith, system);
     return system;
+}
+
+void UpdateChemicalSystem(const Problem& problem, double scaledWith, ChemicalSystem& system) {
+    const RunOptions& o = problem.options;
+    system.temperature = o.temperature;
+    system.surfaceModel = o.surfaceModel;
+    system.area = o.area;
+    system.solids = o.solids;
+    system.c1 = o.c1;
+    system.c2 = o.c2;
+    const double product = scaledWith > 0.0 ? scaledWith : o.area * o.solids;
+    if (o.surfaceModel == 1 && product > 0.0) {
+        system.c1 = o.c1 * kCapacitanceScale / product;
+        system.c2 = o.c2 * kCapacitanceScale / product;
+    }
+    system.totals.resize(problem.components.size());
+    for (std::size_t j = 0; j < problem.components.size(); ++j)
+        system.totals[j] = problem.components[j].total;
+    for (std::size_t i = 0; i < problem.species.size(); ++i) {
+        const Species& s = problem.species[i];
+        system.species[i].logK = o.temperatureCorrections == 1
+                                     ? VantHoffLogK(s.logK, s.deltaH, o.temperature)
+                                     : s.logK;
+    }
 }
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace engine {
 struct SystemSpecies {
     std::uint32_t id = 0;
     std::string name;
-    int inputType = 2;  ///< the type of its input section (2 to 6)
+    SpeciesType inputType = SpeciesType::kComplex;  ///< the type of its input section
     double logK = 0.0;  ///< at the run temperature
     std::vector<Coefficient> coefficients;
     double charge = 0.0;     ///< sum of coefficient x component charge
@@ -47,5 +47,9 @@ bool IsPlaneComponent(int id);
 /// a MultiRun varies those, scaledWith gives the product of the engine input (0: the problem's
 /// own).
 ChemicalSystem BuildChemicalSystem(const Problem& problem, double scaledWith = 0.0);
+
+/// Brings a system built from a problem of the same components and species up to that problem's
+/// temperature, totals, constants and surface options (one observation of a MultiRun).
+void UpdateChemicalSystem(const Problem& problem, double scaledWith, ChemicalSystem& system);
 
 }  // namespace engine

@@ -1,11 +1,12 @@
 #include "engine/EngineRun.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <vector>
 
+#include "engine/CFile.h"
 #include "engine/ChemicalSystem.h"
 #include "engine/EquilibriumSolver.h"
 #include "engine/HeaderText.h"
@@ -14,45 +15,10 @@
 #include "engine/ResultFiles.h"
 #include "engine/RunLog.h"
 #include "engine/SurfaceModel.h"
+#include "engine/TextFormat.h"
 
 namespace engine {
 namespace {
-
-const char* const kMultiRunKinds[] = {"single run", "titration", "two-way analysis", "field data"};
-
-bool ReadWholeFile(const std::string& name, std::string& text) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    text = buffer.str();
-    return true;
-}
-
-bool WriteWholeFile(const std::string& name, const std::string& text) {
-    FilePtr file(std::fopen(name.c_str(), "w"));
-    if (!file) return false;
-    if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) return false;
-    return std::fclose(file.release()) == 0;
-}
-
-std::string Sci(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4E", value);
-    return text;
-}
-
-SolverOptions OptionsOf(const RunOptions& o) {
-    SolverOptions options;
-    options.massBalanceEpsilon = o.massBalanceEpsilon;
-    options.ionicStrengthEpsilon = o.ionicStrengthEpsilon;
-    options.maxIterations = o.maxIterations;
-    options.ionicStrengthMode = o.ionicStrengthMode;
-    options.fixedIonicStrength = o.fixedIonicStrength;
-    options.electroneutrality = o.electroneutrality == 1;
-    return options;
-}
 
 // Everything one call produces; the data object's files are written only when it succeeds.
 class Run {
@@ -60,12 +26,13 @@ class Run {
     explicit Run(std::string baseName) : baseName_(std::move(baseName)), log_(baseName_) {}
 
     EngineStatus Execute();
-    bool WriteLog() const { return log_.WriteTo(baseName_ + ".log"); }
-    /// Removes the data object's files again (when its run log could not be written).
-    void DiscardOutputs();
-    RunLog& Log() { return log_; }
+    /// Writes the run log "<base>.log"; when it cannot be written, the data object's files go
+    /// again, the status becomes a failure and "csolver.log" tells why. Returns the final status.
+    EngineStatus WriteLog(EngineStatus status);
 
   private:
+    /// Removes the data object's files again.
+    void DiscardOutputs();
     EngineStatus Fail(EngineStatus status, const std::vector<std::string>& details);
     EngineStatus Fail(const ParseOutcome& outcome) {
         return Fail(outcome.status, {"   " + outcome.message});
@@ -73,15 +40,31 @@ class Run {
     ParseOutcome ReadObservations();
     void LogObservation(std::size_t number, const ObservationValues& values,
                         const SolveOutcome& outcome, const ChemicalSystem& system,
-                        const EquilibriumSolver& solver, const EquilibriumState& state,
-                        int ionicStrengthMode);
+                        const EquilibriumSolver& solver, const EquilibriumState& state);
 
     std::string baseName_;
     RunLog log_;
     Problem problem_;
     std::vector<ObservationValues> observations_;
     ResultFileSet results_;
+    SpeciesLevels levels_;
+    std::string line_;  // the log line being built
 };
+
+EngineStatus Run::WriteLog(EngineStatus status) {
+    const std::string name = baseName_ + ".log";
+    if (log_.WriteTo(name)) return status;
+    const std::string reason = "   the run log " + name + " cannot be written (" +
+                               std::strerror(errno) + "); this log takes its place";
+    if (status == EngineStatus::kSuccess) {
+        DiscardOutputs();
+        status = Fail(EngineStatus::kBadInput, {reason});
+    } else {
+        log_.Add(reason);
+    }
+    log_.WriteTo(kFallbackLogName);
+    return status;
+}
 
 void Run::DiscardOutputs() {
     results_.Discard();
@@ -117,29 +100,50 @@ ParseOutcome Run::ReadObservations() {
 
 void Run::LogObservation(std::size_t number, const ObservationValues& values,
                          const SolveOutcome& outcome, const ChemicalSystem& system,
-                         const EquilibriumSolver& solver, const EquilibriumState& state,
-                         int ionicStrengthMode) {
-    log_.Add("Observation Number " + std::to_string(number));
+                         const EquilibriumSolver& solver, const EquilibriumState& state) {
+    std::string& line = line_;
+    line = "Observation Number ";
+    AppendInteger(line, static_cast<long long>(number));
+    log_.Add(line);
     if (!values.empty()) {
-        std::string line = "   MultiRun values:";
-        for (double v : values) line += " " + Sci(v);
+        line = "   MultiRun values:";
+        for (double v : values) {
+            line += ' ';
+            AppendScientific(line, v, 0, 4);
+        }
         log_.Add(line);
     }
-    for (const std::string& event : outcome.events) log_.Add("   " + event);
+    for (const std::string& event : outcome.events) {
+        line = "   ";
+        line += event;
+        log_.Add(line);
+    }
     if (!outcome.ok()) return;
-    log_.Add("   Converged: " + std::to_string(outcome.iterations) + " iterations, " +
-             std::to_string(outcome.passes) + " passes");
+    line = "   Converged: ";
+    AppendInteger(line, outcome.iterations);
+    line += " iterations, ";
+    AppendInteger(line, outcome.passes);
+    line += " passes";
+    log_.Add(line);
     if (system.protonIndex >= 0) {
         std::size_t h = static_cast<std::size_t>(system.protonIndex);
-        char text[64];
-        std::snprintf(text, sizeof text, "   pH: %.4f",
-                      -(state.logFree[h] + state.logGammaComponent[h]));
-        log_.Add(text);
+        line = "   pH: ";
+        AppendFixed(line, -(state.logFree[h] + state.logGammaComponent[h]), 0, 4);
+        log_.Add(line);
     }
-    double mu = ionicStrengthMode == -1 ? state.ionicStrength : solver.ComputeIonicStrength(state);
-    log_.Add("   IONIC STRENGTH (mol/L): " + Sci(mu));
-    log_.Add("   TOTAL CHARGE IN SOLUTION (eq/L): " + Sci(solver.ChargeInSolution(state)));
-    log_.Add("   TOTAL SURFACE CHARGE (eq/L): " + Sci(solver.SurfaceCharge(state)));
+    const std::vector<double>& c = levels_.concentration;
+    double mu = solver.Options().ionicStrengthMode == IonicStrengthMode::kFixed
+                    ? state.ionicStrength
+                    : solver.ComputeIonicStrength(state, c);
+    line = "   IONIC STRENGTH (mol/L): ";
+    AppendScientific(line, mu, 0, 4);
+    log_.Add(line);
+    line = "   TOTAL CHARGE IN SOLUTION (eq/L): ";
+    AppendScientific(line, solver.ChargeInSolution(state, c), 0, 4);
+    log_.Add(line);
+    line = "   TOTAL SURFACE CHARGE (eq/L): ";
+    AppendScientific(line, solver.SurfaceCharge(state, c), 0, 4);
+    log_.Add(line);
     if (!system.planes.empty()) {
         double y[2] = {0.0, 0.0};
         for (std::size_t p = 0; p < system.planes.size(); ++p)
@@ -148,8 +152,14 @@ void Run::LogObservation(std::size_t number, const ObservationValues& values,
         static const char* const kPlaneNames[] = {"plane 0", "plane beta", "diffuse layer"};
         int shown = system.surfaceModel == 1 ? 3 : 1;
         for (int p = 0; p < shown; ++p) {
-            log_.Add(std::string("   Surface ") + kPlaneNames[p] + ": sigma " +
-                     Sci(planes.sigma[p]) + " C/m2, psi " + Sci(planes.potential[p]) + " V");
+            line = "   Surface ";
+            line += kPlaneNames[p];
+            line += ": sigma ";
+            AppendScientific(line, planes.sigma[p], 0, 4);
+            line += " C/m2, psi ";
+            AppendScientific(line, planes.potential[p], 0, 4);
+            line += " V";
+            log_.Add(line);
         }
     }
 }
@@ -163,41 +173,48 @@ EngineStatus Run::Execute() {
     if (ParseOutcome r = ParseEngineInput(input, problem_); !r.ok()) return Fail(r);
     if (ParseOutcome r = CheckProblem(problem_); !r.ok()) return Fail(r);
     if (ParseOutcome r = ReadObservations(); !r.ok()) return Fail(r);
-    for (std::size_t k = 0; k < observations_.size(); ++k) {
-        if (ParseOutcome r = CheckObservation(problem_, observations_[k], k + 1); !r.ok())
-            return Fail(r);
+    {
+        Problem scratch = problem_;
+        for (std::size_t k = 0; k < observations_.size(); ++k) {
+            if (ParseOutcome r = CheckObservation(problem_, observations_[k], k + 1, scratch);
+                !r.ok())
+                return Fail(r);
+        }
     }
     log_.Add(std::string("Engine input ") + kEngineInputName + ": format version " +
              std::to_string(problem_.version) + ", " + std::to_string(problem_.components.size()) +
              " components, " + std::to_string(problem_.species.size()) + " species, " +
-             kMultiRunKinds[problem_.multiRun.kind] + ", " + std::to_string(observations_.size()) +
-             " observation(s)");
+             MultiRunKindName(problem_.multiRun.kind) + ", " +
+             std::to_string(observations_.size()) + " observation(s)");
     log_.Add("");
 
-    const SolverOptions options = OptionsOf(problem_.options);
-    EquilibriumState state;
-    std::vector<double> guesses;
-    for (const Component& c : problem_.components) guesses.push_back(c.guess);
+    // What every observation shares is prepared once: the problem's structure, the solver's system
+    // and the result files' lines. Each observation then replaces only the quantities its values
+    // vary and starts from the previous observation's solution.
+    const SolverOptions options = SolverOptionsOf(problem_.options);
+    const double scaledWith = problem_.options.area * problem_.options.solids;
+    Problem current = problem_;
+    ChemicalSystem system = BuildChemicalSystem(problem_);
     {
         std::string failedName;
-        ChemicalSystem first = BuildChemicalSystem(problem_);
-        if (!results_.Create(first, failedName)) {
+        if (!results_.Create(system, failedName)) {
             return Fail(EngineStatus::kBadInput,
                         {"   the result file " + failedName + " cannot be created"});
         }
     }
+    EquilibriumSolver solver(system, options);
+    EquilibriumState state;
+    std::vector<double> guesses;
+    for (const Component& c : problem_.components) guesses.push_back(c.guess);
     for (std::size_t k = 0; k < observations_.size(); ++k) {
-        Problem current = problem_;
-        ApplyObservation(observations_[k], current);
-        ChemicalSystem system =
-            BuildChemicalSystem(current, problem_.options.area * problem_.options.solids);
-        EquilibriumSolver solver(system, options);
+        ApplyObservation(problem_, observations_[k], current);
+        UpdateChemicalSystem(current, scaledWith, system);
         if (!state.initialised) solver.Initialise(guesses, state);
         SolveOutcome outcome = solver.Solve(state);
-        LogObservation(k + 1, observations_[k], outcome, system, solver, state,
-                       options.ionicStrengthMode);
+        if (outcome.ok()) levels_.Compute(system, solver, state);
+        LogObservation(k + 1, observations_[k], outcome, system, solver, state);
         if (!outcome.ok()) return Fail(outcome.status, outcome.failure);
-        if (!results_.Append(system, solver, state, static_cast<int>(k + 1),
+        if (!results_.Append(system, state, levels_, static_cast<int>(k + 1),
                              current.options.reportThreshold)) {
             return Fail(EngineStatus::kBadInput, {"   the result files cannot be written"});
         }
@@ -241,12 +258,7 @@ EngineStatus RunEngine(const std::string& exchangeFile) {
         return EngineStatus::kBadInput;
     }
     Run run(baseName);
-    EngineStatus status = run.Execute();
-    if (!run.WriteLog() && status == EngineStatus::kSuccess) {
-        run.DiscardOutputs();
-        return EngineStatus::kBadInput;
-    }
-    return status;
+    return run.WriteLog(run.Execute());
 }
 
 }  // namespace engine

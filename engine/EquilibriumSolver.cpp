@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/ActivityModel.h"
 #include "engine/DenseLinearSystem.h"
 #include "engine/SurfaceModel.h"
+#include "engine/TextFormat.h"
 
 namespace engine {
 namespace {
@@ -27,12 +27,6 @@ constexpr int kMinSolidRounds = 20;
 
 double Pow10(double x) {
     return std::pow(10.0, std::min(x, kMaxLog));
-}
-
-std::string Format(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
 }
 
 std::string Trimmed(const std::string& name) {
@@ -97,8 +91,8 @@ void EquilibriumSolver::Initialise(const std::vector<double>& guesses,
     state.amount.assign(system_.species.size(), 0.0);
     state.type.clear();
     for (const SystemSpecies& s : system_.species) state.type.push_back(s.inputType);
-    state.ionicStrength = options_.ionicStrengthMode == -1 ? options_.fixedIonicStrength : 0.0;
-    if (options_.ionicStrengthMode == 1) {
+    state.ionicStrength = options_.ionicStrengthMode == IonicStrengthMode::kFixed ? options_.fixedIonicStrength : 0.0;
+    if (options_.ionicStrengthMode == IonicStrengthMode::kComputed) {
         // A first estimate from the totals; the passes correct it.
         double sum = 0.0;
         for (std::size_t j = 0; j < n; ++j) {
@@ -107,10 +101,10 @@ void EquilibriumSolver::Initialise(const std::vector<double>& guesses,
         }
         state.ionicStrength = std::min(0.5 * sum, 1.0);
     }
-    SetActivityCoefficients(options_.ionicStrengthMode == 0 ? 0.0 : state.ionicStrength, state);
+    SetActivityCoefficients(options_.ionicStrengthMode == IonicStrengthMode::kOff ? 0.0 : state.ionicStrength, state);
     // A fixed entity of one component (H2O, a fixed pH or pe) fixes that component exactly.
     for (const SystemSpecies& s : system_.species) {
-        if (s.inputType == 3 && s.coefficients.size() == 1) {
+        if (s.inputType == SpeciesType::kFixed && s.coefficients.size() == 1) {
             const Coefficient& a = s.coefficients[0];
             std::size_t j = static_cast<std::size_t>(a.component);
             state.logFree[j] = std::clamp(-s.logK / a.value - state.logGammaComponent[j],
@@ -134,49 +128,82 @@ double EquilibriumSolver::SpeciesLogC(std::size_t i, const EquilibriumState& sta
     return LogActivityProduct(i, state) - state.logGammaSpecies[i];
 }
 
-double EquilibriumSolver::ComputeIonicStrength(const EquilibriumState& state) const {
-    double sum = 0.0;
-    for (std::size_t j = 0; j < system_.totals.size(); ++j) {
-        if (system_.inSolution[j])
-            sum += system_.charges[j] * system_.charges[j] * Pow10(state.logFree[j]);
-    }
-    for (std::size_t i = 0; i < system_.species.size(); ++i) {
-        const SystemSpecies& s = system_.species[i];
-        if (state.type[i] == 2 && !s.surface)
-            sum += s.charge * s.charge * Pow10(SpeciesLogC(i, state));
-    }
-    return 0.5 * sum;
-}
+namespace {
 
-double EquilibriumSolver::ChargeInSolution(const EquilibriumState& state) const {
+// Sum of charge (or its square) x concentration over the dissolved species and the components in
+// solution; concentration(i) gives the concentration of dissolved species i.
+template <class Concentration>
+double SolutionSum(const ChemicalSystem& system, const EquilibriumState& state, bool squared,
+                   Concentration concentration) {
     double sum = 0.0;
-    for (std::size_t j = 0; j < system_.totals.size(); ++j) {
-        if (system_.inSolution[j]) sum += system_.charges[j] * Pow10(state.logFree[j]);
+    for (std::size_t j = 0; j < system.totals.size(); ++j) {
+        if (!system.inSolution[j]) continue;
+        double weight = squared ? system.charges[j] * system.charges[j] : system.charges[j];
+        sum += weight * Pow10(state.logFree[j]);
     }
-    for (std::size_t i = 0; i < system_.species.size(); ++i) {
-        const SystemSpecies& s = system_.species[i];
-        if (state.type[i] == 2 && !s.surface) sum += s.charge * Pow10(SpeciesLogC(i, state));
+    for (std::size_t i = 0; i < system.species.size(); ++i) {
+        const SystemSpecies& s = system.species[i];
+        if (state.type[i] != SpeciesType::kComplex || s.surface) continue;
+        double weight = squared ? s.charge * s.charge : s.charge;
+        sum += weight * concentration(i);
     }
     return sum;
 }
 
-double EquilibriumSolver::SurfaceCharge(const EquilibriumState& state) const {
+template <class Concentration>
+double PlaneSum(const ChemicalSystem& system, const EquilibriumState& state,
+                Concentration concentration) {
     double sum = 0.0;
-    for (int j : system_.planes) {
-        for (std::size_t i = 0; i < system_.species.size(); ++i) {
-            if (state.type[i] != 2) continue;
-            for (const Coefficient& a : system_.species[i].coefficients) {
-                if (a.component == j) sum += a.value * Pow10(SpeciesLogC(i, state));
+    for (int j : system.planes) {
+        for (std::size_t i = 0; i < system.species.size(); ++i) {
+            if (state.type[i] != SpeciesType::kComplex) continue;
+            for (const Coefficient& a : system.species[i].coefficients) {
+                if (a.component == j) sum += a.value * concentration(i);
             }
         }
     }
     return sum;
 }
 
+}  // namespace
+
+double EquilibriumSolver::ComputeIonicStrength(const EquilibriumState& state) const {
+    return 0.5 * SolutionSum(system_, state, true,
+                             [&](std::size_t i) { return Pow10(SpeciesLogC(i, state)); });
+}
+
+double EquilibriumSolver::ComputeIonicStrength(const EquilibriumState& state,
+                                               const std::vector<double>& concentration) const {
+    return 0.5 * SolutionSum(system_, state, true, [&](std::size_t i) { return concentration[i]; });
+}
+
+double EquilibriumSolver::ChargeInSolution(const EquilibriumState& state) const {
+    return SolutionSum(system_, state, false,
+                       [&](std::size_t i) { return Pow10(SpeciesLogC(i, state)); });
+}
+
+double EquilibriumSolver::ChargeInSolution(const EquilibriumState& state,
+                                           const std::vector<double>& concentration) const {
+    return SolutionSum(system_, state, false, [&](std::size_t i) { return concentration[i]; });
+}
+
+double EquilibriumSolver::SurfaceCharge(const EquilibriumState& state) const {
+    return PlaneSum(system_, state, [&](std::size_t i) { return Pow10(SpeciesLogC(i, state)); });
+}
+
+double EquilibriumSolver::SurfaceCharge(const EquilibriumState& state,
+                                        const std::vector<double>& concentration) const {
+    return PlaneSum(system_, state, [&](std::size_t i) { return concentration[i]; });
+}
+
+double EquilibriumSolver::Concentration(double logC) {
+    return Pow10(logC);
+}
+
 std::vector<int> EquilibriumSolver::Phases(const EquilibriumState& state) const {
     std::vector<int> phases;
     for (std::size_t i = 0; i < system_.species.size(); ++i) {
-        if (state.type[i] == 3 || state.type[i] == 4) phases.push_back(static_cast<int>(i));
+        if (state.type[i] == SpeciesType::kFixed || state.type[i] == SpeciesType::kPrecipitated) phases.push_back(static_cast<int>(i));
     }
     return phases;
 }
@@ -210,7 +237,7 @@ void EquilibriumSolver::EvaluateSolution(const EquilibriumState& state, Evaluati
         }
     }
     for (std::size_t i = 0; i < system_.species.size(); ++i) {
-        if (state.type[i] != 2) continue;
+        if (state.type[i] != SpeciesType::kComplex) continue;
         const SystemSpecies& s = system_.species[i];
         double c = Pow10(SpeciesLogC(i, state));
         e.concentration[i] = c;
@@ -309,15 +336,15 @@ std::vector<std::string> EquilibriumSolver::DescribeResiduals(
         if (r >= n) {
             lines.push_back("   fixed entity or solid " +
                             SpeciesLabel(static_cast<std::size_t>(phases[r - n])) +
-                            ": log activity off by " + Format("%.4E", e.residual[r]));
+                            ": log activity off by " + Scientific(e.residual[r], 4));
         } else if (options_.electroneutrality && static_cast<int>(r) == system_.protonIndex) {
-            lines.push_back("   charge balance: residual " + Format("%.4E", e.residual[r]) +
-                            " eq/L (relative " + Format("%.3E", relative) + ")");
+            lines.push_back("   charge balance: residual " + Scientific(e.residual[r], 4) +
+                            " eq/L (relative " + Scientific(relative, 3) + ")");
         } else {
             lines.push_back("   component " + system_.componentNames[r] + " (" +
                             std::to_string(system_.componentIds[r]) + "): residual " +
-                            Format("%.4E", e.residual[r]) + " mol/L (relative " +
-                            Format("%.3E", relative) + ")");
+                            Scientific(e.residual[r], 4) + " mol/L (relative " +
+                            Scientific(relative, 3) + ")");
         }
     }
     return lines;
@@ -397,8 +424,8 @@ SolveOutcome EquilibriumSolver::Newton(EquilibriumState& state, int& budget) con
 }
 
 SolveOutcome EquilibriumSolver::SolveAssemblage(EquilibriumState& state, int& budget) const {
-    if (options_.ionicStrengthMode != 1) {
-        state.ionicStrength = options_.ionicStrengthMode == -1 ? options_.fixedIonicStrength : 0.0;
+    if (options_.ionicStrengthMode != IonicStrengthMode::kComputed) {
+        state.ionicStrength = options_.ionicStrengthMode == IonicStrengthMode::kFixed ? options_.fixedIonicStrength : 0.0;
         SetActivityCoefficients(state.ionicStrength, state);
         SolveOutcome out = Newton(state, budget);
         out.passes = 1;
@@ -425,7 +452,7 @@ SolveOutcome EquilibriumSolver::SolveAssemblage(EquilibriumState& state, int& bu
     total.status = EngineStatus::kIterationLimit;
     total.failure.push_back("   the ionic strength did not settle within " +
                             std::to_string(passes) + " passes (last " +
-                            Format("%.4E", ionicStrength) + " mol/L)");
+                            Scientific(ionicStrength, 4) + " mol/L)");
     return total;
 }
 
@@ -439,7 +466,7 @@ std::vector<std::vector<double>> EquilibriumSolver::PhaseRows(
 int EquilibriumSolver::MostNegativeSolid(const EquilibriumState& state) const {
     int found = -1;
     for (std::size_t i = 0; i < system_.species.size(); ++i) {
-        if (state.type[i] == 4 && state.amount[i] < 0.0 &&
+        if (state.type[i] == SpeciesType::kPrecipitated && state.amount[i] < 0.0 &&
             (found < 0 || state.amount[i] < state.amount[static_cast<std::size_t>(found)])) {
             found = static_cast<int>(i);
         }
@@ -451,7 +478,7 @@ int EquilibriumSolver::MostSupersaturatedSolid(const EquilibriumState& state, do
     int found = -1;
     index = options_.massBalanceEpsilon;
     for (std::size_t i = 0; i < system_.species.size(); ++i) {
-        if (state.type[i] != 5) continue;
+        if (state.type[i] != SpeciesType::kDissolvedSolid) continue;
         double si = LogActivityProduct(i, state);
         if (si > index) {
             index = si;
@@ -467,8 +494,8 @@ bool EquilibriumSolver::Precipitate(std::size_t s, double index, EquilibriumStat
     std::vector<double> lambda;
     if (!InSpan(PhaseRows(phases), Row(s), lambda, kSpanTolerance)) {
         out.events.push_back(SpeciesLabel(s) + " precipitated (saturation index " +
-                             Format("%.4f", index) + ")");
-        state.type[s] = 4;
+                             Fixed(index, 4) + ")");
+        state.type[s] = SpeciesType::kPrecipitated;
         state.amount[s] = 0.0;
         return true;
     }
@@ -478,7 +505,7 @@ bool EquilibriumSolver::Precipitate(std::size_t s, double index, EquilibriumStat
     double weight = kSpanTolerance;
     for (std::size_t k = 0; k < phases.size(); ++k) {
         std::size_t i = static_cast<std::size_t>(phases[k]);
-        if (state.type[i] == 4 && std::fabs(lambda[k]) > weight) {
+        if (state.type[i] == SpeciesType::kPrecipitated && std::fabs(lambda[k]) > weight) {
             weight = std::fabs(lambda[k]);
             replaced = phases[k];
         }
@@ -487,15 +514,15 @@ bool EquilibriumSolver::Precipitate(std::size_t s, double index, EquilibriumStat
         out.status = EngineStatus::kPhaseRule;
         out.failure.push_back(
             "   " + SpeciesLabel(s) + " is supersaturated (saturation index " +
-            Format("%.4f", index) +
+            Fixed(index, 4) +
             ") but its reaction is a combination of the fixed entities, so it cannot precipitate");
         return false;
     }
     std::size_t q = static_cast<std::size_t>(replaced);
     out.events.push_back(SpeciesLabel(s) + " precipitated in place of " + SpeciesLabel(q));
-    state.type[q] = 5;
+    state.type[q] = SpeciesType::kDissolvedSolid;
     state.amount[q] = 0.0;
-    state.type[s] = 4;
+    state.type[s] = SpeciesType::kPrecipitated;
     state.amount[s] = 0.0;
     return true;
 }
@@ -523,7 +550,7 @@ SolveOutcome EquilibriumSolver::Solve(EquilibriumState& state) const {
     }
     std::size_t solids = 0;
     for (const SystemSpecies& s : system_.species)
-        solids += (s.inputType == 4 || s.inputType == 5) ? 1 : 0;
+        solids += (s.inputType == SpeciesType::kPrecipitated || s.inputType == SpeciesType::kDissolvedSolid) ? 1 : 0;
     const int rounds = kMinSolidRounds + 2 * static_cast<int>(solids);
     int budget = kBudgetFactor * options_.maxIterations;
     for (int round = 0; round <= rounds; ++round) {
@@ -538,7 +565,7 @@ SolveOutcome EquilibriumSolver::Solve(EquilibriumState& state) const {
         if (int dissolving = MostNegativeSolid(state); dissolving >= 0) {
             std::size_t i = static_cast<std::size_t>(dissolving);
             total.events.push_back(SpeciesLabel(i) + " dissolved");
-            state.type[i] = 5;
+            state.type[i] = SpeciesType::kDissolvedSolid;
             state.amount[i] = 0.0;
             continue;
         }

@@ -32,6 +32,9 @@ class EquilibriumSolver {
     /// The solver keeps references to both; they must outlive it.
     EquilibriumSolver(const ChemicalSystem& system, const SolverOptions& options);
 
+    /// The options it solves with.
+    const SolverOptions& Options() const { return options_; }
+
     /// Starts a state from the guesses (log10 free concentrations); single-component fixed entities
     /// set their component at once.
     void Initialise(const std::vector<double>& guesses, EquilibriumState& state) const;
@@ -52,6 +55,16 @@ class EquilibriumSolver {
     /// Charge of the surface species on the electrostatic planes, in eq/L (0 without a surface
     /// model).
     double SurfaceCharge(const EquilibriumState& state) const;
+    /// The same three sums from the concentrations of the species already at hand (read for the
+    /// dissolved species: Concentration(SpeciesLogC(i))).
+    double ComputeIonicStrength(const EquilibriumState& state,
+                                const std::vector<double>& concentration) const;
+    double ChargeInSolution(const EquilibriumState& state,
+                            const std::vector<double>& concentration) const;
+    double SurfaceCharge(const EquilibriumState& state,
+                         const std::vector<double>& concentration) const;
+    /// 10^logC, with log C held below the range limit of double precision numbers.
+    static double Concentration(double logC);
     /// Sets the activity coefficients of the state for an ionic strength.
     void SetActivityCoefficients(double ionicStrength, EquilibriumState& state) const;
 

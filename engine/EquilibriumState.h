@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/Problem.h"
+
 namespace engine {
 
 /// The unknowns of an equilibrium and what follows from them; kept from one observation to the
@@ -9,7 +11,7 @@ namespace engine {
 struct EquilibriumState {
     std::vector<double> logFree;  ///< log10 free concentration of each component
     std::vector<double> amount;   ///< mol/L of each fixed entity and precipitated solid, else 0
-    std::vector<int> type;        ///< current type of each species (solids switch 4 and 5)
+    std::vector<SpeciesType> type;  ///< current type of each species (solids switch 4 and 5)
     std::vector<double> logGammaComponent;
     std::vector<double> logGammaSpecies;
     double ionicStrength = 0.0;  ///< mol/L, as used for the activity coefficients

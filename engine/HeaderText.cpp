@@ -1,7 +1,8 @@
 #include "engine/HeaderText.h"
 
-#include <cstdarg>
-#include <cstdio>
+#include <string_view>
+
+#include "engine/TextFormat.h"
 
 namespace engine {
 namespace {
@@ -12,21 +13,23 @@ const char* const kSectionTitles[] = {
     "TYPE V - DISSOLVED SOLIDS", "TYPE VI - SPECIES NOT CONSIDERED",
 };
 
-const char* const kMultiRunKinds[] = {"single run", "titration", "two-way analysis", "field data"};
+constexpr int kNameWidth = 20;
 
-std::string Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string Line(const char* format, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return std::string(text) + "\n";
+const char* IonicStrengthModeName(IonicStrengthMode mode) {
+    return mode == IonicStrengthMode::kComputed ? "computed"
+           : mode == IonicStrengthMode::kFixed  ? "fixed"
+                                                : "off";
 }
 
-const char* IonicStrengthMode(int mode) {
-    return mode == 1 ? "computed" : mode == -1 ? "fixed" : "off";
+const char* YesNo(bool value, const char* yes, const char* no) {
+    return value ? yes : no;
+}
+
+// Ends the line begun at start; a line holds at most 511 characters before its line end.
+void EndLine(std::string& text, std::size_t start) {
+    constexpr std::size_t kLongestLine = 511;
+    if (text.size() - start > kLongestLine) text.resize(start + kLongestLine);
+    text += '\n';
 }
 
 }  // namespace
@@ -35,53 +38,102 @@ std::string HeaderText(const Problem& problem, const std::string& baseName,
                        std::size_t observations) {
     const RunOptions& o = problem.options;
     std::string text;
-    text += Line("Chemical equilibrium problem: %s", baseName.c_str());
-    text +=
-        Line("MultiRun: %s, %zu observation(s), %d variable(s)",
-             kMultiRunKinds[problem.multiRun.kind], observations, problem.multiRun.variableCount);
-    text += Line("Temperature: %.1f C, temperature corrections %s", o.temperature,
-                 o.temperatureCorrections == 1 ? "on" : "off");
-    text += Line("Activity coefficients: Davies (0.3 I), ionic-strength mode %s",
-                 IonicStrengthMode(o.ionicStrengthMode));
-    if (o.ionicStrengthMode == -1)
-        text += Line("Fixed ionic-strength value: %.4E mol/L", o.fixedIonicStrength);
-    text += Line("pH from electroneutrality: %s", o.electroneutrality == 1 ? "yes" : "no");
-    text += Line("Surface model: %d", o.surfaceModel);
-    if (o.surfaceModel != 0) {
-        text += Line("Surface area: %.4G m2/g, solids: %.4G g/L, C1: %.3E, C2: %.3E", o.area,
-                     o.solids, o.c1, o.c2);
+    std::size_t start = 0;
+    auto begin = [&](std::string_view words) {
+        start = text.size();
+        text += words;
+    };
+    begin("Chemical equilibrium problem: ");
+    text += baseName;
+    EndLine(text, start);
+    begin("MultiRun: ");
+    text += MultiRunKindName(problem.multiRun.kind);
+    text += ", ";
+    AppendInteger(text, static_cast<long long>(observations));
+    text += " observation(s), ";
+    AppendInteger(text, problem.multiRun.variableCount);
+    text += " variable(s)";
+    EndLine(text, start);
+    begin("Temperature: ");
+    AppendFixed(text, o.temperature, 0, 1);
+    text += " C, temperature corrections ";
+    text += YesNo(o.temperatureCorrections == 1, "on", "off");
+    EndLine(text, start);
+    begin("Activity coefficients: Davies (0.3 I), ionic-strength mode ");
+    text += IonicStrengthModeName(o.ionicStrengthMode);
+    EndLine(text, start);
+    if (o.ionicStrengthMode == IonicStrengthMode::kFixed) {
+        begin("Fixed ionic-strength value: ");
+        AppendScientific(text, o.fixedIonicStrength, 0, 4);
+        text += " mol/L";
+        EndLine(text, start);
     }
-    text += Line("Mass-balance epsilon: %.2E, ionic-strength epsilon: %.2E, maximum iterations: %d",
-                 o.massBalanceEpsilon, o.ionicStrengthEpsilon, o.maxIterations);
-    text += Line("Columns: components - id, name, charge, total (mol/L), starting log guess;");
-    text += Line(
+    begin("pH from electroneutrality: ");
+    text += YesNo(o.electroneutrality == 1, "yes", "no");
+    EndLine(text, start);
+    begin("Surface model: ");
+    AppendInteger(text, o.surfaceModel);
+    EndLine(text, start);
+    if (o.surfaceModel != 0) {
+        begin("Surface area: ");
+        AppendGeneral(text, o.area, 4);
+        text += " m2/g, solids: ";
+        AppendGeneral(text, o.solids, 4);
+        text += " g/L, C1: ";
+        AppendScientific(text, o.c1, 0, 3);
+        text += ", C2: ";
+        AppendScientific(text, o.c2, 0, 3);
+        EndLine(text, start);
+    }
+    begin("Mass-balance epsilon: ");
+    AppendScientific(text, o.massBalanceEpsilon, 0, 2);
+    text += ", ionic-strength epsilon: ";
+    AppendScientific(text, o.ionicStrengthEpsilon, 0, 2);
+    text += ", maximum iterations: ";
+    AppendInteger(text, o.maxIterations);
+    EndLine(text, start);
+    text += "Columns: components - id, name, charge, total (mol/L), starting log guess;\n";
+    text +=
         "         species - id, name, log K at 25 C, delta H (kJ/mol), coefficients and "
-        "components.");
+        "components.\n";
     text += "\n";
 
-    text += Line("%s", kSectionTitles[0]);
+    text += kSectionTitles[0];
+    text += '\n';
     for (const Component& c : problem.components) {
-        text +=
-            Line("%7d %-20.20s %3d %12.4E %7.2f", c.id, c.name.c_str(), c.charge, c.total, c.guess);
+        start = text.size();
+        AppendInteger(text, c.id, 7);
+        text += ' ';
+        AppendPadded(text, c.name, kNameWidth);
+        text += ' ';
+        AppendInteger(text, c.charge, 3);
+        text += ' ';
+        AppendScientific(text, c.total, 12, 4);
+        text += ' ';
+        AppendFixed(text, c.guess, 7, 2);
+        EndLine(text, start);
     }
     text += "\n";
-    for (int type = 2; type <= 6; ++type) {
-        text += Line("%s", kSectionTitles[type - 1]);
+    for (int type = static_cast<int>(SpeciesType::kComplex);
+         type <= static_cast<int>(SpeciesType::kExcluded); ++type) {
+        text += kSectionTitles[type - 1];
+        text += '\n';
         for (const Species& s : problem.species) {
-            if (s.type != type) continue;
-            std::string line;
-            char head[128];
-            std::snprintf(head, sizeof head, "%7u %-20.20s %9.3f %9.3f",
-                          static_cast<unsigned>(s.id), s.name.c_str(), s.logK, s.deltaH);
-            line = head;
+            if (s.type != static_cast<SpeciesType>(type)) continue;
+            AppendInteger(text, s.id, 7);
+            text += ' ';
+            AppendPadded(text, s.name, kNameWidth);
+            text += ' ';
+            AppendFixed(text, s.logK, 9, 3);
+            text += ' ';
+            AppendFixed(text, s.deltaH, 9, 3);
             for (const Coefficient& a : s.coefficients) {
-                char part[64];
-                std::snprintf(
-                    part, sizeof part, " %7.2f %s", a.value,
-                    problem.components[static_cast<std::size_t>(a.component)].name.c_str());
-                line += part;
+                text += ' ';
+                AppendFixed(text, a.value, 7, 2);
+                text += ' ';
+                text += problem.components[static_cast<std::size_t>(a.component)].name;
             }
-            text += line + "\n";
+            text += '\n';
         }
         text += "\n";
     }

@@ -87,7 +87,9 @@ ParseOutcome ParseOptionsLine(const std::string& line, int version, RunOptions& 
     } else {
         options.surfaceModel = 0;
     }
-    if (!scan.ReadInt(options.ionicStrengthMode, 2)) return fail("ionic-strength mode");
+    int mode = 0;
+    if (!scan.ReadInt(mode, 2)) return fail("ionic-strength mode");
+    options.ionicStrengthMode = static_cast<IonicStrengthMode>(mode);
     if (!scan.ReadDouble(options.massBalanceEpsilon)) return fail("mass-balance epsilon");
     if (!scan.ReadDouble(options.reportThreshold)) return fail("reporting threshold");
     if (!scan.ReadInt(options.maxIterations)) return fail("maximum number of iterations");
@@ -147,7 +149,7 @@ ParseOutcome ParseSpeciesLine(const std::string& line, std::size_t lineNumber, i
                                                  LineRef(lineNumber) + " is not a valid id"};
     }
     species.id = static_cast<std::uint32_t>(id);
-    species.type = type;
+    species.type = static_cast<SpeciesType>(type);
     if (!scan.ReadFixed(species.name, kSpeciesNameLength)) {
         return Bad("the species line " + LineRef(lineNumber) + " has no 20-character name");
     }
@@ -259,7 +261,8 @@ ParseOutcome ParseEngineInput(const std::string& text, Problem& problem) {
             if (!scan.ReadInt(type) || !scan.AtEnd()) {
                 return Bad("a species section does not start with its type on " + LineRef(i));
             }
-            if (type < 2 || type > 6) {
+            if (type < static_cast<int>(SpeciesType::kComplex) ||
+                type > static_cast<int>(SpeciesType::kExcluded)) {
                 return Bad("species type " + std::to_string(type) + " on " + LineRef(i) +
                            " is not 2 to 6");
             }

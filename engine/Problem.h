@@ -22,6 +22,26 @@ constexpr int kLastSiteId = 145;
 constexpr std::uint32_t kFirstSolidId = 175901;
 constexpr std::uint32_t kLastSolidId = 399999;
 
+/// The type of a species: the section of the engine input it comes from (2 to 6) and, in the
+/// result files, also the component itself (1) and the pseudo lines of the totals (7). Solids move
+/// between kPrecipitated and kDissolvedSolid as they precipitate and dissolve.
+enum class SpeciesType : int {
+    kComponent = 1,
+    kComplex = 2,
+    kFixed = 3,
+    kPrecipitated = 4,
+    kDissolvedSolid = 5,
+    kExcluded = 6,
+    kTotal = 7,
+};
+
+/// How the activity coefficients follow the ionic strength.
+enum class IonicStrengthMode : int {
+    kFixed = -1,    ///< a given value
+    kOff = 0,       ///< activity coefficients of one
+    kComputed = 1,  ///< from the solution, in passes
+};
+
 /// One line of the component section of the engine input.
 struct Component {
     int id = 0;
@@ -40,11 +60,11 @@ struct Coefficient {
     double value = 0.0;
 };
 
-/// One species line of the engine input with the type of its section (2 to 6).
+/// One species line of the engine input with the type of its section.
 struct Species {
     std::uint32_t id = 0;
     std::string name;  ///< 20 characters, a leading "~" already turned back into a blank
-    int type = 2;
+    SpeciesType type = SpeciesType::kComplex;
     int logKVariable = 0;
     double logK = 0.0;  ///< formation constant from the components at 25 degrees C
     std::vector<Coefficient> coefficients;
@@ -65,7 +85,7 @@ struct RunOptions {
     double solids = 0.0;  ///< g/L
     double c1 = 0.0;
     double c2 = 0.0;
-    int ionicStrengthMode = 0;  ///< 0 off, 1 computed, -1 fixed
+    IonicStrengthMode ionicStrengthMode = IonicStrengthMode::kOff;
     double massBalanceEpsilon = 1e-4;
     double reportThreshold = 0.01;  ///< percentages below it (in per cent) are reported as 0
     int maxIterations = 100;
@@ -80,6 +100,13 @@ struct MultiRunLine {
     int variableCount = 0;
     std::string pointsFile;
 };
+
+/// The name of a MultiRun kind as the header and the run log give it.
+inline const char* MultiRunKindName(int kind) {
+    static const char* const kNames[] = {"single run", "titration", "two-way analysis",
+                                         "field data"};
+    return kind >= 0 && kind <= 3 ? kNames[kind] : "unknown";
+}
 
 /// A whole engine input.
 struct Problem {

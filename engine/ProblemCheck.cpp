@@ -99,7 +99,7 @@ ParseOutcome CheckSurface(const Problem& problem, double area, double solids) {
         return Bad("the capacitance C1 of " + name + " is not above 0");
     if (model == 1 && !(o.c2 > 0.0))
         return Bad("the capacitance C2 of " + name + " is not above 0");
-    if (o.ionicStrengthMode == 0)
+    if (o.ionicStrengthMode == IonicStrengthMode::kOff)
         return Bad(name + " needs ionic-strength corrections on (computed or fixed)");
     if (model == 1) {
         if (!HasComponent(problem, kPsi0Id) || !HasComponent(problem, kPsiBId)) {
@@ -129,11 +129,13 @@ ParseOutcome CheckProblem(const Problem& problem) {
     if (o.temperatureCorrections != 0 && o.temperatureCorrections != 1) {
         return Bad("the temperature-corrections switch is neither 0 nor 1");
     }
-    if (o.ionicStrengthMode < -1 || o.ionicStrengthMode > 1) {
-        return Bad("the ionic-strength mode " + std::to_string(o.ionicStrengthMode) +
-                   " is not -1, 0 or 1");
+    if (o.ionicStrengthMode != IonicStrengthMode::kFixed &&
+        o.ionicStrengthMode != IonicStrengthMode::kOff &&
+        o.ionicStrengthMode != IonicStrengthMode::kComputed) {
+        return Bad("the ionic-strength mode " +
+                   std::to_string(static_cast<int>(o.ionicStrengthMode)) + " is not -1, 0 or 1");
     }
-    if (o.ionicStrengthMode == -1 &&
+    if (o.ionicStrengthMode == IonicStrengthMode::kFixed &&
         !(o.fixedIonicStrength > 0.0 && o.fixedIonicStrength <= kMaxIonicStrength)) {
         return Bad("the fixed ionic strength " + Num(o.fixedIonicStrength) +
                    " is not above 0 and at most 100");
@@ -232,25 +234,38 @@ ParseOutcome CheckProblem(const Problem& problem) {
 }
 
 ParseOutcome CheckObservation(const Problem& problem, const ObservationValues& values,
-                              std::size_t observation) {
-    Problem copy = problem;
-    ApplyObservation(values, copy);
-    std::string where = " (observation " + std::to_string(observation) + " of the points file)";
+                              std::size_t observation, Problem& scratch) {
+    ApplyObservation(problem, values, scratch);
+    const Problem& copy = scratch;
+    auto where = [&] {
+        return " (observation " + std::to_string(observation) + " of the points file)";
+    };
     if (ParseOutcome r = CheckTemperature(copy.options.temperature); !r.ok())
-        return Bad(r.message + where);
+        return Bad(r.message + where());
     if (ParseOutcome r = CheckSurface(copy, copy.options.area, copy.options.solids); !r.ok()) {
-        return Bad(r.message + where);
+        return Bad(r.message + where());
     }
     for (const Component& c : copy.components) {
-        if (ParseOutcome r = CheckTotal(c, c.total); !r.ok()) return Bad(r.message + where);
+        if (ParseOutcome r = CheckTotal(c, c.total); !r.ok()) return Bad(r.message + where());
     }
     for (const Species& s : copy.species) {
         if (std::fabs(s.logK) > kMaxAbsLogK || std::fabs(s.deltaH) > kMaxAbsDeltaH) {
             return Bad("species " + std::to_string(s.id) +
-                       " gets a log K or delta H beyond its range" + where);
+                       " gets a log K or delta H beyond its range" + where());
         }
     }
     return {};
+}
+
+void ApplyObservation(const Problem& problem, const ObservationValues& values, Problem& current) {
+    current.options = problem.options;
+    for (std::size_t j = 0; j < problem.components.size(); ++j)
+        current.components[j].total = problem.components[j].total;
+    for (std::size_t i = 0; i < problem.species.size(); ++i) {
+        current.species[i].logK = problem.species[i].logK;
+        current.species[i].deltaH = problem.species[i].deltaH;
+    }
+    ApplyObservation(values, current);
 }
 
 void ApplyObservation(const ObservationValues& values, Problem& problem) {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 
 #include "engine/ProblemCheck.h"
+#include "engine/TextFormat.h"
 
 namespace engine {
 namespace {
@@ -12,31 +15,16 @@ namespace {
 constexpr int kNameWidth = 20;
 constexpr double kLogOfZero = -99.999;  // log C written for a total of exactly 0
 constexpr double kLargestPercent = 9998.0;
-constexpr double kLargestLogC = 300.0;
-
-std::string Fit(double value, int width, int decimals) {
-    char text[64];
-    for (int d = decimals; d >= 0; --d) {
-        std::snprintf(text, sizeof text, "%*.*f", width, d, value);
-        if (static_cast<int>(std::string(text).size()) <= width) return text;
-    }
-    std::snprintf(text, sizeof text, "%*.*f", width, 0, kMissingValue);
-    return text;
-}
-
-// Concentrations stay printable: a log C beyond double precision is written as 1E+300.
-double Concentration(double logC) {
-    return std::pow(10.0, std::min(logC, kLargestLogC));
-}
+// Each file's text goes out in blocks of about this size.
+constexpr std::size_t kBlockSize = 1 << 18;
+// Room for one result line, whatever its values.
+constexpr std::size_t kResultLineRoom = 256;
+// The usual lengths of the kept texts: the id and name (30), a number field (8).
+constexpr std::size_t kHeadText = 32;
+constexpr std::size_t kShortText = 16;
 
 double SafeLog(double value) {
     return value == 0.0 ? kLogOfZero : std::log10(std::fabs(value));
-}
-
-std::string Pad(const std::string& name) {
-    std::string out = name.substr(0, kNameWidth);
-    out.resize(kNameWidth, ' ');
-    return out;
 }
 
 double Percent(double part, double denominator, double threshold) {
@@ -46,39 +34,101 @@ double Percent(double part, double denominator, double threshold) {
     return std::fabs(p) < threshold ? 0.0 : p;
 }
 
+
 }  // namespace
 
-std::string FormatResultLine(const ResultLine& line) {
-    char head[64];
-    std::snprintf(head, sizeof head, "%4d%8u %s %1d %12.4E", line.observation,
-                  static_cast<unsigned>(line.id), Pad(line.name).c_str(), line.type,
-                  line.concentration);
-    std::string out = head;
-    out += Fit(line.logC, 11, 4);
-    out += Fit(line.logK, 8, 3);
-    out += Fit(line.percent, 8, 2);
-    out += Fit(line.coefficient, 8, 2);
-    out += '\n';
-    return out;
+char* ResultFileSet::CachedField::Put(char* p, double v, int width, int decimals) {
+    if (!(v == value)) {
+        value = v;
+        size = static_cast<std::size_t>(PutFitted(text, v, width, decimals, kMissingValue) - text);
+    }
+    // Copies of a size known when compiled need no call; the line's room takes the excess.
+    if (size <= kShortText) {
+        std::memcpy(p, text, kShortText);
+    } else {
+        std::memcpy(p, text, size);
+    }
+    return p + size;
 }
 
-std::vector<ResultLine> ComponentBlock(const ChemicalSystem& system,
-                                       const EquilibriumSolver& solver,
-                                       const EquilibriumState& state, std::size_t j,
-                                       int observation, double threshold) {
-    std::vector<ResultLine> lines;
+namespace {
+
+char* PutResultLine(char* p, const ResultLine& line, ResultFileSet::LineCache& cache) {
+    p = PutInteger(p, line.observation, 4);
+    if (cache.headSize == 0) {
+        char head[kResultLineRoom];
+        char* h = PutInteger(head, line.id, 8);
+        *h++ = ' ';
+        h = PutPadded(h, line.name, kNameWidth);
+        *h++ = ' ';
+        cache.head.assign(head, static_cast<std::size_t>(h - head));
+        cache.headSize = cache.head.size();
+        cache.head.resize(std::max(cache.headSize, kHeadText), ' ');
+    }
+    if (cache.headSize <= kHeadText) {
+        std::memcpy(p, cache.head.data(), kHeadText);
+    } else {
+        std::memcpy(p, cache.head.data(), cache.headSize);
+    }
+    p += cache.headSize;
+    p = PutInteger(p, static_cast<int>(line.type), 1);
+    *p++ = ' ';
+    p = PutScientific(p, std::isfinite(line.concentration) ? line.concentration : kMissingValue,
+                      12, 4);
+    p = PutFitted(p, line.logC, 11, 4, kMissingValue);
+    p = cache.logK.Put(p, line.logK, 8, 3);
+    p = cache.percent.Put(p, line.percent, 8, 2);
+    p = cache.coefficient.Put(p, line.coefficient, 8, 2);
+    *p++ = '\n';
+    return p;
+}
+
+}  // namespace
+
+bool ResultFileSet::ComponentFile::Put(const ResultLine& line, LineCache& cache) {
+    if (used + kResultLineRoom > kBlockSize && !Flush()) return false;
+    used = static_cast<std::size_t>(PutResultLine(buffer.get() + used, line, cache) -
+                                    buffer.get());
+    return true;
+}
+
+bool ResultFileSet::ComponentFile::Flush() {
+    bool ok = WriteBlock(file.get(), std::string_view(buffer.get(), used));
+    written += used;
+    used = 0;
+    return ok;
+}
+
+void SpeciesLevels::Compute(const ChemicalSystem& system, const EquilibriumSolver& solver,
+                            const EquilibriumState& state) {
+    const std::size_t n = system.species.size();
+    logActivityProduct.resize(n);
+    logC.resize(n);
+    concentration.assign(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        logActivityProduct[i] = solver.LogActivityProduct(i, state);
+        logC[i] = logActivityProduct[i] - state.logGammaSpecies[i];
+        const SpeciesType type = state.type[i];
+        bool reported = type == SpeciesType::kComplex ||
+                        (type != SpeciesType::kFixed && type != SpeciesType::kPrecipitated &&
+                         type != SpeciesType::kDissolvedSolid && !system.species[i].solidLike);
+        if (reported) concentration[i] = EquilibriumSolver::Concentration(logC[i]);
+    }
+}
+
+bool ResultFileSet::AppendBlock(const ChemicalSystem& system, const EquilibriumState& state,
+                                const SpeciesLevels& levels, std::size_t j, int observation,
+                                double threshold) {
+    ComponentFile& file = files_[j];
     const int id = system.componentIds[j];
     const bool surfaceComponent = !system.inSolution[j] && id != kElectronId;
     double denominator = system.totals[j];
-    for (std::size_t i = 0; i < system.species.size(); ++i) {
-        if (state.type[i] != 3) continue;
-        for (const Coefficient& a : system.species[i].coefficients) {
-            if (static_cast<std::size_t>(a.component) == j)
-                denominator -= a.value * state.amount[i];
-        }
+    for (const Term& t : file.terms) {
+        if (state.type[t.species] == SpeciesType::kFixed)
+            denominator -= t.coefficient * state.amount[t.species];
     }
     const bool plane = IsPlaneComponent(id);
-    double freeConc = Concentration(state.logFree[j]);
+    double freeConc = EquilibriumSolver::Concentration(state.logFree[j]);
     // A plane's free form is its electrostatic activity, not an amount of anything.
     double dissolved = plane ? 0.0 : freeConc;
     double onSurface = surfaceComponent && !plane ? freeConc : 0.0;
@@ -87,21 +137,19 @@ std::vector<ResultLine> ComponentBlock(const ChemicalSystem& system,
     component.observation = observation;
     component.id = static_cast<std::uint32_t>(id);
     component.name = system.componentNames[j];
-    component.type = 1;
+    component.type = SpeciesType::kComponent;
     component.concentration = freeConc;
     component.logC = state.logFree[j];
     component.logK = 0.0;
     component.percent = plane ? kMissingValue : Percent(freeConc, denominator, threshold);
     component.coefficient = 1.0;
-    lines.push_back(component);
+    std::size_t slot = 0;
+    if (!file.Put(component, file.caches[slot++])) return false;
 
-    for (std::size_t i = 0; i < system.species.size(); ++i) {
+    for (const Term& t : file.lines) {
+        const std::size_t i = t.species;
         const SystemSpecies& s = system.species[i];
-        double a = 0.0;
-        for (const Coefficient& c : s.coefficients) {
-            if (static_cast<std::size_t>(c.component) == j) a = c.value;
-        }
-        if (a == 0.0) continue;
+        const double a = t.coefficient;
         ResultLine line;
         line.observation = observation;
         line.id = s.id;
@@ -110,60 +158,59 @@ std::vector<ResultLine> ComponentBlock(const ChemicalSystem& system,
         line.logK = s.logK;
         line.coefficient = a;
         switch (state.type[i]) {
-            case 2: {
-                line.logC = solver.SpeciesLogC(i, state);
-                line.concentration = Concentration(line.logC);
+            case SpeciesType::kComplex:
+                line.logC = levels.logC[i];
+                line.concentration = levels.concentration[i];
                 line.percent =
                     plane ? kMissingValue : Percent(a * line.concentration, denominator, threshold);
                 dissolved += a * line.concentration;
                 if (s.surface) onSurface += a * line.concentration;
                 break;
-            }
-            case 3:
+            case SpeciesType::kFixed:
                 line.concentration = state.amount[i];
                 line.logC = SafeLog(state.amount[i]);
                 break;
-            case 4:
+            case SpeciesType::kPrecipitated:
                 line.concentration = state.amount[i];
                 line.logC = 0.0;
                 line.percent = Percent(a * state.amount[i], denominator, threshold);
                 break;
-            case 5:
-                line.logC = solver.LogActivityProduct(i, state);
+            case SpeciesType::kDissolvedSolid:
+                line.logC = levels.logActivityProduct[i];
                 line.percent = 0.0;
                 break;
             default:
                 if (s.solidLike) {
-                    line.logC = solver.LogActivityProduct(i, state);
+                    line.logC = levels.logActivityProduct[i];
                 } else {
-                    line.logC = solver.SpeciesLogC(i, state);
-                    line.concentration = Concentration(line.logC);
+                    line.logC = levels.logC[i];
+                    line.concentration = levels.concentration[i];
                 }
                 break;
         }
-        lines.push_back(line);
+        if (!file.Put(line, file.caches[slot++])) return false;
     }
 
-    auto pseudo = [&](int pseudoId, const std::string& name, double value, double logValue) {
-        ResultLine line;
-        line.observation = observation;
-        line.id = static_cast<std::uint32_t>(pseudoId);
-        line.name = name;
-        line.type = 7;
-        line.concentration = value;
-        line.logC = logValue;
-        lines.push_back(line);
+    ResultLine pseudo;
+    pseudo.observation = observation;
+    pseudo.type = SpeciesType::kTotal;
+    auto total = [&](int pseudoId, std::string_view name, double value, double logValue) {
+        pseudo.id = static_cast<std::uint32_t>(pseudoId);
+        pseudo.name = name;
+        pseudo.concentration = value;
+        pseudo.logC = logValue;
+        return file.Put(pseudo, file.caches[slot++]);
     };
     if (id == kProtonId) {
         double logActivity = state.logFree[j] + state.logGammaComponent[j];
-        pseudo(kProtonActivityId, "Activity of H+", Concentration(logActivity), logActivity);
+        if (!total(kProtonActivityId, "Activity of H+",
+                   EquilibriumSolver::Concentration(logActivity), logActivity))
+            return false;
     }
-    const std::string& name = system.componentNames[j];
-    pseudo(kTotalDissolvedBase + id, "Total " + name, dissolved, SafeLog(dissolved));
-    pseudo(kTotalSurfaceBase + id, "Sorbed " + name, onSurface, SafeLog(onSurface));
-    pseudo(kTotalMinusSurfaceBase + id, "Dissolved " + name, dissolved - onSurface,
-           SafeLog(dissolved - onSurface));
-    return lines;
+    return total(kTotalDissolvedBase + id, file.total, dissolved, SafeLog(dissolved)) &&
+           total(kTotalSurfaceBase + id, file.sorbed, onSurface, SafeLog(onSurface)) &&
+           total(kTotalMinusSurfaceBase + id, file.dissolved, dissolved - onSurface,
+                 SafeLog(dissolved - onSurface));
 }
 
 std::string ResultFileName(int componentId) {
@@ -172,53 +219,65 @@ std::string ResultFileName(int componentId) {
 
 bool ResultFileSet::Create(const ChemicalSystem& system, std::string& failedName) {
     for (std::size_t j = 0; j < system.componentIds.size(); ++j) {
-        std::string name = ResultFileName(system.componentIds[j]);
-        FilePtr file(std::fopen(name.c_str(), "w"));
-        if (!file) {
-            failedName = name;
+        ComponentFile file;
+        file.name = ResultFileName(system.componentIds[j]);
+        file.file = OpenForRewrite(file.name);
+        if (!file.file) {
+            failedName = file.name;
             Discard();
             return false;
         }
-        names_.push_back(name);
         std::size_t count = 1 + 3 + (system.componentIds[j] == kProtonId ? 1 : 0);
-        for (const SystemSpecies& s : system.species) {
-            for (const Coefficient& c : s.coefficients) {
-                if (static_cast<std::size_t>(c.component) == j) ++count;
+        for (std::size_t i = 0; i < system.species.size(); ++i) {
+            // A species is listed with its last coefficient for the component, when not 0.
+            double last = 0.0;
+            for (const Coefficient& c : system.species[i].coefficients) {
+                if (static_cast<std::size_t>(c.component) != j) continue;
+                ++count;
+                file.terms.push_back({i, c.value});
+                last = c.value;
             }
+            if (last != 0.0) file.lines.push_back({i, last});
         }
+        const std::string& name = system.componentNames[j];
+        file.total = "Total " + name;
+        file.sorbed = "Sorbed " + name;
+        file.dissolved = "Dissolved " + name;
+        file.caches.resize(count + 1);
+        file.buffer = std::make_unique<char[]>(kBlockSize);
         // The count line is exactly 6 bytes, so that the first result line starts at byte 6.
-        std::fprintf(file.get(), "%5zu\n", count);
+        char* end = PutInteger(file.buffer.get(), static_cast<long long>(count), 5);
+        *end++ = '\n';
+        file.used = static_cast<std::size_t>(end - file.buffer.get());
         files_.push_back(std::move(file));
     }
     return true;
 }
 
-bool ResultFileSet::Append(const ChemicalSystem& system, const EquilibriumSolver& solver,
-                           const EquilibriumState& state, int observation, double threshold) {
+bool ResultFileSet::Append(const ChemicalSystem& system, const EquilibriumState& state,
+                           const SpeciesLevels& levels, int observation, double threshold) {
     for (std::size_t j = 0; j < files_.size(); ++j) {
-        for (const ResultLine& line :
-             ComponentBlock(system, solver, state, j, observation, threshold)) {
-            std::string text = FormatResultLine(line);
-            if (std::fputs(text.c_str(), files_[j].get()) < 0) return false;
-        }
+        if (!AppendBlock(system, state, levels, j, observation, threshold)) return false;
     }
     return true;
 }
 
 bool ResultFileSet::Close() {
     bool ok = true;
-    for (FilePtr& file : files_) {
-        if (file && std::fclose(file.release()) != 0) ok = false;
+    for (ComponentFile& file : files_) {
+        if (!file.file) continue;
+        if (!file.Flush()) ok = false;
+        if (!CloseRewritten(file.file, file.written)) ok = false;
     }
-    files_.clear();
     return ok;
 }
 
 void ResultFileSet::Discard() {
-    for (FilePtr& file : files_) file.reset();
+    for (ComponentFile& file : files_) {
+        file.file.reset();
+        std::remove(file.name.c_str());
+    }
     files_.clear();
-    for (const std::string& name : names_) std::remove(name.c_str());
-    names_.clear();
 }
 
 }  // namespace engine

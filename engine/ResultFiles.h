@@ -1,10 +1,13 @@
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/CFile.h"
 #include "engine/ChemicalSystem.h"
 #include "engine/EquilibriumSolver.h"
 #include "engine/EquilibriumState.h"
@@ -12,23 +15,16 @@
 
 namespace engine {
 
-/// Closes a C stream.
-struct FileCloser {
-    void operator()(std::FILE* file) const {
-        if (file != nullptr) std::fclose(file);
-    }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 /// Missing log K, percentage or coefficient in a result line.
 constexpr double kMissingValue = 9999.0;
 
-/// One result line of a component's file, before formatting.
+/// One result line of a component's file, before formatting: it is written in fixed columns (83
+/// characters and a line end), a value that is not finite as the missing value.
 struct ResultLine {
     int observation = 0;
     std::uint32_t id = 0;
-    std::string name;
-    int type = 0;
+    std::string_view name;
+    SpeciesType type = SpeciesType::kComponent;
     double concentration = 0.0;
     double logC = 0.0;
     double logK = kMissingValue;
@@ -36,33 +32,81 @@ struct ResultLine {
     double coefficient = kMissingValue;
 };
 
-/// Formats a result line in its fixed columns (83 characters and a line end).
-std::string FormatResultLine(const ResultLine& line);
+/// The levels of every species of one solved observation, computed once for its result lines and
+/// its run log.
+struct SpeciesLevels {
+    std::vector<double> logActivityProduct;  ///< log K + sum of coefficient x log activity
+    std::vector<double> logC;                ///< log activity product less log gamma
+    /// Concentration(logC) of the species reported with a concentration, 0 for the others.
+    std::vector<double> concentration;
 
-/// The lines of one component's block for one observation: the component, every species with a
-/// coefficient for it, and the pseudo lines of its totals (and the H+ activity for H(+)).
-std::vector<ResultLine> ComponentBlock(const ChemicalSystem& system,
-                                       const EquilibriumSolver& solver,
-                                       const EquilibriumState& state, std::size_t component,
-                                       int observation, double reportThreshold);
+    /// Fills the levels for the state.
+    void Compute(const ChemicalSystem& system, const EquilibriumSolver& solver,
+                 const EquilibriumState& state);
+};
 
-/// The result files "1dex.<id>", one per component, written block by block.
+/// The result files "1dex.<id>", one per component, written block by block in large writes.
 class ResultFileSet {
   public:
-    /// Creates the files in the current directory; false (with the name in failedName) when one
-    /// cannot be created.
+    /// Creates the files in the current directory for the components and species of the system;
+    /// false (with the name in failedName) when one cannot be created.
     bool Create(const ChemicalSystem& system, std::string& failedName);
-    /// Appends one observation's blocks; false on a write failure.
-    bool Append(const ChemicalSystem& system, const EquilibriumSolver& solver,
-                const EquilibriumState& state, int observation, double reportThreshold);
-    /// Closes the files; false when one could not be completed.
+    /// Appends one observation's blocks: the component, every species with a coefficient for it,
+    /// and the pseudo lines of its totals (and the H+ activity for H(+)); false on a write failure.
+    bool Append(const ChemicalSystem& system, const EquilibriumState& state,
+                const SpeciesLevels& levels, int observation, double reportThreshold);
+    /// Writes what is buffered and closes the files; false when one could not be completed.
     bool Close();
     /// Closes and deletes every file made.
     void Discard();
 
+    /// A number field of a result line whose text is kept while its value stays the same.
+    struct CachedField {
+        double value = std::numeric_limits<double>::quiet_NaN();
+        char text[32];
+        std::size_t size = 0;
+        /// Writes the text of the value (made anew when the value changed); returns the end.
+        char* Put(char* p, double v, int width, int decimals);
+    };
+    /// What often stays the same in one line of a result file from one observation to the next:
+    /// the id and name, and the texts of the log K, the percentage (0 below the threshold, the
+    /// missing value) and the coefficient while they keep their values.
+    struct LineCache {
+        std::string head;  ///< padded with blanks to at least 32 characters
+        std::size_t headSize = 0;
+        CachedField logK;
+        CachedField percent;
+        CachedField coefficient;
+    };
+
   private:
-    std::vector<std::string> names_;
-    std::vector<FilePtr> files_;
+    struct Term {
+        std::size_t species;
+        double coefficient;
+    };
+    struct ComponentFile {
+        std::string name;
+        FilePtr file;
+        std::unique_ptr<char[]> buffer;  ///< text not yet written, one block at most
+        std::size_t used = 0;
+        std::uint64_t written = 0;  ///< bytes handed to the file so far
+        std::vector<Term> lines;  ///< the species of its lines with their coefficient
+        std::vector<Term> terms;  ///< every coefficient for the component, in input order
+        std::string total, sorbed, dissolved;  ///< names of the pseudo lines of its totals
+
+        std::vector<LineCache> caches;  ///< one for each line of its block
+
+        /// Adds a line, writing the buffer out first when it is full; false on a write failure.
+        bool Put(const ResultLine& line, LineCache& cache);
+        /// Writes the buffer out; false on a write failure.
+        bool Flush();
+    };
+
+    bool AppendBlock(const ChemicalSystem& system, const EquilibriumState& state,
+                     const SpeciesLevels& levels, std::size_t component, int observation,
+                     double threshold);
+
+    std::vector<ComponentFile> files_;
 };
 
 /// Name of the result file of a component id.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -10,8 +11,9 @@ class RunLog {
     /// Starts the log with its banner and, as its second line, the title naming the data object.
     explicit RunLog(const std::string& baseName);
     /// Appends one line (without its line end).
-    void Add(const std::string& line);
-    /// Writes the log to the file (replacing it); false when it cannot be written.
+    void Add(std::string_view line);
+    /// Writes the log to the file (replacing it); false (errno telling why) when it cannot be
+    /// written.
     bool WriteTo(const std::string& fileName) const;
     /// The text so far.
     const std::string& Text() const { return text_; }

@@ -130,6 +130,31 @@ class Generator(unittest.TestCase):
         self.assertEqual(stoichiometry(surface), {2: -1, 3: 1, so4: 1, 139: -1, 141: 1})
         self.assertEqual(stoichiometry(species["sf:Hfo_sOHCa+2"])[139], 2)
 
+    def test_analytic_expressions_give_log_k_and_delta_h(self):
+        # log K = A1 + A3 / T: -13.0005 at 25 C, and by van 't Hoff delta H = -ln 10 R A3.
+        edited = self.edited_fixture(
+            "Acetate- + H+ = HAcetate\n          log_k 4.757\n",
+            "Acetate- + H+ = HAcetate\n          log_k 4.757\n"
+            "          -analytic -10.0 0 -894.6\n")
+        self.run_generator(edited)
+        acid = species_by_key(self.data)["aq:HAcetate"]
+        self.assertEqual((acid[3], acid[4]), ("-13.0005", "17.127"))
+
+    def test_dissolved_oxygen_follows_the_gas_and_henrys_law(self):
+        # The source's own O2 carries an analytic expression; the table takes O2 (g)'s constants,
+        # log KH -2.8988 and the dissolution enthalpy -14.1 kJ/mol instead.
+        edited = self.edited_fixture(
+            "Acetate- + H+ = HAcetate\n",
+            "2 H2O = O2 + 4 H+ + 4 e-\n          log_k -85.9951\n"
+            "        -analytic 38.0229 7.99407E-3 -2.7655e+4 -1.4506e+1 199838.45\n"
+            "Acetate- + H+ = HAcetate\n")
+        self.run_generator(edited)
+        species = species_by_key(self.data)
+        oxygen, gas = species["aq:O2"], species["ph:O2(g)"]
+        self.assertEqual((oxygen[1], oxygen[3], oxygen[4]), ("2", "-86.0188", "557.56"))
+        self.assertEqual(gas[4], "571.66")
+        self.assertEqual(stoichiometry(oxygen), stoichiometry(gas))
+
     def test_left_out_entries_are_listed(self):
         stdout = self.run_generator()
         species = species_by_key(self.data)

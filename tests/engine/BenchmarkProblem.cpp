@@ -94,7 +94,7 @@ engine::Problem BenchmarkProblem() {
                   {{m.id, 1.0}, {kWaterId, double(m.charge)}, {kProtonId, -double(m.charge)}});
     }
     while (b.Problem().species.size() > 150) b.Problem().species.pop_back();
-    b.Options().ionicStrengthMode = 1;
+    b.Options().ionicStrengthMode = engine::IonicStrengthMode::kComputed;
     return b.Problem();
 }
 

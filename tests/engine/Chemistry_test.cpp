@@ -50,7 +50,7 @@ engine::Problem StrongAcid(int mode, double fixedI) {
         .Component(kProtonId, "H(+)", 1, 1e-3)
         .Component(kCl, "Cl(-)", -1, 1e-3);
     AddWater(b);
-    b.Options().ionicStrengthMode = mode;
+    b.Options().ionicStrengthMode = static_cast<engine::IonicStrengthMode>(mode);
     b.Options().fixedIonicStrength = fixedI;
     b.Options().massBalanceEpsilon = 1e-7;
     b.Options().ionicStrengthEpsilon = 1e-7;
@@ -119,7 +119,7 @@ engine::Problem CalciteDissolvingBack() {
     AddCarbonate(b);
     AddCalciumCarbonate(b, 5);
     for (engine::Species& s : b.Problem().species) {
-        if (s.id == 180001) s.type = 4;
+        if (s.id == 180001) s.type = engine::SpeciesType::kPrecipitated;
     }
     b.Species(3, 500002, "pH", 7.0, 0.0, {{kProtonId, 1.0}});
     return b.Problem();
@@ -247,7 +247,7 @@ TEST(EquilibriumChemistry, RandomWatersWithSolidsSolveFromTheStartingGuesses) {
             double sign = random() % 2 ? 1.0 : -1.0;
             p.components[1].total = sign * std::pow(10.0, -6.0 + 4.0 * (random() % 1000) / 1000.0);
             engine::SolverOptions options;
-            options.ionicStrengthMode = 1;
+            options.ionicStrengthMode = engine::IonicStrengthMode::kComputed;
             options.electroneutrality = chargeBalance;
             engine::ChemicalSystem system = engine::BuildChemicalSystem(p);
             engine::EquilibriumSolver solver(system, options);

@@ -1,5 +1,7 @@
 // Speed of the engine on a 12-component, 150-species water: one speciation from the starting
-// guesses, and a 1000-point titration (in memory, and through the C call with its files).
+// guesses, and a 1000-point titration and its first 100 points (in memory, and through the C call
+// with its files). The marginal cost of an observation is the difference of the two over the 900
+// points between; through the call it is to stay within twice the in-memory cost.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,7 +20,7 @@ namespace {
 void SolveFrom(const engine::Problem& problem, benchmark::State& state) {
     engine::ChemicalSystem system = engine::BuildChemicalSystem(problem);
     engine::SolverOptions options;
-    options.ionicStrengthMode = 1;
+    options.ionicStrengthMode = engine::IonicStrengthMode::kComputed;
     engine::EquilibriumSolver solver(system, options);
     std::vector<double> guesses;
     for (const engine::Component& c : problem.components) guesses.push_back(c.guess);
@@ -36,21 +38,22 @@ void BM_Speciation(benchmark::State& state) {
 }
 BENCHMARK(BM_Speciation)->Unit(benchmark::kMicrosecond);
 
-constexpr int kPoints = 1000;
+constexpr int kTitrationPoints = 1000;
 
 double TitrationTotal(int k) {
-    return -4e-3 + 8e-3 * k / (kPoints - 1);
+    return -4e-3 + 8e-3 * k / (kTitrationPoints - 1);
 }
 
-void BM_Titration1000InMemory(benchmark::State& state) {
+void BM_TitrationInMemory(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
     engine::Problem problem = BenchmarkProblem();
     engine::SolverOptions options;
-    options.ionicStrengthMode = 1;
+    options.ionicStrengthMode = engine::IonicStrengthMode::kComputed;
     std::vector<double> guesses;
     for (const engine::Component& c : problem.components) guesses.push_back(c.guess);
     for (auto _ : state) {
         engine::EquilibriumState s;
-        for (int k = 0; k < kPoints; ++k) {
+        for (int k = 0; k < size; ++k) {
             problem.components[1].total = TitrationTotal(k);
             engine::ChemicalSystem system = engine::BuildChemicalSystem(problem);
             engine::EquilibriumSolver solver(system, options);
@@ -63,17 +66,18 @@ void BM_Titration1000InMemory(benchmark::State& state) {
         }
     }
     state.counters["per_observation_us"] = benchmark::Counter(
-        kPoints, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        size, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Titration1000InMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TitrationInMemory)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-void BM_Titration1000EngineCall(benchmark::State& state) {
+void BM_TitrationEngineCall(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
     ScratchDirectory dir;
     engine::Problem problem = BenchmarkProblem();
     problem.components[1].variable = 1;
     problem.multiRun = {1, 1, "ab^cdefg.xxx"};
     std::string points;
-    for (int k = 0; k < kPoints; ++k) {
+    for (int k = 0; k < size; ++k) {
         char line[32];
         std::snprintf(line, sizeof line, "%-#12.3lE\n", TitrationTotal(k));
         points += line;
@@ -87,9 +91,9 @@ void BM_Titration1000EngineCall(benchmark::State& state) {
         if (status != 0) state.SkipWithError("engine status not 0");
     }
     state.counters["per_observation_us"] = benchmark::Counter(
-        kPoints, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        size, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Titration1000EngineCall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TitrationEngineCall)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace enginetest

@@ -4,13 +4,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <functional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/TextFormat.h"
 #include "engine/csolver.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/GoldenFile.h"
@@ -63,7 +66,7 @@ engine::Problem GoldenProblem() {
     b.Species(3, 500002, "pH", 8.0, 0.0, {{kProtonId, 1.0}});
     b.Species(6, 180002, "ARAGONITE", 8.3, 12.0, {{kCa, 1.0}, {kCO3, 1.0}});
     b.Species(6, 500003, "CO2 (g)", 18.147, 0.0, {{kWaterId, -1.0}, {kProtonId, 2.0}, {kCO3, 1.0}});
-    b.Options().ionicStrengthMode = 1;
+    b.Options().ionicStrengthMode = engine::IonicStrengthMode::kComputed;
     b.Options().massBalanceEpsilon = 1e-10;
     b.Options().ionicStrengthEpsilon = 1e-10;
     return b.Problem();
@@ -292,7 +295,7 @@ ProblemBuilder GenericSurfaceAtPh5(double area) {
     b.Options().surfaceModel = 3;
     b.Options().area = area;
     b.Options().solids = 1.0;
-    b.Options().ionicStrengthMode = 1;
+    b.Options().ionicStrengthMode = engine::IonicStrengthMode::kComputed;
     return b;
 }
 
@@ -509,7 +512,7 @@ TEST(EngineCall, StatusesNameWhatWentWrongInTheRunLog) {
              p.options.surfaceModel = 3;
              p.options.area = 100.0;
              p.options.solids = 1.0;
-             p.options.ionicStrengthMode = 1;
+             p.options.ionicStrengthMode = engine::IonicStrengthMode::kComputed;
              Prepare(p);
          },
          3, "needs the component \"Coul.\" (139)"},
@@ -518,7 +521,7 @@ TEST(EngineCall, StatusesNameWhatWentWrongInTheRunLog) {
              engine::Problem p = Simple();
              p.options.surfaceModel = 3;
              p.options.solids = 1.0;
-             p.options.ionicStrengthMode = 1;
+             p.options.ionicStrengthMode = engine::IonicStrengthMode::kComputed;
              Prepare(p);
          },
          3, "the surface area 0 m2/g"},
@@ -651,6 +654,120 @@ TEST(EngineCall, DamagedEngineInputsNeverCrashOrHang) {
         std::filesystem::remove("run.hdr");
     }
     EXPECT_GT(failures, 100);
+}
+
+
+TEST(EngineCall, AnUnwritableRunLogLeavesTheFallbackLogWithTheReason) {
+    const std::string tooLong(300, 'a');
+    struct Case {
+        const char* label;
+        std::string base;
+        bool logIsAFolder;
+        bool badSpeciesId;
+        int32_t status;
+    };
+    const Case cases[] = {
+        {"a name of 300 characters", tooLong, false, false, 3},
+        {"a folder in the log's place", "run", true, false, 3},
+        {"a failed run keeps its status", tooLong, false, true, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDirectory dir;
+        if (c.logIsAFolder) std::filesystem::create_directory(c.base + ".log");
+        engine::Problem problem = GoldenProblem();
+        // 600003 is the id of the H(+) total in the result files.
+        if (c.badSpeciesId) problem.species[0].id = 600003;
+        EXPECT_EQ(RunProblem(problem, c.base), c.status);
+        const std::string log = ReadWholeFile("csolver.log");
+        EXPECT_NE(log.find("Error: status " + std::to_string(c.status)), std::string::npos) << log;
+        EXPECT_NE(log.find("the run log " + c.base + ".log cannot be written ("), std::string::npos)
+            << log;
+        EXPECT_NE(log.find("Equilibrium run: " + c.base), std::string::npos) << log;
+        EXPECT_FALSE(AnyResultFile());
+        EXPECT_FALSE(FileExists("run.TVD"));
+        EXPECT_FALSE(FileExists("run.hdr"));
+    }
+}
+
+// The engine's own number formatting against the C library's, over the conversions the result
+// files, the header and the run log use, for values of every magnitude, ties and near-ties.
+TEST(ResultFormat, NumbersAreWrittenAsTheCLibraryWritesThem) {
+    std::vector<double> values = {0.0,       -0.0,     0.5,       1.5,      2.5,     0.00005,
+                                  0.00015,   -0.00005, 1.23445,   9.99995,  99.995,  -99.995,
+                                  99999.5,   9999.0,   9998.0,    1e15,     1e22,    1e23,
+                                  123456789, 5e-324,   2.2e-308,  1e-300,   1e300,   9.99995e-5,
+                                  -99.999,   300.0,    -300.0,    1.0 / 3.0};
+    values.push_back(std::numeric_limits<double>::max());
+    values.push_back(-std::numeric_limits<double>::max());
+    std::mt19937_64 random(16);
+    for (int k = 0; k < 40000; ++k) {
+        double magnitude = std::pow(10.0, -320.0 + 640.0 * static_cast<double>(random() % 100000) /
+                                              100000.0);
+        double v = magnitude * (1.0 + static_cast<double>(random() % 1000000) / 1000000.0);
+        if (std::isfinite(v)) values.push_back(random() % 2 ? v : -v);
+        // Short decimals, where the ties of the rounding lie.
+        double t = static_cast<double>(static_cast<long long>(random() % 20000000) - 10000000) /
+                   std::pow(10.0, static_cast<double>(random() % 9));
+        values.push_back(t);
+    }
+    auto printed = [](const char* format, auto... args) {
+        char text[512];
+        std::snprintf(text, sizeof text, format, args...);
+        return std::string(text);
+    };
+    auto fitted = [&](double v, int width, int decimals) {
+        for (int d = decimals; d >= 0; --d) {
+            std::string text = printed("%*.*f", width, d, v);
+            if (static_cast<int>(text.size()) <= width) return text;
+        }
+        return printed("%*.*f", width, 0, 9999.0);
+    };
+    int checked = 0;
+    for (double v : values) {
+        SCOPED_TRACE(printed("%.17g", v));
+        for (auto [width, decimals] : {std::pair{11, 4}, {8, 3}, {8, 2}, {7, 2}, {9, 3}}) {
+            std::string text;
+            engine::AppendFitted(text, v, width, decimals, 9999.0);
+            ASSERT_EQ(text, fitted(v, width, decimals)) << width << "." << decimals;
+            char field[64];
+            char* end = engine::PutFitted(field, v, width, decimals, 9999.0);
+            ASSERT_EQ(std::string(field, end), fitted(v, width, decimals));
+        }
+        for (int decimals : {1, 2, 4}) {
+            if (std::fabs(v) < 1e30) {
+                ASSERT_EQ(engine::Fixed(v, decimals), printed("%.*f", decimals, v));
+            }
+        }
+        for (int decimals : {2, 3, 4}) {
+            ASSERT_EQ(engine::Scientific(v, decimals), printed("%.*E", decimals, v));
+        }
+        char field[64];
+        char* end = engine::PutScientific(field, v, 12, 4);
+        ASSERT_EQ(std::string(field, end), printed("%12.4E", v));
+        std::string general;
+        engine::AppendGeneral(general, v, 4);
+        ASSERT_EQ(general, printed("%.4G", v));
+        ++checked;
+    }
+    for (long long n : {0LL, 7LL, 9999LL, 10000LL, 99999999LL, 900003LL, 123456789012LL, -42LL}) {
+        for (int width : {1, 3, 4, 5, 7, 8}) {
+            char field[64];
+            char* end = engine::PutInteger(field, n, width);
+            ASSERT_EQ(std::string(field, end), printed("%*lld", width, n));
+        }
+    }
+    EXPECT_EQ(checked, static_cast<int>(values.size()));
+}
+
+// A value that is not finite never reaches a result file as "inf" or "nan".
+TEST(ResultFormat, ValuesThatAreNotFiniteAreWrittenAsTheMissingValue) {
+    for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()}) {
+        std::string text;
+        engine::AppendFitted(text, v, 11, 4, 9999.0);
+        EXPECT_EQ(text, "       9999");
+    }
 }
 
 }  // namespace

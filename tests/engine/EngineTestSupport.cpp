@@ -38,7 +38,7 @@ ProblemBuilder& ProblemBuilder::Species(
     s.id = id;
     s.name = name;
     s.name.resize(20, ' ');
-    s.type = type;
+    s.type = static_cast<engine::SpeciesType>(type);
     s.logK = logK;
     s.deltaH = deltaH;
     for (const auto& [componentId, value] : coefficients) {
@@ -76,7 +76,7 @@ std::string WriteEngineInput(const engine::Problem& p) {
     std::snprintf(buf, sizeof buf, o.solids < 1000.0 ? "%7.3lf" : "%7.2lf", o.solids);
     put(buf);
     std::snprintf(buf, sizeof buf, "% 1d%9.2lE% 1d%9.2lE%2d", 0, o.c1, 0, o.c2,
-                  o.ionicStrengthMode);
+                  static_cast<int>(o.ionicStrengthMode));
     put(buf);
     std::snprintf(buf, sizeof buf, "%18s%-#6.0lE%4s%5.2lf%3s%4d%16s%-#6.0lE %-#8.2lE %2d\n", "",
                   o.massBalanceEpsilon, "", o.reportThreshold, "", o.maxIterations, "",
@@ -91,12 +91,12 @@ std::string WriteEngineInput(const engine::Problem& p) {
     put("\n");
     for (int type = 2; type <= 6; ++type) {
         bool any = false;
-        for (const engine::Species& s : p.species) any = any || s.type == type;
+        for (const engine::Species& s : p.species) any = any || static_cast<int>(s.type) == type;
         if (!any) continue;
         std::snprintf(buf, sizeof buf, "%7d\n", type);
         put(buf);
         for (const engine::Species& s : p.species) {
-            if (s.type != type) continue;
+            if (static_cast<int>(s.type) != type) continue;
             std::string name = s.name;
             if (!name.empty() && name[0] == ' ') name[0] = '~';
             std::snprintf(buf, sizeof buf, "%7lu %-20s%2d%9.3lf", static_cast<unsigned long>(s.id),

@@ -49,7 +49,7 @@ TEST(EngineInputParser, ReadsTheFixedWidthFieldsOfEveryLine) {
     EXPECT_EQ(p.options.temperatureVariable, 1);
     EXPECT_DOUBLE_EQ(p.options.temperature, 100.0);
     EXPECT_EQ(p.options.temperatureCorrections, 1);
-    EXPECT_EQ(p.options.ionicStrengthMode, -1);
+    EXPECT_EQ(p.options.ionicStrengthMode, engine::IonicStrengthMode::kFixed);
     EXPECT_DOUBLE_EQ(p.options.massBalanceEpsilon, 1e-5);
     EXPECT_DOUBLE_EQ(p.options.reportThreshold, 0.05);
     EXPECT_EQ(p.options.maxIterations, 250);
@@ -71,7 +71,7 @@ TEST(EngineInputParser, ReadsTheFixedWidthFieldsOfEveryLine) {
     ASSERT_EQ(p.species[1].coefficients.size(), 2u);
     EXPECT_EQ(p.species[1].coefficients[0].component, 2);
     EXPECT_DOUBLE_EQ(p.species[1].coefficients[1].value, -10.0);
-    EXPECT_EQ(p.species[2].type, 3);
+    EXPECT_EQ(p.species[2].type, engine::SpeciesType::kFixed);
 }
 
 TEST(EngineInputParser, AcceptsCarriageReturnLineEnds) {
@@ -94,7 +94,7 @@ TEST(EngineInputParser, ReadsTheOlderOptionsLines) {
     Problem p;
     ParseOutcome r = ParseEngineInput(version2, p);
     ASSERT_TRUE(r.ok()) << r.message;
-    EXPECT_EQ(p.options.ionicStrengthMode, 1);
+    EXPECT_EQ(p.options.ionicStrengthMode, engine::IonicStrengthMode::kComputed);
     EXPECT_EQ(p.options.electroneutrality, 0);
     EXPECT_EQ(p.options.temperatureCorrections, 0);
 }

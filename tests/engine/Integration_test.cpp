@@ -141,7 +141,7 @@ void AddSpecies(ProblemBuilder& b, int type, unsigned id, const std::string& nam
     s.id = id;
     s.name = name.substr(0, 20);
     s.name.resize(20, ' ');
-    s.type = type;
+    s.type = static_cast<engine::SpeciesType>(type);
     s.logK = logK;
     s.deltaH = deltaH;
     for (const auto& [componentId, value] : coefficients) {
@@ -175,7 +175,7 @@ ProblemBuilder FromDatabase(const std::vector<std::pair<int, double>>& totals,
     }
     AddSpecies(b, 3, kWaterEntity, "H2O", 0.0, 0.0, {{kWaterId, 1.0}});
     if (ph > 0.0) AddSpecies(b, 3, kPhEntity, "pH", ph, 0.0, {{kProtonId, 1.0}});
-    b.Options().ionicStrengthMode = 1;
+    b.Options().ionicStrengthMode = engine::IonicStrengthMode::kComputed;
     b.Options().massBalanceEpsilon = 1e-7;
     b.Options().ionicStrengthEpsilon = 1e-7;
     return b;
@@ -224,9 +224,9 @@ TEST_F(DatabaseCases, CalciteOpenToAtmosphericCo2) {
     const unsigned calcite = Id("Calcite");
     const unsigned gas = Id("CO2 (g)");
     for (engine::Species& s : b.Problem().species) {
-        if (s.id == calcite) s.type = 3;
+        if (s.id == calcite) s.type = engine::SpeciesType::kFixed;
         if (s.id == gas) {
-            s.type = 3;
+            s.type = engine::SpeciesType::kFixed;
             s.logK -= -3.5;
         }
     }
@@ -272,9 +272,9 @@ TEST_F(DatabaseCases, RedoxCoupleAndOxygenAtFixedPe) {
         AddSpecies(b, 3, kPeEntity, "pe", c.pe, 0.0, {{kElectron, 1.0}});
         const unsigned couple = Id("Fe(III)/Fe(II)");
         for (engine::Species& s : b.Problem().species) {
-            if (s.id == couple) s.type = 3;
+            if (s.id == couple) s.type = engine::SpeciesType::kFixed;
         }
-        b.Options().ionicStrengthMode = 0;
+        b.Options().ionicStrengthMode = engine::IonicStrengthMode::kOff;
         Solved s(b.Problem());
         ASSERT_EQ(s.Status(), engine::EngineStatus::kSuccess) << s.Failure();
         EXPECT_NEAR(s.LogFree(kFe3Data) - s.LogFree(kFe2Data), c.pe - 13.03, 0.01);
@@ -571,6 +571,43 @@ TEST_F(DatabaseCases, CalciteRunLeavesTheReferenceNumbersInItsFiles) {
     EXPECT_NEAR(LogWord(log, "IONIC STRENGTH", 4), 1.04982e-2, 0.02 * 1.04982e-2);
     EXPECT_NEAR(LogWord(log, "TOTAL CHARGE IN SOLUTION", 6), 0.0, 1e-9);
     EXPECT_EQ(LogWord(log, "Observation Number", 3), 1.0);
+}
+
+
+// Water under air through the engine call with temperature corrections: O2 (g) a fixed entity at
+// log PO2 -0.6778 (a fixed entity's log K carries log K - log P). The dissolved oxygen in the
+// result file of e(-) matches the published solubility of oxygen in fresh water under air.
+TEST_F(DatabaseCases, AirSaturatedWaterHoldsThePublishedDissolvedOxygen) {
+    constexpr double kOxygenGramsPerMole = 31.9988;
+    struct Case {
+        double temperature, lowest, highest;  // mg/L
+    };
+    const Case cases[] = {{25.0, 8.4, 8.6}, {10.0, 10.9, 11.7}, {40.0, 6.3, 6.8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.temperature);
+        ProblemBuilder b = FromDatabase({{kElectron, 0.0}}, {}, 7.0);
+        const unsigned gas = Id("O2 (g)");
+        for (engine::Species& s : b.Problem().species) {
+            if (s.id != gas) continue;
+            s.type = engine::SpeciesType::kFixed;
+            s.logK -= -0.6778;
+        }
+        b.Options().temperature = c.temperature;
+        b.Options().temperatureCorrections = 1;
+        ScratchDirectory dir;
+        WriteWholeFile("tvx.1x1", "air|\n");
+        WriteWholeFile("TVX.0X0", WriteEngineInput(b.Problem()));
+        ASSERT_EQ(engine::RunEngine("tvx.1x1"), engine::EngineStatus::kSuccess)
+            << ReadWholeFile("air.log");
+        int count = 0;
+        std::vector<ResultRow> electron = ReadResultFile("1dex.1", count);
+        const ResultRow* oxygen = Find(electron, Id("O2"));
+        ASSERT_TRUE(oxygen);
+        EXPECT_EQ(oxygen->type, 2);
+        const double milligrams = oxygen->conc * kOxygenGramsPerMole * 1000.0;
+        EXPECT_GE(milligrams, c.lowest);
+        EXPECT_LE(milligrams, c.highest);
+    }
 }
 
 }  // namespace

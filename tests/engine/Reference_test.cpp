@@ -22,7 +22,7 @@ double L(double x) {
 ProblemBuilder Solution() {
     ProblemBuilder b;
     b.Component(kWaterId, "H2O", 0, 0.0).Component(kProtonId, "H(+)", 1, 0.0);
-    b.Options().ionicStrengthMode = 1;
+    b.Options().ionicStrengthMode = engine::IonicStrengthMode::kComputed;
     b.Options().massBalanceEpsilon = 1e-6;
     b.Options().ionicStrengthEpsilon = 1e-6;
     return b;

@@ -18,13 +18,7 @@ Solved::Solved(const engine::Problem& problem) {
         return;
     }
     system_ = engine::BuildChemicalSystem(problem_);
-    const engine::RunOptions& o = problem_.options;
-    options_.massBalanceEpsilon = o.massBalanceEpsilon;
-    options_.ionicStrengthEpsilon = o.ionicStrengthEpsilon;
-    options_.maxIterations = o.maxIterations;
-    options_.ionicStrengthMode = o.ionicStrengthMode;
-    options_.fixedIonicStrength = o.fixedIonicStrength;
-    options_.electroneutrality = o.electroneutrality == 1;
+    options_ = engine::SolverOptionsOf(problem_.options);
     solver_ = std::make_unique<engine::EquilibriumSolver>(system_, options_);
     std::vector<double> guesses;
     for (const engine::Component& c : problem_.components) guesses.push_back(c.guess);
@@ -64,7 +58,7 @@ double Solved::Amount(std::uint32_t id) const {
 }
 
 int Solved::Type(std::uint32_t id) const {
-    return state_.type[SpeciesIndex(id)];
+    return static_cast<int>(state_.type[SpeciesIndex(id)]);
 }
 
 double Solved::PH() const {
@@ -80,7 +74,7 @@ double Solved::InSolution(int id) const {
     std::size_t j = ComponentIndex(id);
     double sum = std::pow(10.0, state_.logFree[j]);
     for (std::size_t i = 0; i < system_.species.size(); ++i) {
-        if (state_.type[i] != 2 || system_.species[i].surface) continue;
+        if (state_.type[i] != engine::SpeciesType::kComplex || system_.species[i].surface) continue;
         for (const engine::Coefficient& a : system_.species[i].coefficients) {
             if (static_cast<std::size_t>(a.component) == j)
                 sum += a.value * std::pow(10.0, solver_->SpeciesLogC(i, state_));
@@ -101,7 +95,7 @@ double Solved::Dissolved(int id) const {
     std::size_t j = ComponentIndex(id);
     double sum = std::pow(10.0, state_.logFree[j]);
     for (std::size_t i = 0; i < system_.species.size(); ++i) {
-        if (state_.type[i] != 2) continue;
+        if (state_.type[i] != engine::SpeciesType::kComplex) continue;
         for (const engine::Coefficient& a : system_.species[i].coefficients) {
             if (static_cast<std::size_t>(a.component) == j)
                 sum += a.value * std::pow(10.0, solver_->SpeciesLogC(i, state_));

@@ -58,7 +58,7 @@ engine::Problem CadmiumOnHfo(double ph, double sodium) {
     b.Options().surfaceModel = 2;
     b.Options().area = 600.0;
     b.Options().solids = 0.089;
-    b.Options().ionicStrengthMode = 1;
+    b.Options().ionicStrengthMode = engine::IonicStrengthMode::kComputed;
     b.Options().massBalanceEpsilon = 1e-7;
     b.Options().ionicStrengthEpsilon = 1e-7;
     return b.Problem();
@@ -102,7 +102,7 @@ engine::Problem ConstantCapacitance(double ph, double area, double solids, doubl
     b.Options().area = area;
     b.Options().solids = solids;
     b.Options().c1 = c1;
-    b.Options().ionicStrengthMode = -1;
+    b.Options().ionicStrengthMode = engine::IonicStrengthMode::kFixed;
     b.Options().fixedIonicStrength = 0.01;
     b.Options().massBalanceEpsilon = 1e-9;
     return b.Problem();
@@ -200,7 +200,7 @@ engine::Problem TripleLayer(double ph) {
     b.Options().solids = 10.0;
     b.Options().c1 = 1.0 * 1000.0 / 96500.0;  // stored scaled by area x solids / 96500
     b.Options().c2 = 0.2 * 1000.0 / 96500.0;
-    b.Options().ionicStrengthMode = 1;
+    b.Options().ionicStrengthMode = engine::IonicStrengthMode::kComputed;
     b.Options().massBalanceEpsilon = 1e-9;
     b.Options().ionicStrengthEpsilon = 1e-9;
     return b.Problem();
@@ -292,7 +292,7 @@ TEST(SurfaceModels, BadParametersAreStatusThreeNamingTheParameter) {
     engine::Problem noOuter = TripleLayer(7.0);
     noOuter.options.c2 = 0.0;
     engine::Problem correctionsOff = CadmiumOnHfo(7.0, 0.1);
-    correctionsOff.options.ionicStrengthMode = 0;
+    correctionsOff.options.ionicStrengthMode = engine::IonicStrengthMode::kOff;
     const Case cases[] = {
         {"zero area", noArea, "the surface area 0 m2/g"},
         {"negative solids", negativeSolids, "the solids concentration -1 g/L"},

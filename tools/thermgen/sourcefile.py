@@ -2,10 +2,14 @@
 
 Only what the conversion needs is read: the master species, the aqueous
 species, the phases and the surface species, each with its reaction, log K at
-25 C and delta H (converted to kJ/mol). Temperature expressions, activity
-parameters and the other options are skipped.
+25 C and delta H (converted to kJ/mol). Where an entry gives an analytic
+temperature expression, its log K at 25 C and its delta H (by van 't Hoff,
+from the slope at 25 C) come from the expression, so that no species is left
+without its temperature dependence. Activity parameters and the other options
+are skipped.
 """
 
+import math
 import re
 
 # Factors from the enthalpy units the format allows to kJ/mol.
@@ -15,6 +19,13 @@ ENTHALPY_UNITS = {
     "cal": 0.004184, "cal/mol": 0.004184,
     "j": 0.001, "j/mol": 0.001, "joules": 0.001,
 }
+
+# The analytic expression's options, and its form in T (kelvin):
+#   log K = A1 + A2 T + A3 / T + A4 log10 T + A5 / T^2 + A6 T^2
+ANALYTIC_KEYS = ("analytic", "analytical_expression", "a_e", "analytical")
+ANALYTIC_TERMS = 6
+REFERENCE_KELVIN = 298.15
+GAS_CONSTANT_KJ = 8.314462618e-3  # kJ/(mol K)
 
 BLOCKS = ("SOLUTION_MASTER_SPECIES", "SOLUTION_SPECIES", "PHASES",
           "SURFACE_MASTER_SPECIES", "SURFACE_SPECIES")
@@ -44,6 +55,28 @@ class Reaction:
         self.delta_h = None
         self.no_check = False
         self.name = None  # phases: the name line
+        self.analytic = None  # the coefficients A1 to A6 of an analytic expression
+
+
+def analytic_log_k(a, kelvin):
+    """log K of the analytic expression at a temperature in kelvin."""
+    return (a[0] + a[1] * kelvin + a[2] / kelvin + a[3] * math.log10(kelvin) +
+            a[4] / kelvin ** 2 + a[5] * kelvin ** 2)
+
+
+def analytic_delta_h(a, kelvin):
+    """Delta H in kJ/mol by van 't Hoff from the slope of the expression:
+    d log K / dT = delta H / (ln 10 R T^2)."""
+    slope = (a[1] - a[2] / kelvin ** 2 + a[3] / (kelvin * math.log(10.0)) -
+             2.0 * a[4] / kelvin ** 3 + 2.0 * a[5] * kelvin)
+    return math.log(10.0) * GAS_CONSTANT_KJ * kelvin ** 2 * slope
+
+
+def apply_analytic(reaction):
+    """Gives an entry with an analytic expression the expression's log K and delta H at 25 C."""
+    if reaction.analytic is not None:
+        reaction.log_k = analytic_log_k(reaction.analytic, REFERENCE_KELVIN)
+        reaction.delta_h = analytic_delta_h(reaction.analytic, REFERENCE_KELVIN)
 
 
 class MasterSpecies:
@@ -97,6 +130,14 @@ def _read_option(reaction, words, line_no):
         reaction.delta_h = value * ENTHALPY_UNITS[unit]
     elif key == "no_check":
         reaction.no_check = True
+    elif key in ANALYTIC_KEYS:
+        try:
+            terms = [float(word) for word in words[1:1 + ANALYTIC_TERMS]]
+        except ValueError:
+            raise FormatError("line %d: cannot read the analytic expression" % line_no)
+        if not terms:
+            raise FormatError("line %d: an analytic expression without terms" % line_no)
+        reaction.analytic = terms + [0.0] * (ANALYTIC_TERMS - len(terms))
 
 
 def _is_option(words):
@@ -153,4 +194,6 @@ def read_source(path):
                 else:
                     phase_name = words[0]
                     current = None
+    for reaction in source.solution_species + source.surface_species + source.phases:
+        apply_analytic(reaction)
     return source

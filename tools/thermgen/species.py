@@ -22,6 +22,14 @@ TOLERANCE = 1e-9
 # from them; the table carries exactly those constants.
 WIZARD_CONSTANTS = {"ph:CO2(g)": 18.147, "ph:O2(g)": -83.12}
 
+# Dissolved gases whose constants follow from their gas and Henry's law:
+# key -> (the gas's key, log10 of Henry's constant in mol/(L atm) at 25 C,
+# the enthalpy of dissolution in kJ/mol). Dissolved oxygen agrees with the
+# redox wizard's Henry constant (log KH -2.8988) and with the temperature
+# dependence of oxygen's solubility (d ln KH / d(1/T) = 1700 K, a dissolution
+# enthalpy of -14.1 kJ/mol).
+DISSOLVED_GASES = {"aq:O2": ("ph:O2(g)", -2.8988, -14.1)}
+
 # The alkalinity report reads the borate anion as B(OH)4(-): the source's
 # H2BO3- with its water of hydration (the same species, activity of water 1).
 RENAMED = {"aq:H2BO3-": ("B(OH)4-", {2: 1.0})}
@@ -278,3 +286,15 @@ class Converter:
                               self._fit(self._ligand_text(name)), formed.species, log_k,
                               delta_h, vector, phase.line_no)
             self._accept(species, phase.line_no, what)
+        self._dissolved_gases()
+
+    def _dissolved_gases(self):
+        for key, (gas_key, log_henry, delta_h) in DISSOLVED_GASES.items():
+            dissolved, gas = self.species.get(key), self.species.get(gas_key)
+            if dissolved is None or gas is None:
+                continue
+            if dissolved.stoich != gas.stoich or gas.log_k is None:
+                raise SystemExit("thermgen: %s is to follow from %s, but their reactions differ"
+                                 % (key, gas_key))
+            dissolved.log_k = gas.log_k + log_henry
+            dissolved.delta_h = gas.delta_h + delta_h
