@@ -115,8 +115,7 @@ void SaveProblemAs(RunConfiguration& configuration) {
         const int result = WriteProblemFile(configuration, configuration.problemPath, 0);
         // A save that did not reach the disk says so instead of showing the progress of one.
         if (result != 1) {
-            const char* text = MessageText(result);
-            ShowProblemMessage(text != nullptr ? text : "");
+            ShowProblemMessage(ProblemWriteFailureText(result));
             return;
         }
         if (SaveProgress()) SaveProgress()();

@@ -69,14 +69,15 @@ bool ReadPreferences(Preferences& preferences) {
 }
 
 bool WritePreferences(const Preferences& preferences) {
+    // The start tableau type has one digit that the reader takes only for a type group that
+    // exists; any other value is refused before the file is touched.
+    if (!ValidStartTableauType(preferences.startTableauType)) return false;
+    const int type = preferences.startTableauType;
     const std::string path = PreferencesPath();
     const std::string temporary = path + ".new";
     FilePointer file(std::fopen(temporary.c_str(), "wb"));
     if (!file) return false;
     auto bit = [](unsigned char option) { return option != 0 ? 1 : 0; };
-    const int type = ValidStartTableauType(preferences.startTableauType)
-                         ? preferences.startTableauType
-                         : Preferences{}.startTableauType;
     bool ok = std::fprintf(file.get(), "%c%c%c%c%c%1d%c%c%c", bit(preferences.autoPilotAtStartup),
                            bit(preferences.goToComponents), bit(preferences.searchDefaultDatabase),
                            bit(preferences.searchPersonalDatabase), bit(preferences.viewTableau),

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "model/TemporaryNames.h"
@@ -16,6 +17,9 @@
 #include "model/SpeciesTable.h"
 
 namespace {
+
+// The message of the last refused write.
+std::string gLastRefusal;
 
 constexpr double kZeroTotalStandIn = 1e-18;
 constexpr double kHfoSolidsPerFe = 89.0;
@@ -249,12 +253,28 @@ int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int 
     const ProblemTarget target =
         engineFlag != 0 ? ProblemTarget::EngineInput : ProblemTarget::ProblemFile;
     const std::string pointsName = PointsFileName();
+    ProblemImage image = BuildProblemImage(configuration, target, pointsName);
+    // A value that would not read back as written is refused before any file is touched.
+    const ProblemWriteCheck check = CheckProblemImageReadsBack(image, target);
+    if (!check.ok) {
+        const char* what =
+            target == ProblemTarget::EngineInput ? "the engine input" : "the problem file";
+        gLastRefusal = "Data Error: A value of " + check.owner + " does not fit its field in " +
+                       what + " (line " + std::to_string(check.line) +
+                       ").\nThe file was not written.\n";
+        return kProblemValueDoesNotFit;
+    }
     if (target == ProblemTarget::EngineInput && fieldData) {
         const std::string pointsPath = DirectoryOf(fileName) + "/" + pointsName;
         if (!ConvertFieldDataFile(gMultiRunSettings.fieldDataFile, pointsPath))
             return MSG_BAD_FIELD_DATA_FILE;
     }
-    ProblemImage image = BuildProblemImage(configuration, target, pointsName);
     if (!WriteFileReplacing(fileName, FormatProblemImage(image, target))) return MSG_DEVICE_ERROR;
     return 1;
+}
+
+std::string ProblemWriteFailureText(int result) {
+    if (result == kProblemValueDoesNotFit) return gLastRefusal;
+    const char* text = MessageText(result);
+    return text != nullptr ? text : "";
 }

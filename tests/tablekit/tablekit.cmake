@@ -5,6 +5,7 @@ tavrix_test(tablekit_tests
     TableKitSeek_test.cpp
     TableKitDamage_test.cpp
     TableKitGolden_test.cpp
+    TableKitFiles_test.cpp
   LIBS tavrix_tablekit)
 target_compile_definitions(tablekit_tests PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
 
