@@ -30,8 +30,9 @@ struct SpeciesFileLine {
 /// Log K and delta H of a species line lie strictly between minus and plus this bound, so that
 /// they fit their fields here and in the problem file ("%9.3lf" after its variable number).
 constexpr double kSpeciesFileEnergyBound = 10000.0;
-/// Coefficients lie strictly between minus and plus this bound ("%6.2lf" in the problem file).
-constexpr double kSpeciesFileCoefficientBound = 1000.0;
+/// Coefficients lie strictly between minus and plus this bound ("%6.2lf" after "%4d" in the
+/// problem file: 100.00 would run into its component id).
+constexpr double kSpeciesFileCoefficientBound = 100.0;
 /// Highest MultiRun variable number of a species line.
 constexpr int kSpeciesFileMaxVariable = 25;
 

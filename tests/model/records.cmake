@@ -3,6 +3,7 @@
 tavrix_test(model_records
   SOURCES
     ComponentTable_test.cpp
+    ComponentTable_limits_test.cpp
     SpeciesTable_test.cpp
     SpeciesTableSequence_test.cpp
     RunConfiguration_test.cpp
