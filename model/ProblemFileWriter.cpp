@@ -29,6 +29,8 @@ constexpr double kCoulombicTotalFloor = 1e-15;
 constexpr double kCoulombicStandInTotal = 0.01;
 constexpr double kCoulombicStandInGuess = -3.0;
 constexpr double kProtonGuess = -7.0;
+// Coefficients are written with two decimals ("%6.2lf").
+constexpr double kSmallestWrittenCoefficient = 0.005;
 // Stands in for an unset points-file name, so that the MultiRun line keeps its token.
 constexpr const char* kNoPointsFileName = "none";
 
@@ -189,7 +191,8 @@ ProblemSpeciesLine BuildSpeciesLine(const SpeciesRecord& record) {
     line.state = record.state;
     int pair = 0;
     for (int c = 0; c < gComponentTable.selectedCount && pair < kProblemCoefficientPairs; ++c) {
-        if (record.coefficients[c] == 0.0) continue;
+        // A coefficient that its field shows as 0.00 reads back as none: it is no pair.
+        if (std::fabs(record.coefficients[c]) < kSmallestWrittenCoefficient) continue;
         line.coefficients[pair].componentId = gComponentTable.componentIds[c];
         line.coefficients[pair].coefficient = record.coefficients[c];
         ++pair;
