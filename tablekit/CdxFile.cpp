@@ -403,7 +403,8 @@ int writeCdx(const std::string& path, const std::vector<CdxTagView>& tags, std::
 int readCdx(const std::string& path, long recordCount, std::vector<CdxTag>& tags,
             std::string& error) {
     tags.clear();
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking, so that a FIFO in the index's place is refused instead of waited for.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.IsOpen()) {
         error = "cannot open index \"" + path + "\": " + std::strerror(errno);
         return e4open;

@@ -241,9 +241,11 @@ int DbfFile::open(const std::string& path, bool exclusive, std::unique_ptr<DbfFi
                   std::string& error) {
     std::unique_ptr<DbfFile> f(new DbfFile());
     f->path_ = path;
-    f->fd_ = FileDescriptor(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    // Not blocking, so that a FIFO in the table's place is refused below instead of waited for
+    // (no effect on a regular file).
+    f->fd_ = FileDescriptor(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
     if (!f->fd_.IsOpen() && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        f->fd_ = FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        f->fd_ = FileDescriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         f->readOnly_ = true;
     }
     if (!f->fd_.IsOpen()) {

@@ -287,16 +287,29 @@ TEST_F(FieldDataFiles, MoreObservationsThanTheEngineTakesAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(Points()));
 }
 
-// Through the engine input of a field-data problem, "/dev/zero" gives the field-data message.
-TEST_F(ProblemFileLimits, FieldDataFromADeviceGivesItsMessage) {
-    MakeProblem("Ab", 0, 1e-3, 1.0, 0.0, 1.0);
-    gMultiRunSettings.kind = kFieldData;
-    gMultiRunSettings.variableCount = 1;
-    std::strcpy(gMultiRunSettings.fieldDataFile, "/dev/zero");
-    int result = 0;
-    Save(1, result);
-    EXPECT_EQ(result, MSG_BAD_FIELD_DATA_FILE);
-    EXPECT_FALSE(std::filesystem::exists(dir_.File(kPointsName)));
+// A problem file naming "/dev/zero" or a FIFO as its field data: its engine input gives the
+// field-data message at once, and no points file grows.
+TEST_F(ProblemFileLimits, FieldDataFromADeviceOrAFifoGivesItsMessage) {
+    const std::string fifo = dir_.File("samples.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& fieldData : {std::string("/dev/zero"), fifo}) {
+        SCOPED_TRACE(fieldData);
+        FreshRecords(dir_);
+        MakeProblem("Ab", 0, 1e-3, 1.0, 0.0, 1.0);
+        gMultiRunSettings.kind = kFieldData;
+        gMultiRunSettings.variableCount = 1;
+        std::strcpy(gMultiRunSettings.fieldDataFile, fieldData.c_str());
+        int result = 0;
+        Save(0, result);
+        ASSERT_EQ(result, 1) << "the problem file keeps the name";
+        ResetProblemForOpening(gRunConfiguration);
+        ASSERT_TRUE(LoadProblemFile(gRunConfiguration, dir_.File("limits.tvf").c_str()).ok);
+        EXPECT_STREQ(gMultiRunSettings.fieldDataFile, fieldData.c_str());
+        Save(1, result);
+        EXPECT_EQ(result, MSG_BAD_FIELD_DATA_FILE);
+        EXPECT_NE(std::string(MessageText(result)).find("Field Data Filename"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(dir_.File(kPointsName)));
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ tavrix_test(model_records
     SpeciesTableSequence_test.cpp
     RunConfiguration_test.cpp
     Preferences_test.cpp
+    Preferences_limits_test.cpp
     MultiRunSettings_test.cpp
     StringBuffer_test.cpp
     FormatNumber_test.cpp

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -103,6 +104,26 @@ TEST(TableKitFiles, LeafWithPackingBeyondItsEntryIsDamage) {
     EXPECT_EQ(c4.errorCode, e4index);
     EXPECT_NE(c4.errorText.find("a leaf node has invalid packing"), std::string::npos)
         << c4.errorText;
+}
+
+// A FIFO in the place of a table or of its index is refused at once, never waited for.
+TEST(TableKitFiles, FifosAreRefusedNotWaitedFor) {
+    for (const char* fifoName : {"t.dbf", "t.cdx"}) {
+        SCOPED_TRACE(fifoName);
+        ScratchDirectory dir;
+        const std::string tiny = std::string(TAVRIX_TESTDATA_DIR) + "/tiny.";
+        if (std::string(fifoName) != "t.dbf")
+            std::filesystem::copy_file(tiny + "dbf", dir.File("t.dbf"));
+        if (std::string(fifoName) != "t.cdx")
+            std::filesystem::copy_file(tiny + "cdx", dir.File("t.cdx"));
+        ASSERT_EQ(::mkfifo(dir.File(fifoName).c_str(), 0600), 0);
+        ErrorCapture errors;
+        CODE4 c4;
+        code4init(&c4);
+        EXPECT_EQ(d4open(&c4, dir.File("t.dbf").c_str()), nullptr);
+        EXPECT_LT(c4.errorCode, 0);
+        EXPECT_FALSE(c4.errorText.empty());
+    }
 }
 
 }  // namespace
