@@ -8,36 +8,18 @@
 
 #include "engine/InputParser.h"
 #include "model/ProblemFileWriter.h"
-#include "tests/model/ProblemFileTestSupport.h"
+#include "tests/model/ProblemLimitCases.h"
 
 namespace {
 
 using namespace problem_test;
 
 TEST(EngineInputLimits, TheEngineReadsWhatTheModelWritesAtTheLimits) {
-    struct Case {
-        const char* name;
-        int charge;
-        double total;
-        double logK;
-        double deltaH;
-        double coefficient;
-    };
-    std::vector<Case> cases;
-    for (int charge = -9; charge <= 9; ++charge)
-        cases.push_back({"PhAcetate(-)", charge, 1e-3, -13.997, 55.81, -1.0});
-    cases.push_back({"Twelve_chars", 0, 1e-99, 9999.999, -9999.999, 99.99});
-    cases.push_back({"Twelve_chars", -3, 9.999e99, -9999.999, 9999.999, -999.99});
-    cases.push_back({"Ab", 99, 4.2e-18, -123456.789, 0.001, -100.0});
     ScratchDirectory dir;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " charge " + std::to_string(c.charge));
+    for (const ProblemLimitCase& c : ProblemLimitCases()) {
+        SCOPED_TRACE(Describe(c));
         FreshRecords(dir);
-        records_test::DefineComponent(75, c.name, c.charge);
-        SelectWithTotals({{kWaterId, 0.0}, {kProtonId, 1e-7}, {75, c.total}});
-        for (int type = kSpeciesAqueous; type <= kSpeciesNotConsidered; ++type)
-            AddSpecies(type, 400000 + type, Pad20("X" + std::to_string(type)), c.logK, c.deltaH,
-                       {{kProtonId, c.coefficient}, {75, 1.0}});
+        MakeLimitProblem(c);
         const std::string path = dir.File("TVX.0X0");
         const int result = WriteProblemFile(gRunConfiguration, path.c_str(), 1);
         ASSERT_EQ(result, 1) << ProblemWriteFailureText(result);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "ProblemFileTestSupport.h"
+#include "ProblemLimitCases.h"
 #include "model/MessageTable.h"
 #include "model/ProblemFile.h"
 #include "model/ProblemFileFieldData.h"
@@ -115,15 +116,9 @@ class ProblemFileLimits : public ::testing::Test {
     }
     void TearDown() override { SetProblemMessageSink({}); }
 
-    // The problem of one component (besides water and the proton) and one species of each type.
     void MakeProblem(const char* name, int charge, double total, double logK, double deltaH,
                      double coefficient) {
-        records_test::DefineComponent(75, name, charge);
-        gComponentTable.value4[75] = 135.14;
-        SelectWithTotals({{kWaterId, 0.0}, {kProtonId, 1e-7}, {75, total}});
-        for (int type = kSpeciesAqueous; type <= kSpeciesNotConsidered; ++type)
-            AddSpecies(type, 400000 + type, Pad20("X" + std::to_string(type)), logK, deltaH,
-                       {{kProtonId, coefficient}, {75, 1.0}});
+        MakeLimitProblem({name, charge, total, logK, deltaH, coefficient});
     }
 
     std::string Save(int engineFlag, int& result) {
@@ -140,26 +135,10 @@ class ProblemFileLimits : public ::testing::Test {
 // same text: 12-character names with every charge, extreme totals, log K and delta H values,
 // coefficients, and every species type.
 TEST_F(ProblemFileLimits, WhatIsWrittenReadsBackTheSame) {
-    struct Case {
-        const char* name;
-        int charge;
-        double total;
-        double logK;
-        double deltaH;
-        double coefficient;
-    };
-    std::vector<Case> cases;
-    for (int charge = -9; charge <= 9; ++charge)
-        cases.push_back({"PhAcetate(-)", charge, 1e-3, -13.997, 55.81, -1.0});
-    cases.push_back({"Ab", 99, 1e-3, 1.0, 0.0, 1.0});
-    cases.push_back({"Twelve_chars", 0, 1e-99, 9999.999, -9999.999, 99.99});
-    cases.push_back({"Twelve_chars", -3, 9.999e99, -9999.999, 9999.999, -999.99});
-    cases.push_back({"Twelve_chars", 2, 4.2e-18, -123456.789, 0.001, -100.0});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " charge " + std::to_string(c.charge) + " log K " +
-                     std::to_string(c.logK));
+    for (const ProblemLimitCase& c : ProblemLimitCases()) {
+        SCOPED_TRACE(Describe(c));
         FreshRecords(dir_);
-        MakeProblem(c.name, c.charge, c.total, c.logK, c.deltaH, c.coefficient);
+        MakeLimitProblem(c);
         int result = 0;
         const std::string path = Save(0, result);
         ASSERT_EQ(result, 1) << ProblemWriteFailureText(result);

@@ -53,32 +53,6 @@ void MakeTable(const std::string& path) {
     ASSERT_EQ(d4close(data), r4success);
 }
 
-// Reads every record in every order and seeks in each tag; bounded by the record count.
-void Walk(DATA4* data) {
-    const long count = d4recCount(data);
-    std::vector<TAG4*> orders{nullptr};
-    for (const char* name : {"OBS_TAG", "NAME"})
-        if (TAG4* tag = d4tag(data, name)) orders.push_back(tag);
-    for (TAG4* tag : orders) {
-        d4tagSelect(data, tag);
-        long steps = 0;
-        for (int rc = d4top(data); rc == r4success && steps <= count;
-             rc = d4skip(data, 1), ++steps) {
-            for (short j = 1; j <= d4numFields(data); ++j) {
-                FIELD4* f = d4fieldJ(data, j);
-                (void)f4null(f);
-                (void)f4double(f);
-                (void)f4str(f);
-            }
-        }
-        EXPECT_LE(steps, count);
-        if (tag != nullptr) {
-            (void)d4seek(data, "      3");
-            (void)d4seek(data, "name4");
-        }
-    }
-}
-
 class TableKitFuzz : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -104,7 +78,7 @@ class TableKitFuzz : public ::testing::Test {
             EXPECT_FALSE(c4.errorText.empty());
         } else {
             verdict = FuzzVerdict::Taken;
-            Walk(data);
+            tablekit_test::walkTable(data, {"OBS_TAG", "NAME"}, {"      3", "name4"});
             EXPECT_EQ(d4close(data), r4success);
         }
         EXPECT_TRUE(Bytes(path) == table) << "reading changes no table";

@@ -12,8 +12,4 @@ target_compile_definitions(tablekit_tests PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX
 tavrix_benchmark(tablekit_benchmark SOURCES TableKit_benchmark.cpp LIBS tavrix_tablekit)
 
 # Tables and compound indexes under seeded mutated bytes.
-tavrix_test(tablekit_fuzz SOURCES TableKit_fuzz_test.cpp LIBS tavrix_tablekit)
-# Its many small files go to memory when the machine offers it, away from a busy disk.
-if(IS_DIRECTORY /dev/shm)
-  set_property(TEST tablekit_fuzz APPEND PROPERTY ENVIRONMENT "TMPDIR=/dev/shm")
-endif()
+tavrix_fuzz_test(tablekit_fuzz SOURCES TableKit_fuzz_test.cpp LIBS tavrix_tablekit)
