@@ -1,15 +1,12 @@
 #include "model/ProblemFileFieldData.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "model/ProblemFileCLocale.h"
+#include "model/RegularFile.h"
 
 namespace {
 
@@ -41,23 +38,6 @@ std::string ConvertLine(const char* text, bool& holdsNumbers) {
     return out;
 }
 
-// Opens the field-data file for reading only when it is a regular file: a device ("/dev/zero")
-// would give lines without end, a FIFO would block the opening for ever.
-FilePtr OpenRegularFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat status {};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return nullptr;
-    }
-    FilePtr file(::fdopen(fd, "r"));
-    if (!file) ::close(fd);
-    return file;
-}
-
 // The next line whole, whatever its length, without its line end; false at the end.
 bool ReadLine(std::FILE* file, std::string& line) {
     line.clear();
@@ -73,7 +53,9 @@ bool ReadLine(std::FILE* file, std::string& line) {
 
 bool ConvertFieldDataFile(const std::string& fieldDataPath, const std::string& pointsPath) {
     ProblemFileCLocale cLocale;
-    FilePtr input = OpenRegularFile(fieldDataPath);
+    // Only a regular file: a device ("/dev/zero") would give lines without end, a FIFO would
+    // block the opening for ever.
+    FilePtr input(OpenRegularFileForReading(fieldDataPath));
     if (!input) return false;
     FilePtr output(std::fopen(pointsPath.c_str(), "w"));
     if (!output) return false;

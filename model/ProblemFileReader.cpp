@@ -10,6 +10,7 @@
 #include "model/MultiRunSettings.h"
 #include "model/ProblemFileFormat.h"
 #include "model/ProblemFileMessages.h"
+#include "model/RegularFile.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 
@@ -23,7 +24,8 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 constexpr const char* kSpecialVariableNames[3] = {"Temperature", "Surface Area", "Solids Conc."};
 
 bool ReadWholeFile(const char* fileName, std::string& text) {
-    FilePtr file(std::fopen(fileName, "rb"));
+    // A FIFO or a device is no problem file (and would block or never end).
+    FilePtr file(OpenRegularFileForReading(fileName));
     if (!file) return false;
     char buffer[8192];
     std::size_t n;

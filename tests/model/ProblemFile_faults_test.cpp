@@ -255,6 +255,19 @@ TEST_F(FieldDataFiles, DevicesAndFifosAreRefusedAtOnce) {
     }
 }
 
+// File > Open of a FIFO or a device gives the message of a file that is no problem file, at once.
+TEST_F(ProblemFileLimits, OpeningAFifoOrADeviceIsRefusedAtOnce) {
+    const std::string fifo = dir_.File("problem.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir_.str()}) {
+        SCOPED_TRACE(path);
+        ResetProblemForOpening(gRunConfiguration);
+        const ProblemLoadResult result = LoadProblemFile(gRunConfiguration, path.c_str());
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, MSG_PROBLEM_FILE_UNREADABLE);
+    }
+}
+
 // The engine takes at most 9999 observations; a longer file is refused, not cut.
 TEST_F(FieldDataFiles, MoreObservationsThanTheEngineTakesAreRefused) {
     std::string samples;

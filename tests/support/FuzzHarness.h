@@ -189,8 +189,8 @@ FuzzReport Fuzz(const std::string& reader, const std::vector<std::string>& seeds
                 std::fclose(f);
             }
             ADD_FAILURE() << reader << ": input " << n << " of seed " << options.seed
-                          << (took > options.secondsPerInput ? " took too long" : " failed")
-                          << " (" << input.size() << " bytes, kept as " << keep << ")";
+                          << (took > options.secondsPerInput ? " took too long" : " failed") << " ("
+                          << input.size() << " bytes, kept as " << keep << ")";
             break;
         }
         if (std::chrono::duration<double>(Clock::now() - start).count() > options.seconds) break;
