@@ -130,6 +130,16 @@ std::string FormatSpeciesFileLine(const SpeciesFileLine& line) {
     return text;
 }
 
+namespace {
+
+bool IsFinite(const SpeciesFileLine& line) {
+    for (double x : line.coefficients)
+        if (!std::isfinite(x)) return false;
+    return std::isfinite(line.logK) && std::isfinite(line.deltaH);
+}
+
+}  // namespace
+
 const char* SpeciesFileLineFault(const SpeciesFileLine& line) {
     auto within = [](double value, double bound) {
         return std::isfinite(value) && std::fabs(value) < bound;
@@ -155,7 +165,7 @@ bool SpeciesFileLineFits(const SpeciesFileLine& line) {
     return SpeciesFileLineFault(line) == nullptr;
 }
 
-bool ParseSpeciesFileLine(std::string_view text, SpeciesFileLine& line) {
+bool ParseSpeciesFileLine(std::string_view text, SpeciesFileLine& line, SpeciesFileCheck check) {
     text = WithoutLineEnd(text.substr(0, kSpeciesFileLineLimit));
     const std::string copy(text);
     SpeciesFileLine parsed;
@@ -172,7 +182,9 @@ bool ParseSpeciesFileLine(std::string_view text, SpeciesFileLine& line) {
                             &parsed.deltaHVariable, &parsed.deltaH, &parsed.type, &nameStart);
     }
     constexpr int kNumbers = 18;
-    if (count != kNumbers || nameStart < 0 || !SpeciesFileLineFits(parsed)) return false;
+    if (count != kNumbers || nameStart < 0) return false;
+    if (check == SpeciesFileCheck::Fields ? !SpeciesFileLineFits(parsed) : !IsFinite(parsed))
+        return false;
     std::string_view name = text.substr(static_cast<std::size_t>(nameStart));
     parsed.name = std::string(name.substr(0, kNameLength));
     if (!parsed.name.empty() && parsed.name.front() == kLeadingBlankMark) {
@@ -182,7 +194,7 @@ bool ParseSpeciesFileLine(std::string_view text, SpeciesFileLine& line) {
     return true;
 }
 
-SpeciesFileContents ParseSpeciesFile(std::string_view text) {
+SpeciesFileContents ParseSpeciesFile(std::string_view text, SpeciesFileCheck check) {
     SpeciesFileContents contents;
     std::size_t start = 0;
     bool first = true;
@@ -203,7 +215,7 @@ SpeciesFileContents ParseSpeciesFile(std::string_view text) {
         ++lineNumber;
         if (IsBlank(lineText)) continue;
         SpeciesFileLine line;
-        if (ParseSpeciesFileLine(lineText, line)) {
+        if (ParseSpeciesFileLine(lineText, line, check)) {
             contents.lines.push_back(std::move(line));
         } else {
             ++contents.skippedLines;
@@ -244,6 +256,11 @@ bool ReplaceFileContents(const std::string& path, std::string_view text) {
 }
 
 namespace {
+
+bool IsCarryOverFile(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return std::strcmp(slash != nullptr ? slash + 1 : path, kCarryOverFileName) == 0;
+}
 
 unsigned long PersonalId(unsigned long id) {
     return id >= kFirstSystemId ? id - kSystemIdOffset : id;
@@ -346,10 +363,11 @@ bool SpeciesDatabase::WritePersonalFile(const char* fileName, int first, int las
     SpeciesTable& table = gSpeciesTable;
     if (fileName == nullptr || !IsTableRange(first, last)) return false;
     const bool personal = std::strcmp(fileName, SpeciesTable::kPersonalFileName) == 0;
-    // A species with a value that does not fit its field is refused before the file is touched.
+    // A species with a value that does not fit its field is refused before the file is touched;
+    // the carry-over file keeps whatever the problem holds, to give it back whole.
     unsigned long ignored = 0;
     bool fits = true;
-    SpeciesLines(first, last, personal, ignored, &fits);
+    if (!IsCarryOverFile(fileName)) SpeciesLines(first, last, personal, ignored, &fits);
     if (!fits) return false;
     if (!personal) {
         return ReplaceFileContents(fileName, SpeciesFileText(first, last));
@@ -382,15 +400,17 @@ int SpeciesDatabase::ReadPersonalFile(const char* path, int merge) {
         }
         text.clear();
     }
-    return ReadSpeciesText(text, merge);
+    return ReadSpeciesText(text, merge,
+                           path != nullptr && IsCarryOverFile(path) ? SpeciesFileCheck::Finite
+                                                                    : SpeciesFileCheck::Fields);
 }
 
-int SpeciesDatabase::ReadSpeciesText(std::string_view text, int merge) {
+int SpeciesDatabase::ReadSpeciesText(std::string_view text, int merge, SpeciesFileCheck check) {
     SpeciesTable& table = gSpeciesTable;
     RebuildColumnMap();
     table.modified = 0;
     if (!merge) table.Clear();
-    const SpeciesFileContents contents = ParseSpeciesFile(text);
+    const SpeciesFileContents contents = ParseSpeciesFile(text, check);
     if (!contents.skippedLineNumbers.empty()) {
         std::string lines;
         for (int n : contents.skippedLineNumbers)

@@ -46,10 +46,17 @@ bool SpeciesFileLineFits(const SpeciesFileLine& line);
 std::string FormatSpeciesFileHeader(unsigned long highest);
 /// The text of one species line, "\n" included, in the "C" number format.
 std::string FormatSpeciesFileLine(const SpeciesFileLine& line);
+/// How closely a reader checks the values of a species line.
+enum class SpeciesFileCheck {
+    Fields,  ///< finite and within their fields (the personal database, a file from outside)
+    Finite   ///< finite only (the carry-over file, which keeps what the problem holds)
+};
+
 /// Parses one species line (its line end, "\n" or "\r\n", may be present); false when the text
-/// does not hold the numbers of a species line, or one of them is not finite or does not fit its
-/// field.
-bool ParseSpeciesFileLine(std::string_view text, SpeciesFileLine& line);
+/// does not hold the numbers of a species line, or one of them is not finite or (with
+/// SpeciesFileCheck::Fields) does not fit its field.
+bool ParseSpeciesFileLine(std::string_view text, SpeciesFileLine& line,
+                          SpeciesFileCheck check = SpeciesFileCheck::Fields);
 
 /// A species file read whole: the first number and the species lines that parse.
 struct SpeciesFileContents {
@@ -60,7 +67,8 @@ struct SpeciesFileContents {
 };
 
 /// Splits the text of a species file into its first number and its species lines.
-SpeciesFileContents ParseSpeciesFile(std::string_view text);
+SpeciesFileContents ParseSpeciesFile(std::string_view text,
+                                     SpeciesFileCheck check = SpeciesFileCheck::Fields);
 
 /// Reads a whole file into text; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& text);

@@ -112,4 +112,25 @@ TEST_F(PersonalLimits, SpeciesBeyondTheLimitsIsNotWritten) {
     EXPECT_NE(ReadWholeFile(path), "400000\n");
 }
 
+// The carry-over file of a renumbering gives back every species the problem held, even one
+// whose log K (read from a problem file) the personal database would not take.
+TEST_F(PersonalLimits, CarryOverKeepsSpeciesBeyondTheFields) {
+    const std::string carryOver = dir_.File(kCarryOverFileName);
+    const int row = ++gSpeciesTable.lastIndex;
+    ASSERT_EQ(gSpeciesTable.AllocateRecord(row), 1);
+    SpeciesRecord& record = *gSpeciesTable.records[row];
+    record.id = 3301;
+    record.type = 2;
+    std::snprintf(record.name, sizeof record.name, "%s", "OH");
+    record.logK = 10001.0;
+    record.coefficients[1] = -1.0;
+    ++gSpeciesTable.counts[2];
+    ASSERT_TRUE(database_.WritePersonalFile(carryOver.c_str(), row, row));
+    gSpeciesTable.Clear();
+    EXPECT_EQ(database_.ReadPersonalFile(carryOver.c_str(), 0), 0);
+    ASSERT_EQ(gSpeciesTable.lastIndex, 0);
+    EXPECT_DOUBLE_EQ(gSpeciesTable.records[0]->logK, 10001.0);
+    EXPECT_TRUE(messages_.empty());
+}
+
 }  // namespace
