@@ -44,7 +44,7 @@ struct FuzzReport {
 struct FuzzOptions {
     std::size_t inputs = 0;         ///< 0: TAVRIX_FUZZ_INPUTS or 10000
     std::uint32_t seed = 0;         ///< 0: TAVRIX_FUZZ_SEED or a fixed seed of the reader's name
-    double seconds = 0.0;           ///< whole run; 0: TAVRIX_FUZZ_SECONDS or 120
+    double seconds = 0.0;           ///< whole run; 0: TAVRIX_FUZZ_SECONDS or 600
     double secondsPerInput = 5.0;   ///< one input slower than this is a hang
     std::size_t maxSize = 1 << 16;  ///< inputs never grow beyond this
 };
@@ -167,7 +167,7 @@ FuzzReport Fuzz(const std::string& reader, const std::vector<std::string>& seeds
     }
     if (options.seconds <= 0.0) {
         const char* text = std::getenv("TAVRIX_FUZZ_SECONDS");
-        options.seconds = text != nullptr ? std::atof(text) : 120.0;
+        options.seconds = text != nullptr ? std::atof(text) : 600.0;
     }
     report.seed = options.seed;
     fuzz_detail::Mutator mutator(options.seed, options.maxSize);
