@@ -108,6 +108,47 @@ TEST(ProblemFileFaults, GluedComponentFieldsReadAsWritten) {
     EXPECT_DOUBLE_EQ(calcium->total, 1e99);
 }
 
+// Field data numbers its variables up to 25: two-digit variable numbers in every place read
+// back, at the writer's columns as well as scanf's.
+TEST(ProblemFileFaults, TwoDigitVariableNumbersReadBack) {
+    ProblemImage image;
+    image.multiRunKind = 3;
+    image.variableCount = 25;
+    image.pathToken = "samples.txt";
+    ProblemComponentLine component;
+    component.id = 14;
+    component.variable = 25;
+    component.total = 1e-3;
+    component.name = "Ca(2+)";
+    component.charge = 2;
+    image.components.push_back(component);
+    ProblemSpeciesGroup group;
+    group.type = 2;
+    ProblemSpeciesLine species;
+    species.id = 3301;
+    species.name = Pad20("OH");
+    species.logKVariable = 24;
+    species.logK = -13.998;
+    species.coefficients[0] = {14, 1.0};
+    species.deltaHVariable = 23;
+    species.deltaH = 13.345;
+    group.species.push_back(species);
+    image.groups.push_back(group);
+    const std::string text = FormatProblemImage(image, ProblemTarget::ProblemFile);
+    EXPECT_TRUE(CheckProblemImageReadsBack(image, ProblemTarget::ProblemFile).ok);
+    for (ProblemLayout layout : {ProblemLayout::ColumnsOrScanned, ProblemLayout::Scanned}) {
+        ProblemImage back;
+        ASSERT_TRUE(ParseProblemImage(text, back, layout).ok);
+        ASSERT_EQ(back.components.size(), 1u);
+        EXPECT_EQ(back.components[0].variable, 25);
+        ASSERT_EQ(back.groups.size(), 1u);
+        EXPECT_EQ(back.groups[0].species[0].logKVariable, 24);
+        EXPECT_EQ(back.groups[0].species[0].deltaHVariable, 23);
+        EXPECT_DOUBLE_EQ(back.groups[0].species[0].deltaH, 13.345);
+        EXPECT_EQ(FormatProblemImage(back, ProblemTarget::ProblemFile), text);
+    }
+}
+
 class ProblemFileLimits : public ::testing::Test {
   protected:
     void SetUp() override {
