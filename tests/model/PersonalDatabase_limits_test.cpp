@@ -2,6 +2,8 @@
 // of the files that showed the fault are skipped with a message naming them, and no species
 // with such a value is written.
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,20 @@ class PersonalLimits : public ::testing::Test {
         SetProblemMessageSink({});
         gSpeciesTable.Clear();
     }
+    // Appends an aqueous species OH (one proton released) of the id and log K; its row, or -1.
+    static int AddHydroxide(std::uint32_t id, double logK) {
+        const int row = ++gSpeciesTable.lastIndex;
+        if (gSpeciesTable.AllocateRecord(row) != 1) return -1;
+        SpeciesRecord& record = *gSpeciesTable.records[row];
+        record.id = id;
+        record.type = 2;
+        std::snprintf(record.name, sizeof record.name, "%s", "OH");
+        record.logK = logK;
+        record.coefficients[1] = -1.0;
+        ++gSpeciesTable.counts[2];
+        return row;
+    }
+
     ScratchDirectory dir_;
     std::vector<std::string> messages_;
     SpeciesDatabase database_;
@@ -96,15 +112,9 @@ TEST_F(PersonalLimits, LinesAtTheLimitsReadBackAndBeyondAreRefused) {
 TEST_F(PersonalLimits, SpeciesBeyondTheLimitsIsNotWritten) {
     const std::string path = dir_.File(SpeciesTable::kPersonalFileName);
     WriteWholeFile(path, "400000\n");
-    const int row = ++gSpeciesTable.lastIndex;
-    ASSERT_EQ(gSpeciesTable.AllocateRecord(row), 1);
+    const int row = AddHydroxide(400001, 1e40);
+    ASSERT_GE(row, 0);
     SpeciesRecord& record = *gSpeciesTable.records[row];
-    record.id = 400001;
-    record.type = 2;
-    std::snprintf(record.name, sizeof record.name, "%s", "OH");
-    record.logK = 1e40;
-    record.coefficients[1] = -1.0;
-    ++gSpeciesTable.counts[2];
     EXPECT_FALSE(database_.WritePersonalFile(SpeciesTable::kPersonalFileName, row, row));
     EXPECT_EQ(ReadWholeFile(path), "400000\n");
     record.logK = -13.997;
@@ -116,15 +126,8 @@ TEST_F(PersonalLimits, SpeciesBeyondTheLimitsIsNotWritten) {
 // whose log K (read from a problem file) the personal database would not take.
 TEST_F(PersonalLimits, CarryOverKeepsSpeciesBeyondTheFields) {
     const std::string carryOver = dir_.File(kCarryOverFileName);
-    const int row = ++gSpeciesTable.lastIndex;
-    ASSERT_EQ(gSpeciesTable.AllocateRecord(row), 1);
-    SpeciesRecord& record = *gSpeciesTable.records[row];
-    record.id = 3301;
-    record.type = 2;
-    std::snprintf(record.name, sizeof record.name, "%s", "OH");
-    record.logK = 10001.0;
-    record.coefficients[1] = -1.0;
-    ++gSpeciesTable.counts[2];
+    const int row = AddHydroxide(3301, 10001.0);
+    ASSERT_GE(row, 0);
     ASSERT_TRUE(database_.WritePersonalFile(carryOver.c_str(), row, row));
     gSpeciesTable.Clear();
     EXPECT_EQ(database_.ReadPersonalFile(carryOver.c_str(), 0), 0);
