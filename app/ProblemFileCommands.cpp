@@ -67,8 +67,7 @@ bool WriteProblem(RunConfiguration& configuration) {
         ShowProblemMessage("The problem could not be saved in " +
                            std::string(configuration.problemPath) + ": " + failure + ".");
     } else {
-        const char* text = MessageText(result);
-        ShowProblemMessage(text != nullptr ? text : "");
+        ShowProblemMessage(ProblemWriteFailureText(result));
     }
     return false;
 }

@@ -63,3 +63,12 @@ function(tavrix_folder_library name)
     target_link_libraries(${name} INTERFACE ${L_LIBS})
   endif()
 endfunction()
+
+# tavrix_fuzz_test(NAME SOURCES ... LIBS ...): a test of tavrix_test whose many small files go
+# to memory (/dev/shm) when the machine offers it, away from a busy disk.
+function(tavrix_fuzz_test name)
+  tavrix_test(${name} ${ARGN})
+  if(IS_DIRECTORY /dev/shm)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "TMPDIR=/dev/shm")
+  endif()
+endfunction()

@@ -1,6 +1,7 @@
 #include "model/ComponentTable.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,49 @@ bool AllNumbers(const std::vector<std::string>& fields, std::size_t from) {
     return true;
 }
 
+// One line of the list, as read.
+struct ListLine {
+    int id = 0;
+    std::string name;
+    int charge = 0;
+    double value4 = 0.0;
+    double value5 = 0.0;
+};
+
+bool ParseListLine(const char* line, ListLine& read) {
+    const std::vector<std::string> fields = SplitFields(line);
+    if (fields.empty()) return false;
+    if (!ParseInt(fields[0], read.id) || read.id < 1 || read.id > kComponentCount) return false;
+    // A component without a name is written as twelve blanks, so its line holds only the
+    // four numbers; reading the charge as its name would shift every later field.
+    const bool unnamed = fields.size() == 4 && AllNumbers(fields, 1);
+    const std::size_t first = unnamed ? 1 : 2;
+    read.name = unnamed ? std::string() : fields.size() > 1 ? fields[1] : std::string();
+    if (read.name.size() > static_cast<std::size_t>(kComponentNameLength)) {
+        read.name.resize(kComponentNameLength);
+    }
+    if (fields.size() > first) ParseInt(fields[first], read.charge);
+    if (fields.size() > first + 1) ParseNumber(fields[first + 1], read.value4);
+    if (fields.size() > first + 2) ParseNumber(fields[first + 2], read.value5);
+    return true;
+}
+
+std::string FormatListLine(int id, const char* name, int charge, double value4, double value5) {
+    char line[kLineBufferSize];
+    const int n = std::snprintf(line, sizeof line, kWriteFormat, id, name, charge, value4, value5);
+    return n > 0 && n < static_cast<int>(sizeof line) ? std::string(line) : std::string();
+}
+
+// A line is written only when the reader takes it back to the same line: a name of more than
+// 12 characters or with a blank, or a value that is not finite, would come back as another.
+bool ListLineReadsBack(const std::string& line) {
+    ListLine read;
+    if (line.empty() || !ParseListLine(line.c_str(), read)) return false;
+    if (!std::isfinite(read.value4) || !std::isfinite(read.value5)) return false;
+    return FormatListLine(read.id, read.name.c_str(), read.charge, read.value4, read.value5) ==
+           line;
+}
+
 }  // namespace
 
 ComponentTable::ComponentTable() {
@@ -84,29 +128,14 @@ bool ComponentTable::Load() {
             while ((c = std::fgetc(file.get())) != EOF && c != '\n') {
             }
         }
-        const std::vector<std::string> fields = SplitFields(line);
-        if (fields.empty()) continue;
+        if (SplitFields(line).empty()) continue;
         ++linesRead;
-        int id = 0;
-        if (!ParseInt(fields[0], id) || id < 1 || id > kComponentCount) continue;
-        // A component without a name is written as twelve blanks, so its line holds only the
-        // four numbers; reading the charge as its name would shift every later field.
-        const bool unnamed = fields.size() == 4 && AllNumbers(fields, 1);
-        const std::size_t first = unnamed ? 1 : 2;
-        std::string name = unnamed ? std::string() : fields.size() > 1 ? fields[1] : std::string();
-        if (name.size() > static_cast<std::size_t>(kComponentNameLength)) {
-            name.resize(kComponentNameLength);
-        }
-        int charge = 0;
-        double fourth = 0.0;
-        double fifth = 0.0;
-        if (fields.size() > first) ParseInt(fields[first], charge);
-        if (fields.size() > first + 1) ParseNumber(fields[first + 1], fourth);
-        if (fields.size() > first + 2) ParseNumber(fields[first + 2], fifth);
-        names[id].Assign(name.c_str());
-        charges[id] = charge;
-        value4[id] = fourth;
-        value5[id] = fifth;
+        ListLine read;
+        if (!ParseListLine(line, read)) continue;
+        names[read.id].Assign(read.name.c_str());
+        charges[read.id] = read.charge;
+        value4[read.id] = read.value4;
+        value5[read.id] = read.value5;
     }
     freshStart = 1;
     return true;
@@ -118,10 +147,15 @@ bool ComponentTable::Save(std::string* failure) const {
         return false;
     }
     std::string text;
-    char line[kLineBufferSize];
     for (int id = 1; id <= kComponentCount; ++id) {
-        std::snprintf(line, sizeof line, kWriteFormat, id, names[id].Text(), charges[id],
-                      value4[id], value5[id]);
+        const std::string line =
+            FormatListLine(id, names[id].Text(), charges[id], value4[id], value5[id]);
+        // Refused before the file is touched.
+        if (!ListLineReadsBack(line)) {
+            if (failure != nullptr)
+                *failure = "component " + std::to_string(id) + " does not fit its line";
+            return false;
+        }
         text += line;
     }
     platform::SaveOutcome outcome = platform::SaveFileAtomically(listPath, text);

@@ -41,7 +41,8 @@ class ComponentTable {
     /// ids outside 1 to 200 are skipped.
     bool Load();
     /// Rewrites the file read by Load with the 200 lines; false (file unchanged) when it
-    /// cannot be written.
+    /// cannot be written, or when a line would not read back as written (a name of more than
+    /// 12 characters or with a blank, a value that is not finite).
     bool Save(std::string* failure = nullptr) const;
 
     /// A copy of the name of database component id (empty for an id outside 0 to 200).

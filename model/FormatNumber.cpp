@@ -1,5 +1,6 @@
 #include "model/FormatNumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +48,9 @@ const char* FormatNumber(double value, int digits, int mode) {
     } else if (mode == kFormatFixedDecimals) {
         FixedDecimals(value, digits, scratch);
     }
-    std::snprintf(gFormatBuffer, kBufferSize, "%s", scratch);
+    // Cut to the result buffer (a copy, not a format, so that no compiler reads it as a loss).
+    const std::size_t length = std::min(std::strlen(scratch), std::size_t{kBufferSize - 1});
+    std::memcpy(gFormatBuffer, scratch, length);
+    gFormatBuffer[length] = '\0';
     return gFormatBuffer;
 }

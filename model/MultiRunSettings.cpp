@@ -1,5 +1,6 @@
 #include "model/MultiRunSettings.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +14,17 @@ constexpr const char* kTotalFormat = "%-10d%-30.30s%-15.3lE%-15.3lE%-9d\r\n";
 constexpr const char* kGeneralFormat = "%-10d%-30.30s%#-15.3lG%#-15.3lG%-9d\r\n";
 constexpr const char* kFieldDataFormat = "%-10d%-30.30s\r\n";
 constexpr const char* kSpecialNames[3] = {"Temperature", "Surface Area", "Solids Conc."};
+
+// A summary row is cut to its fixed width on purpose (through vsnprintf, which no compiler
+// takes for an unintended loss).
+void FormatRowText(char* text, std::size_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+void FormatRowText(char* text, std::size_t size, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, size, format, args);
+    va_end(args);
+}
 
 bool ValidLine(int line) {
     return line >= 0 && line < kMaxProblemComponents;
@@ -33,7 +45,7 @@ void MultiRunSettings::ResetSummaryRows() {
     for (int n = 0; n < kMaxProblemComponents; ++n) {
         MultiRunSummaryRow& row = summaryRows[n];
         std::memset(row.text, 0, sizeof row.text);
-        std::snprintf(row.text, sizeof row.text, kNoneFormat, n + 1);
+        FormatRowText(row.text, sizeof row.text, kNoneFormat, n + 1);
         row.kind = kRowNone;
         row.index = -1;
     }
@@ -71,7 +83,7 @@ void MultiRunSettings::FormatVariableLine(const char* name, int rowKind, int ind
     const char* label = name != nullptr ? name : "";
     if (kind == kFieldData) {
         if (rowKind >= kRowComponentTotal && rowKind <= kRowSpecial) {
-            std::snprintf(row.text, sizeof row.text, kFieldDataFormat, number, label);
+            FormatRowText(row.text, sizeof row.text, kFieldDataFormat, number, label);
         }
         return;
     }
@@ -79,7 +91,7 @@ void MultiRunSettings::FormatVariableLine(const char* name, int rowKind, int ind
         case kRowComponentTotal:
             if (index >= 0 && index < kMaxProblemComponents) {
                 const MultiRunVariable& v = componentVariables[index];
-                std::snprintf(row.text, sizeof row.text, kTotalFormat, number, label, v.start,
+                FormatRowText(row.text, sizeof row.text, kTotalFormat, number, label, v.start,
                               v.end, v.points);
             }
             break;
@@ -88,10 +100,10 @@ void MultiRunSettings::FormatVariableLine(const char* name, int rowKind, int ind
             if (index >= 0 && index <= gSpeciesTable.lastIndex && gSpeciesTable.records[index]) {
                 const SpeciesRecord& r = *gSpeciesTable.records[index];
                 if (rowKind == kRowLogK) {
-                    std::snprintf(row.text, sizeof row.text, kGeneralFormat, number, label,
+                    FormatRowText(row.text, sizeof row.text, kGeneralFormat, number, label,
                                   r.logKStart, r.logKEnd, r.logKPoints);
                 } else {
-                    std::snprintf(row.text, sizeof row.text, kGeneralFormat, number, label,
+                    FormatRowText(row.text, sizeof row.text, kGeneralFormat, number, label,
                                   r.deltaHStart, r.deltaHEnd, r.deltaHPoints);
                 }
             }
@@ -99,7 +111,7 @@ void MultiRunSettings::FormatVariableLine(const char* name, int rowKind, int ind
         case kRowSpecial:
             if (index >= 0 && index < 3) {
                 const MultiRunVariable& v = specialVariables[index];
-                std::snprintf(row.text, sizeof row.text, kGeneralFormat, number, label, v.start,
+                FormatRowText(row.text, sizeof row.text, kGeneralFormat, number, label, v.start,
                               v.end, v.points);
             }
             break;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "model/CFile.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
+#include "model/ProblemFileMessages.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesDatabase.h"
 #include "model/SpeciesTable.h"
@@ -92,7 +94,42 @@ std::string FormatSpeciesFileLine(const SpeciesFileLine& line) {
     return text;
 }
 
-bool ParseSpeciesFileLine(std::string_view text, SpeciesFileLine& line) {
+namespace {
+
+bool IsFinite(const SpeciesFileLine& line) {
+    for (double x : line.coefficients)
+        if (!std::isfinite(x)) return false;
+    return std::isfinite(line.logK) && std::isfinite(line.deltaH);
+}
+
+}  // namespace
+
+const char* SpeciesFileLineFault(const SpeciesFileLine& line) {
+    auto within = [](double value, double bound) {
+        return std::isfinite(value) && std::fabs(value) < bound;
+    };
+    if (!within(line.logK, kSpeciesFileEnergyBound)) return "log K";
+    if (!within(line.deltaH, kSpeciesFileEnergyBound)) return "delta H";
+    if (line.logKVariable < 0 || line.logKVariable > kSpeciesFileMaxVariable)
+        return "log K variable";
+    if (line.deltaHVariable < 0 || line.deltaHVariable > kSpeciesFileMaxVariable)
+        return "delta H variable";
+    for (int k = 0; k < kSpeciesFilePairs; ++k) {
+        if (line.componentIds[k] < 0 || line.componentIds[k] > kComponentCount)
+            return "component id";
+        if (!within(line.coefficients[k], kSpeciesFileCoefficientBound)) return "coefficient";
+    }
+    if (line.id > UINT32_MAX) return "id";
+    if (line.type < -9 || line.type > 99) return "type";
+    if (line.name.size() > static_cast<std::size_t>(kNameLength)) return "name";
+    return nullptr;
+}
+
+bool SpeciesFileLineFits(const SpeciesFileLine& line) {
+    return SpeciesFileLineFault(line) == nullptr;
+}
+
+bool ParseSpeciesFileLine(std::string_view text, SpeciesFileLine& line, SpeciesFileCheck check) {
     text = WithoutLineEnd(text.substr(0, kSpeciesFileLineLimit));
     const std::string copy(text);
     SpeciesFileLine parsed;
@@ -110,6 +147,8 @@ bool ParseSpeciesFileLine(std::string_view text, SpeciesFileLine& line) {
     }
     constexpr int kNumbers = 18;
     if (count != kNumbers || nameStart < 0) return false;
+    if (check == SpeciesFileCheck::Fields ? !SpeciesFileLineFits(parsed) : !IsFinite(parsed))
+        return false;
     std::string_view name = text.substr(static_cast<std::size_t>(nameStart));
     parsed.name = std::string(name.substr(0, kNameLength));
     if (!parsed.name.empty() && parsed.name.front() == kLeadingBlankMark) {
@@ -119,10 +158,11 @@ bool ParseSpeciesFileLine(std::string_view text, SpeciesFileLine& line) {
     return true;
 }
 
-SpeciesFileContents ParseSpeciesFile(std::string_view text) {
+SpeciesFileContents ParseSpeciesFile(std::string_view text, SpeciesFileCheck check) {
     SpeciesFileContents contents;
     std::size_t start = 0;
     bool first = true;
+    int lineNumber = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
@@ -130,17 +170,20 @@ SpeciesFileContents ParseSpeciesFile(std::string_view text) {
         start = end + 1;
         if (first) {
             first = false;
+            lineNumber = 1;
             const std::string copy(WithoutLineEnd(lineText.substr(0, kSpeciesFileLineLimit)));
             unsigned long number = 0;
             if (std::sscanf(copy.c_str(), "%lu", &number) == 1) contents.firstNumber = number;
             continue;
         }
+        ++lineNumber;
         if (IsBlank(lineText)) continue;
         SpeciesFileLine line;
-        if (ParseSpeciesFileLine(lineText, line)) {
+        if (ParseSpeciesFileLine(lineText, line, check)) {
             contents.lines.push_back(std::move(line));
         } else {
             ++contents.skippedLines;
+            contents.skippedLineNumbers.push_back(lineNumber);
         }
     }
     return contents;
@@ -161,6 +204,11 @@ bool ReplaceFileContents(const std::string& path, std::string_view text) {
 }
 
 namespace {
+
+bool IsCarryOverFile(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return std::strcmp(slash != nullptr ? slash + 1 : path, kCarryOverFileName) == 0;
+}
 
 unsigned long PersonalId(unsigned long id) {
     return id >= kFirstSystemId ? id - kSystemIdOffset : id;
@@ -234,13 +282,17 @@ bool IsTableRange(int first, int last) {
 
 // The species lines of rows first to last; highest becomes the larger of itself and each id
 // (as the personal database keeps it).
-std::string SpeciesLines(int first, int last, bool personal, unsigned long& highest) {
+// fits, when given, turns false for a species with a value that does not fit its field.
+std::string SpeciesLines(int first, int last, bool personal, unsigned long& highest,
+                         bool* fits = nullptr) {
     int columnIds[kMaxProblemComponents];
     ColumnIds(columnIds);
     std::string text;
     for (int row = first; row <= last; ++row) {
         const SpeciesRecord& record = *gSpeciesTable.records[row];
-        text += FormatSpeciesFileLine(LineOf(record, columnIds, personal));
+        const SpeciesFileLine line = LineOf(record, columnIds, personal);
+        if (fits != nullptr && !SpeciesFileLineFits(line)) *fits = false;
+        text += FormatSpeciesFileLine(line);
         highest = std::max(highest, PersonalId(record.id));
     }
     return text;
@@ -259,6 +311,12 @@ bool SpeciesDatabase::WritePersonalFile(const char* fileName, int first, int las
     SpeciesTable& table = gSpeciesTable;
     if (fileName == nullptr || !IsTableRange(first, last)) return false;
     const bool personal = std::strcmp(fileName, SpeciesTable::kPersonalFileName) == 0;
+    // A species with a value that does not fit its field is refused before the file is touched;
+    // the carry-over file keeps whatever the problem holds, to give it back whole.
+    unsigned long ignored = 0;
+    bool fits = true;
+    if (!IsCarryOverFile(fileName)) SpeciesLines(first, last, personal, ignored, &fits);
+    if (!fits) return false;
     if (!personal) {
         return ReplaceFileContents(fileName, SpeciesFileText(first, last));
     }
@@ -290,15 +348,25 @@ int SpeciesDatabase::ReadPersonalFile(const char* path, int merge) {
         }
         text.clear();
     }
-    return ReadSpeciesText(text, merge);
+    return ReadSpeciesText(text, merge,
+                           path != nullptr && IsCarryOverFile(path) ? SpeciesFileCheck::Finite
+                                                                    : SpeciesFileCheck::Fields);
 }
 
-int SpeciesDatabase::ReadSpeciesText(std::string_view text, int merge) {
+int SpeciesDatabase::ReadSpeciesText(std::string_view text, int merge, SpeciesFileCheck check) {
     SpeciesTable& table = gSpeciesTable;
     RebuildColumnMap();
     table.modified = 0;
     if (!merge) table.Clear();
-    const SpeciesFileContents contents = ParseSpeciesFile(text);
+    const SpeciesFileContents contents = ParseSpeciesFile(text, check);
+    if (!contents.skippedLineNumbers.empty()) {
+        std::string lines;
+        for (int n : contents.skippedLineNumbers)
+            lines += (lines.empty() ? "" : ", ") + std::to_string(n);
+        ShowProblemMessage("Data Error: The species file holds lines that are no species or whose "
+                           "values do not fit their fields; skipped line(s) " +
+                           lines + ".\n");
+    }
     for (const SpeciesFileLine& line : contents.lines) {
         if (!UsesSelectedComponents(line)) continue;
         if (table.lastIndex >= kMaxSpecies - 1) return MSG_TOO_MANY_SPECIES;

@@ -29,23 +29,48 @@ struct SpeciesFileLine {
     std::string name;  ///< at most 20 characters; a leading blank is stored as "~"
 };
 
+/// Log K and delta H of a species line lie strictly between minus and plus this bound, so that
+/// they fit their fields here and in the problem file ("%9.3lf" after its variable number).
+constexpr double kSpeciesFileEnergyBound = 10000.0;
+/// Coefficients lie strictly between minus and plus this bound ("%6.2lf" after "%4d" in the
+/// problem file: 100.00 would run into its component id).
+constexpr double kSpeciesFileCoefficientBound = 100.0;
+/// Highest MultiRun variable number of a species line.
+constexpr int kSpeciesFileMaxVariable = 25;
+
+/// What of a species line does not fit its field ("log K", "coefficient", ...); null when
+/// every value is finite and fits.
+const char* SpeciesFileLineFault(const SpeciesFileLine& line);
+/// True when every value of the line is finite and fits its field.
+bool SpeciesFileLineFits(const SpeciesFileLine& line);
+
 /// The first line of a species file: the highest species id written, "%6lu\n".
 std::string FormatSpeciesFileHeader(unsigned long highest);
 /// The text of one species line, "\n" included, in the "C" number format.
 std::string FormatSpeciesFileLine(const SpeciesFileLine& line);
+/// How closely a reader checks the values of a species line.
+enum class SpeciesFileCheck {
+    Fields,  ///< finite and within their fields (the personal database, a file from outside)
+    Finite   ///< finite only (the carry-over file, which keeps what the problem holds)
+};
+
 /// Parses one species line (its line end, "\n" or "\r\n", may be present); false when the text
-/// does not hold the numbers of a species line.
-bool ParseSpeciesFileLine(std::string_view text, SpeciesFileLine& line);
+/// does not hold the numbers of a species line, or one of them is not finite or (with
+/// SpeciesFileCheck::Fields) does not fit its field.
+bool ParseSpeciesFileLine(std::string_view text, SpeciesFileLine& line,
+                          SpeciesFileCheck check = SpeciesFileCheck::Fields);
 
 /// A species file read whole: the first number and the species lines that parse.
 struct SpeciesFileContents {
     unsigned long firstNumber = 0;       ///< the number at the start, 0 when there is none
     std::vector<SpeciesFileLine> lines;  ///< in file order
     int skippedLines = 0;                ///< non-blank lines that are no species line
+    std::vector<int> skippedLineNumbers;  ///< their 1-based line numbers
 };
 
 /// Splits the text of a species file into its first number and its species lines.
-SpeciesFileContents ParseSpeciesFile(std::string_view text);
+SpeciesFileContents ParseSpeciesFile(std::string_view text,
+                                     SpeciesFileCheck check = SpeciesFileCheck::Fields);
 
 /// Reads a whole file into text; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& text);

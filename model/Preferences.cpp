@@ -68,16 +68,19 @@ bool ReadPreferences(Preferences& preferences) {
 }
 
 bool WritePreferences(const Preferences& preferences, std::string* failure) {
+    // The start tableau type has one digit that the reader takes only for a type group that
+    // exists; any other value is refused before the file is touched.
+    if (!ValidStartTableauType(preferences.startTableauType)) {
+        if (failure != nullptr) *failure = "the start tableau type is not 2, 3, 5 or 6";
+        return false;
+    }
     auto bit = [](unsigned char option) { return static_cast<char>(option != 0 ? 1 : 0); };
-    const int type = ValidStartTableauType(preferences.startTableauType)
-                         ? preferences.startTableauType
-                         : Preferences{}.startTableauType;
     const std::string text = {bit(preferences.autoPilotAtStartup),
                               bit(preferences.goToComponents),
                               bit(preferences.searchDefaultDatabase),
                               bit(preferences.searchPersonalDatabase),
                               bit(preferences.viewTableau),
-                              static_cast<char>('0' + type),
+                              static_cast<char>('0' + preferences.startTableauType),
                               bit(preferences.goToRunTime),
                               bit(preferences.viewOutput),
                               bit(preferences.autoPilotAfterOpen)};

@@ -29,7 +29,8 @@ void InitPreferences(Preferences& preferences);
 /// a start tableau type other than 2, 3, 5 or 6 is ignored.
 bool ReadPreferences(Preferences& preferences);
 /// Rewrites "prefer.cfg" of the Storage Path with the nine saved fields; false (file
-/// unchanged, the reason in failure when given) when it cannot be written.
+/// unchanged, the reason in failure when given) when it cannot be written or the start tableau
+/// type is not 2, 3, 5 or 6.
 bool WritePreferences(const Preferences& preferences, std::string* failure = nullptr);
 
 /// The process-wide preferences.

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+/// Most observations (lines that hold numbers) a field-data run takes: the engine's limit.
+constexpr std::size_t kMaxFieldDataObservations = 9999;
 
 /// Converts a field-data file (one sample a line, up to 25 numbers each, blanks between them)
 /// into the MultiRun points file: every number written with "%-#12.3lE", an exact 0.0 as 1e-18,
 /// a line that starts with no number as an empty line. A last line without a line end is
-/// converted too. False, with no points file left behind, when either file cannot be opened or
-/// written.
+/// converted too; a line of any length is read whole. False, with no points file left behind,
+/// when the field-data file is not a regular file (a device or a FIFO), holds more than
+/// `kMaxFieldDataObservations` observations, or either file cannot be opened or written.
 bool ConvertFieldDataFile(const std::string& fieldDataPath, const std::string& pointsPath);

@@ -1,5 +1,6 @@
 #include "model/ProblemFileFormat.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -122,4 +123,54 @@ std::string FormatProblemImage(const ProblemImage& image, ProblemTarget target) 
     }
     out += "\n\n";
     return out;
+}
+
+namespace {
+
+int FirstDifferentLine(const std::string& a, const std::string& b) {
+    int line = 1;
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) return line;
+        if (a[i] == '\n') ++line;
+    }
+    return a.size() == b.size() ? 0 : line;
+}
+
+std::string Trimmed(const std::string& name) {
+    const std::size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+// What line (1-based) of the image's text holds, for a message.
+std::string LineOwner(const ProblemImage& image, int line) {
+    constexpr int kFirstComponentLine = 4;
+    if (line == 1) return "the version";
+    if (line == 2) return "the MultiRun settings";
+    if (line == 3) return "the run options";
+    int at = kFirstComponentLine;
+    for (const ProblemComponentLine& c : image.components)
+        if (at++ == line) return "component " + c.name;
+    ++at;  // the empty line after the components
+    for (const ProblemSpeciesGroup& group : image.groups) {
+        if (group.species.empty()) continue;
+        if (at++ == line) return "species type " + std::to_string(group.type);
+        for (const ProblemSpeciesLine& s : group.species)
+            if (at++ == line) return "species " + Trimmed(s.name);
+        ++at;
+    }
+    return "the end of the file";
+}
+
+}  // namespace
+
+ProblemWriteCheck CheckProblemImageReadsBack(const ProblemImage& image, ProblemTarget target) {
+    const std::string text = FormatProblemImage(image, target);
+    ProblemImage read;
+    const ProblemParseResult parsed = ParseProblemImage(text, read, ProblemLayout::Scanned);
+    const int line =
+        parsed.ok ? FirstDifferentLine(text, FormatProblemImage(read, target)) : parsed.line;
+    if (line == 0) return {};
+    return ProblemWriteCheck{false, line, LineOwner(image, line)};
 }

@@ -123,6 +123,27 @@ struct ProblemParseResult {
 /// Writes the image as version-3 text, every template exact; `target` picks the name token's form.
 std::string FormatProblemImage(const ProblemImage& image, ProblemTarget target);
 
+/// How the fields of a line are found.
+enum class ProblemLayout {
+    ColumnsOrScanned,  ///< at the writer's columns, else as scanf reads them (File > Open)
+    Scanned            ///< only as scanf reads them, as the engine does
+};
+
 /// Parses a problem file of version 1 to 3 (LF or CRLF line ends) into `image`; validates
 /// every field's type and range and the file's structure down to its two closing empty lines.
-ProblemParseResult ParseProblemImage(std::string_view text, ProblemImage& image);
+/// A line is read at the writer's columns when it can be, so that numbers which fill their
+/// fields are read as written; otherwise as scanf reads it.
+ProblemParseResult ParseProblemImage(std::string_view text, ProblemImage& image,
+                                     ProblemLayout layout = ProblemLayout::ColumnsOrScanned);
+
+/// Where a formatted image does not read back as written: a line and what it holds.
+struct ProblemWriteCheck {
+    bool ok = true;
+    int line = 0;       ///< 1-based line of the text that reads back otherwise
+    std::string owner;  ///< what the line holds ("the options", "component CO3", "species OH")
+};
+
+/// Checks that the text of `image` for `target` reads back, as scanf reads it, to the same text:
+/// a value that does not fit its field (a log K of 10001 running into its variable number, a
+/// charge of -10, a name with a blank, a number that is not finite) fails on its line.
+ProblemWriteCheck CheckProblemImageReadsBack(const ProblemImage& image, ProblemTarget target);

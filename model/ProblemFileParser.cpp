@@ -25,12 +25,23 @@ bool IsBlankLine(std::string_view line) {
 
 // Reads the fields of one line the way the C library's scanf conversions would, but never past
 // the line's end: each field may skip blanks before it, widths count the field's own characters.
+// With columns on, an integer field that follows a number, a fixed name or the line's start is
+// taken at its columns, blanks included, as the writer laid it out: "%2d%9.3lf" of 0 and 10001
+// is " 010001.000", which scanf would read as 1 and 1.0.
 class LineCursor {
   public:
-    explicit LineCursor(std::string_view line) : line_(line) {}
+    LineCursor(std::string_view line, bool columns) : line_(line), columns_(columns) {}
 
-    // "%Nd" (width 0: "%d"); the value must lie in [low, high].
-    bool ReadInt(int width, int low, int high, int& out) {
+    // "%Nd" (width 0: "%d"); the value must lie in [low, high]. fieldWidth is the columns the
+    // writer gives the field when they differ from the scanf width (" %2d" takes three).
+    bool ReadInt(int width, int low, int high, int& out, int fieldWidth = -1) {
+        const int columnsWide = fieldWidth >= 0 ? fieldWidth : width;
+        if (columns_ && anchored_ && columnsWide > 0 &&
+            pos_ + static_cast<std::size_t>(columnsWide) <= line_.size()) {
+            const std::string_view field = line_.substr(pos_, static_cast<std::size_t>(columnsWide));
+            if (field.find_first_of("0123456789") != std::string_view::npos)
+                return ReadIntField(field, low, high, out);
+        }
         SkipBlanks();
         std::size_t limit = width > 0 ? pos_ + static_cast<std::size_t>(width) : line_.size();
         if (limit > line_.size()) limit = line_.size();
@@ -48,6 +59,7 @@ class LineCursor {
         if (negative) value = -value;
         if (value < low || value > high) return false;
         pos_ = p;
+        anchored_ = true;
         out = static_cast<int>(value);
         return true;
     }
@@ -66,6 +78,7 @@ class LineCursor {
         }
         if (digits == 0 || value > std::numeric_limits<std::uint32_t>::max()) return false;
         pos_ = p;
+        anchored_ = true;
         out = static_cast<std::uint32_t>(value);
         return true;
     }
@@ -79,16 +92,23 @@ class LineCursor {
         double value = std::strtod(rest.c_str(), &end);
         if (end == rest.c_str() || !std::isfinite(value)) return false;
         pos_ += static_cast<std::size_t>(end - rest.c_str());
+        anchored_ = true;
         out = value;
         return true;
     }
 
-    // "%s": one token of 1 to maxLength characters.
-    bool ReadToken(std::size_t maxLength, std::string& out) {
+    // "%s": one token of 1 to maxLength characters. With splitLonger, a longer token is a field
+    // of maxLength characters run into the next field (a name of 12 into its negative charge).
+    bool ReadToken(std::size_t maxLength, std::string& out, bool splitLonger = false) {
         SkipBlanks();
         std::size_t p = pos_;
         while (p < line_.size() && !IsInlineBlank(line_[p])) ++p;
-        if (p == pos_ || p - pos_ > maxLength) return false;
+        if (p == pos_) return false;
+        if (p - pos_ > maxLength) {
+            if (!splitLonger) return false;
+            p = pos_ + maxLength;
+        }
+        anchored_ = p - pos_ == maxLength;
         out.assign(line_.substr(pos_, p - pos_));
         pos_ = p;
         return true;
@@ -99,6 +119,7 @@ class LineCursor {
         if (line_.size() - pos_ < n) return false;
         out.assign(line_.substr(pos_, n));
         pos_ += n;
+        anchored_ = true;
         return true;
     }
 
@@ -112,8 +133,31 @@ class LineCursor {
     }
 
   private:
+    // Blanks, a sign and digits filling the field, blanks after them at most.
+    bool ReadIntField(std::string_view field, int low, int high, int& out) {
+        std::size_t p = 0;
+        while (p < field.size() && IsInlineBlank(field[p])) ++p;
+        bool negative = false;
+        if (p < field.size() && (field[p] == '-' || field[p] == '+')) negative = field[p++] == '-';
+        long long value = 0;
+        std::size_t digits = 0;
+        while (p < field.size() && IsDigit(field[p])) {
+            value = value * 10 + (field[p++] - '0');
+            ++digits;
+        }
+        while (p < field.size() && IsInlineBlank(field[p])) ++p;
+        if (digits == 0 || digits > 9 || p != field.size()) return false;
+        if (negative) value = -value;
+        if (value < low || value > high) return false;
+        pos_ += field.size();
+        out = static_cast<int>(value);
+        return true;
+    }
+
     std::string_view line_;
     std::size_t pos_ = 0;
+    bool columns_ = false;
+    bool anchored_ = true;  ///< the cursor stands where the writer's next field begins
 };
 
 constexpr int kIntMax = std::numeric_limits<int>::max();
@@ -128,7 +172,10 @@ constexpr int kMaxSurfaceModel = 4;
 
 class Parser {
   public:
-    Parser(std::string_view text, ProblemImage& image) : image_(image) { SplitLines(text); }
+    Parser(std::string_view text, ProblemImage& image, bool columns)
+        : image_(image), columns_(columns) {
+        SplitLines(text);
+    }
 
     ProblemParseResult Run() {
         if (!ParseVersion() || !ParseMultiRunLine() || !ParseOptionsLine() || !ParseComponents() ||
@@ -167,7 +214,7 @@ class Parser {
 
     bool ParseVersion() {
         if (next_ >= lines_.size()) return Fail("missing version line");
-        LineCursor cursor(lines_[next_]);
+        LineCursor cursor(lines_[next_], false);
         int version = 0;
         if (!cursor.ReadInt(0, kOldestProblemFileVersion, kProblemFileVersion, version) ||
             !cursor.AtEnd())
@@ -179,30 +226,62 @@ class Parser {
 
     bool ParseMultiRunLine() {
         if (next_ >= lines_.size()) return Fail("missing MultiRun line");
-        LineCursor c(lines_[next_]);
-        if (!c.ReadInt(1, 0, 3, image_.multiRunKind)) return Fail("MultiRun kind");
-        if (!c.ReadInt(2, 0, kMaxVariable, image_.variableCount))
-            return Fail("number of variables");
-        std::string token;
-        if (!c.ReadToken(kProblemPathTokenMax, token)) return Fail("path token");
-        for (char& ch : token)
-            if (ch == '%') ch = ' ';
-        image_.pathToken = token;
-        for (ProblemRange& range : image_.ranges) {
-            if (!c.ReadDouble(range.start) || !c.ReadDouble(range.end) ||
-                !c.ReadInt(0, 0, kIntMax, range.points))
-                return Fail("MultiRun range");
-        }
-        if (!c.AtEnd()) return Fail("text after the MultiRun ranges");
+        const char* reason = nullptr;
+        if (!EitherLayout([&](bool columns) {
+                ProblemImage read;
+                reason = ParseMultiRunFields(LineCursor(lines_[next_], columns), read);
+                if (reason != nullptr) return false;
+                image_.multiRunKind = read.multiRunKind;
+                image_.variableCount = read.variableCount;
+                image_.pathToken = read.pathToken;
+                image_.ranges = read.ranges;
+                return true;
+            }))
+            return Fail(reason);
         ++next_;
         return true;
     }
 
+    static const char* ParseMultiRunFields(LineCursor c, ProblemImage& image) {
+        if (!c.ReadInt(1, 0, 3, image.multiRunKind)) return "MultiRun kind";
+        if (!c.ReadInt(2, 0, kMaxVariable, image.variableCount)) return "number of variables";
+        std::string token;
+        if (!c.ReadToken(kProblemPathTokenMax, token)) return "path token";
+        for (char& ch : token)
+            if (ch == '%') ch = ' ';
+        image.pathToken = token;
+        for (ProblemRange& range : image.ranges) {
+            if (!c.ReadDouble(range.start) || !c.ReadDouble(range.end) ||
+                !c.ReadInt(0, 0, kIntMax, range.points))
+                return "MultiRun range";
+        }
+        if (!c.AtEnd()) return "text after the MultiRun ranges";
+        return nullptr;
+    }
+
+    // A line is read at the writer's columns first, then as scanf would read it (files written
+    // by hand or by earlier versions); the column reading is off when checking what a scanf
+    // reader (the engine) makes of a text.
+    template <typename Read>
+    bool EitherLayout(Read read) const {
+        return (columns_ && read(true)) || read(false);
+    }
+
     bool ParseOptionsLine() {
         if (next_ >= lines_.size()) return Fail("missing options line");
-        LineCursor c(lines_[next_]);
-        ProblemOptions& o = image_.options;
-        o = ProblemOptions{};
+        const char* reason = nullptr;
+        if (!EitherLayout([&](bool columns) {
+                ProblemOptions read;
+                reason = ParseOptionsFields(LineCursor(lines_[next_], columns), read);
+                if (reason == nullptr) image_.options = read;
+                return reason == nullptr;
+            }))
+            return Fail(reason);
+        ++next_;
+        return true;
+    }
+
+    const char* ParseOptionsFields(LineCursor c, ProblemOptions& o) const {
         const int version = image_.version;
         int placeholder = 0;
         bool ok =
@@ -221,10 +300,9 @@ class Parser {
              c.ReadDouble(o.ionicStrengthEpsilon);
         if (ok && version == 3)
             ok = c.ReadDouble(o.fixedIonicStrength) && c.ReadInt(2, 0, 1, o.phByElectroneutrality);
-        if (!ok) return Fail("options line");
-        if (!c.AtEnd()) return Fail("text after the options");
-        ++next_;
-        return true;
+        if (!ok) return "options line";
+        if (!c.AtEnd()) return "text after the options";
+        return nullptr;
     }
 
     bool ParseComponents() {
@@ -235,14 +313,11 @@ class Parser {
             if (NextLineIsBlank()) break;
             if (image_.components.size() == static_cast<std::size_t>(kProblemMaxComponents))
                 return Fail("more than 25 components");
-            LineCursor c(lines_[next_]);
             ProblemComponentLine component;
-            if (!c.ReadInt(7, 1, kMaxComponentId, component.id) || !c.ReadDouble(component.guess) ||
-                !c.ReadInt(0, 0, kMaxVariable, component.variable) ||
-                !c.ReadDouble(component.total) ||
-                !c.ReadToken(kProblemComponentNameMax, component.name) ||
-                !c.ReadInt(2, -9, 99, component.charge) || !c.ReadDouble(component.value4) ||
-                !c.ReadDouble(component.value5) || !c.AtEnd())
+            if (!EitherLayout([&](bool columns) {
+                    component = ProblemComponentLine{};
+                    return ParseComponentLine(LineCursor(lines_[next_], columns), component);
+                }))
                 return Fail("component line");
             if (seen[component.id]) return Fail("component listed twice");
             seen[component.id] = true;
@@ -251,6 +326,18 @@ class Parser {
         }
         ++next_;
         return true;
+    }
+
+    // "%7d%6.2lf %2d%10.3lE %-12s%2d%9.2lf%9.2lf"; a name of 12 characters runs into a negative
+    // charge.
+    static bool ParseComponentLine(LineCursor c, ProblemComponentLine& component) {
+        constexpr int kVariableColumns = 3;
+        return c.ReadInt(7, 1, kMaxComponentId, component.id) && c.ReadDouble(component.guess) &&
+               c.ReadInt(0, 0, kMaxVariable, component.variable, kVariableColumns) &&
+               c.ReadDouble(component.total) &&
+               c.ReadToken(kProblemComponentNameMax, component.name, true) &&
+               c.ReadInt(2, -9, 99, component.charge) && c.ReadDouble(component.value4) &&
+               c.ReadDouble(component.value5) && c.AtEnd();
     }
 
     // The file ends with two empty lines after the last section, and nothing else follows.
@@ -267,7 +354,7 @@ class Parser {
         std::size_t speciesCount = 0;
         while (!AtFileEnd()) {
             if (next_ >= lines_.size()) return Fail("file ends before its closing empty lines");
-            LineCursor typeCursor(lines_[next_]);
+            LineCursor typeCursor(lines_[next_], false);
             ProblemSpeciesGroup group;
             if (!typeCursor.ReadInt(0, kLowestSpeciesType, kHighestSpeciesType, group.type) ||
                 !typeCursor.AtEnd())
@@ -282,7 +369,11 @@ class Parser {
                 if (++speciesCount > static_cast<std::size_t>(kProblemMaxSpecies) * 4)
                     return Fail("too many species lines");
                 ProblemSpeciesLine species;
-                if (!ParseSpeciesLine(lines_[next_], species)) return Fail("species line");
+                if (!EitherLayout([&](bool columns) {
+                        species = ProblemSpeciesLine{};
+                        return ParseSpeciesLine(LineCursor(lines_[next_], columns), species);
+                    }))
+                    return Fail("species line");
                 group.species.push_back(std::move(species));
                 ++next_;
             } while (!NextLineIsBlank());
@@ -292,8 +383,7 @@ class Parser {
         return true;
     }
 
-    static bool ParseSpeciesLine(std::string_view line, ProblemSpeciesLine& s) {
-        LineCursor c(line);
+    static bool ParseSpeciesLine(LineCursor c, ProblemSpeciesLine& s) {
         if (!c.ReadUInt32(s.id)) return false;
         c.SkipBlanks();
         if (!c.ReadRaw(kProblemSpeciesNameWidth, s.name)) return false;
@@ -308,6 +398,7 @@ class Parser {
     }
 
     ProblemImage& image_;
+    bool columns_ = true;
     std::vector<std::string_view> lines_;
     std::string_view remainder_;
     std::size_t next_ = 0;
@@ -316,13 +407,14 @@ class Parser {
 
 }  // namespace
 
-ProblemParseResult ParseProblemImage(std::string_view text, ProblemImage& image) {
+ProblemParseResult ParseProblemImage(std::string_view text, ProblemImage& image,
+                                     ProblemLayout layout) {
     ProblemFileCLocale cLocale;
     image = ProblemImage{};
     if (text.size() > kProblemFileMaxBytes) return ProblemParseResult{false, 0, "file too large"};
     if (text.find('\0') != std::string_view::npos)
         return ProblemParseResult{false, 0, "binary content"};
-    Parser parser(text, image);
+    Parser parser(text, image, layout == ProblemLayout::ColumnsOrScanned);
     ProblemParseResult result = parser.Run();
     if (!result.ok) image = ProblemImage{};
     return result;

@@ -12,6 +12,7 @@
 #include "model/MultiRunSettings.h"
 #include "model/ProblemFileFormat.h"
 #include "model/ProblemFileMessages.h"
+#include "model/RegularFile.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 
@@ -20,7 +21,8 @@ namespace {
 constexpr const char* kSpecialVariableNames[3] = {"Temperature", "Surface Area", "Solids Conc."};
 
 bool ReadWholeFile(const char* fileName, std::string& text) {
-    FilePointer file(std::fopen(fileName, "rb"));
+    // A FIFO or a device is no problem file (and would block or never end).
+    FilePointer file(OpenRegularFileForReading(fileName));
     if (!file) return false;
     char buffer[8192];
     std::size_t n;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "model/TemporaryNames.h"
@@ -17,6 +18,9 @@
 
 namespace {
 
+// The message of the last refused write.
+std::string gLastRefusal;
+
 constexpr double kZeroTotalStandIn = 1e-18;
 constexpr double kHfoSolidsPerFe = 89.0;
 constexpr double kFeStrongSitesPerFe = 0.005;
@@ -25,6 +29,8 @@ constexpr double kCoulombicTotalFloor = 1e-15;
 constexpr double kCoulombicStandInTotal = 0.01;
 constexpr double kCoulombicStandInGuess = -3.0;
 constexpr double kProtonGuess = -7.0;
+// Coefficients are written with two decimals ("%6.2lf").
+constexpr double kSmallestWrittenCoefficient = 0.005;
 // Stands in for an unset points-file name, so that the MultiRun line keeps its token.
 constexpr const char* kNoPointsFileName = "none";
 
@@ -185,7 +191,8 @@ ProblemSpeciesLine BuildSpeciesLine(const SpeciesRecord& record) {
     line.state = record.state;
     int pair = 0;
     for (int c = 0; c < gComponentTable.selectedCount && pair < kProblemCoefficientPairs; ++c) {
-        if (record.coefficients[c] == 0.0) continue;
+        // A coefficient that its field shows as 0.00 reads back as none: it is no pair.
+        if (std::fabs(record.coefficients[c]) < kSmallestWrittenCoefficient) continue;
         line.coefficients[pair].componentId = gComponentTable.componentIds[c];
         line.coefficients[pair].coefficient = record.coefficients[c];
         ++pair;
@@ -262,13 +269,23 @@ int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int 
     const ProblemTarget target =
         engineFlag != 0 ? ProblemTarget::EngineInput : ProblemTarget::ProblemFile;
     const std::string pointsName = PointsFileName();
+    PrepareProblemForWriting(configuration);
+    const ProblemImage image = BuildProblemImage(configuration, target, pointsName);
+    // A value that would not read back as written is refused before any file is touched.
+    const ProblemWriteCheck check = CheckProblemImageReadsBack(image, target);
+    if (!check.ok) {
+        const char* what =
+            target == ProblemTarget::EngineInput ? "the engine input" : "the problem file";
+        gLastRefusal = "Data Error: A value of " + check.owner + " does not fit its field in " +
+                       what + " (line " + std::to_string(check.line) +
+                       ").\nThe file was not written.\n";
+        return kProblemValueDoesNotFit;
+    }
     if (target == ProblemTarget::EngineInput && fieldData) {
         const std::string pointsPath = DirectoryOf(fileName) + "/" + pointsName;
         if (!ConvertFieldDataFile(gMultiRunSettings.fieldDataFile, pointsPath))
             return MSG_BAD_FIELD_DATA_FILE;
     }
-    PrepareProblemForWriting(configuration);
-    const ProblemImage image = BuildProblemImage(configuration, target, pointsName);
     platform::SaveOutcome outcome =
         platform::SaveFileAtomically(fileName, FormatProblemImage(image, target));
     if (!outcome) {
@@ -276,4 +293,10 @@ int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int 
         return MSG_DEVICE_ERROR;
     }
     return 1;
+}
+
+std::string ProblemWriteFailureText(int result) {
+    if (result == kProblemValueDoesNotFit) return gLastRefusal;
+    const char* text = MessageText(result);
+    return text != nullptr ? text : "";
 }

@@ -16,12 +16,20 @@ constexpr const char* kRefusedProblemFileName = "TAVRIX.ERR";
 /// atomically (`platform::SaveFileAtomically`), so a failed write leaves the old file.
 /// Returns 1, or a `gMessageTable` entry: 2 for the name "TAVRIX.ERR", 27 for field data with
 /// an empty or blank-led path (or a field-data file that cannot be converted), 5 when the file
-/// cannot be written.
+/// cannot be written; or `kProblemValueDoesNotFit` when a value would not read back as written
+/// (nothing is written then).
 int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int engineFlag);
 
 /// As above; when the file cannot be written (result 5) failure holds the reason.
 int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int engineFlag,
                      std::string& failure);
+
+/// Result of `WriteProblemFile` when a value does not fit its field; not a `gMessageTable` entry.
+constexpr int kProblemValueDoesNotFit = 1000;
+
+/// The message for a result of `WriteProblemFile` other than 1: the table's text, or for
+/// `kProblemValueDoesNotFit` which value of which line did not fit.
+std::string ProblemWriteFailureText(int result);
 
 /// The changes to the records that every write of the problem makes first: species with no
 /// coefficient among the selected columns are deleted, and a pH fixed entity clears the

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/PersonalDatabase.h"
+
 /// The operations that fill the species table from the thermodynamic database "therm.dbf" and
 /// that write, read and merge species files in the personal-database format. Holds no data;
 /// made for the duration of one operation.
@@ -36,8 +38,10 @@ class SpeciesDatabase {
     /// The species of table rows first to last as the text of a species file (ids as they are);
     /// empty when the rows are no range of the table.
     std::string SpeciesFileText(int first, int last) const;
-    /// ReadPersonalFile over the text of a species file instead of a file.
-    int ReadSpeciesText(std::string_view text, int merge);
+    /// ReadPersonalFile over the text of a species file instead of a file; check says how
+    /// closely its values are checked (the carry-over file keeps what the problem holds).
+    int ReadSpeciesText(std::string_view text, int merge,
+                        SpeciesFileCheck check = SpeciesFileCheck::Fields);
 
     /// Row of the first species with that id among the rows below the species table's last
     /// index (the reader raises the last index for the line in hand before it asks); -1 when

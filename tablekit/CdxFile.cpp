@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "tablekit/ByteOrder.h"
+#include "tablekit/FileDescriptor.h"
 #include "tablekit/TableKit.h"
 
 namespace tablekit {
@@ -28,27 +30,35 @@ constexpr int kTagNameLength = 10;
 constexpr int kMaxDepth = 32;
 constexpr char kTrailByte = ' ';
 
-using Bytes = std::vector<unsigned char>;
+// Offsets in a tag header.
+constexpr std::size_t kHeaderRoot = 0;
+constexpr std::size_t kHeaderFreeList = 4;
+constexpr std::size_t kHeaderKeyLength = 12;
+constexpr std::size_t kHeaderOptions = 14;
+constexpr std::size_t kHeaderSignature = 15;
+constexpr std::size_t kHeaderDescending = 502;
+constexpr std::size_t kHeaderForExpressionLength = 504;
+constexpr std::size_t kHeaderExpressionLength = 510;
+constexpr std::uint8_t kOptionUniqueOrFiltered = 0x09;
+constexpr int kMaxKeyLength = 240;
+constexpr std::size_t kMaxTags = 64;
 
-void putLE16(unsigned char* p, unsigned v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-void putLE32(unsigned char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-void putBE32(unsigned char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * (3 - i)));
-}
-unsigned getLE16(const unsigned char* p) {
-    return p[0] | (p[1] << 8);
-}
-std::uint32_t getLE32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint32_t getBE32(const unsigned char* p) {
-    return (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-}
+// Offsets in a node of either kind.
+constexpr std::size_t kNodeAttributes = 0;
+constexpr std::size_t kNodeKeyCount = 2;
+constexpr std::size_t kNodeLeft = 4;
+constexpr std::size_t kNodeRight = 8;
+// Offsets in a leaf node: the free space, then how its entries are packed.
+constexpr std::size_t kLeafFreeSpace = 12;
+constexpr std::size_t kLeafRecordMask = 14;
+constexpr std::size_t kLeafDuplicateMask = 18;
+constexpr std::size_t kLeafTrailMask = 19;
+constexpr std::size_t kLeafRecordBits = 20;
+constexpr std::size_t kLeafDuplicateBits = 21;
+constexpr std::size_t kLeafTrailBits = 22;
+constexpr std::size_t kLeafEntryBytes = 23;
+
+using Bytes = std::vector<unsigned char>;
 
 int bitsFor(std::uint64_t value) {
     int bits = 1;
@@ -75,8 +85,8 @@ std::uint32_t allocateNode(Bytes& file) {
 void linkLevel(Bytes& file, const std::vector<NodeRef>& level) {
     for (std::size_t i = 0; i < level.size(); ++i) {
         unsigned char* node = file.data() + level[i].offset;
-        putLE32(node + 4, i == 0 ? kNoNode : level[i - 1].offset);
-        putLE32(node + 8, i + 1 == level.size() ? kNoNode : level[i + 1].offset);
+        PutLE32(node + kNodeLeft, i == 0 ? kNoNode : level[i - 1].offset);
+        PutLE32(node + kNodeRight, i + 1 == level.size() ? kNoNode : level[i + 1].offset);
     }
 }
 
@@ -99,16 +109,17 @@ std::vector<NodeRef> writeLeaves(Bytes& file, int keyLength, const std::vector<E
     Entry last{nullptr, 0};
     auto finish = [&]() {
         unsigned char* p = file.data() + node;
-        putLE16(p, kAttrLeaf);
-        putLE16(p + 2, static_cast<unsigned>(count));
-        putLE16(p + 12, static_cast<unsigned>(keyPos - kLeafHeaderSize - count * bytes));
-        putLE32(p + 14, recMask);
-        p[18] = static_cast<unsigned char>(countMask);
-        p[19] = static_cast<unsigned char>(countMask);
-        p[20] = static_cast<unsigned char>(recBits);
-        p[21] = static_cast<unsigned char>(countBits);
-        p[22] = static_cast<unsigned char>(countBits);
-        p[23] = static_cast<unsigned char>(bytes);
+        PutLE16(p + kNodeAttributes, kAttrLeaf);
+        PutLE16(p + kNodeKeyCount, static_cast<unsigned>(count));
+        PutLE16(p + kLeafFreeSpace,
+                static_cast<unsigned>(keyPos - kLeafHeaderSize - count * bytes));
+        PutLE32(p + kLeafRecordMask, recMask);
+        p[kLeafDuplicateMask] = static_cast<unsigned char>(countMask);
+        p[kLeafTrailMask] = static_cast<unsigned char>(countMask);
+        p[kLeafRecordBits] = static_cast<unsigned char>(recBits);
+        p[kLeafDuplicateBits] = static_cast<unsigned char>(countBits);
+        p[kLeafTrailBits] = static_cast<unsigned char>(countBits);
+        p[kLeafEntryBytes] = static_cast<unsigned char>(bytes);
     };
     auto start = [&]() {
         node = allocateNode(file);
@@ -163,14 +174,14 @@ std::vector<NodeRef> writeInterior(Bytes& file, int keyLength,
         const std::size_t n = std::min(perNode, children.size() - first);
         const std::uint32_t node = allocateNode(file);
         unsigned char* p = file.data() + node;
-        putLE16(p, 0);
-        putLE16(p + 2, static_cast<unsigned>(n));
+        PutLE16(p + kNodeAttributes, 0);
+        PutLE16(p + kNodeKeyCount, static_cast<unsigned>(n));
         for (std::size_t i = 0; i < n; ++i) {
             const NodeRef& child = children[first + i];
             unsigned char* e = p + kInteriorHeaderSize + i * entrySize;
             std::memcpy(e, child.last.key, static_cast<std::size_t>(keyLength));
-            putBE32(e + keyLength, child.last.recNo);
-            putBE32(e + keyLength + 4, child.offset);
+            PutBE32(e + keyLength, child.last.recNo);
+            PutBE32(e + keyLength + 4, child.offset);
         }
         level.push_back({node, children[first + n - 1].last});
     }
@@ -184,41 +195,73 @@ std::uint32_t writeTree(Bytes& file, std::size_t headerOffset, int keyLength,
     std::vector<NodeRef> level = writeLeaves(file, keyLength, entries, maxRecNo);
     while (level.size() > 1) level = writeInterior(file, keyLength, level);
     unsigned char* root = file.data() + level[0].offset;
-    putLE16(root, getLE16(root) | kAttrRoot);
+    PutLE16(root + kNodeAttributes, GetLE16(root + kNodeAttributes) | kAttrRoot);
     unsigned char* h = file.data() + headerOffset;
-    putLE32(h, level[0].offset);
-    putLE32(h + 4, kNoNode);
-    putLE16(h + 12, static_cast<unsigned>(keyLength));
-    h[14] = options;
-    h[15] = 1;
+    PutLE32(h + kHeaderRoot, level[0].offset);
+    PutLE32(h + kHeaderFreeList, kNoNode);
+    PutLE16(h + kHeaderKeyLength, static_cast<unsigned>(keyLength));
+    h[kHeaderOptions] = options;
+    h[kHeaderSignature] = 1;
     const std::size_t exprLength = std::min(expression.size(), kExpressionPool - 1);
     std::memcpy(h + kNodeSize, expression.data(), exprLength);
-    putLE16(h + 504, static_cast<unsigned>(exprLength + 1));
-    putLE16(h + 510, static_cast<unsigned>(exprLength + 1));
+    PutLE16(h + kHeaderForExpressionLength, static_cast<unsigned>(exprLength + 1));
+    PutLE16(h + kHeaderExpressionLength, static_cast<unsigned>(exprLength + 1));
     return level[0].offset;
 }
 
 int writeFile(const std::string& path, const Bytes& bytes, std::string& error) {
     const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd.IsOpen()) {
         error = "cannot create index \"" + path + "\": " + std::strerror(errno);
         return e4create;
     }
     std::size_t done = 0;
+    int writeError = 0;
     while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) {
+            writeError = n < 0 ? errno : ENOSPC;
+            break;
+        }
         done += static_cast<std::size_t>(n);
     }
-    const bool ok = done == bytes.size() && ::close(fd) == 0;
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot write index \"" + path + "\": " + std::strerror(errno);
+    bool ok = done == bytes.size();
+    if (!fd.Close() && ok) {
+        ok = false;
+        writeError = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        writeError = errno;
+    }
+    if (!ok) {
+        error = "cannot write index \"" + path + "\": " + std::strerror(writeError);
         ::unlink(temporary.c_str());
         return e4write;
     }
     return r4success;
+}
+
+std::uint64_t LowBits(int bits) {
+    return bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+}
+
+// A leaf's entries hold a record number and two counts of at most the key length each, packed
+// into 1 to 8 bytes; each mask must be the one its bit count gives, so that every shift of the
+// reader stays inside the 64-bit entry.
+bool PackingIsSound(int keyLength, unsigned count, std::uint32_t recMask, unsigned dupMask,
+                    unsigned trailMask, int recBits, int dupBits, int trailBits, int bytes) {
+    const int countBits = bitsFor(static_cast<std::uint64_t>(keyLength));
+    if (bytes < 1 || bytes > 8) return false;
+    if (recBits < 1 || recBits > 32 || dupBits < countBits || dupBits > 8 ||
+        trailBits < countBits || trailBits > 8 || recBits + dupBits + trailBits > bytes * 8)
+        return false;
+    if (recMask != LowBits(recBits) || dupMask != LowBits(dupBits) ||
+        trailMask != LowBits(trailBits))
+        return false;
+    return count * static_cast<std::size_t>(bytes) <= kNodeSize - kLeafHeaderSize;
 }
 
 class CdxReader {
@@ -231,36 +274,38 @@ class CdxReader {
         if (headerOffset % kNodeSize != 0 || headerOffset + kHeaderSize > file_.size())
             return fail("a tag header lies outside the file");
         const unsigned char* h = file_.data() + headerOffset;
-        keyLength = static_cast<int>(getLE16(h + 12));
-        if (keyLength < 1 || keyLength > 240) return fail("a key length is invalid");
-        if ((h[14] & kOptionCompact) == 0) return fail("a tag is not of the compact kind");
-        if ((h[14] & 0x09) != 0 || getLE16(h + 502) != 0)
+        keyLength = static_cast<int>(GetLE16(h + kHeaderKeyLength));
+        if (keyLength < 1 || keyLength > kMaxKeyLength) return fail("a key length is invalid");
+        if ((h[kHeaderOptions] & kOptionCompact) == 0)
+            return fail("a tag is not of the compact kind");
+        if ((h[kHeaderOptions] & kOptionUniqueOrFiltered) != 0 ||
+            GetLE16(h + kHeaderDescending) != 0)
             return fail("a tag is unique, filtered or descending");
-        const unsigned exprLength = getLE16(h + 510);
+        const unsigned exprLength = GetLE16(h + kHeaderExpressionLength);
         if (exprLength > kExpressionPool) return fail("a key expression is too long");
         const char* expr = reinterpret_cast<const char*>(h + kNodeSize);
         expression.assign(expr, strnlen(expr, exprLength));
 
-        std::uint32_t node = getLE32(h);
+        std::uint32_t node = GetLE32(h + kHeaderRoot);
         for (int depth = 0;; ++depth) {
             const unsigned char* p = nodeAt(node);
             if (p == nullptr || depth > kMaxDepth) return fail("a node pointer is invalid");
-            if (getLE16(p) & kAttrLeaf) break;
-            const unsigned count = getLE16(p + 2);
+            if (GetLE16(p + kNodeAttributes) & kAttrLeaf) break;
+            const unsigned count = GetLE16(p + kNodeKeyCount);
             if (count == 0 ||
                 count * (static_cast<std::size_t>(keyLength) + 8) > kNodeSize - kInteriorHeaderSize)
                 return fail("an interior node has an invalid key count");
-            node = getBE32(p + kInteriorHeaderSize + keyLength + 4);
+            node = GetBE32(p + kInteriorHeaderSize + keyLength + 4);
         }
         std::vector<char> key(static_cast<std::size_t>(keyLength), kTrailByte);
         std::size_t visited = 0;
         while (node != kNoNode) {
             const unsigned char* p = nodeAt(node);
-            if (p == nullptr || (getLE16(p) & kAttrLeaf) == 0 ||
+            if (p == nullptr || (GetLE16(p + kNodeAttributes) & kAttrLeaf) == 0 ||
                 ++visited > file_.size() / kNodeSize)
                 return fail("the leaf chain is broken");
             if (!readLeaf(p, keyLength, key, visit)) return false;
-            node = getLE32(p + 8);
+            node = GetLE32(p + kNodeRight);
         }
         return true;
     }
@@ -281,12 +326,13 @@ class CdxReader {
 
     template <typename Visit>
     bool readLeaf(const unsigned char* p, int keyLength, std::vector<char>& key, Visit visit) {
-        const unsigned count = getLE16(p + 2);
-        const std::uint32_t recMask = getLE32(p + 14);
-        const unsigned dupMask = p[18], trailMask = p[19];
-        const int recBits = p[20], dupBits = p[21], bytes = p[23];
-        if (bytes < 1 || bytes > 8 || recBits > 32 || recBits + dupBits + p[22] > bytes * 8 ||
-            count * static_cast<std::size_t>(bytes) > kNodeSize - kLeafHeaderSize)
+        const unsigned count = GetLE16(p + kNodeKeyCount);
+        const std::uint32_t recMask = GetLE32(p + kLeafRecordMask);
+        const unsigned dupMask = p[kLeafDuplicateMask], trailMask = p[kLeafTrailMask];
+        const int recBits = p[kLeafRecordBits], dupBits = p[kLeafDuplicateBits];
+        const int trailBits = p[kLeafTrailBits], bytes = p[kLeafEntryBytes];
+        if (!PackingIsSound(keyLength, count, recMask, dupMask, trailMask, recBits, dupBits,
+                            trailBits, bytes))
             return fail("a leaf node has invalid packing");
         std::size_t keyPos = kNodeSize;
         const std::size_t infoEnd = kLeafHeaderSize + count * static_cast<std::size_t>(bytes);
@@ -357,26 +403,27 @@ int writeCdx(const std::string& path, const std::vector<CdxTagView>& tags, std::
 int readCdx(const std::string& path, long recordCount, std::vector<CdxTag>& tags,
             std::string& error) {
     tags.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    // Not blocking, so that a FIFO in the index's place is refused instead of waited for.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.IsOpen()) {
         error = "cannot open index \"" + path + "\": " + std::strerror(errno);
         return e4open;
     }
     struct stat st {};
     Bytes file;
-    bool readOk = ::fstat(fd, &st) == 0;
+    bool readOk = ::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
     if (readOk) {
         file.resize(static_cast<std::size_t>(st.st_size));
         std::size_t done = 0;
         while (done < file.size()) {
-            ssize_t n = ::read(fd, file.data() + done, file.size() - done);
+            ssize_t n = ::read(fd.Get(), file.data() + done, file.size() - done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             done += static_cast<std::size_t>(n);
         }
         readOk = done == file.size();
     }
-    ::close(fd);
+    fd.Close();
     if (!readOk) {
         error = "cannot read index \"" + path + "\"";
         return e4read;
@@ -402,7 +449,7 @@ int readCdx(const std::string& path, long recordCount, std::vector<CdxTag>& tags
             });
             if (!valid) return reader.fail("a tag name is not a name");
             directory.emplace_back(name, offset);
-            return directory.size() <= 64 || reader.fail("too many tags");
+            return directory.size() <= kMaxTags || reader.fail("too many tags");
         }))
         return damaged("");
 

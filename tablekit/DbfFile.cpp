@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "tablekit/ByteOrder.h"
 #include "tablekit/TableKit.h"
 
 namespace tablekit {
@@ -31,20 +32,6 @@ constexpr int kMaxFields = 255;
 constexpr int kMaxRecordLength = 65500;
 constexpr std::size_t kAppendBufferBytes = 1 << 20;
 const char kNullFlagsName[] = "_NullFlags";
-
-void putU16(unsigned char* p, unsigned v) {
-    p[0] = static_cast<unsigned char>(v & 0xFF);
-    p[1] = static_cast<unsigned char>((v >> 8) & 0xFF);
-}
-void putU32(unsigned char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
-}
-unsigned getU16(const unsigned char* p) {
-    return p[0] | (p[1] << 8);
-}
-std::uint32_t getU32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 std::string systemError() {
     return std::strerror(errno);
@@ -184,11 +171,10 @@ bool TableLayout::fromInfo(const FIELD4INFO* rows, TableLayout& layout, std::str
 }
 
 DbfFile::~DbfFile() {
-    if (fd_ >= 0) {
+    if (fd_.IsOpen()) {
         std::string ignored;
         flush(ignored);
         unmap();
-        ::close(fd_);
     }
 }
 
@@ -211,12 +197,12 @@ int DbfFile::create(const std::string& path, const TableLayout& layout, bool exc
         }
         ::unlink(path.c_str());
     }
-    f->fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (f->fd_ < 0) {
+    f->fd_ = FileDescriptor(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!f->fd_.IsOpen()) {
         error = "cannot create table \"" + path + "\": " + systemError();
         return e4create;
     }
-    if (exclusive && ::flock(f->fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (exclusive && ::flock(f->fd_.Get(), LOCK_EX | LOCK_NB) != 0) {
         error = "table \"" + path + "\" is in use";
         return e4create;
     }
@@ -228,7 +214,7 @@ int DbfFile::create(const std::string& path, const TableLayout& layout, bool exc
         unsigned char* d = header.data() + kFileHeaderSize + i * kFieldDescriptorSize;
         std::memcpy(d, name.data(), std::min<std::size_t>(name.size(), 10));
         d[11] = static_cast<unsigned char>(type);
-        putU32(d + 12, static_cast<std::uint32_t>(offset));
+        PutLE32(d + 12, static_cast<std::uint32_t>(offset));
         d[16] = static_cast<unsigned char>(length);
         d[17] = static_cast<unsigned char>(decimals);
         d[18] = flags;
@@ -255,21 +241,23 @@ int DbfFile::open(const std::string& path, bool exclusive, std::unique_ptr<DbfFi
                   std::string& error) {
     std::unique_ptr<DbfFile> f(new DbfFile());
     f->path_ = path;
-    f->fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (f->fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        f->fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking, so that a FIFO in the table's place is refused below instead of waited for
+    // (no effect on a regular file).
+    f->fd_ = FileDescriptor(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    if (!f->fd_.IsOpen() && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        f->fd_ = FileDescriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         f->readOnly_ = true;
     }
-    if (f->fd_ < 0) {
+    if (!f->fd_.IsOpen()) {
         error = "cannot open table \"" + path + "\": " + systemError();
         return e4open;
     }
-    if (exclusive && ::flock(f->fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (exclusive && ::flock(f->fd_.Get(), LOCK_EX | LOCK_NB) != 0) {
         error = "table \"" + path + "\" is in use";
         return e4open;
     }
     struct stat st {};
-    if (::fstat(f->fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(f->fd_.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         error = "\"" + path + "\" is not a table file";
         return e4open;
     }
@@ -280,19 +268,20 @@ int DbfFile::open(const std::string& path, bool exclusive, std::unique_ptr<DbfFi
     };
     unsigned char head[kFileHeaderSize];
     if (fileSize < kFileHeaderSize + 1 ||
-        ::pread(f->fd_, head, kFileHeaderSize, 0) != kFileHeaderSize)
+        ::pread(f->fd_.Get(), head, kFileHeaderSize, 0) != kFileHeaderSize)
         return damaged("the header is truncated");
     f->version_ = head[0];
     if (f->version_ != 0x03 && f->version_ != 0x30 && f->version_ != 0x31 && f->version_ != 0x32)
         return damaged("unknown table kind " + std::to_string(head[0]));
-    f->recordCount_ = static_cast<long>(getU32(head + 4));
-    f->headerLength_ = static_cast<int>(getU16(head + 8));
-    const int recordLength = static_cast<int>(getU16(head + 10));
+    f->recordCount_ = static_cast<long>(GetLE32(head + 4));
+    f->headerLength_ = static_cast<int>(GetLE16(head + 8));
+    const int recordLength = static_cast<int>(GetLE16(head + 10));
     f->tableFlags_ = head[28];
     if (f->headerLength_ < kFileHeaderSize + 1 || f->headerLength_ > fileSize)
         return damaged("the header length does not fit the file");
     std::vector<unsigned char> header(f->headerLength_);
-    if (::pread(f->fd_, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()))
+    if (::pread(f->fd_.Get(), header.data(), header.size(), 0) !=
+        static_cast<ssize_t>(header.size()))
         return damaged("the header is truncated");
 
     TableLayout& layout = f->layout_;
@@ -327,7 +316,7 @@ int DbfFile::writeAt(std::int64_t offset, const char* data, std::size_t size, st
         return e4write;
     }
     while (size > 0) {
-        ssize_t n = ::pwrite(fd_, data, size, offset);
+        ssize_t n = ::pwrite(fd_.Get(), data, size, offset);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             error = "cannot write table \"" + path_ + "\": " + systemError();
@@ -342,7 +331,7 @@ int DbfFile::writeAt(std::int64_t offset, const char* data, std::size_t size, st
 
 int DbfFile::writeHeader(std::string& error) {
     unsigned char head[kFileHeaderSize];
-    if (::pread(fd_, head, kFileHeaderSize, 0) != kFileHeaderSize) {
+    if (::pread(fd_.Get(), head, kFileHeaderSize, 0) != kFileHeaderSize) {
         error = "cannot read table \"" + path_ + "\": " + systemError();
         return e4read;
     }
@@ -353,9 +342,9 @@ int DbfFile::writeHeader(std::string& error) {
     head[1] = static_cast<unsigned char>(local.tm_year % 256);
     head[2] = static_cast<unsigned char>(local.tm_mon + 1);
     head[3] = static_cast<unsigned char>(local.tm_mday);
-    putU32(head + 4, static_cast<std::uint32_t>(recordCount_));
-    putU16(head + 8, static_cast<unsigned>(headerLength_));
-    putU16(head + 10, static_cast<unsigned>(layout_.recordLength));
+    PutLE32(head + 4, static_cast<std::uint32_t>(recordCount_));
+    PutLE16(head + 8, static_cast<unsigned>(headerLength_));
+    PutLE16(head + 10, static_cast<unsigned>(layout_.recordLength));
     head[28] = tableFlags_;
     if (head[29] == 0) head[29] = kCodePageWindowsAnsi;
     return writeAt(0, reinterpret_cast<const char*>(head), kFileHeaderSize, error);
@@ -426,9 +415,9 @@ int DbfFile::readMapped(std::int64_t offset, char* data, std::size_t size, std::
     if (end > mapSize_) {
         unmap();
         struct stat st {};
-        if (::fstat(fd_, &st) == 0 && static_cast<std::size_t>(st.st_size) >= end) {
+        if (::fstat(fd_.Get(), &st) == 0 && static_cast<std::size_t>(st.st_size) >= end) {
             void* map = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_SHARED,
-                               fd_, 0);
+                               fd_.Get(), 0);
             if (map != MAP_FAILED) {
                 map_ = static_cast<const char*>(map);
                 mapSize_ = static_cast<std::size_t>(st.st_size);
@@ -436,7 +425,7 @@ int DbfFile::readMapped(std::int64_t offset, char* data, std::size_t size, std::
         }
     }
     if (end > mapSize_) {
-        ssize_t n = ::pread(fd_, data, size, offset);
+        ssize_t n = ::pread(fd_.Get(), data, size, offset);
         if (n == static_cast<ssize_t>(size)) return r4success;
         error = "cannot read table \"" + path_ + "\": it ends before its last record";
         return e4read;

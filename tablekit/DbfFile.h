@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tablekit/FileDescriptor.h"
+
 struct FIELD4INFO;
 
 namespace tablekit {
@@ -71,7 +73,7 @@ class DbfFile {
     void unmap();
     std::int64_t recordOffset(long recNo) const;
 
-    int fd_ = -1;
+    FileDescriptor fd_;
     bool readOnly_ = false;
     bool dirty_ = false;  ///< records changed since the header was last written
     std::string path_;

@@ -145,7 +145,12 @@ int createTags(DATA4* data, const TAG4INFO* rows) {
     data->tags = std::move(made);
     data->indexDirty = true;
     rc = data->writeAll();
-    if (rc != r4success) return rc;
+    if (rc != r4success) {
+        // The index never reached its file: the table goes on without one.
+        data->tags.clear();
+        data->indexDirty = false;
+        return rc;
+    }
     std::string error;
     rc = data->file->setProductionIndex(true, error);
     if (rc != r4success) return data->fail(rc, error);

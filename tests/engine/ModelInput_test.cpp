@@ -46,9 +46,9 @@ TEST(ModelEngineInput, IsReadAsTheModelWroteIt) {
     ASSERT_EQ(p.species.size(), 6u);
     EXPECT_EQ(p.species[2].id, 500001u);
     EXPECT_EQ(p.species[2].name.substr(0, 5), " CaOH") << "the leading blank comes back";
-    EXPECT_EQ(p.species[3].type, 3);
-    EXPECT_EQ(p.species[4].type, 5);
-    EXPECT_EQ(p.species[5].type, 6);
+    EXPECT_EQ(static_cast<int>(p.species[3].type), 3);
+    EXPECT_EQ(static_cast<int>(p.species[4].type), 5);
+    EXPECT_EQ(static_cast<int>(p.species[5].type), 6);
 }
 
 TEST(ModelEngineInput, Solves) {

@@ -5,6 +5,7 @@ tavrix_test(model_species_database
     SpeciesDatabase_therm_test.cpp
     PersonalDatabase_format_test.cpp
     PersonalDatabase_files_test.cpp
+    PersonalDatabase_limits_test.cpp
   LIBS tavrix_model)
 if(TARGET tavrix_therm_database)
   add_dependencies(model_species_database tavrix_therm_database)

@@ -6,4 +6,5 @@ tavrix_test(model_problemfile
     ProblemFile_damaged_test.cpp
     ProblemFile_reserved_test.cpp
     ProblemFile_pieces_test.cpp
+    ProblemFile_faults_test.cpp
   LIBS tavrix_model)

@@ -59,31 +59,8 @@ std::string indexOf(const std::string& table) {
     return table.substr(0, table.size() - 4) + ".cdx";
 }
 
-// Reads everything reachable: every record in every order, every field, and a few seeks.
-// Bounded so that a damaged link can never make it loop.
 void exercise(DATA4* data) {
-    const long count = d4recCount(data);
-    const int fields = d4numFields(data);
-    std::vector<TAG4*> orders{nullptr, d4tag(data, "OBS_TAG"), d4tag(data, "NAME_TAG")};
-    for (TAG4* tag : orders) {
-        d4tagSelect(data, tag);
-        long steps = 0;
-        for (int rc = d4top(data); rc == r4success && steps <= count;
-             rc = d4skip(data, 1), ++steps) {
-            for (short j = 1; j <= fields; ++j) {
-                FIELD4* f = d4fieldJ(data, j);
-                (void)f4null(f);
-                (void)f4double(f);
-                (void)f4str(f);
-            }
-        }
-        ASSERT_LE(steps, count);
-        if (tag != nullptr) {
-            (void)d4seek(data, "      3");
-            (void)d4seekNext(data, "      3");
-            (void)d4seek(data, "name4");
-        }
-    }
+    tablekit_test::walkTable(data, {"OBS_TAG", "NAME_TAG"}, {"      3", "name4"});
 }
 
 TEST(TableKitDamage, DamagedTablesFailToOpenWithStatusAndMessage) {

@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -44,6 +47,36 @@ inline std::vector<char> readBytes(const std::string& path) {
 inline void writeBytes(const std::string& path, const std::vector<char>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// Reads everything reachable: every record in the natural order and in each tag of the names
+/// the table has, every field, and a seek of each key in each tag. Bounded by the record count,
+/// so that a damaged link can never make it loop.
+inline void walkTable(DATA4* data, std::initializer_list<const char*> tagNames,
+                      std::initializer_list<const char*> seekKeys) {
+    const long count = d4recCount(data);
+    std::vector<TAG4*> orders{nullptr};
+    for (const char* name : tagNames)
+        if (TAG4* tag = d4tag(data, name)) orders.push_back(tag);
+    for (TAG4* tag : orders) {
+        d4tagSelect(data, tag);
+        long steps = 0;
+        for (int rc = d4top(data); rc == r4success && steps <= count;
+             rc = d4skip(data, 1), ++steps) {
+            for (short j = 1; j <= d4numFields(data); ++j) {
+                FIELD4* f = d4fieldJ(data, j);
+                (void)f4null(f);
+                (void)f4double(f);
+                (void)f4str(f);
+            }
+        }
+        EXPECT_LE(steps, count);
+        if (tag == nullptr) continue;
+        for (const char* key : seekKeys) {
+            (void)d4seek(data, key);
+            (void)d4seekNext(data, key);
+        }
+    }
 }
 
 /// "%7d" of an observation.

@@ -1,0 +1,129 @@
+// The table kit's own file handling: descriptors after failed writes, damaged leaves of the
+// index from the files that showed the faults.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tablekit/TableKit.h"
+#include "tests/tablekit/TableKitTestSupport.h"
+
+namespace {
+
+using tablekit_test::ErrorCapture;
+using tavrix_test::ScratchDirectory;
+
+const FIELD4INFO kFields[] = {
+    {"Obs", 'N', 11, 0, 0}, {"Name", 'C', 40, 0, 0}, {nullptr, 0, 0, 0, 0}};
+const TAG4INFO kTags[] = {{"NAME_TAG", "Name", nullptr, 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
+
+int OpenDescriptors() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+// Lets no file of this process grow past a few kilobytes while it lives; a write beyond that
+// fails with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        ::signal(SIGXFSZ, previous_);
+    }
+    bool ok() const { return ok_; }
+
+  private:
+    rlimit old_{};
+    sighandler_t previous_ = SIG_DFL;
+    bool ok_ = false;
+};
+
+TEST(TableKitFiles, FailedIndexWritesLeaveNoDescriptorOpen) {
+    ScratchDirectory dir;
+    CODE4 c4;
+    code4init(&c4);
+    DATA4* data = d4create(&c4, dir.File("big.dbf").c_str(), kFields, nullptr);
+    ASSERT_NE(data, nullptr);
+    d4appendStart(data, 0);
+    for (int i = 0; i < 400; ++i) {
+        ASSERT_EQ(d4append(data), r4success);
+        d4blank(data);
+        f4assignInt(d4fieldJ(data, 1), i);
+        f4assign(d4fieldJ(data, 2),
+                 ("a name long enough to fill nodes " + std::to_string(i)).c_str());
+    }
+    ASSERT_EQ(d4close(data), r4success);
+    data = d4open(&c4, dir.File("big.dbf").c_str());
+    ASSERT_NE(data, nullptr);
+
+    ErrorCapture errors;
+    const int before = OpenDescriptors();
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.ok());
+        for (int attempt = 0; attempt < 10; ++attempt)
+            EXPECT_EQ(i4create(data, nullptr, kTags), nullptr) << "attempt " << attempt;
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+    ASSERT_EQ(errors.errors().size(), 10u);
+    EXPECT_EQ(errors.errors()[0].code, e4write);
+    EXPECT_NE(errors.errors()[0].message.find("File too large"), std::string::npos)
+        << errors.errors()[0].message;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+    // Without the limit the same index is written.
+    EXPECT_NE(i4create(data, nullptr, kTags), nullptr);
+    EXPECT_EQ(d4close(data), r4success);
+}
+
+// A leaf whose packing bytes claim 32 bits of record number and 32 of duplicate count, 0 of
+// trailing count, in 8 bytes: a damaged index, refused with its reason, never a shift of 64.
+TEST(TableKitFiles, LeafWithPackingBeyondItsEntryIsDamage) {
+    ScratchDirectory dir;
+    const std::string fixture = std::string(TAVRIX_TESTDATA_DIR) + "/faults/index-leaf-shift/";
+    std::filesystem::copy_file(fixture + "t.dbf", dir.File("t.dbf"));
+    std::filesystem::copy_file(fixture + "t.cdx", dir.File("t.cdx"));
+    ErrorCapture errors;
+    CODE4 c4;
+    code4init(&c4);
+    EXPECT_EQ(d4open(&c4, dir.File("t.dbf").c_str()), nullptr);
+    EXPECT_EQ(c4.errorCode, e4index);
+    EXPECT_NE(c4.errorText.find("a leaf node has invalid packing"), std::string::npos)
+        << c4.errorText;
+}
+
+// A FIFO in the place of a table or of its index is refused at once, never waited for.
+TEST(TableKitFiles, FifosAreRefusedNotWaitedFor) {
+    for (const char* fifoName : {"t.dbf", "t.cdx"}) {
+        SCOPED_TRACE(fifoName);
+        ScratchDirectory dir;
+        const std::string tiny = std::string(TAVRIX_TESTDATA_DIR) + "/tiny.";
+        if (std::string(fifoName) != "t.dbf")
+            std::filesystem::copy_file(tiny + "dbf", dir.File("t.dbf"));
+        if (std::string(fifoName) != "t.cdx")
+            std::filesystem::copy_file(tiny + "cdx", dir.File("t.cdx"));
+        ASSERT_EQ(::mkfifo(dir.File(fifoName).c_str(), 0600), 0);
+        ErrorCapture errors;
+        CODE4 c4;
+        code4init(&c4);
+        EXPECT_EQ(d4open(&c4, dir.File("t.dbf").c_str()), nullptr);
+        EXPECT_LT(c4.errorCode, 0);
+        EXPECT_FALSE(c4.errorText.empty());
+    }
+}
+
+}  // namespace
