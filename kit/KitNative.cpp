@@ -49,8 +49,6 @@ const UI_DISPLAY& Display() {
   return UI_WINDOW_OBJECT::display != nullptr ? *UI_WINDOW_OBJECT::display : fallback;
 }
 
-constexpr int kScrollBarThickness = 16;
-
 }  // namespace
 
 QString ToQt(const std::string& text) {
@@ -187,58 +185,6 @@ QSize Internals::ClientSize(const UIW_WINDOW* window) {
   if (n->client) return n->client->size();
   if (n->widget) return n->widget->size();
   return QSize();
-}
-
-void Internals::Layout(UIW_WINDOW* window) {
-  ObjectNative* n = window->native_;
-  if (n == nullptr || !n->client) return;
-  if (dynamic_cast<UIW_TABLE*>(window) != nullptr) {
-    TableChanged(static_cast<UIW_TABLE*>(window));
-    return;
-  }
-  if (dynamic_cast<UIW_VT_LIST*>(window) != nullptr || dynamic_cast<UIW_TOOL_BAR*>(window) != nullptr ||
-      dynamic_cast<UIW_NOTEBOOK*>(window) != nullptr || dynamic_cast<UIW_COMBO_BOX*>(window) != nullptr) {
-    Sync(window);
-    return;
-  }
-  if (n->mdiArea) return;
-  QSize size = n->client->size();
-  int right = size.width();
-  int bottom = size.height();
-  UIW_SCROLL_BAR* vertical = nullptr;
-  UIW_SCROLL_BAR* horizontal = nullptr;
-  UIW_SCROLL_BAR* corner = nullptr;
-  for (UI_WINDOW_OBJECT* child : window->Children()) {
-    auto* bar = dynamic_cast<UIW_SCROLL_BAR*>(child);
-    if (bar == nullptr) continue;
-    bool docked = (bar->woFlags & WOF_SUPPORT_OBJECT) != 0 || bar->Relative().Width() <= 0 ||
-                  bar->Relative().Height() <= 0;
-    if (!docked) continue;
-    if ((bar->sbFlags & SBF_CORNER) != 0) corner = bar;
-    else if ((bar->sbFlags & SBF_HORIZONTAL) != 0) horizontal = bar;
-    else vertical = bar;
-  }
-  if (vertical != nullptr) right -= kScrollBarThickness;
-  if (horizontal != nullptr) bottom -= kScrollBarThickness;
-  for (UI_WINDOW_OBJECT* child : window->Children()) {
-    QWidget* w = Widget(child);
-    if (w == nullptr || IsMdiChild(child)) continue;
-    if (child == vertical) {
-      w->setGeometry(right, 0, kScrollBarThickness, bottom);
-    } else if (child == horizontal) {
-      w->setGeometry(0, bottom, right, kScrollBarThickness);
-    } else if (child == corner) {
-      w->setGeometry(right, bottom, kScrollBarThickness, kScrollBarThickness);
-      w->setVisible(vertical != nullptr && horizontal != nullptr);
-    } else if (dynamic_cast<UIW_NOTEBOOK*>(child) != nullptr) {
-      w->setGeometry(0, 0, right, bottom);
-    } else {
-      w->setGeometry(PixelRect(child));
-    }
-  }
-  for (UI_WINDOW_OBJECT* child : window->Children()) {
-    if (auto* manager = dynamic_cast<UI_GEOMETRY_MANAGER*>(child)) manager->Apply(right, bottom);
-  }
 }
 
 EVENT_TYPE Internals::Dispatch(UI_WINDOW_OBJECT* target, const UI_EVENT& event) {

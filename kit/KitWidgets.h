@@ -9,9 +9,17 @@
 
 namespace kit {
 
-/// The client area of a window, a pane or an owner-drawn object.
-class ClientWidget : public QWidget {
+/// A widget that knows its kit object; Forget cuts it loose before the object goes.
+class OwnedWidget {
  public:
+  virtual ~OwnedWidget() = default;
+  virtual void Forget() = 0;
+};
+
+/// The client area of a window, a pane or an owner-drawn object.
+class ClientWidget : public QWidget, public OwnedWidget {
+ public:
+  void Forget() override { owner = nullptr; }
   ClientWidget(UI_WINDOW_OBJECT* owner, QWidget* parent);
   UI_WINDOW_OBJECT* owner;
 
@@ -24,8 +32,9 @@ class ClientWidget : public QWidget {
 };
 
 /// The outer widget of a top-level window or an MDI child: menu bar, tool bars, client.
-class FrameWidget : public QWidget {
+class FrameWidget : public QWidget, public OwnedWidget {
  public:
+  void Forget() override { owner = nullptr; }
   FrameWidget(UIW_WINDOW* owner, QWidget* parent);
   UIW_WINDOW* owner;
   QVBoxLayout* layout;
@@ -37,8 +46,9 @@ class FrameWidget : public QWidget {
 };
 
 /// A group box whose children the kit places.
-class GroupWidget : public QGroupBox {
+class GroupWidget : public QGroupBox, public OwnedWidget {
  public:
+  void Forget() override { owner = nullptr; }
   GroupWidget(UIW_WINDOW* owner, QWidget* parent);
   UIW_WINDOW* owner;
 
@@ -47,8 +57,9 @@ class GroupWidget : public QGroupBox {
 };
 
 /// An item of a list: text, highlight when current, a tick when checked.
-class ItemWidget : public QWidget {
+class ItemWidget : public QWidget, public OwnedWidget {
  public:
+  void Forget() override { owner = nullptr; }
   ItemWidget(UI_WINDOW_OBJECT* owner, QWidget* parent);
   UI_WINDOW_OBJECT* owner;
 
@@ -60,8 +71,9 @@ class ItemWidget : public QWidget {
 };
 
 /// A vertical list: its items stacked in a scroll area.
-class ListWidget : public QScrollArea {
+class ListWidget : public QScrollArea, public OwnedWidget {
  public:
+  void Forget() override { owner = nullptr; }
   ListWidget(UIW_WINDOW* owner, QWidget* parent);
   UIW_WINDOW* owner;
   QWidget* column;
@@ -72,8 +84,9 @@ class ListWidget : public QScrollArea {
 };
 
 /// A bar of buttons in a row.
-class ToolBarWidget : public QWidget {
+class ToolBarWidget : public QWidget, public OwnedWidget {
  public:
+  void Forget() override { owner = nullptr; }
   ToolBarWidget(UIW_WINDOW* owner, QWidget* parent);
   UIW_WINDOW* owner;
   void Restack();

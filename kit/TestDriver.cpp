@@ -152,7 +152,7 @@ bool TestDriver::Click(UI_WINDOW_OBJECT* object) {
 
 bool TestDriver::Select(UI_WINDOW_OBJECT* object) {
   if (object == nullptr || !IsSelectable(object)) return false;
-  Internals::Dispatch(object, UI_EVENT(ZEV_SELECT, 13));
+  Internals::Dispatch(object, UI_EVENT(ZEV_SELECT, VK_RETURN));
   Internals::Sync(object);
   return true;
 }
@@ -186,7 +186,7 @@ bool TestDriver::Type(UI_WINDOW_OBJECT* field, const std::string& text) {
   } else {
     field->SetText(text);
   }
-  Internals::Dispatch(field, UI_EVENT(ZEV_SELECT, 13));
+  Internals::Dispatch(field, UI_EVENT(ZEV_SELECT, VK_RETURN));
   return accepted;
 }
 

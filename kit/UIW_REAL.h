@@ -9,6 +9,8 @@
 /// A typed value outside the range or not a number is refused: the field shows its last value again.
 class UIW_REAL : public UI_WINDOW_OBJECT {
  public:
+  /// The kit's Qt side of this class (kit sources only).
+  const kit::WidgetAdapter& NativeAdapter() const override;
   /// A field over *value (its own double when value is null).
   UIW_REAL(int left, int top, int width, double* value, const std::string& range = "", int nmFlags = NMF_NO_FLAGS,
            int woFlags = WOF_NO_FLAGS, USER_FUNCTION userFunction = {});

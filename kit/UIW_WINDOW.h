@@ -9,6 +9,8 @@
 /// Children are kept in the order added; the window owns and deletes them.
 class UIW_WINDOW : public UI_WINDOW_OBJECT {
  public:
+  /// The kit's Qt side of this class (kit sources only).
+  const kit::WidgetAdapter& NativeAdapter() const override;
   /// A window at (left, top), width x height in cells (mini-cells with WOF_MINICELL, pixels with WOF_PIXEL).
   UIW_WINDOW(int left, int top, int width, int height, int woFlags = WOF_NO_FLAGS,
              int woAdvancedFlags = WOAF_NO_FLAGS, int helpContext = 0);
