@@ -93,6 +93,7 @@ PersonalDatabaseWindow::PersonalDatabaseWindow()
     Add(help);
     Add(update);
     Add(cancel);
+    SetCancelButton(cancel);
     *geometry + new UI_ATTACHMENT(header, nullptr, ATCF_LEFT, 1) +
         new UI_ATTACHMENT(header, nullptr, ATCF_TOP, 0) +
         new UI_ATTACHMENT(list, nullptr, ATCF_LEFT, 10) +

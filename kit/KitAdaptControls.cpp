@@ -61,7 +61,7 @@ class ButtonAdapter : public WidgetAdapter {
         } else if ((button->btFlags & BTF_CHECK_BOX) != 0) {
             w = new QCheckBox(container);
         } else {
-            auto* push = new QPushButton(container);
+            auto* push = new PushButton(container);
             push->setCheckable((button->btFlags & BTF_TWO_STATE) != 0);
             push->setFlat((button->btFlags & BTF_NO_3D) != 0);
             push->setAutoDefault(false);

@@ -12,15 +12,21 @@
 #include "kit/UIW_TABLE.h"
 #include "kit/UIW_TOOL_BAR.h"
 #include "kit/UIW_VT_LIST.h"
+#include "kit/UI_DISPLAY.h"
 #include "kit/UI_GEOMETRY_MANAGER.h"
 
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace kit {
 
 namespace {
 
 constexpr int kScrollBarThickness = 16;
+
+int CellHeight() { return UI_WINDOW_OBJECT::display != nullptr ? UI_WINDOW_OBJECT::display->cellHeight : 20; }
+int CellWidth() { return UI_WINDOW_OBJECT::display != nullptr ? UI_WINDOW_OBJECT::display->cellWidth : 8; }
 
 // ---- plain windows and panes: a client widget; scroll bars docked on the edges
 
@@ -62,44 +68,55 @@ class WindowAdapter : public WidgetAdapter {
         QSize size = n->client->size();
         int right = size.width();
         int bottom = size.height();
-        UIW_SCROLL_BAR* vertical = nullptr;
-        UIW_SCROLL_BAR* horizontal = nullptr;
-        UIW_SCROLL_BAR* corner = nullptr;
-        for (UI_WINDOW_OBJECT* child : window->Children()) {
-            auto* bar = dynamic_cast<UIW_SCROLL_BAR*>(child);
-            if (bar == nullptr) continue;
-            bool docked = (bar->woFlags & WOF_SUPPORT_OBJECT) != 0 ||
-                          bar->Relative().Width() <= 0 || bar->Relative().Height() <= 0;
-            if (!docked) continue;
-            if ((bar->sbFlags & SBF_CORNER) != 0)
-                corner = bar;
-            else if ((bar->sbFlags & SBF_HORIZONTAL) != 0)
-                horizontal = bar;
-            else
-                vertical = bar;
-        }
-        if (vertical != nullptr) right -= kScrollBarThickness;
-        if (horizontal != nullptr) bottom -= kScrollBarThickness;
+        DockedBars bars = DockedBarsOf(window);
+        if (bars.vertical != nullptr) right -= kScrollBarThickness;
+        if (bars.horizontal != nullptr) bottom -= kScrollBarThickness;
+        // A bar the kit runs moves the children by its position; its range is their extent.
+        QPoint offset(RunBar(window, bars.horizontal, right, false), RunBar(window, bars.vertical, bottom, true));
         for (UI_WINDOW_OBJECT* child : window->Children()) {
             QWidget* w = Internals::Widget(child);
             if (w == nullptr || Internals::IsMdiChild(child)) continue;
-            if (child == vertical) {
+            if (child == bars.vertical) {
                 w->setGeometry(right, 0, kScrollBarThickness, bottom);
-            } else if (child == horizontal) {
+            } else if (child == bars.horizontal) {
                 w->setGeometry(0, bottom, right, kScrollBarThickness);
-            } else if (child == corner) {
+            } else if (child == bars.corner) {
                 w->setGeometry(right, bottom, kScrollBarThickness, kScrollBarThickness);
-                w->setVisible(vertical != nullptr && horizontal != nullptr);
+                w->setVisible(bars.vertical != nullptr && bars.horizontal != nullptr);
             } else if (dynamic_cast<UIW_NOTEBOOK*>(child) != nullptr) {
                 w->setGeometry(0, 0, right, bottom);
             } else {
-                w->setGeometry(Internals::PixelRect(child));
+                w->setGeometry(Internals::PixelRect(child).translated(-offset));
             }
         }
-        for (UI_WINDOW_OBJECT* child : window->Children()) {
-            if (auto* manager = dynamic_cast<UI_GEOMETRY_MANAGER*>(child))
-                manager->Apply(right, bottom);
+        // The bars lie over the children, as a frame's bars lie outside its client area.
+        for (UIW_SCROLL_BAR* bar : {bars.vertical, bars.horizontal, bars.corner}) {
+            if (QWidget* w = bar != nullptr ? Internals::Widget(bar) : nullptr) w->raise();
         }
+        for (UI_WINDOW_OBJECT* child : window->Children()) {
+            if (auto* manager = dynamic_cast<UI_GEOMETRY_MANAGER*>(child)) manager->Apply(right, bottom);
+        }
+    }
+
+  private:
+    // Sets the range of a bar the kit runs from the children's extent and answers its position in
+    // pixels; 0 for no bar or one its window runs.
+    static int RunBar(UIW_WINDOW* window, UIW_SCROLL_BAR* bar, int shown, bool vertical) {
+        if (bar == nullptr || !KitRunsBar(bar)) return 0;
+        int extent = 0;
+        for (UI_WINDOW_OBJECT* child : window->Children()) {
+            if (dynamic_cast<UIW_SCROLL_BAR*>(child) != nullptr || Internals::Widget(child) == nullptr) continue;
+            QRect r = Internals::PixelRect(child);
+            extent = std::max(extent, vertical ? r.bottom() + 1 : r.right() + 1);
+        }
+        UI_SCROLL_INFORMATION& s = bar->scroll;
+        s.minimum = 0;
+        s.maximum = static_cast<std::int16_t>(std::clamp(extent - shown, 0, 32767));
+        s.showing = static_cast<std::int16_t>(std::clamp(shown, 1, 32767));
+        s.delta = static_cast<std::int16_t>(std::max(1, vertical ? CellHeight() : CellWidth()));
+        s.current = std::clamp(s.current, s.minimum, s.maximum);
+        Internals::Sync(bar);
+        return s.current;
     }
 };
 

@@ -181,6 +181,14 @@ int VirtualKey(int qtKey) {
     }
 }
 
+int QtKey(int virtualKey) {
+    for (int key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_PageUp, Qt::Key_PageDown,
+                    Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}) {
+        if (VirtualKey(key) == virtualKey) return key;
+    }
+    return 0;
+}
+
 }  // namespace kit
 
 const kit::WidgetAdapter& UI_WINDOW_OBJECT::NativeAdapter() const {

@@ -27,6 +27,25 @@ bool HasChild(const UIW_WINDOW* window) {
   return false;
 }
 
+// Keeps an MDI child that must not move where the kit placed it: a drag of its title puts it back.
+class StayFilter : public QObject {
+ public:
+  StayFilter(UIW_WINDOW* window, QObject* parent) : QObject(parent), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Move) return false;
+    auto* sub = static_cast<QWidget*>(watched);
+    if (sub->isMaximized() || sub->isMinimized() || Internals::Native(window_) == nullptr) return false;
+    QPoint place = Internals::PixelRect(window_).topLeft();
+    if (sub->pos() != place) sub->move(place);
+    return false;
+  }
+
+ private:
+  UIW_WINDOW* window_;
+};
+
 Qt::WindowFlags WindowFlagsOf(const UIW_WINDOW* window, bool mdiChild) {
   bool title = HasChild<UIW_TITLE>(window);
   bool border = HasChild<UIW_BORDER>(window);
@@ -35,7 +54,8 @@ Qt::WindowFlags WindowFlagsOf(const UIW_WINDOW* window, bool mdiChild) {
   flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (HasChild<UIW_SYSTEM_BUTTON>(window)) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (HasChild<UIW_MINIMIZE_BUTTON>(window)) flags |= Qt::WindowMinimizeButtonHint;
-  if (HasChild<UIW_MAXIMIZE_BUTTON>(window)) flags |= Qt::WindowMaximizeButtonHint;
+  bool sizable = (window->woAdvancedFlags & WOAF_NO_SIZE) == 0;
+  if (HasChild<UIW_MAXIMIZE_BUTTON>(window) && sizable) flags |= Qt::WindowMaximizeButtonHint;
   return flags;
 }
 
@@ -107,6 +127,7 @@ void Internals::CreateTopLevel(UIW_WINDOW* window) {
   frame->layout->addWidget(n->client, 1);
   Attach(window, frame);
   frame->setGeometry(PixelRect(window));
+  if ((window->woAdvancedFlags & WOAF_NO_SIZE) != 0) frame->setFixedSize(frame->size());
   if ((window->woAdvancedFlags & WOAF_MODAL) != 0) frame->setWindowModality(Qt::ApplicationModal);
   BuildChildren(window);
   SyncTree(window);
@@ -157,6 +178,8 @@ void CreateMdiChild(UIW_WINDOW* frameWindow, UIW_WINDOW* child) {
   sub->setSystemMenu(menu);
   QRect r = Internals::PixelRect(child);
   sub->setGeometry(r);
+  if ((child->woAdvancedFlags & WOAF_NO_SIZE) != 0) sub->setFixedSize(r.size());
+  if ((child->woAdvancedFlags & WOAF_NO_MOVE) != 0) sub->installEventFilter(new StayFilter(child, sub));
   BuildChildren(child);
   Internals::SyncTree(child);
   sub->show();

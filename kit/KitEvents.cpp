@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 namespace kit {
 
@@ -40,13 +41,11 @@ class KitFilter : public QObject {
                 if (focus->reason() == Qt::ActiveWindowFocusReason ||
                     focus->reason() == Qt::PopupFocusReason)
                     return false;
-                if (UIW_WINDOW* parent = object->Parent()) {
-                    if (dynamic_cast<UIW_VT_LIST*>(parent) == nullptr) {
-                        Internals::MakeCurrent(object, false);
-                    }
-                }
+                bool inList = dynamic_cast<UIW_VT_LIST*>(object->Parent()) != nullptr;
+                if (object->Parent() != nullptr && !inList) Internals::MakeCurrent(object, false);
                 object->woStatus |= WOS_CURRENT;
                 FieldEvent(object, UI_EVENT(ZEV_CURRENT));
+                if (!inList && Internals::Native(object) != nullptr) Reveal(object);
                 return false;
             }
             case QEvent::FocusOut: {
@@ -82,8 +81,22 @@ class KitFilter : public QObject {
                 Internals::swallowPress = false;
                 return swallow;
             }
+            case QEvent::Wheel: {
+                auto* bar = dynamic_cast<UIW_SCROLL_BAR*>(object);
+                if (bar == nullptr || bar->Parent() == nullptr) return false;
+                return WheelScroll(bar->Parent(), bar, static_cast<QWheelEvent*>(event));
+            }
             case QEvent::KeyPress: {
                 auto* key = static_cast<QKeyEvent*>(event);
+                int virtualKey = VirtualKey(key->key());
+                bool arrow = virtualKey == VK_UP || virtualKey == VK_DOWN || virtualKey == VK_LEFT ||
+                             virtualKey == VK_RIGHT;
+                if (arrow && key->modifiers() == Qt::NoModifier && dynamic_cast<UIW_BUTTON*>(object) != nullptr &&
+                    dynamic_cast<UIW_VT_LIST*>(object->Parent()) == nullptr) {
+                    // Arrows move between buttons as they lie on the screen, not in the order they were added.
+                    MoveFocus(object, virtualKey);
+                    return true;
+                }
                 if (dynamic_cast<UIW_SCROLL_BAR*>(object) != nullptr) {
                     Internals::Dispatch(
                         object, UI_EVENT::Raw(WM_KEYDOWN,
@@ -148,7 +161,7 @@ void CommitField(UI_WINDOW_OBJECT* object) {
         // format.
         if (!Internals::IsRealEdited(real)) return;
         double v = 0.0;
-        bool accepted = ParseNumber(typed, &v) && real->InRange(v);
+        bool accepted = ParseNumber(typed, &v) && real->Accepts(v);
         real->SetText(typed);
         if (!accepted) QApplication::beep();
     } else if (auto* integer = dynamic_cast<UIW_INTEGER*>(object)) {

@@ -229,6 +229,10 @@ void Internals::Detach(UI_WINDOW_OBJECT* object) {
     auto& history = parent->activationHistory_;
     history.erase(std::remove(history.begin(), history.end(), object), history.end());
     if (parent->current_ == object) parent->current_ = nullptr;
+    for (UIW_WINDOW* up = parent; up != nullptr; up = up->parent_) {
+      if (up->defaultButton_ == object) up->defaultButton_ = nullptr;
+      if (up->cancelButton_ == object) up->cancelButton_ = nullptr;
+    }
     object->parent_ = nullptr;
   }
   if (UI_WINDOW_MANAGER* manager = UI_WINDOW_OBJECT::windowManager) {

@@ -10,6 +10,8 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QWheelEvent>
+#include "kit/UI_EVENT_MANAGER.h"
 #include <QPainter>
 
 #include <algorithm>
@@ -20,6 +22,8 @@ namespace {
 
 constexpr int kItemHeight = 16;
 constexpr int kToolBarSpacing = 4;
+// The focus frame of a push button lies this many pixels inside its edge.
+constexpr int kFocusInset = 3;
 
 }  // namespace
 
@@ -66,6 +70,11 @@ void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     Internals::Dispatch(owner, UI_EVENT::Raw(WM_LBUTTONDBLCLK, 0, MousePosition(event)));
 }
 
+void ClientWidget::wheelEvent(QWheelEvent* event) {
+    auto* window = dynamic_cast<UIW_WINDOW*>(owner);
+    if (window == nullptr || !WheelScroll(window, nullptr, event)) event->ignore();
+}
+
 FrameWidget::FrameWidget(UIW_WINDOW* o, QWidget* parent)
     : QWidget(parent), owner(o), layout(new QVBoxLayout(this)) {
     layout->setContentsMargins(0, 0, 0, 0);
@@ -91,6 +100,29 @@ void FrameWidget::changeEvent(QEvent* event) {
 
 bool FrameWidget::event(QEvent* event) {
     return QWidget::event(event);
+}
+
+void FrameWidget::keyPressEvent(QKeyEvent* event) {
+    int key = VirtualKey(event->key());
+    bool dialogKey = (key == VK_RETURN || key == VK_ESCAPE) && event->modifiers() == Qt::NoModifier;
+    if (owner == nullptr || !dialogKey || UI_WINDOW_OBJECT::eventManager == nullptr) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    UI_WINDOW_OBJECT::eventManager->Put(UI_EVENT::Raw(WM_KEYDOWN, static_cast<std::uintptr_t>(key)),
+                                        Q_TAIL);
+    event->accept();
+}
+
+void PushButton::paintEvent(QPaintEvent* event) {
+    QPushButton::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::ButtonText));
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(kFocusInset, kFocusInset, -kFocusInset - 1, -kFocusInset - 1));
 }
 
 GroupWidget::GroupWidget(UIW_WINDOW* o, QWidget* parent) : QGroupBox(parent), owner(o) {}

@@ -4,6 +4,7 @@
 #include "kit/KitNative.h"
 
 #include <QGroupBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -29,6 +30,8 @@ class ClientWidget : public QWidget, public OwnedWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  /// The wheel scrolls the window's docked scroll bars.
+  void wheelEvent(QWheelEvent* event) override;
 };
 
 /// The outer widget of a top-level window or an MDI child: menu bar, tool bars, client.
@@ -42,6 +45,8 @@ class FrameWidget : public QWidget, public OwnedWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  /// Enter and Escape that no control took go to the window manager as dialog keys.
+  void keyPressEvent(QKeyEvent* event) override;
   bool event(QEvent* event) override;
 };
 
@@ -81,6 +86,16 @@ class ListWidget : public QScrollArea, public OwnedWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+};
+
+/// A push button that frames its label while it has the keyboard focus, in its own text colour, so that
+/// the frame shows on every palette (white on a selected blue button, black on a white one).
+class PushButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 /// A bar of buttons in a row.

@@ -28,6 +28,8 @@ class UIW_INTEGER : public UI_WINDOW_OBJECT {
   const std::string& Range() const { return range_; }
   /// True when the value lies within the range text.
   bool InRange(int value) const;
+  /// True when the field takes a typed value: within the range, or any value with NMF_WINDOW_RANGE.
+  bool Accepts(int value) const;
 
   /// Number flags (NMF_*).
   int nmFlags;

@@ -55,6 +55,12 @@ class UIW_WINDOW : public UI_WINDOW_OBJECT {
   void EnableSystemMenuItem(int scCommand, bool enabled);
   /// True when that system menu entry is enabled.
   bool IsSystemMenuItemEnabled(int scCommand) const;
+  /// Names the button that Enter presses while no push button has the focus (a descendant; null for none).
+  void SetDefaultButton(UI_WINDOW_OBJECT* button) { defaultButton_ = button; }
+  /// Names the button that Escape presses (a descendant; null: Escape closes a modal window).
+  void SetCancelButton(UI_WINDOW_OBJECT* button) { cancelButton_ = button; }
+  UI_WINDOW_OBJECT* DefaultButton() const { return defaultButton_; }
+  UI_WINDOW_OBJECT* CancelButton() const { return cancelButton_; }
 
  protected:
   friend class kit::Internals;
@@ -63,4 +69,6 @@ class UIW_WINDOW : public UI_WINDOW_OBJECT {
   /// MDI children in the order they were last current, the most recent last.
   std::vector<UI_WINDOW_OBJECT*> activationHistory_;
   int systemMenuDisabled_ = 0;
+  UI_WINDOW_OBJECT* defaultButton_ = nullptr;
+  UI_WINDOW_OBJECT* cancelButton_ = nullptr;
 };
