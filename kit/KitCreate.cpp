@@ -7,17 +7,23 @@
 #include "kit/UIW_MAXIMIZE_BUTTON.h"
 #include "kit/UIW_MINIMIZE_BUTTON.h"
 #include "kit/UIW_NOTEBOOK.h"
+#include "kit/UIW_PROMPT.h"
 #include "kit/UIW_REAL.h"
 #include "kit/UIW_SYSTEM_BUTTON.h"
 #include "kit/UIW_TITLE.h"
 #include "kit/UI_WINDOW_MANAGER.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QLineEdit>
 
 namespace kit {
 
 namespace {
+
+// How long a new top-level window may take to be mapped before it is drawn anyway.
+constexpr int kExposeWaitMilliseconds = 500;
 
 template <typename T>
 bool HasChild(const UIW_WINDOW* window) {
@@ -91,6 +97,17 @@ void Release(UI_WINDOW_OBJECT* object, std::vector<QObject*>& outermost, bool is
   delete n;
 }
 
+// Lets the window system map a new top-level window (user input stays queued), for a short while at most.
+void WaitUntilExposed(QWidget* frame) {
+  QWindow* handle = frame->windowHandle();
+  if (handle == nullptr) return;
+  QElapsedTimer clock;
+  clock.start();
+  while (!handle->isExposed() && clock.elapsed() < kExposeWaitMilliseconds) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+  }
+}
+
 }  // namespace
 
 QPixmap StoragePixmap(const std::string& name) {
@@ -134,9 +151,20 @@ void Internals::CreateTopLevel(UIW_WINDOW* window) {
   frame->show();
   Layout(window);
   if ((window->woStatus & WOS_MAXIMIZED) != 0) frame->showMaximized();
-  // A window shown before a long call that gives the loop no turn must be drawn already.
+  // A window shown before a long call that gives the loop no turn must be drawn already: on a desktop
+  // the window manager maps it first, so the window system gets a short while to show it.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  WaitUntilExposed(frame);
   frame->repaint();
+  if (shownLog != nullptr) {
+    QWindow* handle = frame->windowHandle();
+    std::string line = handle != nullptr && handle->isExposed() ? "exposed" : "not exposed";
+    line += "|" + window->Text();
+    for (UI_WINDOW_OBJECT* child : window->Children()) {
+      if (dynamic_cast<UIW_PROMPT*>(child) != nullptr) line += "|" + child->Text();
+    }
+    shownLog->push_back(line);
+  }
   Dispatch(window, UI_EVENT(ZEV_CREATE));
 }
 

@@ -34,6 +34,7 @@ namespace kit {
 bool Internals::syncSuppressed = false;
 bool Internals::activationSuppressed = false;
 bool Internals::swallowPress = false;
+std::vector<std::string>* Internals::shownLog = nullptr;
 
 namespace {
 

@@ -38,11 +38,13 @@ bool IsListItem(const UI_WINDOW_OBJECT* object) { return dynamic_cast<const UIW_
 
 TestDriver::TestDriver() {
   gDriver = this;
+  Internals::shownLog = &shown_;
   UI_ERROR_SYSTEM::SetAnswerHook([this](const UI_ERROR_REPORT& report) { return Answer(report); });
 }
 
 TestDriver::~TestDriver() {
   UI_ERROR_SYSTEM::SetAnswerHook({});
+  if (Internals::shownLog == &shown_) Internals::shownLog = nullptr;
   if (gDriver == this) gDriver = nullptr;
 }
 
@@ -97,6 +99,7 @@ void TestDriver::ClearRecords() {
   answers_.clear();
   routed_.clear();
   reports_.clear();
+  shown_.clear();
   unexpected_ = 0;
 }
 

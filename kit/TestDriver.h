@@ -83,6 +83,10 @@ class TestDriver {
   static UI_WINDOW_OBJECT* FocusedObject();
   /// The busy pointer is showing (an override cursor of the application).
   static bool BusyPointerShown();
+  /// The top-level windows shown since the driver was made, one line each: "exposed" when the window
+  /// system showed the window before its first paint (else "not exposed"), its title, its prompts'
+  /// texts, "|"-separated.
+  const std::vector<std::string>& ShownWindows() const { return shown_; }
   /// The object's rectangle in pixels in its window's client area as it shows now, empty when hidden.
   static UI_REGION ShownRegion(const UI_WINDOW_OBJECT* object);
 
@@ -96,6 +100,7 @@ class TestDriver {
   std::vector<EVENT_TYPE> answers_;
   std::vector<EVENT_TYPE> routed_;
   int unexpected_ = 0;
+  std::vector<std::string> shown_;
 };
 
 }  // namespace kit
