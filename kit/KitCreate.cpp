@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QWindow>
 #include <QLineEdit>
 
@@ -22,6 +23,8 @@ namespace kit {
 
 namespace {
 
+// Room a window manager takes in a caption beside its text: the icon, three buttons and margins.
+constexpr int kCaptionButtonsWidth = 110;
 // How long a new top-level window may take to be mapped before it is drawn anyway.
 constexpr int kExposeWaitMilliseconds = 500;
 
@@ -97,6 +100,19 @@ void Release(UI_WINDOW_OBJECT* object, std::vector<QObject*>& outermost, bool is
   delete n;
 }
 
+// A window manager cuts a caption that does not fit beside its buttons. A top-level window narrower
+// than its title needs grows on both sides; its client keeps its size and place in the middle.
+QRect WithRoomForTitle(UIW_WINDOW* window, FrameWidget* frame, QRect place) {
+  if (window->IsMdiFrame() || window->Text().empty() || (window->woStatus & WOS_MAXIMIZED) != 0) return place;
+  QFont font = QApplication::font();
+  font.setBold(true);
+  int needed = QFontMetrics(font).horizontalAdvance(ToQt(window->Text())) + kCaptionButtonsWidth;
+  int extra = needed - place.width();
+  if (extra <= 0) return place;
+  frame->layout->setContentsMargins(extra / 2, 0, extra - extra / 2, 0);
+  return QRect(std::max(0, place.left() - extra / 2), place.top(), needed, place.height());
+}
+
 // Lets the window system map a new top-level window (user input stays queued), for a short while at most.
 void WaitUntilExposed(QWidget* frame) {
   QWindow* handle = frame->windowHandle();
@@ -143,7 +159,7 @@ void Internals::CreateTopLevel(UIW_WINDOW* window) {
   }
   frame->layout->addWidget(n->client, 1);
   Attach(window, frame);
-  frame->setGeometry(PixelRect(window));
+  frame->setGeometry(WithRoomForTitle(window, frame, PixelRect(window)));
   if ((window->woAdvancedFlags & WOAF_NO_SIZE) != 0) frame->setFixedSize(frame->size());
   if ((window->woAdvancedFlags & WOAF_MODAL) != 0) frame->setWindowModality(Qt::ApplicationModal);
   BuildChildren(window);

@@ -22,6 +22,9 @@ namespace {
 
 constexpr int kItemHeight = 16;
 constexpr int kToolBarSpacing = 4;
+// An item's text or tick box starts this far in; the list's frame is one pixel wide.
+constexpr int kItemMargin = 3;
+constexpr int kListFrame = 1;
 // The focus frame of a push button lies this many pixels inside its edge.
 constexpr int kFocusInset = 3;
 
@@ -150,7 +153,7 @@ void ItemWidget::paintEvent(QPaintEvent*) {
     if ((owner->woFlags & WOF_NON_SELECTABLE) != 0 && palette == nullptr)
         fg = KitColour(CLR_LIGHTGRAY);
     painter.fillRect(rect(), bg);
-    int x = 3;
+    int x = kItemMargin;
     auto* button = dynamic_cast<UIW_BUTTON*>(owner);
     bool checkable = button != nullptr &&
                      (button->btFlags & (BTF_CHECK_BOX | BTF_TWO_STATE | BTF_RADIO_BUTTON)) != 0;
@@ -163,7 +166,7 @@ void ItemWidget::paintEvent(QPaintEvent*) {
         else
             painter.drawRect(box);
         if (button->IsSelected()) painter.fillRect(box.adjusted(2, 2, -1, -1), fg);
-        x += 15;
+        x = UIW_VT_LIST::kCheckItemTextLeft - kListFrame;
     }
     QPixmap image = button != nullptr ? StoragePixmap(button->ImageName()) : QPixmap();
     if (!image.isNull()) {

@@ -58,10 +58,12 @@ void PlaceViewer(QTextBrowser* viewer, void* owner) {
     QWidget* parent = modal ? ownerWindow : nullptr;
     if (viewer->parentWidget() == parent) return;
     QRect place = viewer->geometry();
+    bool placed = viewer->isVisible();
     // A window made anew is told again whether it is blocked when it shows.
     Watch()->blocked = false;
     viewer->setParent(parent, Qt::Window);
-    viewer->setGeometry(place);
+    // A viewer on the screen keeps its place; a new one is placed by the window manager.
+    if (placed) viewer->setGeometry(place);
     if (parent != nullptr) parent->installEventFilter(Watch());
 }
 
