@@ -25,8 +25,12 @@ namespace {
 
 constexpr int kScrollBarThickness = 16;
 
-int CellHeight() { return UI_WINDOW_OBJECT::display != nullptr ? UI_WINDOW_OBJECT::display->cellHeight : 20; }
-int CellWidth() { return UI_WINDOW_OBJECT::display != nullptr ? UI_WINDOW_OBJECT::display->cellWidth : 8; }
+int CellHeight() {
+    return UI_WINDOW_OBJECT::display != nullptr ? UI_WINDOW_OBJECT::display->cellHeight : 20;
+}
+int CellWidth() {
+    return UI_WINDOW_OBJECT::display != nullptr ? UI_WINDOW_OBJECT::display->cellWidth : 8;
+}
 
 // ---- plain windows and panes: a client widget; scroll bars docked on the edges
 
@@ -72,7 +76,8 @@ class WindowAdapter : public WidgetAdapter {
         if (bars.vertical != nullptr) right -= kScrollBarThickness;
         if (bars.horizontal != nullptr) bottom -= kScrollBarThickness;
         // A bar the kit runs moves the children by its position; its range is their extent.
-        QPoint offset(RunBar(window, bars.horizontal, right, false), RunBar(window, bars.vertical, bottom, true));
+        QPoint offset(RunBar(window, bars.horizontal, right, false),
+                      RunBar(window, bars.vertical, bottom, true));
         for (UI_WINDOW_OBJECT* child : window->Children()) {
             QWidget* w = Internals::Widget(child);
             if (w == nullptr || Internals::IsMdiChild(child)) continue;
@@ -94,7 +99,8 @@ class WindowAdapter : public WidgetAdapter {
             if (QWidget* w = bar != nullptr ? Internals::Widget(bar) : nullptr) w->raise();
         }
         for (UI_WINDOW_OBJECT* child : window->Children()) {
-            if (auto* manager = dynamic_cast<UI_GEOMETRY_MANAGER*>(child)) manager->Apply(right, bottom);
+            if (auto* manager = dynamic_cast<UI_GEOMETRY_MANAGER*>(child))
+                manager->Apply(right, bottom);
         }
     }
 
@@ -105,7 +111,9 @@ class WindowAdapter : public WidgetAdapter {
         if (bar == nullptr || !KitRunsBar(bar)) return 0;
         int extent = 0;
         for (UI_WINDOW_OBJECT* child : window->Children()) {
-            if (dynamic_cast<UIW_SCROLL_BAR*>(child) != nullptr || Internals::Widget(child) == nullptr) continue;
+            if (dynamic_cast<UIW_SCROLL_BAR*>(child) != nullptr ||
+                Internals::Widget(child) == nullptr)
+                continue;
             QRect r = Internals::PixelRect(child);
             extent = std::max(extent, vertical ? r.bottom() + 1 : r.right() + 1);
         }

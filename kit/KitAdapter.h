@@ -56,20 +56,21 @@ int KitScrollCode(const UIW_SCROLL_BAR* bar, int code);
 
 /// The scroll bars a window docks on its edges (WOF_SUPPORT_OBJECT or no size), null where none.
 struct DockedBars {
-  UIW_SCROLL_BAR* vertical = nullptr;
-  UIW_SCROLL_BAR* horizontal = nullptr;
-  UIW_SCROLL_BAR* corner = nullptr;
+    UIW_SCROLL_BAR* vertical = nullptr;
+    UIW_SCROLL_BAR* horizontal = nullptr;
+    UIW_SCROLL_BAR* corner = nullptr;
 };
 DockedBars DockedBarsOf(const UIW_WINDOW* window);
-/// Whether the kit runs a docked bar of a plain window itself: with no user function the bar's range is
-/// the children's extent and the children move with it.
+/// Whether the kit runs a docked bar of a plain window itself: with no user function the bar's
+/// range is the children's extent and the children move with it.
 bool KitRunsBar(const UIW_SCROLL_BAR* bar);
 /// The part of a window's client area its docked bars leave free, in the client's pixels.
 QRect VisibleArea(const UIW_WINDOW* window);
-/// Turns a wheel turn over a window or one of its bars (bar, else the window's docked bar in the turn's
-/// direction) into the kit's scroll actions; false when there is no bar to scroll.
+/// Turns a wheel turn over a window or one of its bars (bar, else the window's docked bar in the
+/// turn's direction) into the kit's scroll actions; false when there is no bar to scroll.
 bool WheelScroll(UIW_WINDOW* window, UIW_SCROLL_BAR* bar, QWheelEvent* event);
-/// Moves the keyboard focus from a control to the nearest sibling control in an arrow key's direction.
+/// Moves the keyboard focus from a control to the nearest sibling control in an arrow key's
+/// direction.
 bool MoveFocus(UI_WINDOW_OBJECT* from, int virtualKey);
 /// Scrolls a control's window with its docked bars until the control is in view.
 void Reveal(UI_WINDOW_OBJECT* object);

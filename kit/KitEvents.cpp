@@ -89,11 +89,13 @@ class KitFilter : public QObject {
             case QEvent::KeyPress: {
                 auto* key = static_cast<QKeyEvent*>(event);
                 int virtualKey = VirtualKey(key->key());
-                bool arrow = virtualKey == VK_UP || virtualKey == VK_DOWN || virtualKey == VK_LEFT ||
-                             virtualKey == VK_RIGHT;
-                if (arrow && key->modifiers() == Qt::NoModifier && dynamic_cast<UIW_BUTTON*>(object) != nullptr &&
+                bool arrow = virtualKey == VK_UP || virtualKey == VK_DOWN ||
+                             virtualKey == VK_LEFT || virtualKey == VK_RIGHT;
+                if (arrow && key->modifiers() == Qt::NoModifier &&
+                    dynamic_cast<UIW_BUTTON*>(object) != nullptr &&
                     dynamic_cast<UIW_VT_LIST*>(object->Parent()) == nullptr) {
-                    // Arrows move between buttons as they lie on the screen, not in the order they were added.
+                    // Arrows move between buttons as they lie on the screen, not in the order they
+                    // were added.
                     MoveFocus(object, virtualKey);
                     return true;
                 }

@@ -10,9 +10,9 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QWheelEvent>
 #include "kit/UI_EVENT_MANAGER.h"
-#include <QPainter>
 
 #include <algorithm>
 
