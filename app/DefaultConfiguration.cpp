@@ -94,7 +94,18 @@ bool WriteDefaultConfiguration(const DefaultConfigurationPlan& plan, bool onlyMi
         errors.push_back("cannot open the registry store in " + platform::ConfigurationFolder());
         return false;
     }
-    StoreValue(*machine, kApplicationPathValue, plan.applicationPath, onlyMissing, actions, errors);
+    std::string application = StoreValue(*machine, kApplicationPathValue, plan.applicationPath,
+                                         onlyMissing, actions, errors);
+    // An Application Path that points where the application's files are not is repaired too,
+    // when the plan's holds them; one the user made up elsewhere with the files stays.
+    if (onlyMissing && application != plan.applicationPath && !HoldsApplicationFiles(application) &&
+        HoldsApplicationFiles(plan.applicationPath)) {
+        std::size_t done = actions.size();
+        StoreValue(*machine, kApplicationPathValue, plan.applicationPath, false, actions, errors);
+        if (actions.size() > done) {
+            actions.back() += " (the recorded " + application + " does not hold the application's files)";
+        }
+    }
     std::string output =
         StoreValue(*user, kOutputPathValue, plan.outputPath, onlyMissing, actions, errors);
     std::string input =

@@ -18,7 +18,8 @@ struct DefaultConfigurationPlan {
 /// directories under $XDG_DATA_HOME/tavrix (else ~/.local/share/tavrix).
 DefaultConfigurationPlan MakeDefaultPlan(const std::string& programPath);
 
-/// Writes the plan into the registry store: with `onlyMissing`, only values that are not there yet;
+/// Writes the plan into the registry store: with `onlyMissing`, only values that are not there yet
+/// and an Application Path that does not hold the application's files while the plan's does;
 /// makes the user's directories it names and copies "tvx1.dat" and "comp.dat" into a Storage Path
 /// that lacks them ("tvx1.dat" also when the seed's copy is newer; "comp.dat", which holds the
 /// user's components, is never replaced). Returns false with a message per failure in `errors`;

@@ -372,6 +372,8 @@ EVENT_TYPE MainFrameWindow::Event(const UI_EVENT& event) {
         case CMD_OUTPUT_MANAGER:
             if (UI_WINDOW_OBJECT::eventManager != nullptr) {
                 UI_WINDOW_OBJECT::eventManager->DeviceState(E_POINTER_DEVICE, ZEV_POINTER_WAIT);
+                // The busy pointer lasts while the window opens, not after.
+                UI_WINDOW_OBJECT::eventManager->DeviceState(E_POINTER_DEVICE, ZEV_POINTER_NORMAL);
             }
             return 0;
         case CMD_CLOSE_OUTPUT_WINDOWS:

@@ -61,6 +61,19 @@ void WriteConfigErrorFile(int errorNumber);
 /// Full path of the configuration error report; empty when the configuration folder is unknown.
 std::string ConfigErrorFilePath();
 
+/// What a configuration error number means, in a few words ("the Application Path cannot be
+/// entered"); "" for a number that is not one.
+const char* ConfigErrorText(int errorNumber);
+/// The registry value a configuration error is about ("Application Path"); null when the error is
+/// about a whole key.
+const char* ConfigErrorValue(int errorNumber);
+/// Tells the user on standard error what is wrong, where the report is and how to mend it.
+void PrintConfigError(int errorNumber);
+
+/// True when a folder holds the application's given files: the help index and the thermodynamic
+/// database.
+bool HoldsApplicationFiles(const std::string& folder);
+
 /// Stores the Output Path and the Input Path under the current user's product key, where start-up
 /// reads them; false (nothing stored) when the key cannot be opened or a path would not fit the
 /// 250-byte value start-up accepts.

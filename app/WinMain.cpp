@@ -10,6 +10,7 @@ int WinMain(int argc, char** argv) {
     int error = CheckUserConfiguration(gRunConfiguration);
     if (error != CONFIG_OK) {
         WriteConfigErrorFile(error);
+        PrintConfigError(error);
         return 1;
     }
     gSpeciesTable.LoadIdCounter();

@@ -17,10 +17,16 @@ constexpr const char* kUsage =
     "  --reset       write the default configuration over the present one\n"
     "  --show        print the configuration\n";
 
-void ShowValue(platform::RegistryRoot root, const char* name) {
+// One value, marked when the start-up check fails on it.
+void ShowValue(platform::RegistryRoot root, const char* name, int error) {
     std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(root, kProductKey);
     std::optional<std::string> value = key ? key->QueryValue(name) : std::nullopt;
-    std::printf("%-17s %s\n", name, value ? value->c_str() : "(missing)");
+    std::printf("%-17s %s", name, value ? value->c_str() : "(missing)");
+    const char* failing = ConfigErrorValue(error);
+    if (failing != nullptr && std::strcmp(failing, name) == 0) {
+        std::printf("   <-- error %d: %s", error, ConfigErrorText(error));
+    }
+    std::printf("\n");
 }
 
 }  // namespace
@@ -32,11 +38,18 @@ int main(int argc, char** argv) {
     }
     std::string option = argv[1];
     if (option == "--show") {
+        UserDirectories directories;
+        int error = CheckUserConfiguration(directories);
         std::printf("registry store     %s\n", platform::ConfigurationFolder().c_str());
-        ShowValue(platform::RegistryRoot::LocalMachine, kApplicationPathValue);
-        ShowValue(platform::RegistryRoot::CurrentUser, kOutputPathValue);
-        ShowValue(platform::RegistryRoot::CurrentUser, kInputPathValue);
-        ShowValue(platform::RegistryRoot::CurrentUser, kStoragePathValue);
+        ShowValue(platform::RegistryRoot::LocalMachine, kApplicationPathValue, error);
+        ShowValue(platform::RegistryRoot::CurrentUser, kOutputPathValue, error);
+        ShowValue(platform::RegistryRoot::CurrentUser, kInputPathValue, error);
+        ShowValue(platform::RegistryRoot::CurrentUser, kStoragePathValue, error);
+        if (error == CONFIG_OK) {
+            std::printf("start-up check     passed\n");
+        } else {
+            std::printf("start-up check     error %d: %s\n", error, ConfigErrorText(error));
+        }
         return 0;
     }
     if (option != "--if-missing" && option != "--reset") {

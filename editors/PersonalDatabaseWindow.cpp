@@ -20,6 +20,10 @@ constexpr int kListMaxRows = 5;
 constexpr int kWindowWidth = 68;
 constexpr int kWindowHeight = 12;
 constexpr int kButtonWidth = 12;
+// The list keeps this margin from the window's sides, wide enough for a whole line with its status.
+constexpr int kListLeftPixels = 8;
+// The header's characters before its "Type" column that an entry's line does not have.
+constexpr const char* kSaveColumnGap = "   ";
 
 constexpr const char* kWriteFailedText =
     "Data Error: The Personal Database Cannot be Written.\nCheck that the Storage Path can be "
@@ -93,11 +97,16 @@ PersonalDatabaseWindow::PersonalDatabaseWindow()
     Add(help);
     Add(update);
     Add(cancel);
-    *geometry + new UI_ATTACHMENT(header, nullptr, ATCF_LEFT, 1) +
+    SetCancelButton(cancel);
+    // The header's columns stand over the entries' columns: an entry's line lacks the header's
+    // first three characters (" Sa"), whose place the entry's tick box takes.
+    const int headerLeft = kListLeftPixels + UIW_VT_LIST::kCheckItemTextLeft -
+                           gFontTable.TextWidth(FNT_FIXED_FONT, kSaveColumnGap);
+    *geometry + new UI_ATTACHMENT(header, nullptr, ATCF_LEFT | ATCF_PIXEL, headerLeft) +
         new UI_ATTACHMENT(header, nullptr, ATCF_TOP, 0) +
-        new UI_ATTACHMENT(list, nullptr, ATCF_LEFT, 10) +
+        new UI_ATTACHMENT(list, nullptr, ATCF_LEFT | ATCF_PIXEL, kListLeftPixels) +
         new UI_ATTACHMENT(list, header, ATCF_TOP | ATCF_OPPOSITE, 0) +
-        new UI_ATTACHMENT(list, nullptr, ATCF_RIGHT | ATCF_STRETCH, 10) +
+        new UI_ATTACHMENT(list, nullptr, ATCF_RIGHT | ATCF_STRETCH | ATCF_PIXEL, kListLeftPixels) +
         new UI_RELATIVE_CONSTRAINT(help, RLCF_HORIZONTAL_CENTER, 20) +
         new UI_ATTACHMENT(help, nullptr, ATCF_BOTTOM, 0) +
         new UI_RELATIVE_CONSTRAINT(update, RLCF_HORIZONTAL_CENTER, 50) +

@@ -85,6 +85,9 @@ constexpr int NMF_NO_FLAGS = 0x0000;
 constexpr int NMF_SCIENTIFIC = 0x0020;
 /// The general form without the kept decimal point (with a digit count: significant digits).
 constexpr int NMF_GENERAL = 0x10000;
+/// The field takes any number and leaves its range to its window: InRange still answers for the range
+/// text, and the window checks it and tells the user in its own words.
+constexpr int NMF_WINDOW_RANGE = 0x20000;
 /// The digit count field of the number flags.
 constexpr int NMF_DIGITS_MASK = 0x0F00;
 /// Number flags with a digit count of n (0 to 15).

@@ -1,5 +1,10 @@
 #include "kit/FontTable.h"
 
+#include "platform/DeviceContextQt.h"
+
+#include <QFontMetrics>
+#include <QString>
+
 UI_FONT_TABLE gFontTable;
 
 namespace {
@@ -21,6 +26,11 @@ UI_FONT_TABLE::UI_FONT_TABLE() {
 const platform::FontSpec& UI_FONT_TABLE::Get(int index) const {
   if (index < 0 || index >= kSize || !used_[static_cast<std::size_t>(index)]) return fonts_[0];
   return fonts_[static_cast<std::size_t>(index)];
+}
+
+int UI_FONT_TABLE::TextWidth(int index, const std::string& text) const {
+  QFontMetrics metrics(platform::MakeQFont(Get(index)));
+  return metrics.horizontalAdvance(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 bool UI_FONT_TABLE::Set(int index, const platform::FontSpec& font) {

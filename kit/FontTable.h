@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/DeviceContext.h"
 
 #include <array>
@@ -21,6 +23,8 @@ class UI_FONT_TABLE {
   static constexpr int kSize = 16;
   /// The table with the kit's default fonts at 0, 1 and 2 and the stock fixed-pitch font at 3.
   UI_FONT_TABLE();
+  /// Width in pixels of a text in the font of an index, as the kit draws it.
+  int TextWidth(int index, const std::string& text) const;
   /// The font at an index; an index out of range or an empty entry gives entry 0.
   const platform::FontSpec& Get(int index) const;
   /// Puts a font at an index (1 to 15); false out of range.

@@ -34,6 +34,7 @@ namespace kit {
 bool Internals::syncSuppressed = false;
 bool Internals::activationSuppressed = false;
 bool Internals::swallowPress = false;
+std::vector<std::string>* Internals::shownLog = nullptr;
 
 namespace {
 
@@ -48,8 +49,6 @@ const UI_DISPLAY& Display() {
   static UI_DISPLAY fallback;
   return UI_WINDOW_OBJECT::display != nullptr ? *UI_WINDOW_OBJECT::display : fallback;
 }
-
-constexpr int kScrollBarThickness = 16;
 
 }  // namespace
 
@@ -189,58 +188,6 @@ QSize Internals::ClientSize(const UIW_WINDOW* window) {
   return QSize();
 }
 
-void Internals::Layout(UIW_WINDOW* window) {
-  ObjectNative* n = window->native_;
-  if (n == nullptr || !n->client) return;
-  if (dynamic_cast<UIW_TABLE*>(window) != nullptr) {
-    TableChanged(static_cast<UIW_TABLE*>(window));
-    return;
-  }
-  if (dynamic_cast<UIW_VT_LIST*>(window) != nullptr || dynamic_cast<UIW_TOOL_BAR*>(window) != nullptr ||
-      dynamic_cast<UIW_NOTEBOOK*>(window) != nullptr || dynamic_cast<UIW_COMBO_BOX*>(window) != nullptr) {
-    Sync(window);
-    return;
-  }
-  if (n->mdiArea) return;
-  QSize size = n->client->size();
-  int right = size.width();
-  int bottom = size.height();
-  UIW_SCROLL_BAR* vertical = nullptr;
-  UIW_SCROLL_BAR* horizontal = nullptr;
-  UIW_SCROLL_BAR* corner = nullptr;
-  for (UI_WINDOW_OBJECT* child : window->Children()) {
-    auto* bar = dynamic_cast<UIW_SCROLL_BAR*>(child);
-    if (bar == nullptr) continue;
-    bool docked = (bar->woFlags & WOF_SUPPORT_OBJECT) != 0 || bar->Relative().Width() <= 0 ||
-                  bar->Relative().Height() <= 0;
-    if (!docked) continue;
-    if ((bar->sbFlags & SBF_CORNER) != 0) corner = bar;
-    else if ((bar->sbFlags & SBF_HORIZONTAL) != 0) horizontal = bar;
-    else vertical = bar;
-  }
-  if (vertical != nullptr) right -= kScrollBarThickness;
-  if (horizontal != nullptr) bottom -= kScrollBarThickness;
-  for (UI_WINDOW_OBJECT* child : window->Children()) {
-    QWidget* w = Widget(child);
-    if (w == nullptr || IsMdiChild(child)) continue;
-    if (child == vertical) {
-      w->setGeometry(right, 0, kScrollBarThickness, bottom);
-    } else if (child == horizontal) {
-      w->setGeometry(0, bottom, right, kScrollBarThickness);
-    } else if (child == corner) {
-      w->setGeometry(right, bottom, kScrollBarThickness, kScrollBarThickness);
-      w->setVisible(vertical != nullptr && horizontal != nullptr);
-    } else if (dynamic_cast<UIW_NOTEBOOK*>(child) != nullptr) {
-      w->setGeometry(0, 0, right, bottom);
-    } else {
-      w->setGeometry(PixelRect(child));
-    }
-  }
-  for (UI_WINDOW_OBJECT* child : window->Children()) {
-    if (auto* manager = dynamic_cast<UI_GEOMETRY_MANAGER*>(child)) manager->Apply(right, bottom);
-  }
-}
-
 EVENT_TYPE Internals::Dispatch(UI_WINDOW_OBJECT* target, const UI_EVENT& event) {
   if (target == nullptr) return ZEV_UNHANDLED;
   ++gDispatchDepth;
@@ -283,6 +230,10 @@ void Internals::Detach(UI_WINDOW_OBJECT* object) {
     auto& history = parent->activationHistory_;
     history.erase(std::remove(history.begin(), history.end(), object), history.end());
     if (parent->current_ == object) parent->current_ = nullptr;
+    for (UIW_WINDOW* up = parent; up != nullptr; up = up->parent_) {
+      if (up->defaultButton_ == object) up->defaultButton_ = nullptr;
+      if (up->cancelButton_ == object) up->cancelButton_ = nullptr;
+    }
     object->parent_ = nullptr;
   }
   if (UI_WINDOW_MANAGER* manager = UI_WINDOW_OBJECT::windowManager) {

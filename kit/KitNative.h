@@ -116,6 +116,9 @@ class Internals {
   static bool activationSuppressed;
   /// Set by a scroll bar's base handler when a mouse press must not scroll.
   static bool swallowPress;
+  /// When set, every top-level window the kit shows adds a line: its title and its prompts' texts,
+  /// "|"-separated, with "exposed" or "not exposed" first (the window system showed it before its first paint).
+  static std::vector<std::string>* shownLog;
 
   static void NotebookPage(UIW_NOTEBOOK* notebook, int index);
   static void NoteRealEdit(UIW_REAL* real);

@@ -140,8 +140,16 @@ class TableWidget : public QWidget {
     int x = RowHeaderWidth();
     int y = ColumnHeaderHeight();
     int w = width() - x - (Bar(SBF_VERTICAL) != nullptr ? kBarThickness : 0);
-    int h = height() - y - (Bar(SBF_HORIZONTAL) != nullptr ? kBarThickness : 0);
+    int h = height() - y - (HorizontalBarShown() ? kBarThickness : 0);
     return QRect(x, y, std::max(0, w), std::max(0, h));
+  }
+  // The horizontal bar shows when the columns do not fit and a row of cells still fits above it.
+  bool HorizontalBarShown() const {
+    if (Bar(SBF_HORIZONTAL) == nullptr) return false;
+    QRect record = RecordPixels(table->RecordObject());
+    int w = width() - RowHeaderWidth() - (Bar(SBF_VERTICAL) != nullptr ? kBarThickness : 0);
+    int h = height() - ColumnHeaderHeight();
+    return table->Columns() * record.width() > w && h >= record.height() + kBarThickness;
   }
   QRect CellRect(int index) const {
     QRect record = RecordPixels(table->RecordObject());
@@ -177,7 +185,10 @@ class TableWidget : public QWidget {
       Internals::Sync(v);
     }
     if (UIW_SCROLL_BAR* h = Bar(SBF_HORIZONTAL)) {
-      if (QWidget* w = Internals::Widget(h)) w->setGeometry(0, height() - kBarThickness, area.right() + 1, kBarThickness);
+      if (QWidget* w = Internals::Widget(h)) {
+        w->setGeometry(0, height() - kBarThickness, area.right() + 1, kBarThickness);
+        w->setVisible(HorizontalBarShown());
+      }
       h->scroll = table->hScroll;
       Internals::Sync(h);
     }

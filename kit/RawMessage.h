@@ -17,6 +17,19 @@ constexpr int WM_RBUTTONDOWN = 0x0204;
 constexpr int WM_QUERYNEWPALETTE = 0x030F;
 constexpr int WM_PALETTECHANGED = 0x0311;
 
+/// Virtual key codes of WM_KEYDOWN; VK_RETURN and VK_SPACE are also the raw codes of a ZEV_SELECT from the keyboard.
+constexpr int VK_RETURN = 0x0D;
+constexpr int VK_ESCAPE = 0x1B;
+constexpr int VK_SPACE = 0x20;
+constexpr int VK_PRIOR = 0x21;
+constexpr int VK_NEXT = 0x22;
+constexpr int VK_END = 0x23;
+constexpr int VK_HOME = 0x24;
+constexpr int VK_LEFT = 0x25;
+constexpr int VK_UP = 0x26;
+constexpr int VK_RIGHT = 0x27;
+constexpr int VK_DOWN = 0x28;
+
 /// WM_SYSCOMMAND commands (in wParam) of a window's system menu.
 constexpr int SC_SIZE = 0xF000;
 constexpr int SC_MOVE = 0xF010;

@@ -1,5 +1,6 @@
 #include "kit/TestDriver.h"
 
+#include "kit/KitAdapter.h"
 #include "kit/KitNative.h"
 #include "kit/NumberText.h"
 #include "kit/UIW_BUTTON.h"
@@ -18,7 +19,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -33,11 +38,13 @@ bool IsListItem(const UI_WINDOW_OBJECT* object) { return dynamic_cast<const UIW_
 
 TestDriver::TestDriver() {
   gDriver = this;
+  Internals::shownLog = &shown_;
   UI_ERROR_SYSTEM::SetAnswerHook([this](const UI_ERROR_REPORT& report) { return Answer(report); });
 }
 
 TestDriver::~TestDriver() {
   UI_ERROR_SYSTEM::SetAnswerHook({});
+  if (Internals::shownLog == &shown_) Internals::shownLog = nullptr;
   if (gDriver == this) gDriver = nullptr;
 }
 
@@ -92,6 +99,7 @@ void TestDriver::ClearRecords() {
   answers_.clear();
   routed_.clear();
   reports_.clear();
+  shown_.clear();
   unexpected_ = 0;
 }
 
@@ -152,7 +160,7 @@ bool TestDriver::Click(UI_WINDOW_OBJECT* object) {
 
 bool TestDriver::Select(UI_WINDOW_OBJECT* object) {
   if (object == nullptr || !IsSelectable(object)) return false;
-  Internals::Dispatch(object, UI_EVENT(ZEV_SELECT, 13));
+  Internals::Dispatch(object, UI_EVENT(ZEV_SELECT, VK_RETURN));
   Internals::Sync(object);
   return true;
 }
@@ -172,10 +180,10 @@ bool TestDriver::Type(UI_WINDOW_OBJECT* field, const std::string& text) {
   bool accepted = true;
   if (auto* real = dynamic_cast<UIW_REAL*>(field)) {
     double v = 0.0;
-    accepted = ParseNumber(text, &v) && real->InRange(v);
+    accepted = ParseNumber(text, &v) && real->Accepts(v);
   } else if (auto* integer = dynamic_cast<UIW_INTEGER*>(field)) {
     double v = 0.0;
-    accepted = ParseNumber(text, &v) && v == static_cast<int>(v) && integer->InRange(static_cast<int>(v));
+    accepted = ParseNumber(text, &v) && v == static_cast<int>(v) && integer->Accepts(static_cast<int>(v));
   } else if (dynamic_cast<UIW_STRING*>(field) == nullptr && dynamic_cast<UIW_TEXT*>(field) == nullptr) {
     return false;
   }
@@ -186,7 +194,7 @@ bool TestDriver::Type(UI_WINDOW_OBJECT* field, const std::string& text) {
   } else {
     field->SetText(text);
   }
-  Internals::Dispatch(field, UI_EVENT(ZEV_SELECT, 13));
+  Internals::Dispatch(field, UI_EVENT(ZEV_SELECT, VK_RETURN));
   return accepted;
 }
 
@@ -202,6 +210,63 @@ bool TestDriver::Scroll(UI_WINDOW_OBJECT* scrollBar, int scrollCode) {
   if (bar == nullptr) return false;
   Internals::ScrollAction(bar, scrollCode);
   return true;
+}
+
+bool TestDriver::PressKey(UI_WINDOW_OBJECT* target, int virtualKey) {
+  QWidget* w = Internals::Widget(target);
+  int key = QtKey(virtualKey);
+  if (w == nullptr || key == 0) return false;
+  if (dynamic_cast<UIW_WINDOW*>(target) != nullptr && Internals::IsWindowLevel(target)) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && (focus == w || w->isAncestorOf(focus))) w = focus;
+  } else {
+    w->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+  }
+  QPointer<QWidget> guard(w);
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  if (guard) {
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(guard, &release);
+  }
+  QApplication::processEvents();
+  return true;
+}
+
+bool TestDriver::Wheel(UI_WINDOW_OBJECT* over, int notches) {
+  QWidget* w = Internals::Widget(over);
+  if (w == nullptr) return false;
+  QPoint global = w->mapToGlobal(w->rect().center());
+  // A wheel turn the user makes travels up to the parents until one takes it; one sent does not.
+  for (QPointer<QWidget> target = w; target != nullptr; target = target->parentWidget()) {
+    QPointF local = target->mapFromGlobal(QPointF(global));
+    QWheelEvent wheel(local, QPointF(global), QPoint(), QPoint(0, notches * 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+    if (wheel.isAccepted() || target == nullptr || target->isWindow()) break;
+  }
+  QApplication::processEvents();
+  return true;
+}
+
+UI_WINDOW_OBJECT* TestDriver::FocusedObject() {
+  for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
+    if (UI_WINDOW_OBJECT* object = Internals::ObjectOf(w)) return object;
+  }
+  return nullptr;
+}
+
+bool TestDriver::BusyPointerShown() {
+  const QCursor* cursor = QApplication::overrideCursor();
+  return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+}
+
+UI_REGION TestDriver::ShownRegion(const UI_WINDOW_OBJECT* object) {
+  QWidget* w = Internals::Widget(object);
+  if (w == nullptr || !w->isVisible()) return UI_REGION{};
+  QRect r = w->geometry();
+  return UI_REGION{r.left(), r.top(), r.right(), r.bottom()};
 }
 
 bool TestDriver::Screenshot(UI_WINDOW_OBJECT* window, const std::string& pngPath) {

@@ -73,6 +73,23 @@ class TestDriver {
   /// Sends a scroll action (SB_LINEDOWN ...) to a scroll bar as the user's mouse does.
   static bool Scroll(UI_WINDOW_OBJECT* scrollBar, int scrollCode);
 
+  /// Presses and releases a key (VK_*) as the keyboard does: a control first gets the keyboard focus
+  /// and the key; for a window the key goes to its control with the focus, else to the window. Keys
+  /// no control takes travel up to the window, as on the screen. False when there is no widget.
+  static bool PressKey(UI_WINDOW_OBJECT* target, int virtualKey);
+  /// Turns the mouse wheel over an object by notches (positive away from the user, that is up).
+  static bool Wheel(UI_WINDOW_OBJECT* over, int notches);
+  /// The object whose widget has the keyboard focus, null when none.
+  static UI_WINDOW_OBJECT* FocusedObject();
+  /// The busy pointer is showing (an override cursor of the application).
+  static bool BusyPointerShown();
+  /// The top-level windows shown since the driver was made, one line each: "exposed" when the window
+  /// system showed the window before its first paint (else "not exposed"), its title, its prompts'
+  /// texts, "|"-separated.
+  const std::vector<std::string>& ShownWindows() const { return shown_; }
+  /// The object's rectangle in pixels in its window's client area as it shows now, empty when hidden.
+  static UI_REGION ShownRegion(const UI_WINDOW_OBJECT* object);
+
   /// Renders a window (and its children) offscreen into a PNG file; false on failure.
   static bool Screenshot(UI_WINDOW_OBJECT* window, const std::string& pngPath);
 
@@ -83,6 +100,7 @@ class TestDriver {
   std::vector<EVENT_TYPE> answers_;
   std::vector<EVENT_TYPE> routed_;
   int unexpected_ = 0;
+  std::vector<std::string> shown_;
 };
 
 }  // namespace kit

@@ -10,6 +10,8 @@
 /// value at the head of the queue. "&" or "~" marks the hotkey, "&&" shows "&".
 class UIW_BUTTON : public UI_WINDOW_OBJECT {
  public:
+  /// The kit's Qt side of this class (kit sources only).
+  const kit::WidgetAdapter& NativeAdapter() const override;
   /// A button at (left, top), width in cells (mini-cells with WOF_MINICELL), one line high.
   UIW_BUTTON(int left, int top, int width, const std::string& text, int btFlags = BTF_NO_FLAGS,
              int woFlags = WOF_NO_FLAGS, EVENT_TYPE value = 0, const std::string& imageName = "",

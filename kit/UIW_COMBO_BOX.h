@@ -8,6 +8,8 @@ class UIW_VT_LIST;
 /// choosing an item calls that item's user function with ZEV_SELECT.
 class UIW_COMBO_BOX : public UIW_WINDOW {
  public:
+  /// The kit's Qt side of this class (kit sources only).
+  const kit::WidgetAdapter& NativeAdapter() const override;
   /// A combo box width wide; height counts the lines of the opened list (in cells or mini-cells).
   UIW_COMBO_BOX(int left, int top, int width, int height, int woFlags = WOF_NO_FLAGS,
                 int woAdvancedFlags = WOAF_NO_FLAGS);

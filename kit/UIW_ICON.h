@@ -7,6 +7,8 @@
 /// An icon from the image storage: a picture at (left, top), or with ICF_MINIMIZE_OBJECT the window's own icon.
 class UIW_ICON : public UI_WINDOW_OBJECT {
  public:
+  /// The kit's Qt side of this class (kit sources only).
+  const kit::WidgetAdapter& NativeAdapter() const override;
   UIW_ICON(int left, int top, const std::string& imageName, const std::string& title = "", int icFlags = ICF_NO_FLAGS,
            int woFlags = WOF_NO_FLAGS);
   void* Information(int request, void* data = nullptr) override;

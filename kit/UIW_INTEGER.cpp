@@ -21,7 +21,7 @@ std::string UIW_INTEGER::Text() const { return std::to_string(*value_); }
 void UIW_INTEGER::SetText(const std::string& text) {
   double v = 0.0;
   if (kit::ParseNumber(text, &v) && v == std::floor(v) && v >= INT_MIN && v <= INT_MAX &&
-      InRange(static_cast<int>(v))) {
+      Accepts(static_cast<int>(v))) {
     *value_ = static_cast<int>(v);
   }
   kit::Internals::Sync(this);
@@ -33,3 +33,5 @@ void UIW_INTEGER::SetValue(int v) {
 }
 
 bool UIW_INTEGER::InRange(int v) const { return kit::NumberRange::Parse(range_).Contains(v); }
+
+bool UIW_INTEGER::Accepts(int v) const { return (nmFlags & NMF_WINDOW_RANGE) != 0 || InRange(v); }

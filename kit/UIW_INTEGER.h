@@ -8,6 +8,8 @@
 /// A typed value outside the range or not a number is refused: the field shows its last value again.
 class UIW_INTEGER : public UI_WINDOW_OBJECT {
  public:
+  /// The kit's Qt side of this class (kit sources only).
+  const kit::WidgetAdapter& NativeAdapter() const override;
   /// A field over *value (its own int when value is null).
   UIW_INTEGER(int left, int top, int width, int* value, const std::string& range = "", int nmFlags = NMF_NO_FLAGS,
               int woFlags = WOF_NO_FLAGS, USER_FUNCTION userFunction = {});
@@ -26,6 +28,8 @@ class UIW_INTEGER : public UI_WINDOW_OBJECT {
   const std::string& Range() const { return range_; }
   /// True when the value lies within the range text.
   bool InRange(int value) const;
+  /// True when the field takes a typed value: within the range, or any value with NMF_WINDOW_RANGE.
+  bool Accepts(int value) const;
 
   /// Number flags (NMF_*).
   int nmFlags;

@@ -5,6 +5,8 @@
 /// A notebook: pages (UIW_WINDOWs) behind tabs; a page's UIW_TITLE gives its tab text. It fills its window.
 class UIW_NOTEBOOK : public UIW_WINDOW {
  public:
+  /// The kit's Qt side of this class (kit sources only).
+  const kit::WidgetAdapter& NativeAdapter() const override;
   UIW_NOTEBOOK();
   /// Adds a page behind the last tab; answers the notebook.
   UIW_NOTEBOOK* AddPage(UIW_WINDOW* page);

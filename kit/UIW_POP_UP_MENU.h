@@ -19,6 +19,8 @@ class UIW_POP_UP_MENU : public UIW_WINDOW {
 /// at the tail of the queue. With items of its own it is a sub-menu. WOF_NON_SELECTABLE greys it.
 class UIW_POP_UP_ITEM : public UIW_WINDOW {
  public:
+  /// The kit's Qt side of this class (kit sources only).
+  const kit::WidgetAdapter& NativeAdapter() const override;
   UIW_POP_UP_ITEM(const std::string& text, int mniFlags = MNIF_NO_FLAGS, int btFlags = BTF_NO_FLAGS,
                   int woFlags = WOF_NO_FLAGS, USER_FUNCTION userFunction = {}, EVENT_TYPE value = 0);
   /// A separator.

@@ -7,6 +7,8 @@
 /// A window's menu bar; its children are UIW_PULL_DOWN_ITEMs.
 class UIW_PULL_DOWN_MENU : public UIW_WINDOW {
  public:
+  /// The kit's Qt side of this class (kit sources only).
+  const kit::WidgetAdapter& NativeAdapter() const override;
   UIW_PULL_DOWN_MENU(int indentation = 0, int woFlags = WOF_NO_FLAGS, int woAdvancedFlags = WOAF_NO_FLAGS);
 };
 
@@ -14,6 +16,8 @@ class UIW_PULL_DOWN_MENU : public UIW_WINDOW {
 /// Items are indexed from 0 in the order added; separators count.
 class UIW_PULL_DOWN_ITEM : public UIW_WINDOW {
  public:
+  /// The kit's Qt side of this class (kit sources only).
+  const kit::WidgetAdapter& NativeAdapter() const override;
   UIW_PULL_DOWN_ITEM(const std::string& text, int mniFlags = MNIF_NO_FLAGS, USER_FUNCTION userFunction = {},
                      EVENT_TYPE value = 0);
   EVENT_TYPE Event(const UI_EVENT& event) override;

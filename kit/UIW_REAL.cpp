@@ -21,7 +21,7 @@ void UIW_REAL::SetText(const std::string& text) {
   double v = 0.0;
   editing_ = false;
   editText_.clear();
-  if (kit::ParseNumber(text, &v) && InRange(v)) *value_ = v;
+  if (kit::ParseNumber(text, &v) && Accepts(v)) *value_ = v;
   kit::Internals::Sync(this);
 }
 
@@ -41,5 +41,7 @@ void UIW_REAL::SetValue(double v) {
 }
 
 bool UIW_REAL::InRange(double v) const { return kit::NumberRange::Parse(range_).Contains(v); }
+
+bool UIW_REAL::Accepts(double v) const { return (nmFlags & NMF_WINDOW_RANGE) != 0 || InRange(v); }
 
 std::string UIW_REAL::Format(double v) const { return kit::FormatByNumberFlags(v, nmFlags); }

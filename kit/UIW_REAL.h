@@ -6,9 +6,12 @@
 
 /// A real-number field over a double that it edits, with a range text "low..high" (either end may be
 /// left out). The display format comes from the number flags and never rounds the stored value.
-/// A typed value outside the range or not a number is refused: the field shows its last value again.
+/// A typed value outside the range or not a number is refused: the field shows its last value again
+/// (with NMF_WINDOW_RANGE any number is taken and the window checks the range).
 class UIW_REAL : public UI_WINDOW_OBJECT {
  public:
+  /// The kit's Qt side of this class (kit sources only).
+  const kit::WidgetAdapter& NativeAdapter() const override;
   /// A field over *value (its own double when value is null).
   UIW_REAL(int left, int top, int width, double* value, const std::string& range = "", int nmFlags = NMF_NO_FLAGS,
            int woFlags = WOF_NO_FLAGS, USER_FUNCTION userFunction = {});
@@ -28,6 +31,8 @@ class UIW_REAL : public UI_WINDOW_OBJECT {
   const std::string& Range() const { return range_; }
   /// True when the value lies within the range text.
   bool InRange(double value) const;
+  /// True when the field takes a typed value: within the range, or any value with NMF_WINDOW_RANGE.
+  bool Accepts(double value) const;
   /// The text of a value in the field's number format.
   std::string Format(double value) const;
 

@@ -1,5 +1,6 @@
 #include "kit/UIW_SCROLL_BAR.h"
 
+#include "kit/KitAdapter.h"
 #include "kit/KitNative.h"
 #include "kit/ObjectTable.h"
 
@@ -46,6 +47,8 @@ EVENT_TYPE UIW_SCROLL_BAR::Event(const UI_EVENT& event) {
   scroll.current = static_cast<std::int16_t>(std::clamp(position, static_cast<int>(scroll.minimum),
                                                         std::max<int>(scroll.minimum, scroll.maximum)));
   kit::Internals::ScrollBarChanged(this);
+  // A bar its window leaves to the kit moves the window's children.
+  if (Parent() != nullptr && kit::KitRunsBar(this)) kit::Internals::Layout(Parent());
   UI_EVENT actionEvent(action, scroll.current);
   UserFunction(actionEvent, ZEV_SELECT);
   return 0;

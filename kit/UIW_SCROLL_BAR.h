@@ -21,6 +21,8 @@ struct UI_SCROLL_INFORMATION {
 /// ZEV_END_SELECT for a released thumb) as the event's type.
 class UIW_SCROLL_BAR : public UI_WINDOW_OBJECT {
  public:
+  /// The kit's Qt side of this class (kit sources only).
+  const kit::WidgetAdapter& NativeAdapter() const override;
   UIW_SCROLL_BAR(int left, int top, int width, int height, int sbFlags = SBF_VERTICAL,
                  int woFlags = WOF_NO_FLAGS, USER_FUNCTION userFunction = {});
   /// Raw scroll messages move the position; WM_RBUTTONDOWN passes without scrolling; ZEV_RECREATE shows the state.

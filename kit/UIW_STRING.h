@@ -9,6 +9,8 @@
 /// field call it with ZEV_CURRENT and ZEV_NOT_CURRENT.
 class UIW_STRING : public UI_WINDOW_OBJECT {
  public:
+  /// The kit's Qt side of this class (kit sources only).
+  const kit::WidgetAdapter& NativeAdapter() const override;
   /// A field with its own text of at most maxLength characters.
   UIW_STRING(int left, int top, int width, const std::string& text, int maxLength, int stFlags = STF_NO_FLAGS,
              int woFlags = WOF_NO_FLAGS, USER_FUNCTION userFunction = {});

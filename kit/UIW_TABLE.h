@@ -16,6 +16,8 @@ class UIW_TABLE_RECORD;
 /// to the table, then to its parent window.
 class UIW_TABLE : public UIW_WINDOW {
  public:
+  /// The kit's Qt side of this class (kit sources only).
+  const kit::WidgetAdapter& NativeAdapter() const override;
   /// A table at (left, top) of width x height cells; records of recordSize bytes, at most maxRecords.
   /// data (records x recordSize bytes) is copied in when given; otherwise the records start zeroed.
   UIW_TABLE(int left, int top, int width, int height, int columns, int recordSize, int maxRecords,

@@ -7,6 +7,8 @@
 /// A multi-line text field with a vertical scroll bar.
 class UIW_TEXT : public UI_WINDOW_OBJECT {
  public:
+  /// The kit's Qt side of this class (kit sources only).
+  const kit::WidgetAdapter& NativeAdapter() const override;
   /// A field that edits buffer in place (maxLength + 1 bytes, NUL-terminated), or its own text when buffer is null.
   UIW_TEXT(int left, int top, int width, int height, char* buffer, int maxLength, int woFlags = WOF_NO_FLAGS,
            USER_FUNCTION userFunction = {});

@@ -7,6 +7,8 @@
 /// The title of a window (its caption; a notebook page's tab text). Number id NUMID_TITLE.
 class UIW_TITLE : public UI_WINDOW_OBJECT {
  public:
+  /// The kit's Qt side of this class (kit sources only).
+  const kit::WidgetAdapter& NativeAdapter() const override;
   /// A title with text (may be empty) and title flags.
   explicit UIW_TITLE(const std::string& text, int titleFlags = 0);
   std::string Text() const override { return text_; }

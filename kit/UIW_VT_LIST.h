@@ -9,6 +9,11 @@ class UIW_BUTTON;
 /// then selects it (ZEV_END_SELECT), Enter or space ZEV_SELECT.
 class UIW_VT_LIST : public UIW_WINDOW {
  public:
+  /// The kit's Qt side of this class (kit sources only).
+  const kit::WidgetAdapter& NativeAdapter() const override;
+  /// Pixels from a list's outer left edge to the text of its check, radio and two-state items (the
+  /// list's frame, a margin and the tick box), so that a heading above the list can line up with them.
+  static constexpr int kCheckItemTextLeft = 19;
   UIW_VT_LIST(int left, int top, int width, int height, int woFlags = WOF_NO_FLAGS,
               int woAdvancedFlags = WOAF_NO_FLAGS);
   EVENT_TYPE Event(const UI_EVENT& event) override;

@@ -9,6 +9,8 @@
 /// Children are kept in the order added; the window owns and deletes them.
 class UIW_WINDOW : public UI_WINDOW_OBJECT {
  public:
+  /// The kit's Qt side of this class (kit sources only).
+  const kit::WidgetAdapter& NativeAdapter() const override;
   /// A window at (left, top), width x height in cells (mini-cells with WOF_MINICELL, pixels with WOF_PIXEL).
   UIW_WINDOW(int left, int top, int width, int height, int woFlags = WOF_NO_FLAGS,
              int woAdvancedFlags = WOAF_NO_FLAGS, int helpContext = 0);
@@ -53,6 +55,12 @@ class UIW_WINDOW : public UI_WINDOW_OBJECT {
   void EnableSystemMenuItem(int scCommand, bool enabled);
   /// True when that system menu entry is enabled.
   bool IsSystemMenuItemEnabled(int scCommand) const;
+  /// Names the button that Enter presses while no push button has the focus (a descendant; null for none).
+  void SetDefaultButton(UI_WINDOW_OBJECT* button) { defaultButton_ = button; }
+  /// Names the button that Escape presses (a descendant; null: Escape closes a modal window).
+  void SetCancelButton(UI_WINDOW_OBJECT* button) { cancelButton_ = button; }
+  UI_WINDOW_OBJECT* DefaultButton() const { return defaultButton_; }
+  UI_WINDOW_OBJECT* CancelButton() const { return cancelButton_; }
 
  protected:
   friend class kit::Internals;
@@ -61,4 +69,6 @@ class UIW_WINDOW : public UI_WINDOW_OBJECT {
   /// MDI children in the order they were last current, the most recent last.
   std::vector<UI_WINDOW_OBJECT*> activationHistory_;
   int systemMenuDisabled_ = 0;
+  UI_WINDOW_OBJECT* defaultButton_ = nullptr;
+  UI_WINDOW_OBJECT* cancelButton_ = nullptr;
 };

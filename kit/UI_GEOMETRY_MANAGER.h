@@ -95,6 +95,8 @@ class UI_RELATIVE_CONSTRAINT : public UI_CONSTRAINT {
 /// is shown or resized. Add it to the window like a child; it owns its constraints.
 class UI_GEOMETRY_MANAGER : public UI_WINDOW_OBJECT {
  public:
+  /// The kit's Qt side of this class (kit sources only).
+  const kit::WidgetAdapter& NativeAdapter() const override;
   UI_GEOMETRY_MANAGER();
   ~UI_GEOMETRY_MANAGER() override;
   /// Adds a constraint (owned from now on); answers the manager for chaining.

@@ -1,6 +1,7 @@
 #include "kit/UI_WINDOW_MANAGER.h"
 
 #include "kit/KitNative.h"
+#include "kit/UIW_BUTTON.h"
 #include "kit/UIW_WINDOW.h"
 #include "kit/UI_DISPLAY.h"
 #include "kit/UI_EVENT_MANAGER.h"
@@ -105,6 +106,12 @@ EVENT_TYPE UI_WINDOW_MANAGER::Event(const UI_EVENT& event) {
       CloseWindow(front);
       return windows_.empty() ? ZEV_NO_WINDOW : ZEV_CLOSE;
     }
+    case ZEV_RAW_MESSAGE:
+      if (event.message.message == WM_KEYDOWN &&
+          (event.message.wParam == VK_RETURN || event.message.wParam == VK_ESCAPE)) {
+        return DialogKey(static_cast<int>(event.message.wParam));
+      }
+      return kit::Internals::Dispatch(windows_.front(), event);
     case ZEV_CLOSE_MDI_CHILD: {
       UI_WINDOW_OBJECT* target = nullptr;
       for (UI_WINDOW_OBJECT* window : windows_) {
@@ -120,6 +127,61 @@ EVENT_TYPE UI_WINDOW_MANAGER::Event(const UI_EVENT& event) {
     default:
       return kit::Internals::Dispatch(windows_.front(), event);
   }
+}
+
+namespace {
+
+bool Usable(const UI_WINDOW_OBJECT* object) {
+  for (const UI_WINDOW_OBJECT* o = object; o != nullptr; o = o->Parent()) {
+    if ((o->woFlags & WOF_NON_SELECTABLE) != 0) return false;
+  }
+  return object != nullptr && kit::Internals::Native(object) != nullptr;
+}
+
+bool IsPushButton(const UI_WINDOW_OBJECT* object) {
+  auto* button = dynamic_cast<const UIW_BUTTON*>(object);
+  return button != nullptr && (button->btFlags & (BTF_CHECK_BOX | BTF_RADIO_BUTTON | BTF_TWO_STATE)) == 0;
+}
+
+// The control with the keyboard focus inside a window: the chain of current children down to a leaf.
+UI_WINDOW_OBJECT* FocusedControl(UIW_WINDOW* window) {
+  UI_WINDOW_OBJECT* object = window->Current();
+  while (auto* inner = dynamic_cast<UIW_WINDOW*>(object)) {
+    if (inner->Current() == nullptr) break;
+    object = inner->Current();
+  }
+  return object != nullptr && object->IsCurrent() ? object : nullptr;
+}
+
+EVENT_TYPE Press(UI_WINDOW_OBJECT* button, int virtualKey) {
+  kit::Internals::Dispatch(button, UI_EVENT(ZEV_SELECT, virtualKey));
+  kit::Internals::Sync(button);
+  return ZEV_SELECT;
+}
+
+}  // namespace
+
+EVENT_TYPE UI_WINDOW_MANAGER::DialogKey(int virtualKey) {
+  if (windows_.empty()) return ZEV_NO_WINDOW;
+  auto* window = dynamic_cast<UIW_WINDOW*>(windows_.front());
+  if (window != nullptr && window->IsMdiFrame()) {
+    auto* child = dynamic_cast<UIW_WINDOW*>(window->Current());
+    window = child != nullptr && kit::Internals::IsMdiChild(child) ? child : nullptr;
+  }
+  if (window == nullptr) return ZEV_UNHANDLED;
+  if (virtualKey == VK_RETURN) {
+    UI_WINDOW_OBJECT* focused = FocusedControl(window);
+    if (IsPushButton(focused) && Usable(focused)) return Press(focused, virtualKey);
+    if (Usable(window->DefaultButton())) return Press(window->DefaultButton(), virtualKey);
+    return ZEV_UNHANDLED;
+  }
+  if (virtualKey != VK_ESCAPE) return ZEV_UNHANDLED;
+  if (Usable(window->CancelButton())) return Press(window->CancelButton(), virtualKey);
+  if ((window->woAdvancedFlags & WOAF_MODAL) != 0) {
+    kit::Internals::UserClose(window);
+    return ZEV_CLOSE;
+  }
+  return ZEV_UNHANDLED;
 }
 
 void UI_WINDOW_MANAGER::CloseWindow(UI_WINDOW_OBJECT* window) {

@@ -41,6 +41,10 @@ class UI_WINDOW_MANAGER {
   /// window it is an exit request); ZEV_CLOSE_MDI_CHILD closes the MDI frame's current child; anything else
   /// goes to the front window. Answers ZEV_NO_WINDOW when no window is attached.
   EVENT_TYPE Event(const UI_EVENT& event);
+  /// A dialog key of the front window (its current MDI child in an MDI frame), raw WM_KEYDOWN: Enter
+  /// presses the push button with the focus, else the window's default button; Escape presses the
+  /// cancel button, else closes a modal window. Answers ZEV_UNHANDLED when the key does nothing.
+  EVENT_TYPE DialogKey(int virtualKey);
   /// Adds a modal window and runs a nested loop over the same queue until it is no longer attached;
   /// answers the last code (ZEV_EXIT and ZEV_NO_WINDOW also end it and are queued again for the outer loop).
   EVENT_TYPE Modal(UI_WINDOW_OBJECT* window);

@@ -86,13 +86,13 @@ EVENT_TYPE UI_WINDOW_OBJECT::LogicalEvent(const UI_EVENT& event) const {
       return ZEV_DOUBLE_CLICK;
     case WM_KEYDOWN:
       switch (event.message.wParam) {
-        case 0x0D: return ZEV_SELECT;
-        case 0x21: return ZEV_PAGE_UP;
-        case 0x22: return ZEV_PAGE_DOWN;
-        case 0x24: return ZEV_MOVE_FIRST;
-        case 0x23: return ZEV_MOVE_LAST;
-        case 0x26: return ZEV_MOVE_UP;
-        case 0x28: return ZEV_MOVE_DOWN;
+        case VK_RETURN: return ZEV_SELECT;
+        case VK_PRIOR: return ZEV_PAGE_UP;
+        case VK_NEXT: return ZEV_PAGE_DOWN;
+        case VK_HOME: return ZEV_MOVE_FIRST;
+        case VK_END: return ZEV_MOVE_LAST;
+        case VK_UP: return ZEV_MOVE_UP;
+        case VK_DOWN: return ZEV_MOVE_DOWN;
         default: return event.type;
       }
     default:

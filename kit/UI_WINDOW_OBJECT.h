@@ -20,6 +20,7 @@ class DeviceContext;
 namespace kit {
 class ObjectNative;
 class Internals;
+class WidgetAdapter;
 }
 
 /// A user function: (object, a copy of the event, code) -> code. Called on select, end select,
@@ -46,6 +47,8 @@ class UI_WINDOW_OBJECT {
   /// The logical code of an event: raw mouse and key messages mapped to ZEV_SELECT, ZEV_DOUBLE_CLICK,
   /// ZEV_PAGE_UP / ZEV_PAGE_DOWN; every other event keeps its type.
   EVENT_TYPE LogicalEvent(const UI_EVENT& event) const;
+  /// The kit's Qt side of the object's class: how its widget is built, placed and shown (kit sources only).
+  virtual const kit::WidgetAdapter& NativeAdapter() const;
   /// Calls the user function with (this, a copy of event, ccode); without one returns ccode.
   EVENT_TYPE UserFunction(const UI_EVENT& event, EVENT_TYPE ccode);
 

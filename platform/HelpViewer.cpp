@@ -17,10 +17,59 @@ QPointer<QTextBrowser>& Viewer() {
     return viewer;
 }
 
+// Follows whether a modal window blocks the viewer, and puts the viewer back on its own before a
+// modal window it rides on is hidden (and deleted).
+class ViewerWatch : public QObject {
+  public:
+    explicit ViewerWatch(QObject* parent) : QObject(parent) {}
+    bool blocked = false;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        QTextBrowser* viewer = Viewer().data();
+        if (watched == viewer) {
+            if (event->type() == QEvent::WindowBlocked) blocked = true;
+            if (event->type() == QEvent::WindowUnblocked) blocked = false;
+        } else if (event->type() == QEvent::Hide && viewer != nullptr &&
+                   viewer->parentWidget() == watched) {
+            watched->removeEventFilter(this);
+            bool shown = viewer->isVisible();
+            QRect place = viewer->geometry();
+            blocked = false;
+            viewer->setParent(nullptr, Qt::Window);
+            viewer->setGeometry(place);
+            if (shown) viewer->show();
+        }
+        return false;
+    }
+};
+
+ViewerWatch* Watch() {
+    static QPointer<ViewerWatch> watch;
+    if (watch.isNull()) watch = new ViewerWatch(QCoreApplication::instance());
+    return watch.data();
+}
+
+// A viewer asked for from a modal window rides on it (a modal window blocks every other window but
+// its own); otherwise it stands on its own.
+void PlaceViewer(QTextBrowser* viewer, void* owner) {
+    QWidget* ownerWindow = owner != nullptr ? static_cast<QWidget*>(owner)->window() : nullptr;
+    bool modal = ownerWindow != nullptr && ownerWindow->windowModality() != Qt::NonModal;
+    QWidget* parent = modal ? ownerWindow : nullptr;
+    if (viewer->parentWidget() == parent) return;
+    QRect place = viewer->geometry();
+    bool placed = viewer->isVisible();
+    // A window made anew is told again whether it is blocked when it shows.
+    Watch()->blocked = false;
+    viewer->setParent(parent, Qt::Window);
+    // A viewer on the screen keeps its place; a new one is placed by the window manager.
+    if (placed) viewer->setGeometry(place);
+    if (parent != nullptr) parent->installEventFilter(Watch());
+}
+
 }  // namespace
 
 bool ShowHelpPage(void* owner, const std::string& pagePath) {
-    (void)owner;
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return false;
     QFileInfo info(QString::fromStdString(pagePath));
     if (!info.isFile() || !info.isReadable()) return false;
@@ -31,7 +80,9 @@ bool ShowHelpPage(void* owner, const std::string& pagePath) {
         viewer->setOpenLinks(true);
         viewer->setOpenExternalLinks(false);
         viewer->resize(kViewerWidth, kViewerHeight);
+        viewer->installEventFilter(Watch());
     }
+    PlaceViewer(viewer, owner);
     viewer->setWindowTitle(QStringLiteral("TAVRIX+ Help"));
     viewer->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
     viewer->show();
@@ -44,6 +95,11 @@ std::string CurrentHelpPage() {
     QPointer<QTextBrowser>& viewer = Viewer();
     if (viewer.isNull() || !viewer->isVisible()) return {};
     return viewer->source().toLocalFile().toStdString();
+}
+
+bool HelpViewerUsable() {
+    QPointer<QTextBrowser>& viewer = Viewer();
+    return !viewer.isNull() && viewer->isVisible() && !Watch()->blocked;
 }
 
 void CloseHelpViewer() {

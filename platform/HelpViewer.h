@@ -15,4 +15,9 @@ std::string CurrentHelpPage();
 /// Closes the help viewer window when it is open.
 void CloseHelpViewer();
 
+/// True while the help viewer is shown and no modal window blocks it. Help asked for from a modal
+/// window rides on that window, so that it can be used at once; it stays open on its own when the
+/// modal window goes.
+bool HelpViewerUsable();
+
 }  // namespace platform

@@ -21,6 +21,7 @@ struct ConfigFixture {
 
     ConfigFixture() {
         dir.Write("application/help/index.html", "<html></html>");
+        dir.Write("application/therm.dbf", "table");
         dir.Write("storage/tvx1.dat", "images");
         dir.Write("storage/comp.dat", "  1        e(-)  -1      0.00      0.00\n");
         dir.Write("output/.keep", "");

@@ -230,8 +230,9 @@ TEST_F(MainFrameTest, CommandsThatNeedAComponentShowTheirMessage) {
     driver.Queue(CMD_OUTPUT_MANAGER);
     driver.RunUntilIdle();
     EXPECT_TRUE(driver.Reports().empty());
-    EXPECT_EQ(App()->eventManager->DeviceState(E_POINTER_DEVICE), ZEV_POINTER_WAIT);
-    App()->eventManager->DeviceState(E_POINTER_DEVICE, ZEV_POINTER_NORMAL);
+    EXPECT_EQ(App()->eventManager->DeviceState(E_POINTER_DEVICE), ZEV_POINTER_NORMAL)
+        << "the busy pointer of the Output Manager ends once it is open";
+    EXPECT_FALSE(TestDriver::BusyPointerShown());
 }
 
 /// An output window that clears its slot when destroyed, as the real ones do.
@@ -411,6 +412,8 @@ TEST_F(MainFrameTest, SaveWritesTheProblemFileAndShowsItsProgress) {
     driver.RunUntilIdle();
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(App()->windowManager->First(), frame_) << "the progress window is gone again";
+    std::vector<std::string> expected = {"exposed||Saving TAVRIX+ Data"};
+    EXPECT_EQ(driver.ShownWindows(), expected) << "the progress window was on the screen";
     gRunConfiguration.problemPath[0] = '\0';
 }
 
@@ -423,6 +426,26 @@ TEST_F(MainFrameTest, PersonalDatabaseOpensInFront) {
     EXPECT_EQ(front->helpContext, 140);
     App()->windowManager->Subtract(front);
     delete front;
+}
+
+TEST_F(MainFrameTest, HelpFromAModalDialogCanBeUsedAtOnceAndEscapeClosesTheDialog) {
+    TestDriver driver;
+    ASSERT_TRUE(TestDriver::Click(frame_->MenuItem(2, 1)));
+    driver.RunUntilIdle();
+    ASSERT_TRUE(platform::HelpViewerUsable());
+    driver.Queue(CMD_PERSONAL_DATABASE);
+    driver.RunUntilIdle();
+    UI_WINDOW_OBJECT* manager = App()->windowManager->First();
+    ASSERT_NE(manager, frame_);
+    EXPECT_FALSE(platform::HelpViewerUsable()) << "the modal manager blocks the help of the frame";
+    ASSERT_TRUE(TestDriver::Click(TestDriver::FindByText(manager, "&Help")));
+    driver.RunUntilIdle();
+    EXPECT_EQ(std::filesystem::path(platform::CurrentHelpPage()).filename(), "context-140.html");
+    EXPECT_TRUE(platform::HelpViewerUsable()) << "help asked for from the dialog works at once";
+    ASSERT_TRUE(TestDriver::PressKey(manager, VK_ESCAPE));
+    driver.RunUntilIdle();
+    EXPECT_NE(App()->windowManager->First(), manager) << "Escape closes the manager";
+    EXPECT_TRUE(platform::HelpViewerUsable()) << "the help stays when the dialog goes";
 }
 
 TEST_F(MainFrameTest, MissingHelpFileIsReportedAtEachRequest) {

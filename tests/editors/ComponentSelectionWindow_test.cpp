@@ -77,6 +77,29 @@ TEST_F(ComponentSelection, FreshStartSelectsWaterAndProton) {
     EXPECT_EQ(window->Text(), "Chemical Components Selection Module");
 }
 
+TEST_F(ComponentSelection, ArrowsMoveDownTheGridAndTheWheelScrollsIt) {
+    ComponentSelectionWindow* window = Open();
+    driver_.RunUntilIdle();
+    // Down goes to the button below (five to a row), never to the right, and toggles nothing.
+    ASSERT_TRUE(TestDriver::PressKey(window->ComponentButton(1), VK_DOWN));
+    EXPECT_EQ(TestDriver::FocusedObject(), window->ComponentButton(6));
+    EXPECT_FALSE(window->ComponentButton(6)->IsSelected());
+    ASSERT_TRUE(TestDriver::PressKey(window->ComponentButton(6), VK_RIGHT));
+    EXPECT_EQ(TestDriver::FocusedObject(), window->ComponentButton(7));
+    // Going down past the last row shown scrolls the pane to the button.
+    for (int i = 0; i < 15; ++i) TestDriver::PressKey(TestDriver::FocusedObject(), VK_DOWN);
+    EXPECT_EQ(TestDriver::FocusedObject(), window->ComponentButton(7 + 15 * 5));
+    EXPECT_GT(window->Pane()->FirstRow(), 0);
+    // The wheel, over a button and over the bar, scrolls the rows.
+    const int row = window->Pane()->FirstRow();
+    ASSERT_TRUE(TestDriver::Wheel(window->ComponentButton(7 + 15 * 5), 1));
+    EXPECT_EQ(window->Pane()->FirstRow(), row - 3);
+    auto* bar = static_cast<UI_WINDOW_OBJECT*>(window->Pane()->Information(INFO_VERTICAL_SCROLL));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(TestDriver::Wheel(bar, -1));
+    EXPECT_EQ(window->Pane()->FirstRow(), row);
+}
+
 TEST_F(ComponentSelection, ScanLoadsTheSpeciesOfTheSelectionAndCloses) {
     WriteWholeFile(StorageFile("personal.dat"),
                "400001\n"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "SelectionTestSupport.h"
@@ -57,6 +58,35 @@ TEST_F(PersonalDatabaseManager, ListsEditedSpeciesAndSavesTheCheckedOnes) {
     EXPECT_EQ(window->EntryText(1), "   2     Made here             2.500     -1.000    New    ");
     EXPECT_EQ(window->EntryText(2), "   5     Moved                 2.500     -1.000    Moved  ");
     EXPECT_EQ(window->EntryText(3), "   1     Gone                  2.500     -1.000    Deleted");
+
+    // Each header word stands over its column, and a whole line fits the list, status word and all.
+    UI_WINDOW_OBJECT* header = TestDriver::FindByText(window, PersonalDatabaseWindow::HeaderText());
+    UI_WINDOW_OBJECT* list = TestDriver::FindByText(window, window->EntryText(0))->Parent();
+    ASSERT_NE(header, nullptr);
+    const std::string headerText = PersonalDatabaseWindow::HeaderText();
+    const std::string line = window->EntryText(0);
+    const int textLeft = TestDriver::ShownRegion(list).left + UIW_VT_LIST::kCheckItemTextLeft;
+    struct Column {
+        const char* heading;
+        const char* value;
+    } columns[] = {{"Type", "2"}, {"Name", "HCO3"}, {"Log K", "2.500"}, {"DelH", "-1.000"},
+                   {"Status", "Altered"}};
+    for (const Column& c : columns) {
+        SCOPED_TRACE(c.heading);
+        const int headingX =
+            TestDriver::ShownRegion(header).left +
+            gFontTable.TextWidth(FNT_FIXED_FONT, headerText.substr(0, headerText.find(c.heading)));
+        const int valueX =
+            textLeft + gFontTable.TextWidth(FNT_FIXED_FONT, line.substr(0, line.find(c.value)));
+        EXPECT_EQ(headingX, valueX);
+    }
+    constexpr int kBarWidth = 16;
+    EXPECT_LE(textLeft + gFontTable.TextWidth(FNT_FIXED_FONT, line) + kBarWidth,
+              TestDriver::ShownRegion(list).right);
+
+    const std::filesystem::path shots = std::filesystem::path(TAVRIX_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(shots);
+    EXPECT_TRUE(TestDriver::Screenshot(window, (shots / "personal_database.png").string()));
 
     ASSERT_TRUE(TestDriver::Click(TestDriver::FindByText(window, window->EntryText(1))));
     driver_.RunUntilIdle();

@@ -1,0 +1,216 @@
+// The kit's watch over its widgets: focus, double clicks, raw mouse messages of scroll bars, table
+// keys, and the press that brings a window to the front.
+#include "kit/KitAdapter.h"
+#include "kit/KitWidgets.h"
+
+#include "kit/NumberText.h"
+#include "kit/UIW_BUTTON.h"
+#include "kit/UIW_INTEGER.h"
+#include "kit/UIW_REAL.h"
+#include "kit/UIW_SCROLL_BAR.h"
+#include "kit/UIW_STRING.h"
+#include "kit/UIW_TABLE.h"
+#include "kit/UIW_TABLE_RECORD.h"
+#include "kit/UIW_VT_LIST.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWheelEvent>
+
+namespace kit {
+
+class KitFilter : public QObject {
+  public:
+    static KitFilter* Instance() {
+        static KitFilter* filter = new KitFilter(QApplication::instance());
+        return filter;
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        UI_WINDOW_OBJECT* object = Internals::ObjectOf(watched);
+        if (object == nullptr) return false;
+        bool windowLevel = dynamic_cast<FrameWidget*>(watched) != nullptr ||
+                           qobject_cast<QMdiSubWindow*>(watched) != nullptr;
+        if (windowLevel && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+            return false;
+        switch (event->type()) {
+            case QEvent::FocusIn: {
+                auto* focus = static_cast<QFocusEvent*>(event);
+                if (focus->reason() == Qt::ActiveWindowFocusReason ||
+                    focus->reason() == Qt::PopupFocusReason)
+                    return false;
+                bool inList = dynamic_cast<UIW_VT_LIST*>(object->Parent()) != nullptr;
+                if (object->Parent() != nullptr && !inList) Internals::MakeCurrent(object, false);
+                object->woStatus |= WOS_CURRENT;
+                FieldEvent(object, UI_EVENT(ZEV_CURRENT));
+                if (!inList && Internals::Native(object) != nullptr) Reveal(object);
+                return false;
+            }
+            case QEvent::FocusOut: {
+                auto* focus = static_cast<QFocusEvent*>(event);
+                if (focus->reason() == Qt::ActiveWindowFocusReason ||
+                    focus->reason() == Qt::PopupFocusReason)
+                    return false;
+                CommitField(object);
+                object->woStatus &= ~WOS_CURRENT;
+                FieldEvent(object, UI_EVENT(ZEV_NOT_CURRENT));
+                return false;
+            }
+            case QEvent::MouseButtonDblClick: {
+                auto* button = dynamic_cast<UIW_BUTTON*>(object);
+                if (button != nullptr && (button->btFlags & BTF_DOUBLE_CLICK) != 0) {
+                    Internals::Dispatch(object, UI_EVENT(ZEV_DOUBLE_CLICK));
+                    return true;
+                }
+                return false;
+            }
+            case QEvent::MouseButtonPress: {
+                auto* bar = dynamic_cast<UIW_SCROLL_BAR*>(object);
+                if (bar == nullptr) return false;
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                QPoint p = mouse->position().toPoint();
+                std::intptr_t position =
+                    (static_cast<std::intptr_t>(p.y() & 0xFFFF) << 16) | (p.x() & 0xFFFF);
+                Internals::swallowPress = false;
+                Internals::Dispatch(bar, UI_EVENT::Raw(WM_NCHITTEST, 0, position));
+                int message = mouse->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+                Internals::Dispatch(bar, UI_EVENT::Raw(message, 0, position));
+                bool swallow = Internals::swallowPress;
+                Internals::swallowPress = false;
+                return swallow;
+            }
+            case QEvent::Wheel: {
+                auto* bar = dynamic_cast<UIW_SCROLL_BAR*>(object);
+                if (bar == nullptr || bar->Parent() == nullptr) return false;
+                return WheelScroll(bar->Parent(), bar, static_cast<QWheelEvent*>(event));
+            }
+            case QEvent::KeyPress: {
+                auto* key = static_cast<QKeyEvent*>(event);
+                int virtualKey = VirtualKey(key->key());
+                bool arrow = virtualKey == VK_UP || virtualKey == VK_DOWN ||
+                             virtualKey == VK_LEFT || virtualKey == VK_RIGHT;
+                if (arrow && key->modifiers() == Qt::NoModifier &&
+                    dynamic_cast<UIW_BUTTON*>(object) != nullptr &&
+                    dynamic_cast<UIW_VT_LIST*>(object->Parent()) == nullptr) {
+                    // Arrows move between buttons as they lie on the screen, not in the order they
+                    // were added.
+                    MoveFocus(object, virtualKey);
+                    return true;
+                }
+                if (dynamic_cast<UIW_SCROLL_BAR*>(object) != nullptr) {
+                    Internals::Dispatch(
+                        object, UI_EVENT::Raw(WM_KEYDOWN,
+                                              static_cast<std::uintptr_t>(VirtualKey(key->key()))));
+                    return false;
+                }
+                UIW_WINDOW* record = object->Parent();
+                auto* table =
+                    record != nullptr ? dynamic_cast<UIW_TABLE*>(record->Parent()) : nullptr;
+                if (table == nullptr || dynamic_cast<UIW_TABLE_RECORD*>(record) == nullptr)
+                    return false;
+                int current = table->CurrentRecord();
+                int target = current;
+                switch (key->key()) {
+                    case Qt::Key_Up:
+                        target = current - table->Columns();
+                        break;
+                    case Qt::Key_Down:
+                        target = current + table->Columns();
+                        break;
+                    case Qt::Key_Tab:
+                        target = current + 1;
+                        break;
+                    case Qt::Key_Backtab:
+                        target = current - 1;
+                        break;
+                    case Qt::Key_PageUp:
+                        Internals::Dispatch(table, UI_EVENT(ZEV_PAGE_UP));
+                        return true;
+                    case Qt::Key_PageDown:
+                        Internals::Dispatch(table, UI_EVENT(ZEV_PAGE_DOWN));
+                        return true;
+                    default:
+                        return false;
+                }
+                CommitField(object);
+                if (target >= 0 && target < table->RecordCount()) table->SetCurrentRecord(target);
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+  private:
+    explicit KitFilter(QObject* parent) : QObject(parent) {}
+};
+
+void Attach(UI_WINDOW_OBJECT* object, QWidget* widget) {
+    if (widget == nullptr) return;
+    widget->setProperty("kitObject", QVariant::fromValue(reinterpret_cast<quintptr>(object)));
+    widget->installEventFilter(KitFilter::Instance());
+}
+
+void CommitField(UI_WINDOW_OBJECT* object) {
+    QWidget* w = Internals::Widget(object);
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    if (edit == nullptr) return;
+    std::string typed = FromQt(edit->text());
+    if (auto* real = dynamic_cast<UIW_REAL*>(object)) {
+        // Only typed text is taken: taking the shown text back would round the stored value to its
+        // format.
+        if (!Internals::IsRealEdited(real)) return;
+        double v = 0.0;
+        bool accepted = ParseNumber(typed, &v) && real->Accepts(v);
+        real->SetText(typed);
+        if (!accepted) QApplication::beep();
+    } else if (auto* integer = dynamic_cast<UIW_INTEGER*>(object)) {
+        if (integer->Text() == typed) return;
+        integer->SetText(typed);
+        if (integer->Text() != typed) QApplication::beep();
+    } else if (auto* field = dynamic_cast<UIW_STRING*>(object)) {
+        if (field->Text() != typed) field->SetText(typed);
+    }
+}
+
+// A press of the mouse in a top-level window behind the front one brings it to the front, and one
+// in an MDI child makes it the frame's current child. The platform's own activation notices are not
+// followed: they echo the kit's own requests late and would toss the front window back and forth.
+class PressFilter : public QObject {
+  public:
+    static void Install() {
+        static PressFilter* filter = nullptr;
+        if (filter == nullptr && QApplication::instance() != nullptr) {
+            filter = new PressFilter(QApplication::instance());
+            QApplication::instance()->installEventFilter(filter);
+        }
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType()) return false;
+        QWidget* top = static_cast<QWidget*>(watched)->window();
+        if (auto* frame = dynamic_cast<FrameWidget*>(top);
+            frame != nullptr && frame->owner != nullptr) {
+            Internals::Activated(frame->owner);
+        }
+        for (QWidget* w = static_cast<QWidget*>(watched); w != nullptr; w = w->parentWidget()) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+                if (UI_WINDOW_OBJECT* child = Internals::ObjectOf(sub)) Internals::Activated(child);
+                break;
+            }
+        }
+        return false;
+    }
+
+  private:
+    explicit PressFilter(QObject* parent) : QObject(parent) {}
+};
+
+void InstallPressFilter() {
+    PressFilter::Install();
+}
+
+}  // namespace kit

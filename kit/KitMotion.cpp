@@ -1,0 +1,151 @@
+// Moving about a window: docked scroll bars, the wheel, arrow keys between controls, and bringing
+// the control with the focus into view.
+#include "kit/KitAdapter.h"
+
+#include "kit/UIW_BUTTON.h"
+#include "kit/UIW_SCROLL_BAR.h"
+#include "kit/UIW_WINDOW.h"
+
+#include <QApplication>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace kit {
+
+namespace {
+
+// One notch of a wheel in Qt's eighths of a degree.
+constexpr int kWheelNotch = 120;
+// Bringing a control into view stops after this many scroll steps.
+constexpr int kRevealSteps = 1000;
+
+bool IsDocked(const UIW_SCROLL_BAR* bar) {
+    return (bar->woFlags & WOF_SUPPORT_OBJECT) != 0 || bar->Relative().Width() <= 0 ||
+           bar->Relative().Height() <= 0;
+}
+
+}  // namespace
+
+DockedBars DockedBarsOf(const UIW_WINDOW* window) {
+    DockedBars bars;
+    for (UI_WINDOW_OBJECT* child : window->Children()) {
+        auto* bar = dynamic_cast<UIW_SCROLL_BAR*>(child);
+        if (bar == nullptr || !IsDocked(bar)) continue;
+        if ((bar->sbFlags & SBF_CORNER) != 0)
+            bars.corner = bar;
+        else if ((bar->sbFlags & SBF_HORIZONTAL) != 0)
+            bars.horizontal = bar;
+        else
+            bars.vertical = bar;
+    }
+    return bars;
+}
+
+bool KitRunsBar(const UIW_SCROLL_BAR* bar) {
+    return !bar->userFunction && (bar->sbFlags & SBF_CORNER) == 0 && IsDocked(bar);
+}
+
+QRect VisibleArea(const UIW_WINDOW* window) {
+    ObjectNative* n = Internals::Native(window);
+    if (n == nullptr || !n->client) return QRect();
+    QRect area = n->client->rect();
+    DockedBars bars = DockedBarsOf(window);
+    if (QWidget* v = bars.vertical != nullptr ? Internals::Widget(bars.vertical) : nullptr;
+        v != nullptr && !v->isHidden()) {
+        area.setRight(std::min(area.right(), v->x() - 1));
+    }
+    if (QWidget* h = bars.horizontal != nullptr ? Internals::Widget(bars.horizontal) : nullptr;
+        h != nullptr && !h->isHidden()) {
+        area.setBottom(std::min(area.bottom(), h->y() - 1));
+    }
+    return area;
+}
+
+bool WheelScroll(UIW_WINDOW* window, UIW_SCROLL_BAR* bar, QWheelEvent* event) {
+    QPoint delta = event->angleDelta();
+    int amount = 0;
+    if (bar == nullptr) {
+        bool vertical = delta.y() != 0 && (event->modifiers() & Qt::ShiftModifier) == 0;
+        DockedBars bars = DockedBarsOf(window);
+        bar = vertical ? bars.vertical : bars.horizontal;
+        amount = vertical ? delta.y() : (delta.x() != 0 ? delta.x() : delta.y());
+    } else {
+        amount = delta.y() != 0 ? delta.y() : delta.x();
+    }
+    if (bar == nullptr || Internals::Native(bar) == nullptr) return false;
+    event->accept();
+    // Fine-grained wheels send parts of a notch: the parts add up until a whole notch is reached.
+    static int pending = 0;
+    pending += amount;
+    int notches = pending / kWheelNotch;
+    pending -= notches * kWheelNotch;
+    int lines = std::abs(notches) * QApplication::wheelScrollLines();
+    int code = KitScrollCode(bar, notches > 0 ? SB_LINEUP : SB_LINEDOWN);
+    for (int i = 0; i < lines && Internals::Native(bar) != nullptr; ++i)
+        Internals::ScrollAction(bar, code);
+    return true;
+}
+
+bool MoveFocus(UI_WINDOW_OBJECT* from, int virtualKey) {
+    UIW_WINDOW* parent = from->Parent();
+    QWidget* origin = Internals::Widget(from);
+    if (parent == nullptr || origin == nullptr) return false;
+    int dx = virtualKey == VK_RIGHT ? 1 : virtualKey == VK_LEFT ? -1 : 0;
+    int dy = virtualKey == VK_DOWN ? 1 : virtualKey == VK_UP ? -1 : 0;
+    if (dx == 0 && dy == 0) return false;
+    QPoint here = origin->geometry().center();
+    QWidget* best = nullptr;
+    long bestScore = std::numeric_limits<long>::max();
+    for (UI_WINDOW_OBJECT* sibling : parent->Children()) {
+        QWidget* w = Internals::Widget(sibling);
+        if (sibling == from || w == nullptr || w->parentWidget() != origin->parentWidget())
+            continue;
+        if (!w->isEnabled() || w->isHidden() || (w->focusPolicy() & Qt::TabFocus) == 0) continue;
+        QPoint offset = w->geometry().center() - here;
+        int along = offset.x() * dx + offset.y() * dy;
+        int across = std::abs(dx != 0 ? offset.y() : offset.x());
+        if (along <= 0) continue;
+        // Straight on wins over a nearer control off to the side.
+        long score = static_cast<long>(along) + 4L * across;
+        if (score < bestScore) {
+            bestScore = score;
+            best = w;
+        }
+    }
+    if (best == nullptr) return false;
+    best->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void Reveal(UI_WINDOW_OBJECT* object) {
+    UIW_WINDOW* parent = object->Parent();
+    if (parent == nullptr || Internals::Widget(object) == nullptr) return;
+    DockedBars bars = DockedBarsOf(parent);
+    for (UIW_SCROLL_BAR* bar : {bars.vertical, bars.horizontal}) {
+        if (bar == nullptr) continue;
+        bool vertical = bar == bars.vertical;
+        for (int step = 0; step < kRevealSteps; ++step) {
+            QWidget* w = Internals::Widget(object);
+            if (w == nullptr || Internals::Native(bar) == nullptr) return;
+            QRect r = w->geometry();
+            QRect view = VisibleArea(parent);
+            int start = vertical ? r.top() - view.top() : r.left() - view.left();
+            int end = vertical ? r.bottom() - view.bottom() : r.right() - view.right();
+            int code;
+            if (start < 0)
+                code = SB_LINEUP;
+            else if (end > 0 && start > 0)
+                code = SB_LINEDOWN;
+            else
+                break;
+            int before = bar->scroll.current;
+            Internals::ScrollAction(bar, KitScrollCode(bar, code));
+            if (bar->scroll.current == before) break;
+        }
+    }
+}
+
+}  // namespace kit

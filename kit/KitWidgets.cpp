@@ -1,0 +1,287 @@
+// The kit's widget classes: client areas, frames, groups, list items, lists and tool bars.
+#include "kit/KitWidgets.h"
+#include "kit/KitAdapter.h"
+
+#include "kit/FontTable.h"
+#include "kit/UIW_BUTTON.h"
+#include "kit/UIW_SCROLL_BAR.h"
+#include "kit/UIW_VT_LIST.h"
+#include "platform/DeviceContextQt.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include "kit/UI_EVENT_MANAGER.h"
+
+#include <algorithm>
+
+namespace kit {
+
+namespace {
+
+constexpr int kItemHeight = 16;
+constexpr int kToolBarSpacing = 4;
+// An item's text or tick box starts this far in; the list's frame is one pixel wide.
+constexpr int kItemMargin = 3;
+constexpr int kListFrame = 1;
+// The focus frame of a push button lies this many pixels inside its edge.
+constexpr int kFocusInset = 3;
+
+}  // namespace
+
+ClientWidget::ClientWidget(UI_WINDOW_OBJECT* o, QWidget* parent) : QWidget(parent), owner(o) {}
+
+void ClientWidget::paintEvent(QPaintEvent*) {
+    if (owner == nullptr || (owner->woStatus & WOS_OWNERDRAW) == 0) return;
+    ObjectNative* n = Internals::Native(owner);
+    if (n == nullptr) return;
+    if (n->needsDraw || !n->backing || n->backing->size() != size()) Internals::DrawOwner(owner);
+    QPainter painter(this);
+    if (n->backing) painter.drawImage(0, 0, *n->backing);
+}
+
+void ClientWidget::resizeEvent(QResizeEvent* event) {
+    if (owner == nullptr) return;
+    if (ObjectNative* n = Internals::Native(owner)) n->needsDraw = true;
+    if (auto* window = dynamic_cast<UIW_WINDOW*>(owner)) Internals::Layout(window);
+    if (event->oldSize().isValid() && event->oldSize() != event->size()) {
+        Internals::Dispatch(owner, UI_EVENT(ZEV_RESIZE));
+    }
+}
+
+namespace {
+std::intptr_t MousePosition(const QMouseEvent* event) {
+    QPoint p = event->position().toPoint();
+    return (static_cast<std::intptr_t>(p.y() & 0xFFFF) << 16) | (p.x() & 0xFFFF);
+}
+}  // namespace
+
+void ClientWidget::mousePressEvent(QMouseEvent* event) {
+    if (owner == nullptr) return;
+    int message = event->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+    Internals::Dispatch(owner, UI_EVENT::Raw(message, 0, MousePosition(event)));
+}
+
+void ClientWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (owner == nullptr || event->button() != Qt::LeftButton) return;
+    Internals::Dispatch(owner, UI_EVENT::Raw(WM_LBUTTONUP, 0, MousePosition(event)));
+}
+
+void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (owner == nullptr) return;
+    Internals::Dispatch(owner, UI_EVENT::Raw(WM_LBUTTONDBLCLK, 0, MousePosition(event)));
+}
+
+void ClientWidget::wheelEvent(QWheelEvent* event) {
+    auto* window = dynamic_cast<UIW_WINDOW*>(owner);
+    if (window == nullptr || !WheelScroll(window, nullptr, event)) event->ignore();
+}
+
+FrameWidget::FrameWidget(UIW_WINDOW* o, QWidget* parent)
+    : QWidget(parent), owner(o), layout(new QVBoxLayout(this)) {
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+void FrameWidget::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (owner != nullptr && Internals::Native(owner) != nullptr) Internals::UserClose(owner);
+}
+
+void FrameWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && owner != nullptr) {
+        QWidget* outer = window();
+        if (ObjectNative* n = Internals::Native(owner); n != nullptr && n->subWindow)
+            outer = n->subWindow;
+        owner->woStatus &= ~(WOS_MINIMIZED | WOS_MAXIMIZED);
+        if (outer->isMinimized()) owner->woStatus |= WOS_MINIMIZED;
+        if (outer->isMaximized()) owner->woStatus |= WOS_MAXIMIZED;
+    }
+    QWidget::changeEvent(event);
+}
+
+bool FrameWidget::event(QEvent* event) {
+    return QWidget::event(event);
+}
+
+void FrameWidget::keyPressEvent(QKeyEvent* event) {
+    int key = VirtualKey(event->key());
+    bool dialogKey = (key == VK_RETURN || key == VK_ESCAPE) && event->modifiers() == Qt::NoModifier;
+    if (owner == nullptr || !dialogKey || UI_WINDOW_OBJECT::eventManager == nullptr) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    UI_WINDOW_OBJECT::eventManager->Put(UI_EVENT::Raw(WM_KEYDOWN, static_cast<std::uintptr_t>(key)),
+                                        Q_TAIL);
+    event->accept();
+}
+
+void PushButton::paintEvent(QPaintEvent* event) {
+    QPushButton::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::ButtonText));
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(kFocusInset, kFocusInset, -kFocusInset - 1, -kFocusInset - 1));
+}
+
+GroupWidget::GroupWidget(UIW_WINDOW* o, QWidget* parent) : QGroupBox(parent), owner(o) {}
+
+void GroupWidget::resizeEvent(QResizeEvent* event) {
+    QGroupBox::resizeEvent(event);
+    if (owner != nullptr) Internals::Layout(owner);
+}
+
+ItemWidget::ItemWidget(UI_WINDOW_OBJECT* o, QWidget* parent) : QWidget(parent), owner(o) {
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void ItemWidget::paintEvent(QPaintEvent*) {
+    if (owner == nullptr) return;
+    QPainter painter(this);
+    bool current = owner->IsCurrent();
+    const UI_PALETTE* palette = owner->Palette();
+    QColor fg = palette != nullptr ? KitColour(palette->foreground) : QColor(Qt::black);
+    QColor bg = palette != nullptr ? KitColour(palette->background) : QColor(Qt::white);
+    if (current) {
+        fg = KitColour(gSelectedPalette.foreground);
+        bg = KitColour(gSelectedPalette.background);
+    }
+    if ((owner->woFlags & WOF_NON_SELECTABLE) != 0 && palette == nullptr)
+        fg = KitColour(CLR_LIGHTGRAY);
+    painter.fillRect(rect(), bg);
+    int x = kItemMargin;
+    auto* button = dynamic_cast<UIW_BUTTON*>(owner);
+    bool checkable = button != nullptr &&
+                     (button->btFlags & (BTF_CHECK_BOX | BTF_TWO_STATE | BTF_RADIO_BUTTON)) != 0;
+    if (checkable) {
+        QRect box(x, (height() - 10) / 2, 10, 10);
+        painter.setPen(fg);
+        painter.setBrush(Qt::NoBrush);
+        if ((button->btFlags & BTF_RADIO_BUTTON) != 0)
+            painter.drawEllipse(box);
+        else
+            painter.drawRect(box);
+        if (button->IsSelected()) painter.fillRect(box.adjusted(2, 2, -1, -1), fg);
+        x = UIW_VT_LIST::kCheckItemTextLeft - kListFrame;
+    }
+    QPixmap image = button != nullptr ? StoragePixmap(button->ImageName()) : QPixmap();
+    if (!image.isNull()) {
+        painter.drawPixmap(x, (height() - image.height()) / 2, image);
+        x += image.width() + 3;
+    }
+    painter.setPen(fg);
+    painter.setFont(owner->Font() != 0 ? platform::MakeQFont(gFontTable.Get(owner->Font()))
+                                       : font());
+    QString text = ToQt(owner->Text())
+                       .replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+                       .remove(QLatin1Char('&'))
+                       .remove(QLatin1Char('~'))
+                       .replace(QChar(1), QLatin1Char('&'));
+    painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+}
+
+void ItemWidget::mousePressEvent(QMouseEvent* event) {
+    if (owner == nullptr || event->button() != Qt::LeftButton) return;
+    if ((owner->woFlags & WOF_NON_SELECTABLE) != 0) return;
+    UI_WINDOW_OBJECT* object = owner;
+    Internals::MakeCurrent(object, true);
+    if (Internals::Native(object) == nullptr) return;
+    Internals::Dispatch(object, UI_EVENT(ZEV_END_SELECT));
+    Internals::Sync(object);
+}
+
+void ItemWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (owner == nullptr || event->button() != Qt::LeftButton) return;
+    if ((owner->woFlags & WOF_NON_SELECTABLE) != 0) return;
+    Internals::Dispatch(owner, UI_EVENT(ZEV_DOUBLE_CLICK));
+}
+
+void ItemWidget::keyPressEvent(QKeyEvent* event) {
+    if (owner == nullptr) return;
+    auto* list = dynamic_cast<UIW_VT_LIST*>(owner->Parent());
+    if (list == nullptr) return;
+    int index = list->CurrentIndex();
+    switch (event->key()) {
+        case Qt::Key_Up:
+            if (index > 0) list->SetCurrentIndex(index - 1);
+            break;
+        case Qt::Key_Down:
+            if (index + 1 < list->Count()) list->SetCurrentIndex(index + 1);
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if ((owner->woFlags & WOF_NON_SELECTABLE) == 0) {
+                UI_WINDOW_OBJECT* object = owner;
+                Internals::Dispatch(
+                    object,
+                    UI_EVENT(ZEV_SELECT, event->key() == Qt::Key_Space ? VK_SPACE : VK_RETURN));
+                Internals::Sync(object);
+            }
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+ListWidget::ListWidget(UIW_WINDOW* o, QWidget* parent)
+    : QScrollArea(parent), owner(o), column(new QWidget) {
+    setWidget(column);
+    setWidgetResizable(false);
+    setFrameShape(QFrame::Box);
+    column->setAutoFillBackground(true);
+    column->setBackgroundRole(QPalette::Base);
+}
+
+void ListWidget::Restack() {
+    auto* list = dynamic_cast<UIW_VT_LIST*>(owner);
+    if (list == nullptr) return;
+    std::vector<UI_WINDOW_OBJECT*> items = list->Items();
+    bool hasBar = false;
+    for (UI_WINDOW_OBJECT* child : list->Children())
+        hasBar |= dynamic_cast<UIW_SCROLL_BAR*>(child) != nullptr;
+    setVerticalScrollBarPolicy(hasBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    int width = viewport()->width();
+    int y = 0;
+    QWidget* currentWidget = nullptr;
+    for (UI_WINDOW_OBJECT* item : items) {
+        QWidget* w = Internals::Widget(item);
+        if (w == nullptr) continue;
+        w->setGeometry(0, y, width, kItemHeight);
+        w->show();
+        if (item == list->Current()) currentWidget = w;
+        y += kItemHeight;
+    }
+    column->resize(width, std::max(y, viewport()->height()));
+    if (currentWidget != nullptr) ensureWidgetVisible(currentWidget, 0, 0);
+}
+
+void ListWidget::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    Restack();
+}
+
+ToolBarWidget::ToolBarWidget(UIW_WINDOW* o, QWidget* parent) : QWidget(parent), owner(o) {}
+
+void ToolBarWidget::Restack() {
+    if (owner == nullptr) return;
+    int x = kToolBarSpacing;
+    int height = 0;
+    for (UI_WINDOW_OBJECT* child : owner->Children()) {
+        QWidget* w = Internals::Widget(child);
+        if (w == nullptr) continue;
+        QRect r = Internals::PixelRect(child);
+        int h = std::max(r.height(), w->sizeHint().height());
+        w->setGeometry(x, 2, r.width() > 0 ? r.width() : w->sizeHint().width(), h);
+        x += w->width() + kToolBarSpacing;
+        height = std::max(height, h + 4);
+    }
+    setFixedHeight(std::max(height, 8));
+}
+
+}  // namespace kit
