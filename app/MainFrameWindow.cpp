@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/CalcShellHook.h"
 #include "app/Commands.h"
 #include "app/MenuMasks.h"
 #include "model/TemporaryNames.h"
@@ -122,10 +123,12 @@ MainFrameWindow::MainFrameWindow()
     MakeTemporaryNames(this);
     GreyMenuItems(MASK_NO_COMPONENTS);
     SetSaveProgressDisplay(ShowSaveProgress);
+    InstallFrameCalcShell();
 }
 
 MainFrameWindow::~MainFrameWindow() {
     SetSaveProgressDisplay({});
+    RemoveFrameCalcShell();
     if (gMainFrame == this) gMainFrame = nullptr;
 }
 
