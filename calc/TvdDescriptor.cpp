@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -203,14 +204,14 @@ TvdStatus ReadTvdDescriptor(TvdDescriptor& descriptor, const std::string& path,
     descriptor = TvdDescriptor{};
     if (path == kNoDescriptorPath) return TvdStatus::kNone;
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) {
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
         Report(error, "The descriptor " + path + " cannot be read.");
         return TvdStatus::kMissing;
     }
     TvdDescriptor read;
     std::string why;
-    const TvdStatus status = DescriptorParser(text.str(), read).Parse(why);
+    const TvdStatus status = DescriptorParser(text, read).Parse(why);
     if (status != TvdStatus::kRead) {
         Report(error, "The descriptor " + path + " cannot be used: " + why + ".");
         descriptor.version = read.version;
