@@ -201,11 +201,12 @@ ImportOutcome Import::Execute() {
             made_.push_back(speciesName);
             made_.push_back(variablesName);
             if (converted.keptColumns < converted.speciesColumns) {
-                outcome_.notices.push_back(
-                    "The variables table of " + names[i] + " holds only its first " +
-                    std::to_string(converted.keptColumns) + " of " +
-                    std::to_string(converted.speciesColumns) +
-                    " species (a table has at most 254 fields); its species table holds them all.");
+                outcome_.notices.push_back("The variables table of " + names[i] +
+                                           " holds only its first " +
+                                           std::to_string(converted.keptColumns) + " of " +
+                                           std::to_string(converted.speciesColumns) +
+                                           " columns (a table has at most 254 fields); its species "
+                                           "table holds every line.");
             }
             d.componentIds.push_back(ids[i]);
             counts.push_back(converted.linesPerObservation);
