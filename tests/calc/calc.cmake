@@ -6,3 +6,7 @@ target_compile_definitions(calc_import PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SY
 if(TARGET tavrix_therm_database)
   add_dependencies(calc_import tavrix_therm_database)
 endif()
+# Speed of the import against the engine run (built, never run by ctest).
+tavrix_benchmark(calc_import_benchmark
+  SOURCES ImportBenchmark.cpp ../engine/EngineTestSupport.cpp ../engine/BenchmarkProblem.cpp
+  LIBS tavrix_calc csolver)
