@@ -10,3 +10,7 @@ endif()
 tavrix_benchmark(calc_import_benchmark
   SOURCES ImportBenchmark.cpp ../engine/EngineTestSupport.cpp ../engine/BenchmarkProblem.cpp
   LIBS tavrix_calc csolver)
+# The MultiRun points file and the pre-run checks, over the problem records.
+tavrix_test(calc_run_checks
+  SOURCES MultiRunPoints_test.cpp
+  LIBS tavrix_calc)
