@@ -12,5 +12,5 @@ tavrix_benchmark(calc_import_benchmark
   LIBS tavrix_calc csolver)
 # The MultiRun points file and the pre-run checks, over the problem records.
 tavrix_test(calc_run_checks
-  SOURCES MultiRunPoints_test.cpp
+  SOURCES MultiRunPoints_test.cpp PreRunChecks_test.cpp
   LIBS tavrix_calc)
