@@ -1,5 +1,6 @@
 #include "calc/MultiRunPoints.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -68,6 +69,9 @@ std::string MultiRunPointsMessage(int result) {
         case kPointsTooManyObservations:
             return "Error: A multirun analysis can have at most 9999 observations.  Reduce the "
                    "number of points.";
+        case kPointsValueNotWritable:
+            return "Error: A MultiRun range has a start or end that is not a number.  Go to "
+                   "Multi_run Manager and Re-enter.";
         case kPointsTwoWayThreeVariables:
             return gMessageTable[MSG_TOO_MANY_VARIABLES];
         default:
@@ -96,6 +100,9 @@ int WriteMultiRunPointsTo(const std::string& path) {
         if (ranges[v].points < 2) return MSG_MULTIRUN_ZERO_POINTS;
     for (int v = 1; v <= n; ++v)
         if (ranges[v].start == ranges[v].end) return MSG_MULTIRUN_SAME_POINTS;
+    for (int v = 1; v <= n; ++v)
+        if (!std::isfinite(ranges[v].start) || !std::isfinite(ranges[v].end))
+            return kPointsValueNotWritable;
     const long outer = twoWay && n == 2 ? ranges[2].points : 1;
     const long inner = ranges[1].points;
     if (inner * outer > kMaxRunObservations) return kPointsTooManyObservations;

@@ -10,6 +10,7 @@ enum MultiRunPointsResult : int {
     kPointsWritten = 1,                 ///< the file was written
     kPointsTooManyObservations = 100,   ///< the ranges make more than 9999 observations
     kPointsTwoWayThreeVariables = 101,  ///< a two-way analysis of more than 2 variables
+    kPointsValueNotWritable = 102,  ///< a start or end that "%-#12.3lE" cannot carry (not finite)
 };
 
 /// The message of a result of `WriteMultiRunPoints` (empty for kPointsWritten).
@@ -31,8 +32,8 @@ double RangeValue(const MultiRunPointRange& range, int k);
 /// Writes the points file of a titration or two-way analysis of the current problem to path:
 /// one line per observation, each value "%-#12.3lE". Returns 1, or 20 (no variable), 21 (a
 /// variable with fewer than 2 points), 22 (start equal to end), 100 (more than 9999
-/// observations), 101 (two-way of 3 variables) before anything is written, or 5 when the file
-/// cannot be written (no file is left then).
+/// observations), 101 (two-way of 3 variables), 102 (a range end not finite) before anything is
+/// written, or 5 when the file cannot be written (no file is left then).
 int WriteMultiRunPointsTo(const std::string& path);
 
 /// `WriteMultiRunPointsTo` the points file `gPointsFileName` of the Output Path.

@@ -111,14 +111,22 @@ bool Import::PickLetter(char mark, char& letter) const {
 bool Import::Complete(TvdDescriptor& d) {
     const std::string path = Path(request_.descriptorName);
     const std::string temporary = path + ".part";
+    const std::string text = FormatTvdDescriptor(d);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << FormatTvdDescriptor(d);
+        out << text;
         out.close();
         if (!out) {
             platform::RemoveFile(temporary);
             return false;
         }
+    }
+    // What a reader will take from the file must be what was meant, field by field.
+    TvdDescriptor back;
+    if (ReadTvdDescriptor(back, temporary) != TvdStatus::kRead ||
+        FormatTvdDescriptor(back) != text) {
+        platform::RemoveFile(temporary);
+        return false;
     }
     platform::SetReadOnly(path, false);
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
@@ -129,6 +137,15 @@ bool Import::Complete(TvdDescriptor& d) {
 }
 
 ImportOutcome Import::Execute() {
+    const std::string base = request_.descriptorName.substr(0, request_.descriptorName.find('.'));
+    if (!IsBareFileName(request_.descriptorName) || !IsBareFileName(base) ||
+        base.size() + 4 > kMaxDescriptorNameLength) {
+        return Fail(ImportStatus::kBadDescriptor, "The output data name \"" +
+                                                      request_.descriptorName +
+                                                      "\" is not a plain file name of at most " +
+                                                      std::to_string(kMaxDescriptorNameLength - 4) +
+                                                      " characters: nothing imported.");
+    }
     const std::string descriptorPath = Path(request_.descriptorName);
     if (!platform::FileExists(descriptorPath)) {
         return Fail(
@@ -141,7 +158,6 @@ ImportOutcome Import::Execute() {
         return Fail(ImportStatus::kBadDescriptor,
                     "The descriptor " + request_.descriptorName + " " + why + ".");
     }
-    const std::string base = request_.descriptorName.substr(0, request_.descriptorName.find('.'));
     const std::string prefix = TablePrefix(base);
     d.kind = request_.multiRunKind;
     d.headerName = base + ".hdr";

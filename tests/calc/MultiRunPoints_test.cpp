@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "calc/MultiRunPoints.h"
@@ -123,6 +124,9 @@ TEST_F(PointsFile, RefusalsComeBeforeAnyFile) {
              t.Total(3, 2, 0.0, 1.0, 101);
          },
          kTwoWayAnalysis, 2, kPointsTooManyObservations},
+        {"a range ending on infinity",
+         [](PointsFile& t) { t.Total(2, 1, 0.0, std::numeric_limits<double>::infinity(), 3); },
+         kTitration, 1, kPointsValueNotWritable},
         {"two-way of three variables",
          [](PointsFile& t) {
              t.Total(1, 1, 0.0, 1.0, 2);

@@ -61,7 +61,8 @@ struct ImportCase {
     int fixture;  // index into FixtureRuns()
     std::function<void(const Tree&)> damage;
     ImportStatus status;
-    const char* message;  // a part of the message
+    const char* message;          // a part of the message
+    const char* descriptor = "";  // the output data name, when not the run's own
 };
 
 TEST(ResultImportDamaged, EachDamageGivesItsStatusAndChangesNothing) {
@@ -123,6 +124,12 @@ TEST(ResultImportDamaged, EachDamageGivesItsStatusAndChangesNothing) {
         {"observation count beyond 9999", 0,
          [](const Tree& t) { WriteWholeFile(t.Out("Lake Erie.TVD"), "3 10000\n"); },
          ImportStatus::kBadDescriptor, "format version"},
+        {"descriptor named ../x.TVD", 0,
+         [](const Tree& t) { WriteWholeFile(t.root / "x.TVD", "3 1\n"); },
+         ImportStatus::kBadDescriptor, "not a plain file name", "../x.TVD"},
+        {"descriptor named by an absolute path", 0,
+         [](const Tree& t) { WriteWholeFile(t.root / "secret/y.TVD", "3 1\n"); },
+         ImportStatus::kBadDescriptor, "not a plain file name", "/secret/y.TVD"},
     };
     const std::vector<FixtureRun> runs = FixtureRuns();
     for (const ImportCase& c : cases) {
@@ -132,7 +139,10 @@ TEST(ResultImportDamaged, EachDamageGivesItsStatusAndChangesNothing) {
         CopyFixture(run, tree.out);
         c.damage(tree);
         const auto before = Snapshot(tree.root.path());
-        const ImportOutcome outcome = ImportRunResults(FixtureRequest(run, tree.out));
+        ImportRequest request = FixtureRequest(run, tree.out);
+        if (c.descriptor[0] == '/') request.descriptorName = tree.root.str() + c.descriptor;
+        if (c.descriptor[0] == '.') request.descriptorName = c.descriptor;
+        const ImportOutcome outcome = ImportRunResults(request);
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_NE(outcome.message.find(c.message), std::string::npos) << outcome.message;
         EXPECT_EQ(Snapshot(tree.root.path()), before);
