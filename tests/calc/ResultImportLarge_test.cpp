@@ -35,11 +35,13 @@ using tavrix_test::ReadWholeFile;
 const std::vector<int> kSelection = {2, 3,  69, 16, 25, 46, 17, 48, 7,   45, 18, 30, 26,
                                      1, 54, 14, 23, 33, 47, 27, 88, 139, 35, 70, 21};
 
-std::string BuildDirectory(const char* variable, const std::string& fallback) {
-    const char* value = std::getenv(variable);
-    std::string path = value != nullptr && value[0] != '\0' ? value : fallback;
-    if (path.back() != '/') path += '/';
-    return path;
+// Points a path of the configuration at a folder of the build tree (or where the test's
+// environment puts it), with its trailing separator.
+void UseBuildFolder(char (&path)[500], const char* variable, const char* inBuild) {
+    const char* given = std::getenv(variable);
+    std::string folder = given != nullptr && given[0] != '\0' ? given : inBuild;
+    if (folder.back() != '/') folder += '/';
+    std::snprintf(path, sizeof path, "%s", folder.c_str());
 }
 
 // Turns the record at row into a fixed entity of one component (as the tableau editor would).
@@ -58,18 +60,14 @@ class LargeProblem : public ::testing::Test {
   protected:
     void SetUp() override {
         records_test::ResetRecords(scratch_.path());
-        const std::string seed =
-            BuildDirectory("TAVRIX_STORAGE_SEED_DIR", TAVRIX_BINARY_DIR "/storage-seed");
-        const std::string application =
-            BuildDirectory("TAVRIX_APPLICATION_DIR", TAVRIX_BINARY_DIR "/application");
-        std::snprintf(gRunConfiguration.storagePath, sizeof gRunConfiguration.storagePath, "%s",
-                      seed.c_str());
-        std::snprintf(gRunConfiguration.applicationPath, sizeof gRunConfiguration.applicationPath,
-                      "%s", application.c_str());
+        UseBuildFolder(gRunConfiguration.storagePath, "TAVRIX_STORAGE_SEED_DIR",
+                       TAVRIX_BINARY_DIR "/storage-seed");
+        UseBuildFolder(gRunConfiguration.applicationPath, "TAVRIX_APPLICATION_DIR",
+                       TAVRIX_BINARY_DIR "/application");
         std::snprintf(gRunConfiguration.outputPath, sizeof gRunConfiguration.outputPath, "%s",
                       out_.c_str());
         fs::create_directories(out_);
-        ASSERT_TRUE(gComponentTable.Load()) << seed;
+        ASSERT_TRUE(gComponentTable.Load()) << gRunConfiguration.storagePath;
         for (int id : kSelection) gComponentTable.selected[id] = 1;
         gComponentTable.selectedCount = static_cast<int>(kSelection.size());
         ASSERT_EQ(SpeciesDatabase().ScanThermDatabase(), 9);  // 400 loaded, the 401st refused

@@ -124,12 +124,21 @@ TEST(TvdStore, DeleteRemovesEveryFileWithItsIndexesInAnyCase) {
     EXPECT_EQ(platform::FindFiles(dir.str(), "*"), (std::vector<std::string>{"keep.dbf"}));
 }
 
-TEST(TvdStore, CopyKeepsEveryFileAndItsReadOnlyState) {
+// An object's folder and an empty folder to copy it to.
+struct CopyFolders {
     ScratchDirectory dir;
-    const std::string source = dir / "out";
-    const std::string target = dir / "copy";
-    fs::create_directories(source);
-    fs::create_directories(target);
+    std::string source = dir / "out";
+    std::string target = dir / "copy";
+    CopyFolders() {
+        fs::create_directories(source);
+        fs::create_directories(target);
+    }
+};
+
+TEST(TvdStore, CopyKeepsEveryFileAndItsReadOnlyState) {
+    CopyFolders folders;
+    const std::string& source = folders.source;
+    const std::string& target = folders.target;
     ASSERT_TRUE(ImportSingleRunAs(source, "Lake Erie").ok());
     EXPECT_EQ(CopyTvdObject(source + "/Lake Erie.TVD", target), kTvdDone);
     const std::vector<std::string> files = platform::FindFiles(source, "*");
@@ -150,11 +159,9 @@ TEST(TvdStore, CopyKeepsEveryFileAndItsReadOnlyState) {
 
 // Table names are unique only within one folder: a copy never replaces another object's table.
 TEST(TvdStore, CopyIsRefusedWhereAnotherObjectsTableStands) {
-    ScratchDirectory dir;
-    const std::string source = dir / "out";
-    const std::string target = dir / "copy";
-    fs::create_directories(source);
-    fs::create_directories(target);
+    CopyFolders folders;
+    const std::string& source = folders.source;
+    const std::string& target = folders.target;
     ASSERT_TRUE(ImportSingleRunAs(source, "Lake Erie").ok());
     WriteWholeFile(target + "/Lak01003.dbf", "Lake Huron's table\n");
     std::string error;
