@@ -1,8 +1,11 @@
 #pragma once
 
-/// Installs the shell through which the run's data path reaches the frame: its messages go to the
-/// error reporter (OK, no caption), its progress to a centred progress window.
-void InstallFrameCalcShell();
+class MainFrameWindow;
+
+/// Installs the shell through which the run's data path reaches the frame: its messages and
+/// questions go to the error reporter, its progress and notices to centred top-level windows, the
+/// run log to the frame's run-log window.
+void InstallFrameCalcShell(MainFrameWindow* frame);
 
 /// Removes it again (the frame is going).
 void RemoveFrameCalcShell();

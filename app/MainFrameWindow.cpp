@@ -123,7 +123,7 @@ MainFrameWindow::MainFrameWindow()
     MakeTemporaryNames(this);
     GreyMenuItems(MASK_NO_COMPONENTS);
     SetSaveProgressDisplay(ShowSaveProgress);
-    InstallFrameCalcShell();
+    InstallFrameCalcShell(this);
 }
 
 MainFrameWindow::~MainFrameWindow() {

@@ -28,6 +28,11 @@ void ShowCalcMessage(const std::string& text) {
     }
 }
 
+int AskCalcQuestion(const std::string& text, const std::string& caption) {
+    constexpr int kCancelAnswer = 2;
+    return Installed().ask ? Installed().ask(text, caption) : kCancelAnswer;
+}
+
 CalcProgress::CalcProgress(const std::string& message) {
     if (Installed().openProgress) Installed().openProgress(message);
 }

@@ -171,9 +171,15 @@ std::string FileNameOf(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
+void Report(std::string* error, const std::string& text) {
+    if (error != nullptr) *error = text;
+}
+
+}  // namespace
+
 // The bare names of every file of the object, the descriptor last; index files as found.
-std::vector<std::string> ObjectFiles(const TvdDescriptor& d, const std::string& directory,
-                                     const std::string& descriptorName) {
+std::vector<std::string> TvdObjectFiles(const TvdDescriptor& d, const std::string& directory,
+                                        const std::string& descriptorName) {
     std::vector<std::string> files = {d.headerName, d.logName};
     if (d.multiRunName != kNoMultiRunTable) files.push_back(d.multiRunName);
     for (const std::string& table : d.tableNames) {
@@ -185,12 +191,6 @@ std::vector<std::string> ObjectFiles(const TvdDescriptor& d, const std::string& 
     files.push_back(descriptorName);
     return files;
 }
-
-void Report(std::string* error, const std::string& text) {
-    if (error != nullptr) *error = text;
-}
-
-}  // namespace
 
 bool IsBareFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -254,7 +254,7 @@ int DeleteTvdObject(const std::string& path, std::string* error) {
     }
     const std::string directory = DirectoryOf(path);
     std::string failed;
-    for (const std::string& name : ObjectFiles(d, directory, FileNameOf(path))) {
+    for (const std::string& name : TvdObjectFiles(d, directory, FileNameOf(path))) {
         const std::string file = JoinDirectoryAndName(directory, name);
         if (!platform::FileExists(file)) continue;
         if (!platform::RemoveFile(file)) failed += (failed.empty() ? "" : ", ") + name;
@@ -278,7 +278,7 @@ int CopyTvdObject(const std::string& path, const std::string& destination, std::
         return kTvdBadDescriptor;
     }
     const std::string source = DirectoryOf(path);
-    const std::vector<std::string> files = ObjectFiles(d, source, FileNameOf(path));
+    const std::vector<std::string> files = TvdObjectFiles(d, source, FileNameOf(path));
     std::uintmax_t bytes = 0;
     for (const std::string& name : files) {
         if (platform::FileExists(JoinDirectoryAndName(destination, name))) {

@@ -57,6 +57,12 @@ void ReleaseTvdDescriptor(TvdDescriptor* descriptor, int flags);
 /// 8 characters with a blank before each, so that long values never run together.
 std::string FormatTvdDescriptor(const TvdDescriptor& descriptor);
 
+/// The bare names of every file of a read object in directory: header, log, MultiRun table, each
+/// table with its index files (found in any case of "cdx"), the descriptor last.
+std::vector<std::string> TvdObjectFiles(const TvdDescriptor& descriptor,
+                                        const std::string& directory,
+                                        const std::string& descriptorName);
+
 /// Results of deleting and copying a data object.
 enum TvdStoreResult : int {
     kTvdDone = 0,            ///< every file deleted or copied

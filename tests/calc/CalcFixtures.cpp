@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -162,6 +163,15 @@ int RunEngine(const engine::Problem& problem, const std::string& base, const std
     std::remove("tvx.1x1");
     std::remove("TVX.0X0");
     return status;
+}
+
+// Points a path of the configuration at a folder of the build tree (or where the test's
+// environment puts it), with its trailing separator.
+void UseBuildFolder(char (&path)[500], const char* variable, const char* inBuild) {
+    const char* given = std::getenv(variable);
+    std::string folder = given != nullptr && given[0] != '\0' ? given : inBuild;
+    if (folder.back() != '/') folder += '/';
+    std::snprintf(path, sizeof path, "%s", folder.c_str());
 }
 
 bool HavePython() {

@@ -39,6 +39,10 @@ int RunEngine(const engine::Problem& problem, const std::string& base, const std
 std::string CheckWithPython(const std::string& directory, const std::string& descriptor,
                             const std::string& results, const std::string& points);
 
+/// Points a path of the configuration at a folder of the build tree (or where the test's
+/// environment variable puts it), with its trailing separator.
+void UseBuildFolder(char (&path)[500], const char* variable, const char* inBuild);
+
 /// True when the system python with python3-dbf can run the check.
 bool HavePython();
 

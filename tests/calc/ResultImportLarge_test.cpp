@@ -35,15 +35,6 @@ using tavrix_test::ReadWholeFile;
 const std::vector<int> kSelection = {2, 3,  69, 16, 25, 46, 17, 48, 7,   45, 18, 30, 26,
                                      1, 54, 14, 23, 33, 47, 27, 88, 139, 35, 70, 21};
 
-// Points a path of the configuration at a folder of the build tree (or where the test's
-// environment puts it), with its trailing separator.
-void UseBuildFolder(char (&path)[500], const char* variable, const char* inBuild) {
-    const char* given = std::getenv(variable);
-    std::string folder = given != nullptr && given[0] != '\0' ? given : inBuild;
-    if (folder.back() != '/') folder += '/';
-    std::snprintf(path, sizeof path, "%s", folder.c_str());
-}
-
 // Turns the record at row into a fixed entity of one component (as the tableau editor would).
 void MakeFixedEntity(int row, std::uint32_t id, const char* name, int componentId, double logK) {
     SpeciesRecord& r = *gSpeciesTable.records[row];
