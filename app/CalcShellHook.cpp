@@ -3,8 +3,11 @@
 #include <memory>
 
 #include "app/MainFrameWindow.h"
+#include "app/MenuMasks.h"
 #include "calc/CalcShell.h"
+#include "calc/RunTimeManagerWindow.h"
 #include "kit/Kit.h"
+#include "model/Preferences.h"
 #include "widgets/ProgressWindow.h"
 #include "widgets/TextWindow.h"
 #include "widgets/WindowSlots.h"
@@ -90,4 +93,19 @@ void RemoveFrameCalcShell() {
     CloseProgress();
     HideNotice();
     InstallCalcShell({});
+}
+
+void OpenRunTimeManager(MainFrameWindow* frame) {
+    if (UI_WINDOW_OBJECT* open = frame->Get(RunTimeManagerWindow::kStringId); open != nullptr) {
+        frame->Add(open);
+        return;
+    }
+    RunTimeManagerShell shell;
+    shell.greyEditorMenus = [frame] { frame->GreyMenuItems(MASK_EDITOR); };
+    shell.restoreEditorMenus = [frame] {
+        if (gMainFrame == frame) frame->RestoreMenuItems(MASK_EDITOR);
+    };
+    shell.closeRunLog = [frame] { frame->Event(UI_EVENT(CMD_CLOSE_RUN_LOG)); };
+    shell.runSucceeded = [] { gPreferences.runTimeDone = 1; };
+    frame->AddMdiChild(new RunTimeManagerWindow(std::move(shell)));
 }

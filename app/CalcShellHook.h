@@ -9,3 +9,7 @@ void InstallFrameCalcShell(MainFrameWindow* frame);
 
 /// Removes it again (the frame is going).
 void RemoveFrameCalcShell();
+
+/// Model > Calculate: opens the RunTime Manager in the frame (once; an open one comes to the
+/// front).
+void OpenRunTimeManager(MainFrameWindow* frame);

@@ -317,8 +317,14 @@ EVENT_TYPE MainFrameWindow::Event(const UI_EVENT& event) {
         case CMD_PREFERENCES:
             return 0;
         case CMD_MULTIRUN_MANAGER:
-        case CMD_CALCULATE:
             if (!HasSelectedComponent()) ShowCommandMessage(MSG_NEEDS_COMPONENT);
+            return 0;
+        case CMD_CALCULATE:
+            if (!HasSelectedComponent()) {
+                ShowCommandMessage(MSG_NEEDS_COMPONENT);
+            } else {
+                OpenRunTimeManager(this);
+            }
             return 0;
         case CMD_HELP_TOPICS:
             if (gHelpSystem != nullptr)

@@ -37,6 +37,18 @@ enum Command : int {
     CMD_EDIT = 10289,             ///< switch between edit and select mode
     CMD_COMPONENTS_DONE = 10333,  ///< posted for the AutoPilot when the window closes
 
+    // RunTime Manager window.
+    CMD_RUN = 10293,
+    CMD_SURFACE_OPTIONS = 10294,
+    CMD_CRITERIA = 10295,
+    CMD_IONIC_STRENGTH_OFF = 10297,
+    CMD_IONIC_STRENGTH_CALCULATED = 10298,
+    CMD_IONIC_STRENGTH_FIXED = 10299,
+    CMD_TEMPERATURE_OFF = 10300,
+    CMD_TEMPERATURE_ON = 10301,
+    CMD_WIZARD = 10313,
+    CMD_RUNTIME_DONE = 10335,  ///< posted for the AutoPilot when the window closes
+
     // Buttons of the dialogs.
     CMD_ACCEPT = 10285,
     CMD_OK = 10290,

@@ -9,6 +9,7 @@
 
 #include "engine/csolver.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/model/RecordsTestSupport.h"
 
 namespace calctest {
 namespace {
@@ -172,6 +173,32 @@ void UseBuildFolder(char (&path)[500], const char* variable, const char* inBuild
     std::string folder = given != nullptr && given[0] != '\0' ? given : inBuild;
     if (folder.back() != '/') folder += '/';
     std::snprintf(path, sizeof path, "%s", folder.c_str());
+}
+
+namespace {
+
+void AddSpecies(int type, std::uint32_t id, double logK,
+                std::vector<std::pair<int, double>> coefficients) {
+    const int row = gSpeciesTable.GroupStart(type) + gSpeciesTable.counts[type];
+    if (gSpeciesTable.InsertSpecies(row, type, id, -1) != 1) return;
+    SpeciesRecord& r = *gSpeciesTable.records[row];
+    r.logK = logK;
+    for (const auto& [column, value] : coefficients) r.coefficients[column] = value;
+    gSpeciesTable.BuildDisplayName(row, 0);
+}
+
+}  // namespace
+
+void BuildCarbonateProblem() {
+    records_test::SelectColumns({kWater, kProton, enginetest::kCa, kCO3});
+    gComponentTable.totals[2] = 1e-4;
+    gComponentTable.totals[3] = 2e-3;
+    AddSpecies(3, 500001, 0.0, {{0, 1.0}});
+    AddSpecies(3, 500002, 8.0, {{1, 1.0}});
+    AddSpecies(2, 3800, -13.997, {{0, 1.0}, {1, -1.0}});
+    AddSpecies(2, 31800, 10.329, {{1, 1.0}, {3, 1.0}});
+    AddSpecies(2, 15015, 3.2, {{2, 1.0}, {3, 1.0}});
+    gRunConfiguration.ionicStrengthMode = kIonicStrengthCalculated;
 }
 
 bool HavePython() {

@@ -27,9 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using tavrix_test::ReadWholeFile;
 
-constexpr int kCa = 16;
-constexpr int kCO3 = 23;
-
 // Every file of a folder with its bytes.
 std::map<std::string, std::string> Listing(const std::string& folder) {
     std::map<std::string, std::string> files;
@@ -50,15 +47,7 @@ class Runs : public ::testing::Test {
         std::snprintf(gRunConfiguration.outputPath, sizeof gRunConfiguration.outputPath, "%s",
                       out_.c_str());
         std::snprintf(gPointsFileName, sizeof gPointsFileName, "%s", kPointsName);
-        records_test::SelectColumns({kWaterId, kProtonId, kCa, kCO3});
-        gComponentTable.totals[2] = 1e-4;
-        gComponentTable.totals[3] = 2e-3;
-        Species(3, 500001, 0.0, {{0, 1.0}});
-        Species(3, 500002, 8.0, {{1, 1.0}});
-        Species(2, 3800, -13.997, {{0, 1.0}, {1, -1.0}});
-        Species(2, 31800, 10.329, {{1, 1.0}, {3, 1.0}});
-        Species(2, 15015, 3.2, {{2, 1.0}, {3, 1.0}});
-        gRunConfiguration.ionicStrengthMode = kIonicStrengthCalculated;
+        BuildCarbonateProblem();
 
         CalcShell shell;
         shell.showMessage = [this](const std::string& text) { messages_.push_back(text); };
@@ -74,15 +63,6 @@ class Runs : public ::testing::Test {
     void TearDown() override {
         InstallCalcShell({});
         gSpeciesTable.Clear();
-    }
-    void Species(int type, std::uint32_t id, double logK,
-                 std::vector<std::pair<int, double>> coefficients) {
-        const int row = gSpeciesTable.GroupStart(type) + gSpeciesTable.counts[type];
-        ASSERT_EQ(gSpeciesTable.InsertSpecies(row, type, id, -1), 1);
-        SpeciesRecord& r = *gSpeciesTable.records[row];
-        r.logK = logK;
-        for (const auto& [column, value] : coefficients) r.coefficients[column] = value;
-        gSpeciesTable.BuildDisplayName(row, 0);
     }
     int Run(const char* outputName) {
         std::snprintf(gRunConfiguration.outputName, sizeof gRunConfiguration.outputName, "%s",

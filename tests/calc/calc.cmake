@@ -14,3 +14,8 @@ tavrix_benchmark(calc_import_benchmark
 tavrix_test(calc_run_checks
   SOURCES MultiRunPoints_test.cpp PreRunChecks_test.cpp
   LIBS tavrix_calc)
+# The RunTime Manager window, run headless through the kit's test driver.
+tavrix_test(calc_windows NO_MAIN
+  SOURCES RunTimeManager_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
+  LIBS tavrix_calc csolver tavrix_kit_testmain)
+target_compile_definitions(calc_windows PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
