@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "calc/EngineCall.h"
+#include "calc/PreRunChecks.h"
+#include "calc/RunOptionsWindows.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/RunConfiguration.h"
@@ -46,6 +48,16 @@ UIW_BUTTON* Radio(int line, const char* text, EVENT_TYPE command, bool selected)
 UIW_BUTTON* BarButton(int column, const char* text, EVENT_TYPE command, const char* image) {
     return new UIW_BUTTON(column, kBarLine, kButtonWidth, text, BTF_SEND_MESSAGE, WOF_NO_FLAGS,
                           command, image);
+}
+
+void OpenTopLevel(UIW_WINDOW* window) {
+    UI_WINDOW_MANAGER* windowManager = UI_WINDOW_OBJECT::windowManager;
+    if (windowManager == nullptr) {
+        delete window;
+        return;
+    }
+    windowManager->Center(window);
+    windowManager->Add(window);
 }
 
 }  // namespace
@@ -178,10 +190,16 @@ EVENT_TYPE RunTimeManagerWindow::Event(const UI_EVENT& event) {
             call(shell_.openMultiRunManager);
             return event.type;
         case CMD_SURFACE_OPTIONS:
-            call(shell_.openSurfaceParameters);
+            if (config.surfaceModel < kSurfaceTripleLayer ||
+                config.surfaceModel > kSurfaceConstCapacitance || windowManager == nullptr)
+                return event.type;
+            if (config.surfaceModel == kSurface2LayerFeOH)
+                config.surfaceParameters[kSurface2LayerFeOH - 1][kSolidsConcentration] =
+                    ComputeHfoSolidsConc();
+            OpenTopLevel(new SurfaceParametersWindow());
             return event.type;
         case CMD_CRITERIA:
-            call(shell_.openCriteria);
+            OpenTopLevel(new ConvergenceCriteriaWindow());
             return event.type;
         case CMD_WIZARD:
             call(shell_.openWizard);

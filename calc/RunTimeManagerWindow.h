@@ -21,11 +21,8 @@ struct RunTimeManagerShell {
     std::function<void()> closeRunLog;
     /// The run itself (RunProblem when empty): 0 on success.
     std::function<int()> run;
-    /// Opens the MultiRun Manager, the Surface Parameters, the Convergence Criteria window or the
-    /// Calculation Wizard.
+    /// Opens the MultiRun Manager or the Calculation Wizard.
     std::function<void()> openMultiRunManager;
-    std::function<void()> openSurfaceParameters;
-    std::function<void()> openCriteria;
     std::function<void()> openWizard;
     /// Told after a successful run (the AutoPilot's run-time progress).
     std::function<void()> runSucceeded;

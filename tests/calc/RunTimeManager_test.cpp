@@ -1,10 +1,12 @@
 // The RunTime Manager driven headless: options into the configuration, Run to a data object.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "calc/CalcShell.h"
+#include "calc/RunOptionsWindows.h"
 #include "calc/RunTimeManagerWindow.h"
 #include "calc/TvdDescriptor.h"
 #include "kit/Kit.h"
@@ -61,7 +63,7 @@ class RunTimeManager : public ::testing::Test {
         return window;
     }
     bool IsOpen() const { return TestDriver::Find(RunTimeManagerWindow::kStringId) != nullptr; }
-    void Press(RunTimeManagerWindow* window, const char* text) {
+    void Press(UIW_WINDOW* window, const char* text) {
         UI_WINDOW_OBJECT* button = TestDriver::FindByText(window, text);
         ASSERT_NE(button, nullptr) << text;
         ASSERT_TRUE(TestDriver::Click(button)) << text;
@@ -128,6 +130,120 @@ TEST_F(RunTimeManager, AFailedRunKeepsTheWindowAndItsValues) {
     Press(window, "Cancel");
     EXPECT_FALSE(IsOpen());
     EXPECT_EQ(greyed_, 0);
+}
+
+std::string Shot(const char* name) {
+    const fs::path shots = fs::path(TAVRIX_BINARY_DIR) / "screenshots";
+    fs::create_directories(shots);
+    return (shots / name).string();
+}
+
+TEST_F(RunTimeManager, CriteriaTheEngineInputCannotCarryAreRefused) {
+    RunTimeManagerWindow* window = Open();
+    Press(window, "Criteria");
+    auto* criteria = static_cast<ConvergenceCriteriaWindow*>(
+        TestDriver::Find(ConvergenceCriteriaWindow::kStringId));
+    ASSERT_NE(criteria, nullptr);
+    EXPECT_TRUE(TestDriver::Screenshot(criteria, Shot("convergence_criteria.png")));
+    const RunConfiguration before = gRunConfiguration;
+    ASSERT_TRUE(TestDriver::Type(criteria->ThresholdField(), "0.001"));
+    Press(criteria, "OK");
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("two decimals"), std::string::npos);
+    EXPECT_NE(TestDriver::Find(ConvergenceCriteriaWindow::kStringId), nullptr);
+    EXPECT_EQ(gRunConfiguration.reportThreshold, before.reportThreshold);
+    ASSERT_TRUE(TestDriver::Type(criteria->ThresholdField(), "0.05"));
+    ASSERT_TRUE(TestDriver::Type(criteria->MassBalanceField(), "2.5E-07"));
+    Press(criteria, "OK");
+    EXPECT_NE(messages_.back().find("one significant digit"), std::string::npos);
+    ASSERT_TRUE(TestDriver::Type(criteria->MassBalanceField(), "3.00E-07"));
+    ASSERT_TRUE(TestDriver::Type(criteria->IterationsField(), "250"));
+    Press(criteria, "OK");
+    EXPECT_EQ(TestDriver::Find(ConvergenceCriteriaWindow::kStringId), nullptr);
+    EXPECT_EQ(gRunConfiguration.reportThreshold, 0.05);
+    EXPECT_EQ(gRunConfiguration.massBalanceEpsilon, 3e-7);
+    EXPECT_EQ(gRunConfiguration.maxIterations, 250);
+}
+
+TEST_F(RunTimeManager, SurfaceParametersOfEachModel) {
+    for (int id : {kCoulombicId, kFeStrongSiteId}) {
+        const int column = gComponentTable.selectedCount++;
+        gComponentTable.selected[id] = 1;
+        gComponentTable.position[id] = column + 1;
+        gComponentTable.componentIds[column] = id;
+    }
+    double* triple = gRunConfiguration.surfaceParameters[0];
+    triple[kSurfaceArea] = 100.0;
+    triple[kSolidsConcentration] = 10.0;
+    triple[kCapacitance1] = 0.01136;
+    triple[kCapacitance2] = 0.002;
+    RunTimeManagerWindow* window = Open();
+    const char* expectedChecks[4] = {"14", "1235", "124", "124"};
+    for (int model = 1; model <= 4; ++model) {
+        SCOPED_TRACE(model);
+        ASSERT_TRUE(TestDriver::Choose(window->ModelList(), model));
+        driver_.RunUntilIdle();
+        Press(window, "Options");
+        auto* surface = static_cast<SurfaceParametersWindow*>(
+            TestDriver::Find(SurfaceParametersWindow::kStringId));
+        ASSERT_NE(surface, nullptr);
+        EXPECT_TRUE(TestDriver::Screenshot(
+            surface, Shot(("surface_parameters_model_" + std::to_string(model) + ".png").c_str())));
+        EXPECT_EQ(surface->CheckedLines(), expectedChecks[model - 1]);
+        EXPECT_EQ(TestDriver::IsSelectable(surface->AreaField()), model != 2);
+        EXPECT_EQ(TestDriver::IsSelectable(surface->C1Field()), model == 1 || model == 4);
+        EXPECT_EQ(TestDriver::IsSelectable(surface->C2Field()), model == 1);
+        if (model == 1) {
+            EXPECT_NEAR(surface->C1Field()->Value(), 0.01136 * 96500 / 1000, 1e-12);
+            RunConfiguration before = gRunConfiguration;
+            Press(surface, "OK");
+            EXPECT_NEAR(triple[kCapacitance1], 0.01136, 1e-15);
+            before.surfaceParameters[0][kCapacitance1] = triple[kCapacitance1];
+            before.surfaceParameters[0][kCapacitance2] = triple[kCapacitance2];
+            EXPECT_EQ(std::memcmp(&before, &gRunConfiguration, sizeof before), 0);
+            continue;
+        }
+        if (model == 2) {
+            EXPECT_EQ(surface->SolidsField()->Value(), 0.0);  // no Fe(3+)
+        }
+        const RunConfiguration before = gRunConfiguration;
+        Press(surface, "Cancel");
+        EXPECT_EQ(std::memcmp(&before, &gRunConfiguration, sizeof before), 0);
+        EXPECT_EQ(TestDriver::Find(SurfaceParametersWindow::kStringId), nullptr);
+    }
+}
+
+TEST_F(RunTimeManager, TripleLayerCapacitancesFollowTheAreaStored) {
+    gRunConfiguration.surfaceModel = kSurfaceTripleLayer;
+    double* triple = gRunConfiguration.surfaceParameters[0];
+    triple[kSurfaceArea] = 100.0;
+    triple[kSolidsConcentration] = 10.0;
+    triple[kCapacitance1] = 1.1 * 1000 / 96500;
+    triple[kCapacitance2] = 0.2 * 1000 / 96500;
+    RunTimeManagerWindow* window = Open();
+    Press(window, "Options");
+    auto* surface =
+        static_cast<SurfaceParametersWindow*>(TestDriver::Find(SurfaceParametersWindow::kStringId));
+    ASSERT_NE(surface, nullptr);
+    ASSERT_TRUE(TestDriver::Type(surface->AreaField(), "200"));
+    Press(surface, "OK");
+    EXPECT_EQ(triple[kSurfaceArea], 200.0);
+    // The engine descales by the area and solids it is given: it uses the 1.1 F/m2 shown.
+    EXPECT_NEAR(triple[kCapacitance1] * 96500 / (200.0 * 10.0), 1.1, 1e-12);
+    ASSERT_TRUE(TestDriver::Type(window->OutputNameField(), "tl"));
+}
+
+TEST(RunOptions, WhatTheEngineInputCarries) {
+    EXPECT_TRUE(CriteriaRefusal(1e-7, 5e-8, 0.01).empty());
+    EXPECT_FALSE(CriteriaRefusal(2.5e-7, 1e-7, 0.01).empty());
+    EXPECT_FALSE(CriteriaRefusal(1e-7, 1e-7, 0.004).empty());
+    EXPECT_FALSE(CriteriaRefusal(1e-7, 1e-7, 0.0151).empty());
+    EXPECT_TRUE(SurfaceRefusal(3, 600.0, 1.0, 0.0, 0.0).empty());
+    EXPECT_FALSE(SurfaceRefusal(3, 600.25, 1.0, 0.0, 0.0).empty());
+    EXPECT_FALSE(SurfaceRefusal(4, 600.0, 1.0, 1.234, 0.0).empty());
+    EXPECT_TRUE(SurfaceRefusal(1, 100.0, 10.0, 1.1, 0.2).empty());
+    EXPECT_EQ(ShownCapacitance(1, 0.5, 0.0, 10.0), 0.0);
+    EXPECT_EQ(StoredCapacitance(1, 1.0, 0.0, 10.0, 0.7), 0.7);
 }
 
 }  // namespace
