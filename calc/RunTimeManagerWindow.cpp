@@ -184,7 +184,9 @@ EVENT_TYPE RunTimeManagerWindow::Event(const UI_EVENT& event) {
         }
         case CMD_CANCEL:
             CopyFields();
-            if (eventManager != nullptr) eventManager->Put(UI_EVENT(ZEV_CLOSE_MDI_CHILD), Q_TAIL);
+            // This window closes itself: after a failed run the run log is the frame's current
+            // child, which a queued close of the current child would take instead.
+            UIW_WINDOW::Event(UI_EVENT(ZEV_CLOSE));
             return ZEV_CLOSE_MDI_CHILD;
         case CMD_MULTIRUN_MANAGER:
             call(shell_.openMultiRunManager);

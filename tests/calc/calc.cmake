@@ -19,3 +19,12 @@ tavrix_test(calc_windows NO_MAIN
   SOURCES RunTimeManager_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
   LIBS tavrix_calc csolver tavrix_kit_testmain)
 target_compile_definitions(calc_windows PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
+# A whole run through the main frame's windows.
+tavrix_test(calc_frame_run NO_MAIN
+  SOURCES CalculateThroughTheFrame_test.cpp
+  LIBS tavrix_app tavrix_kit_testmain)
+foreach(given tavrix_therm_database tavrix_startup_images csolver)
+  if(TARGET ${given})
+    add_dependencies(calc_frame_run ${given})
+  endif()
+endforeach()
