@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/CalcShellHook.h"
 #include "app/Commands.h"
 #include "app/MenuMasks.h"
 #include "app/ProblemFileCommands.h"
@@ -120,10 +121,12 @@ MainFrameWindow::MainFrameWindow()
     GreyMenuItems(MASK_NO_COMPONENTS);
     SetProblemCommandShell(
         {[this](int mask) { ToggleMenuItems(mask); }, [] { ShowSaveProgress(); }});
+    InstallFrameCalcShell();
 }
 
 MainFrameWindow::~MainFrameWindow() {
     SetProblemCommandShell({});
+    RemoveFrameCalcShell();
     if (gMainFrame == this) gMainFrame = nullptr;
 }
 
