@@ -7,6 +7,7 @@
 #include "app/CalcShellHook.h"
 #include "app/Commands.h"
 #include "app/MenuMasks.h"
+#include "app/OutputManagerHook.h"
 #include "app/ProblemFileCommands.h"
 #include "model/TemporaryNames.h"
 #include "widgets/WindowSlots.h"
@@ -338,9 +339,7 @@ EVENT_TYPE MainFrameWindow::Event(const UI_EVENT& event) {
             OpenTableau(kSpeciesDissolvedSolid);
             return 0;
         case CMD_OUTPUT_MANAGER:
-            if (UI_WINDOW_OBJECT::eventManager != nullptr) {
-                UI_WINDOW_OBJECT::eventManager->DeviceState(E_POINTER_DEVICE, ZEV_POINTER_WAIT);
-            }
+            OpenOutputManager(*this);
             return 0;
         case CMD_CLOSE_OUTPUT_WINDOWS:
             CloseOutputWindows();

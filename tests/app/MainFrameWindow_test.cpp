@@ -230,8 +230,7 @@ TEST_F(MainFrameTest, CommandsThatNeedAComponentShowTheirMessage) {
     driver.Queue(CMD_OUTPUT_MANAGER);
     driver.RunUntilIdle();
     EXPECT_TRUE(driver.Reports().empty());
-    EXPECT_EQ(App()->eventManager->DeviceState(E_POINTER_DEVICE), ZEV_POINTER_WAIT);
-    App()->eventManager->DeviceState(E_POINTER_DEVICE, ZEV_POINTER_NORMAL);
+    EXPECT_EQ(App()->eventManager->DeviceState(E_POINTER_DEVICE), ZEV_POINTER_NORMAL);
 }
 
 /// An output window that clears its slot when destroyed, as the real ones do.
