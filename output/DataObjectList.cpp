@@ -8,6 +8,7 @@
 #include "calc/TvdDescriptor.h"
 #include "model/RunConfiguration.h"
 #include "platform/FileSystem.h"
+#include "platform/Places.h"
 
 namespace {
 
@@ -38,11 +39,7 @@ std::vector<std::string> ListTvdObjects(const std::string& directory, bool clean
         if (cleanIncomplete && ReadTvdDescriptor(descriptor, path) == TvdStatus::kIncomplete)
             platform::RemoveFile(path);
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string fa = Folded(a);
-        const std::string fb = Folded(b);
-        return fa != fb ? fa < fb : a < b;
-    });
+    std::sort(names.begin(), names.end(), platform::NameLessIgnoringCase);
     return names;
 }
 

@@ -187,15 +187,15 @@ OutputManagerWindow::OutputManagerWindow(OutputManagerShell shell)
         layoutGroup_->Add(layoutRadios_[layout]);
     }
     Add(layoutGroup_);
-    const int columns[3] = {10, 38, 62};
+    const int columns[3] = {9, 32, 55};
     for (int layout = 0; layout < 3; ++layout) {
         pictures_[layout] = new UIW_ICON(columns[layout], 12, kLayoutPictures[layout]);
         Add(pictures_[layout]);
-        valueLists_[layout] = new UIW_COMBO_BOX(columns[layout] + 7, 13, 15, 6);
+        valueLists_[layout] = new UIW_COMBO_BOX(columns[layout] + 7, 13, 14, 6);
         Add(valueLists_[layout]);
     }
     for (int unit = 0; unit < 4; ++unit)
-        valueLists_[kObsBySpecies]->Add(Entry(kDisplayUnits[unit], unit, OnDisplayUnitSelect, 14));
+        valueLists_[kObsBySpecies]->Add(Entry(kDisplayUnits[unit], unit, OnDisplayUnitSelect, 13));
 
     const int lefts[kButtonCount] = {3, 16, 29, 43, 56, 69};
     for (int b = 0; b < kButtonCount; ++b) {
@@ -321,11 +321,11 @@ void OutputManagerWindow::FillLists() {
     componentList_->SetCurrentIndex(selectedComponent_);
     valueLists_[kSpeciesByVariables]->Destroy();
     for (int i = 0; i < static_cast<int>(runNames_.size()); ++i)
-        valueLists_[kSpeciesByVariables]->Add(Entry(runNames_[i], i, OnRunSelect, 14));
+        valueLists_[kSpeciesByVariables]->Add(Entry(runNames_[i], i, OnRunSelect, 13));
     valueLists_[kSpeciesByVariables]->SetCurrentIndex(selectedRun_);
     valueLists_[kObsByVariables]->Destroy();
     for (int i = 0; i < static_cast<int>(species_.size()); ++i)
-        valueLists_[kObsByVariables]->Add(Entry(species_[i].name, i, OnSpeciesSelect, 14));
+        valueLists_[kObsByVariables]->Add(Entry(species_[i].name, i, OnSpeciesSelect, 13));
     valueLists_[kObsByVariables]->SetCurrentIndex(selectedSpecies_);
     valueLists_[kObsBySpecies]->SetCurrentIndex(selectedUnit_);
 }

@@ -18,6 +18,12 @@ std::string Folded(const std::string& text) {
 
 }  // namespace
 
+bool NameLessIgnoringCase(const std::string& a, const std::string& b) {
+    const std::string fa = Folded(a);
+    const std::string fb = Folded(b);
+    return fa != fb ? fa < fb : a < b;
+}
+
 std::vector<MountedVolume> MountedVolumes() {
     std::vector<MountedVolume> volumes;
     for (const QStorageInfo& info : QStorageInfo::mountedVolumes()) {
@@ -47,11 +53,7 @@ std::vector<std::string> ListSubdirectories(const std::string& directory) {
         if (name == "." || name == "..") continue;
         names.push_back(std::move(name));
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string fa = Folded(a);
-        const std::string fb = Folded(b);
-        return fa != fb ? fa < fb : a < b;
-    });
+    std::sort(names.begin(), names.end(), NameLessIgnoringCase);
     return names;
 }
 
