@@ -10,6 +10,7 @@
 #include "app/MenuMasks.h"
 #include "app/PreferencesWindow.h"
 #include "app/StartScreenWindow.h"
+#include "app/OutputManagerHook.h"
 #include "app/ProblemFileCommands.h"
 #include "model/TemporaryNames.h"
 #include "widgets/WindowSlots.h"
@@ -379,11 +380,7 @@ EVENT_TYPE MainFrameWindow::Event(const UI_EVENT& event) {
             OpenTableau(kSpeciesDissolvedSolid);
             return 0;
         case CMD_OUTPUT_MANAGER:
-            if (UI_WINDOW_OBJECT::eventManager != nullptr) {
-                UI_WINDOW_OBJECT::eventManager->DeviceState(E_POINTER_DEVICE, ZEV_POINTER_WAIT);
-                // The busy pointer lasts while the window opens, not after.
-                UI_WINDOW_OBJECT::eventManager->DeviceState(E_POINTER_DEVICE, ZEV_POINTER_NORMAL);
-            }
+            OpenOutputManager(*this);
             return 0;
         case CMD_CLOSE_OUTPUT_WINDOWS:
             CloseOutputWindows();

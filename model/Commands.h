@@ -29,6 +29,13 @@ enum Command : int {
     CMD_CLOSE_RUN_LOG = 10353,
     CMD_REFRESH = 12288,
 
+    // Output Manager and its directory browser.
+    CMD_COPY_OBJECT = 10305,
+    CMD_DELETE_OBJECT = 10306,
+    CMD_GRAPH_IT = 10327,
+    CMD_OUTPUT_DIALOG_CLOSED = 10330,
+    CMD_DIRECTORY_CHANGED = 12289,
+
     // Chemical components selection window.
     CMD_SCAN_THERMO = 10261,      ///< rebuild the species from the databases and close
     CMD_NEW_PROBLEM = 10262,      ///< reset the problem to H2O and H(+) after asking

@@ -1,0 +1,546 @@
+#include "output/OutputManagerWindow.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "calc/ResultTables.h"
+#include "calc/TvdDescriptor.h"
+#include "kit/Kit.h"
+#include "model/Commands.h"
+#include "model/ComponentTable.h"
+#include "model/Preferences.h"
+#include "model/RunConfiguration.h"
+#include "output/DataObjectList.h"
+#include "output/DirectoryBrowser.h"
+#include "output/TvdCopyDialog.h"
+#include "platform/FileSystem.h"
+#include "widgets/ColorPanel.h"
+#include "widgets/TextWindow.h"
+#include "widgets/WindowSlots.h"
+
+namespace {
+
+// The window in mini-cells, centred on the screen.
+constexpr int kWindowWidth = 850;
+constexpr int kWindowHeight = 200;
+constexpr int kHalfWidth = 420;
+constexpr double kHalfHeightRows = 9.25;
+// Output windows opened from here use the first slots only.
+constexpr int kOutputSlots = 5;
+constexpr int kSpeciesListNameLength = 20;
+constexpr int kButtonWidth = 12;
+constexpr int kGraphButtonWidth = 13;
+constexpr int kButtonFlags = BTF_SEND_MESSAGE | BTF_AUTO_SIZE | BTF_NO_TOGGLE;
+
+constexpr const char* kNoObjectEntry = "None";
+constexpr const char* kNoComponentEntry = "None Available";
+constexpr const char* kNoRunEntry = "NONE";
+constexpr const char* kTypeLabels[] = {"Header", "Log", "MultiRun Variables", "Component Groups",
+                                       "Special Reports"};
+constexpr const char* kLayoutLabels[] = {"Obs x Variables", "Species x Variables", "Obs x Species"};
+constexpr const char* kLayoutPictures[] = {"OBSVAR", "SPCVAR", "OBSPEC"};
+constexpr const char* kDisplayUnits[] = {"1. Conc (M)", "2. Log C", "3. Log K", "4. % Total"};
+
+struct ButtonSpec {
+    const char* text;
+    int command;
+    const char* image;
+    const char* greyed;
+    int width;
+};
+constexpr ButtonSpec kButtons[] = {
+    {"View", CMD_OK, "check", "check2", kButtonWidth},
+    {"Graph IT", CMD_GRAPH_IT, "X-YPLOT", "X-YPLOT2", kGraphButtonWidth},
+    {"Close", CMD_CANCEL, "cancel", "cancel2", kButtonWidth},
+    {"Copy", CMD_COPY_OBJECT, "copy", "copy2", kButtonWidth},
+    {"Delete", CMD_DELETE_OBJECT, "CLOSE", "CLOSE2", kButtonWidth},
+    {"Help", CMD_HELP, "help", "help2", kButtonWidth},
+};
+
+constexpr const char* kInitFailedText =
+    "There is a problem in initializing the database engine within your system. All database "
+    "options will not work in TAVRIX+ until this is corrected.";
+constexpr const char* kOldFormatText =
+    "This output object uses a data format that is not compatible\n with the current version of "
+    "TAVRIX+.  You will be able to view\n the header and log if you care to re-run the problem.";
+constexpr const char* kTextLimitText = "Sorry, no more than 5 text windows can be open at one time";
+constexpr const char* kDeleteQuestion =
+    "Do you really want to delete %s?\nThis will close all open widows as well.";
+constexpr const char* kCloseQuestion = "Do you really want to close the Output Manager?";
+constexpr const char* kCloseCaption = "TAVRIX+";
+
+int WindowLeft() {
+    const int columns = UI_WINDOW_OBJECT::display ? UI_WINDOW_OBJECT::display->Columns() : 80;
+    return std::max(0, columns / 2 * 10 - kHalfWidth);
+}
+
+int WindowTop() {
+    const int rows = UI_WINDOW_OBJECT::display ? UI_WINDOW_OBJECT::display->Rows() : 25;
+    return std::max(0, static_cast<int>((rows / 2 - kHalfHeightRows) * 10));
+}
+
+std::string Formatted(const char* format, const std::string& value) {
+    std::vector<char> text(std::char_traits<char>::length(format) + value.size() + 1);
+    std::snprintf(text.data(), text.size(), format, value.c_str());
+    return text.data();
+}
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+void SetEnabled(UI_WINDOW_OBJECT* object, bool enabled, bool dims) {
+    if (object == nullptr) return;
+    const bool was = (object->woFlags & WOF_NON_SELECTABLE) == 0;
+    if (enabled) {
+        object->woFlags &= ~WOF_NON_SELECTABLE;
+    } else {
+        object->woFlags |= WOF_NON_SELECTABLE;
+    }
+    if (dims) object->SetPalette(enabled ? gNormalPalette : gDimmedPalette);
+    if (was != enabled) object->Information(INFO_CHANGED_FLAGS);
+}
+
+OutputManagerWindow* ManagerOf(UI_WINDOW_OBJECT* object) {
+    for (UI_WINDOW_OBJECT* up = object; up != nullptr; up = up->Parent()) {
+        if (auto* manager = dynamic_cast<OutputManagerWindow*>(up)) return manager;
+    }
+    return nullptr;
+}
+
+template <typename Select>
+EVENT_TYPE Dispatch(UI_WINDOW_OBJECT* object, EVENT_TYPE ccode, Select select) {
+    if (ccode != ZEV_SELECT && ccode != ZEV_END_SELECT) return ccode;
+    if (OutputManagerWindow* manager = ManagerOf(object))
+        select(manager, static_cast<int>(object->value));
+    return ccode;
+}
+
+// The buttons hand their command to this window itself: queued, it would go to whichever output
+// window is the frame's current child.
+EVENT_TYPE OnManagerButton(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (ccode != ZEV_SELECT) return ccode;
+    if (OutputManagerWindow* manager = ManagerOf(object))
+        manager->Event(UI_EVENT(static_cast<EVENT_TYPE>(object->value)));
+    return ccode;
+}
+
+UIW_BUTTON* Entry(const std::string& text, int value, const USER_FUNCTION& function, int width) {
+    return new UIW_BUTTON(0, 0, width, text, BTF_NO_3D, WOF_NO_FLAGS, value, "", function);
+}
+
+}  // namespace
+
+OutputManagerWindow::OutputManagerWindow(OutputManagerShell shell)
+    : UIW_WINDOW(WindowLeft(), WindowTop(), kWindowWidth, kWindowHeight, WOF_MINICELL,
+                 WOAF_MDI_OBJECT, kHelpContext),
+      shell_(std::move(shell)) {
+    StringID(kStringId);
+    outputPath_ = AbsoluteDirectory(gRunConfiguration.outputPath);
+    directory_ =
+        outputPath_.empty() ? AbsoluteDirectory(platform::CurrentDirectory()) : outputPath_;
+    platform::ChangeDirectory(directory_);
+    for (int slot = 0; slot < kWindowSlots; ++slot) {
+        gTextWindows[slot] = nullptr;
+        gDataWindows[slot] = nullptr;
+        gGraphWindows[slot] = nullptr;
+    }
+    tables_.compatibility = kTableCompatibilityFox;
+    if (code4init(&tables_) != 0) ShowMessage(kInitFailedText);
+    ListObjects(true);
+
+    Add(new UIW_BORDER);
+    Add(new UIW_MAXIMIZE_BUTTON);
+    Add(new UIW_MINIMIZE_BUTTON);
+    Add(new UIW_SYSTEM_BUTTON);
+    Add(new UIW_TITLE("Output Manager"));
+    Add(new UIW_ICON(0, 0, "atvxIcon", "", ICF_MINIMIZE_OBJECT));
+    // The panel first, so that the layout group, pictures and lists lie on top of it.
+    Add(new ColorPanel(75, 90, 700, 62, CLR_WHITE, CLR_BLACK, 1));
+
+    componentPrompt_ = new UIW_PROMPT(1, 0, 26, "");
+    componentPrompt_->SetFont(FNT_DIALOG_FONT);
+    Add(componentPrompt_);
+    typeGroup_ = new UIW_GROUP(1, 1, 26, 8, "Output Type:");
+    for (int type = 0; type < 5; ++type) {
+        typeRadios_[type] = new UIW_BUTTON(1, type + 1, 22, kTypeLabels[type], BTF_RADIO_BUTTON,
+                                           WOF_NO_FLAGS, type, "", OnOutputTypeSelect);
+        typeGroup_->Add(typeRadios_[type]);
+    }
+    Add(typeGroup_);
+    Add(new UIW_PROMPT(30, 0, "Data Object:"));
+    objectList_ = new UIW_COMBO_BOX(30, 1, 24, 8);
+    Add(objectList_);
+    componentList_ = new UIW_VT_LIST(30, 3, 24, 5, WOF_BORDER | WOF_NON_FIELD_REGION);
+    Add(componentList_);
+    browser_ = new DirectoryBrowser(57, 0, 27, 8, directory_);
+    browser_->onChanged = [this] { Event(UI_EVENT(CMD_DIRECTORY_CHANGED)); };
+    Add(browser_);
+
+    layoutGroup_ = new UIW_GROUP(9, 9, 68, 3, "");
+    for (int layout = 0; layout < 3; ++layout) {
+        layoutRadios_[layout] =
+            new UIW_BUTTON(1 + 22 * layout, 1, 21, kLayoutLabels[layout], BTF_RADIO_BUTTON,
+                           WOF_NO_FLAGS, layout, "", OnTableLayoutSelect);
+        layoutGroup_->Add(layoutRadios_[layout]);
+    }
+    Add(layoutGroup_);
+    const int columns[3] = {9, 32, 55};
+    for (int layout = 0; layout < 3; ++layout) {
+        pictures_[layout] = new UIW_ICON(columns[layout], 12, kLayoutPictures[layout]);
+        Add(pictures_[layout]);
+        valueLists_[layout] = new UIW_COMBO_BOX(columns[layout] + 7, 13, 14, 6);
+        Add(valueLists_[layout]);
+    }
+    for (int unit = 0; unit < 4; ++unit)
+        valueLists_[kObsBySpecies]->Add(Entry(kDisplayUnits[unit], unit, OnDisplayUnitSelect, 13));
+
+    const int lefts[kButtonCount] = {3, 16, 29, 43, 56, 69};
+    for (int b = 0; b < kButtonCount; ++b) {
+        buttons_[b] =
+            new UIW_BUTTON(lefts[b], 16, kButtons[b].width, kButtons[b].text, kButtonFlags,
+                           WOF_NO_FLAGS, kButtons[b].command, kButtons[b].image, OnManagerButton);
+        Add(buttons_[b]);
+    }
+    FillLists();
+    ShowState();
+    if (kind_ == kHeaderAndLogOnly) {
+        TvdDescriptor descriptor;
+        ReadTvdDescriptor(descriptor, ObjectPath());
+        if (descriptor.version == 2) ShowMessage(kOldFormatText);
+    }
+}
+
+OutputManagerWindow::~OutputManagerWindow() {
+    code4initUndo(&tables_);
+    gPreferences.outputDone = 1;
+    if (shell_.closed) shell_.closed();
+}
+
+int OutputManagerWindow::ClassifyObject(const TvdDescriptor* descriptor) {
+    return ClassifyDescriptor(descriptor);
+}
+
+std::string OutputManagerWindow::SelectedName() const {
+    return objectNames_.empty() ? std::string(kNoObjectEntry) : objectNames_[selectedObject_];
+}
+
+std::string OutputManagerWindow::ObjectPath() const {
+    return objectNames_.empty() ? std::string(kNoDescriptorPath)
+                                : JoinDirectoryAndName(directory_, objectNames_[selectedObject_]);
+}
+
+void OutputManagerWindow::ShowMessage(const std::string& text) const {
+    if (gErrorSystem != nullptr) gErrorSystem->ReportError(windowManager, ERF_OK, text);
+}
+
+void OutputManagerWindow::ListObjects(bool preselect) {
+    // Leftovers of runs never imported are cleaned in the Output Path only, never in a folder
+    // the user browsed to.
+    objectNames_ = ListTvdObjects(directory_, !outputPath_.empty() && directory_ == outputPath_);
+    selectedObject_ = 0;
+    if (preselect && !objectNames_.empty()) {
+        std::string outputName = gRunConfiguration.outputName;
+        for (char& c : outputName)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        selectedObject_ = PreselectedObject(objectNames_, outputName);
+    }
+    LoadObject();
+}
+
+void OutputManagerWindow::LoadObject() {
+    selectedComponent_ = 0;
+    selectedRun_ = 0;
+    selectedSpecies_ = 0;
+    outputType_ = kHeader;
+    componentNames_.clear();
+    runNames_.clear();
+    species_.clear();
+    multiRunName_ = kNoMultiRunTable;
+    kind_ = kNoObject;
+    if (!objectNames_.empty()) {
+        TvdDescriptor descriptor;
+        ReadTvdDescriptor(descriptor, ObjectPath());
+        kind_ = ClassifyObject(&descriptor);
+        if (kind_ == kFullObject) {
+            multiRunName_ = descriptor.multiRunName;
+            for (int id : descriptor.componentIds)
+                componentNames_.push_back(gComponentTable.GetComponentName(id).Text());
+            for (int run = 1; run <= descriptor.observations; ++run)
+                runNames_.push_back("Run " + std::to_string(run));
+        }
+    }
+    if (componentNames_.empty()) componentNames_.push_back(kNoComponentEntry);
+    if (runNames_.empty()) runNames_.push_back(kNoRunEntry);
+    if (kind_ == kFullObject) {
+        LoadSpeciesList(0);
+    } else {
+        species_.push_back({0, kNoRunEntry});
+    }
+}
+
+void OutputManagerWindow::LoadSpeciesList(int component) {
+    species_.clear();
+    TvdDescriptor descriptor;
+    if (ReadTvdDescriptor(descriptor, ObjectPath()) == TvdStatus::kRead &&
+        component < descriptor.componentCount) {
+        const int most = descriptor.speciesCounts[component + 1];
+        const std::string table =
+            JoinDirectoryAndName(directory_, descriptor.tableNames[component]);
+        if (DATA4* data = platform::FileExists(table) ? d4open(&tables_, table.c_str()) : nullptr) {
+            d4tagSelect(data, d4tag(data, kTypeTagName));
+            char key[16];
+            std::snprintf(key, sizeof key, "%7d", 1);
+            for (int found = d4seek(data, key);
+                 found == r4success && static_cast<int>(species_.size()) < most;
+                 found = d4seekNext(data, key)) {
+                SpeciesListEntry entry;
+                entry.id = static_cast<std::int32_t>(f4long(d4fieldJ(data, 2)));
+                entry.name = Trimmed(f4str(d4fieldJ(data, 3))).substr(0, kSpeciesListNameLength);
+                species_.push_back(entry);
+            }
+        }
+        code4closeAll(&tables_);
+    }
+    if (species_.empty()) species_.push_back({0, kNoRunEntry});
+}
+
+void OutputManagerWindow::FillLists() {
+    objectList_->Destroy();
+    const std::vector<std::string> shown =
+        objectNames_.empty() ? std::vector<std::string>{kNoObjectEntry} : objectNames_;
+    for (int i = 0; i < static_cast<int>(shown.size()); ++i)
+        objectList_->Add(Entry(shown[i], i, OnDataObjectSelect, 23));
+    objectList_->SetCurrentIndex(selectedObject_);
+    componentList_->Destroy();
+    componentList_->Add(new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_VERTICAL, WOF_SUPPORT_OBJECT));
+    for (int i = 0; i < static_cast<int>(componentNames_.size()); ++i)
+        componentList_->Add(Entry(componentNames_[i], i, OnOutputComponentSelect, 21));
+    componentList_->SetCurrentIndex(selectedComponent_);
+    valueLists_[kSpeciesByVariables]->Destroy();
+    for (int i = 0; i < static_cast<int>(runNames_.size()); ++i)
+        valueLists_[kSpeciesByVariables]->Add(Entry(runNames_[i], i, OnRunSelect, 13));
+    valueLists_[kSpeciesByVariables]->SetCurrentIndex(selectedRun_);
+    valueLists_[kObsByVariables]->Destroy();
+    for (int i = 0; i < static_cast<int>(species_.size()); ++i)
+        valueLists_[kObsByVariables]->Add(Entry(species_[i].name, i, OnSpeciesSelect, 13));
+    valueLists_[kObsByVariables]->SetCurrentIndex(selectedSpecies_);
+    valueLists_[kObsBySpecies]->SetCurrentIndex(selectedUnit_);
+}
+
+// Every enable and grey state of the window, from the kind, the output type and the layout.
+void OutputManagerWindow::ShowState() {
+    const bool any = kind_ != kNoObject;
+    const bool full = kind_ == kFullObject;
+    const std::string component =
+        full ? componentNames_[static_cast<std::size_t>(selectedComponent_)] : std::string();
+    componentPrompt_->SetText(full ? Formatted(" Component: %-14.14s", component) : "");
+    componentPrompt_->SetPalette(full ? gEditModePalette : gNormalPalette);
+    layoutGroup_->SetText(full ? Formatted("How to Display %s Data", component) : "");
+
+    SetEnabled(objectList_, any, true);
+    SetEnabled(typeGroup_, any, false);
+    for (int type = 0; type < 5; ++type) {
+        bool enabled = any;
+        if (type == kMultiRunVariables) enabled = full && multiRunName_ != kNoMultiRunTable;
+        if (type >= kComponentGroups) enabled = full;
+        SetEnabled(typeRadios_[type], enabled, true);
+        typeRadios_[type]->SetSelected(type == outputType_);
+    }
+    const bool groups = full && outputType_ == kComponentGroups;
+    SetEnabled(componentList_, groups, true);
+    SetEnabled(layoutGroup_, groups, false);
+    for (int layout = 0; layout < 3; ++layout) {
+        const bool current = groups && layout == layout_;
+        SetEnabled(layoutRadios_[layout], groups, true);
+        layoutRadios_[layout]->SetSelected(layout == layout_);
+        pictures_[layout]->SetImage(std::string(kLayoutPictures[layout]) +
+                                    (current ? "" : "_INACTIVE"));
+        SetEnabled(valueLists_[layout], current, true);
+    }
+    const bool enabled[kButtonCount] = {any, full, true, any, any, true};
+    for (int b = 0; b < kButtonCount; ++b) {
+        SetEnabled(buttons_[b], enabled[b], false);
+        buttons_[b]->SetImage(enabled[b] ? kButtons[b].image : kButtons[b].greyed);
+    }
+}
+
+void OutputManagerWindow::SelectDataObject(int index) {
+    if (index < 0 || index >= static_cast<int>(objectNames_.size())) return;
+    selectedObject_ = index;
+    LoadObject();
+    FillLists();
+    ShowState();
+}
+
+void OutputManagerWindow::SelectComponent(int index) {
+    if (kind_ != kFullObject || index < 0 || index >= static_cast<int>(componentNames_.size()))
+        return;
+    selectedComponent_ = index;
+    selectedSpecies_ = 0;
+    LoadSpeciesList(index);
+    FillLists();
+    ShowState();
+}
+
+void OutputManagerWindow::SelectOutputType(int value) {
+    if (value < kHeader || value > kSpecialReports) return;
+    outputType_ = value;
+    ShowState();
+}
+
+void OutputManagerWindow::SelectLayout(int value) {
+    if (value < 0 || value > 2) return;
+    layout_ = value;
+    ShowState();
+}
+
+void OutputManagerWindow::SelectDisplayUnit(int index) {
+    selectedUnit_ = std::clamp(index, 0, 3);
+}
+
+void OutputManagerWindow::SelectRun(int index) {
+    selectedRun_ = std::clamp(index, 0, static_cast<int>(runNames_.size()) - 1);
+}
+
+void OutputManagerWindow::SelectSpecies(int index) {
+    selectedSpecies_ = std::clamp(index, 0, static_cast<int>(species_.size()) - 1);
+}
+
+void OutputManagerWindow::RebuildLists() {
+    selectedUnit_ = 0;
+    ListObjects(false);
+    FillLists();
+    ShowState();
+    Redisplay();
+}
+
+EVENT_TYPE OutputManagerWindow::Event(const UI_EVENT& event) {
+    switch (event.type) {
+        case CMD_OK:
+            View();
+            return event.type;
+        case CMD_CANCEL:
+        case ZEV_CLOSE:
+            Close();
+            return event.type;
+        case CMD_HELP:
+            if (gHelpSystem != nullptr) gHelpSystem->DisplayHelp(this, kHelpContext);
+            return event.type;
+        case CMD_COPY_OBJECT:
+            CopyObject();
+            return event.type;
+        case CMD_DELETE_OBJECT:
+            DeleteObject();
+            return event.type;
+        case CMD_GRAPH_IT:
+        case CMD_COLUMN_EXTRACT_DONE:
+        case CMD_OUTPUT_DIALOG_CLOSED:
+        case CMD_REFRESH:
+            // The graphics, the data window and the reports are not built yet: nothing opens
+            // and nothing is greyed.
+            return event.type;
+        case CMD_DIRECTORY_CHANGED:
+            directory_ = browser_->Directory();
+            RebuildLists();
+            return event.type;
+        default:
+            return UIW_WINDOW::Event(event);
+    }
+}
+
+void OutputManagerWindow::View() {
+    if (kind_ == kNoObject) return;
+    if (outputType_ == kHeader || outputType_ == kLog) OpenTextWindow(outputType_ == kLog);
+}
+
+void OutputManagerWindow::OpenTextWindow(bool log) {
+    const int slot = FirstFreeSlot(gTextWindows, kOutputSlots);
+    if (slot < 0) {
+        ShowMessage(kTextLimitText);
+        return;
+    }
+    TvdDescriptor descriptor;
+    std::string error;
+    if (ReadTvdDescriptor(descriptor, ObjectPath(), &error) != TvdStatus::kRead) {
+        ShowMessage(error);
+        return;
+    }
+    const std::string file =
+        JoinDirectoryAndName(directory_, log ? descriptor.logName : descriptor.headerName);
+    if (!platform::FileExists(file)) {
+        ShowMessage("The file " + file + " cannot be found.");
+        return;
+    }
+    if ((woStatus & WOS_MAXIMIZED) != 0) {
+        UIW_WINDOW::Event(UI_EVENT(ZEV_RESTORE));
+        if (shell_.redisplayFrame) shell_.redisplayFrame();
+    }
+    auto* window = new TextWindow(file, slot, SelectedName() + (log ? " LOG" : " HEADER"));
+    gTextWindows[slot] = window;
+    if (shell_.addOutputWindow) {
+        shell_.addOutputWindow(window);
+    } else if (Parent() != nullptr) {
+        Parent()->Add(window);
+    }
+}
+
+void OutputManagerWindow::DeleteObject() {
+    if (kind_ == kNoObject || gErrorSystem == nullptr) return;
+    if (gErrorSystem->ReportError(windowManager, ERF_OK_CANCEL,
+                                  Formatted(kDeleteQuestion, SelectedName())) != ERA_OK) {
+        return;
+    }
+    if (shell_.closeOutputWindows) shell_.closeOutputWindows();
+    std::string error;
+    if (DeleteTvdObject(ObjectPath(), &error) != kTvdDone) ShowMessage(error);
+    if (shell_.redisplayFrame) shell_.redisplayFrame();
+    RebuildLists();
+}
+
+void OutputManagerWindow::CopyObject() {
+    if (kind_ == kNoObject || windowManager == nullptr) return;
+    auto* dialog = new TvdCopyDialog(SelectedName(), directory_);
+    windowManager->Center(dialog);
+    windowManager->Add(dialog);
+}
+
+void OutputManagerWindow::Close() {
+    bool open = false;
+    for (UIW_WINDOW* const* table : {gTextWindows, gDataWindows, gGraphWindows}) {
+        for (int slot = 0; slot < kWindowSlots; ++slot) open |= table[slot] != nullptr;
+    }
+    if (open) {
+        if (gErrorSystem == nullptr ||
+            gErrorSystem->ReportError(windowManager, ERF_OK_CANCEL, kCloseQuestion,
+                                      kCloseCaption) != ERA_OK) {
+            return;
+        }
+        if (shell_.closeOutputWindows) shell_.closeOutputWindows();
+    }
+    UIW_WINDOW::Event(UI_EVENT(ZEV_CLOSE_MDI_CHILD));
+}
+
+EVENT_TYPE OnDataObjectSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    return Dispatch(object, ccode, [](OutputManagerWindow* m, int v) { m->SelectDataObject(v); });
+}
+EVENT_TYPE OnOutputComponentSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    return Dispatch(object, ccode, [](OutputManagerWindow* m, int v) { m->SelectComponent(v); });
+}
+EVENT_TYPE OnOutputTypeSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    return Dispatch(object, ccode, [](OutputManagerWindow* m, int v) { m->SelectOutputType(v); });
+}
+EVENT_TYPE OnTableLayoutSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    return Dispatch(object, ccode, [](OutputManagerWindow* m, int v) { m->SelectLayout(v); });
+}
+EVENT_TYPE OnDisplayUnitSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    return Dispatch(object, ccode, [](OutputManagerWindow* m, int v) { m->SelectDisplayUnit(v); });
+}
+EVENT_TYPE OnRunSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    return Dispatch(object, ccode, [](OutputManagerWindow* m, int v) { m->SelectRun(v); });
+}
+EVENT_TYPE OnSpeciesSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    return Dispatch(object, ccode, [](OutputManagerWindow* m, int v) { m->SelectSpecies(v); });
+}

@@ -1,0 +1,60 @@
+#include "platform/Places.h"
+
+#include <QDir>
+#include <QStorageInfo>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+std::string Folded(const std::string& text) {
+    std::string folded = text;
+    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+}
+
+}  // namespace
+
+bool NameLessIgnoringCase(const std::string& a, const std::string& b) {
+    const std::string fa = Folded(a);
+    const std::string fb = Folded(b);
+    return fa != fb ? fa < fb : a < b;
+}
+
+std::vector<MountedVolume> MountedVolumes() {
+    std::vector<MountedVolume> volumes;
+    for (const QStorageInfo& info : QStorageInfo::mountedVolumes()) {
+        if (!info.isValid() || !info.isReady()) continue;
+        MountedVolume volume;
+        volume.rootPath = info.rootPath().toStdString();
+        volume.fileSystemType = info.fileSystemType().toStdString();
+        volume.ready = true;
+        volumes.push_back(std::move(volume));
+    }
+    return volumes;
+}
+
+std::string HomeDirectory() {
+    return QDir::homePath().toStdString();
+}
+
+std::vector<std::string> ListSubdirectories(const std::string& directory) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(directory, ec);
+    if (ec) return names;
+    for (const std::filesystem::directory_entry& entry : it) {
+        std::error_code typeError;
+        if (!entry.is_directory(typeError)) continue;
+        std::string name = entry.path().filename().string();
+        if (name == "." || name == "..") continue;
+        names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end(), NameLessIgnoringCase);
+    return names;
+}
+
+}  // namespace platform
