@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/AutoPilotWindow.h"
+#include "app/CalcShellHook.h"
 #include "app/Commands.h"
 #include "app/MenuMasks.h"
 #include "app/PreferencesWindow.h"
@@ -123,10 +124,12 @@ MainFrameWindow::MainFrameWindow()
     GreyMenuItems(MASK_NO_COMPONENTS);
     SetProblemCommandShell(
         {[this](int mask) { ToggleMenuItems(mask); }, [] { ShowSaveProgress(); }});
+    InstallFrameCalcShell(this);
 }
 
 MainFrameWindow::~MainFrameWindow() {
     SetProblemCommandShell({});
+    RemoveFrameCalcShell();
     if (gMainFrame == this) gMainFrame = nullptr;
 }
 
