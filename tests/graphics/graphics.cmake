@@ -21,3 +21,7 @@ target_link_libraries(graphics_benchmark PRIVATE tavrix_graphics csolver tavrix_
 target_compile_definitions(graphics_benchmark PRIVATE
   TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}" TAVRIX_TESTDATA_DIR="${CMAKE_CURRENT_LIST_DIR}/testdata"
   TAVRIX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+tavrix_test(graphics_windows NO_MAIN
+  SOURCES GraphWindow_test.cpp
+  LIBS tavrix_graphics tavrix_kit tavrix_kit_testmain
+  TIMEOUT 120)
