@@ -1,5 +1,6 @@
 #include "tests/graphics/GraphicsFixtures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +138,24 @@ int EntryIndex(const DataObject& object, int component, const std::string& part)
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].text.find(part) != std::string::npos) return static_cast<int>(i);
     return -1;
+}
+
+int ComponentIndex(const DataObject& object, int id) {
+    const auto& ids = object.descriptor.componentIds;
+    return static_cast<int>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+}
+
+GraphExtractRequest ExtractRequest(const DataObject& object, int component) {
+    const TvdDescriptor& d = object.descriptor;
+    std::vector<std::string> xNames;
+    if (d.multiRunName != kNoMultiRunTable)
+        xNames = ReadTableFieldNames(object.directory + "/" + d.multiRunName);
+    GraphExtractRequest request;
+    MakeGraphExtractRequest(
+        request, d, object.directory, xNames,
+        ReadObservationSpeciesList(object.directory + "/" +
+                                   d.tableNames[static_cast<std::size_t>(component)]));
+    return request;
 }
 
 }  // namespace graphicstest

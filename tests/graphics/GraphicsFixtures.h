@@ -3,6 +3,7 @@
 #include <string>
 
 #include "calc/TvdDescriptor.h"
+#include "graphics/PlotData.h"
 #include "tests/calc/CalcFixtures.h"
 
 namespace graphicstest {
@@ -33,6 +34,12 @@ bool MakeDataObject(const calctest::FixtureRun& run, const std::string& director
 /// A descriptor of an object without observations (what an empty run would leave), in
 /// directory under name.
 void WriteEmptyObject(const std::string& directory, const std::string& name);
+
+/// Position of a component id among the object's components.
+int ComponentIndex(const DataObject& object, int id);
+
+/// The extraction request of a component of the object with its species and MultiRun names.
+GraphExtractRequest ExtractRequest(const DataObject& object, int component);
 
 /// Index of the first species entry of the component whose text holds part, -1 when none.
 int EntryIndex(const DataObject& object, int component, const std::string& part);

@@ -26,24 +26,6 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-int ComponentIndex(const DataObject& object, int id) {
-    const auto& ids = object.descriptor.componentIds;
-    return static_cast<int>(std::find(ids.begin(), ids.end(), id) - ids.begin());
-}
-
-GraphExtractRequest Request(const DataObject& object, int component) {
-    const TvdDescriptor& d = object.descriptor;
-    std::vector<std::string> xNames;
-    if (d.multiRunName != kNoMultiRunTable)
-        xNames = ReadTableFieldNames(object.directory + "/" + d.multiRunName);
-    GraphExtractRequest request;
-    MakeGraphExtractRequest(
-        request, d, object.directory, xNames,
-        ReadObservationSpeciesList(object.directory + "/" +
-                                   d.tableNames[static_cast<std::size_t>(component)]));
-    return request;
-}
-
 class PlotDataFiles : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -82,7 +64,7 @@ TEST_F(PlotDataFiles, ATitrationIsCappedAtAThousandRowsInAscendingX) {
     const DataObject& object = Object(0);
     ASSERT_EQ(object.descriptor.observations, 1200);
     const int proton = ComponentIndex(object, 3);
-    GraphExtractRequest request = Request(object, proton);
+    GraphExtractRequest request = ExtractRequest(object, proton);
     EXPECT_EQ(request.observations, 1000);
     const int h = EntryIndex(object, proton, "H(+)");
     ASSERT_GE(h, 0);
@@ -115,7 +97,7 @@ TEST_F(PlotDataFiles, ATitrationIsCappedAtAThousandRowsInAscendingX) {
 TEST_F(PlotDataFiles, TwoWaySeriesAreCountedFromTheSecondVariable) {
     const DataObject& object = Object(1);
     const int ca = ComponentIndex(object, 16);
-    GraphExtractRequest request = Request(object, ca);
+    GraphExtractRequest request = ExtractRequest(object, ca);
     int points = 0, series = 0;
     CountTwoWaySeries(request, &points, &series);
     EXPECT_EQ(points, 5);
@@ -139,7 +121,7 @@ TEST_F(PlotDataFiles, TwoWaySeriesAreCountedFromTheSecondVariable) {
     EXPECT_LT(data.series[0].y[0], data.series[2].y[0]);
 
     const DataObject& repeat = Object(3);
-    GraphExtractRequest r = Request(repeat, ComponentIndex(repeat, 16));
+    GraphExtractRequest r = ExtractRequest(repeat, ComponentIndex(repeat, 16));
     CountTwoWaySeries(r, &points, &series);
     EXPECT_EQ(points, 3);
     EXPECT_EQ(series, 2);
@@ -152,7 +134,7 @@ TEST_F(PlotDataFiles, ATwoWayOfOneSecondValueFallsBackToTheXYPlot) {
     ASSERT_TRUE(MakeDataObject(TwoWayAnalysis(4, 1, "one value"), dir / "o", object, error))
         << error;
     const int ca = ComponentIndex(object, 16);
-    GraphExtractRequest request = Request(object, ca);
+    GraphExtractRequest request = ExtractRequest(object, ca);
     EXPECT_EQ(WriteTwoWayPlotData(request, File(), ca, 1, 0, PlotLimits{}, "t"), kTwoWayNotTwoWay);
     EXPECT_EQ(request.kind, kTitrationRun);
     EXPECT_FALSE(std::filesystem::exists(File()));
@@ -165,7 +147,7 @@ TEST_F(PlotDataFiles, ATwoWayOfOneSecondValueFallsBackToTheXYPlot) {
 TEST_F(PlotDataFiles, BarCountNamesAndRowsComeFromTheSameRows) {
     const DataObject& object = Object(2);
     const int co3 = ComponentIndex(object, 23);
-    GraphExtractRequest request = Request(object, co3);
+    GraphExtractRequest request = ExtractRequest(object, co3);
     const std::vector<std::string> names = ReadBarNames(request, co3, 0);
     EXPECT_EQ(CountBarSpecies(request, co3, 0), static_cast<int>(names.size()));
     // The gas (type 6) and the component's totals (type 7) are no bars.

@@ -37,24 +37,6 @@ std::string PicturePath(const std::string& name) {
     return (dir / name).string();
 }
 
-int ComponentIndex(const DataObject& object, int id) {
-    const auto& ids = object.descriptor.componentIds;
-    return static_cast<int>(std::find(ids.begin(), ids.end(), id) - ids.begin());
-}
-
-GraphExtractRequest Request(const DataObject& object, int component) {
-    const TvdDescriptor& d = object.descriptor;
-    std::vector<std::string> xNames;
-    if (d.multiRunName != kNoMultiRunTable)
-        xNames = ReadTableFieldNames(object.directory + "/" + d.multiRunName);
-    GraphExtractRequest request;
-    MakeGraphExtractRequest(
-        request, d, object.directory, xNames,
-        ReadObservationSpeciesList(object.directory + "/" +
-                                   d.tableNames[static_cast<std::size_t>(component)]));
-    return request;
-}
-
 /// A graph on a black screen-like image, drawn as the plot area draws it.
 struct Picture {
     PlotData data;
@@ -119,7 +101,7 @@ class Graphs : public ::testing::Test {
     PlotData XY(const DataObject& object, int componentId, int unit,
                 const std::vector<std::string>& species) {
         const int c = ComponentIndex(object, componentId);
-        GraphExtractRequest request = Request(object, c);
+        GraphExtractRequest request = ExtractRequest(object, c);
         std::vector<int> ticks(request.entries.size(), 0);
         for (const std::string& s : species) {
             const int i = EntryIndex(object, c, s);
@@ -169,7 +151,7 @@ TEST_F(Graphs, ATitrationJoinedAndSmoothed) {
 TEST_F(Graphs, ATwoWayObjectHasOneSeriesPerSecondValue) {
     const DataObject& object = Obj(1);
     const int ca = ComponentIndex(object, 16);
-    GraphExtractRequest request = Request(object, ca);
+    GraphExtractRequest request = ExtractRequest(object, ca);
     Picture p;
     ASSERT_EQ(WriteTwoWayPlotData(request, File(), ca, 4, EntryIndex(object, ca, "CaCO3"),
                                   PlotLimits{}, "Two-way: CaCO3 by log K"),
@@ -191,8 +173,8 @@ TEST_F(Graphs, ASpeciationBarChart) {
     const int co3 = ComponentIndex(object, 23);
     Picture p;
     p.kind = kBarChart;
-    ASSERT_TRUE(
-        WriteBarChartData(Request(object, co3), File(), co3, 0, PlotLimits{}, "CO3 species"));
+    ASSERT_TRUE(WriteBarChartData(ExtractRequest(object, co3), File(), co3, 0, PlotLimits{},
+                                  "CO3 species"));
     ASSERT_TRUE(ReadPlotDataFile(File(), kBarChart, p.data));
     ComputeAxisRanges(kBarChart, p.data.series, p.data.limits.xmin, p.data.limits.xmax,
                       p.data.limits.ymin, p.data.limits.ymax);
