@@ -1,0 +1,492 @@
+#include "graphics/PlotData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "calc/ResultTables.h"
+#include "model/IndexSortDoubles.h"
+#include "model/RunConfiguration.h"
+#include "tablekit/TableKit.h"
+
+namespace {
+
+constexpr int kSpeciesIdField = 2;
+constexpr int kNameField = 3;
+constexpr int kTypeField = 4;
+constexpr int kConcField = 5;
+constexpr int kPercentField = 8;
+constexpr int kFirstVariableField = 3;
+constexpr std::size_t kEntryNameLength = 20;
+constexpr std::size_t kFieldNameLength = 25;
+constexpr std::size_t kSeriesNameLength = 14;
+constexpr std::size_t kTitleLength = 79;
+// Far more than any graph: a count beyond it marks a damaged file.
+constexpr long kMaxFileCount = 10000000;
+
+// One table of a data object, opened with a settings structure of its own for one call.
+class ResultTable {
+  public:
+    explicit ResultTable(const std::string& path) {
+        code4init(&c4_);
+        data_ = d4open(&c4_, path.c_str());
+    }
+    ~ResultTable() { code4initUndo(&c4_); }
+    ResultTable(const ResultTable&) = delete;
+    ResultTable& operator=(const ResultTable&) = delete;
+    explicit operator bool() const { return data_ != nullptr; }
+    DATA4* get() const { return data_; }
+    int Fields() const { return data_ != nullptr ? d4numFields(data_) : 0; }
+    long Records() const { return data_ != nullptr ? d4recCount(data_) : 0; }
+    // Field j of the current record as a number, null as 0; 0 for a field beyond the table.
+    double Number(int j) const {
+        if (j < 1 || j > Fields()) return 0;
+        FIELD4* f = d4fieldJ(data_, static_cast<short>(j));
+        if (f == nullptr || f4null(f)) return 0;
+        return f4double(f);
+    }
+    std::string Text(int j) const {
+        if (j < 1 || j > Fields()) return "";
+        FIELD4* f = d4fieldJ(data_, static_cast<short>(j));
+        if (f == nullptr) return "";
+        char buffer[256] = {};
+        f4ncpy(f, buffer, sizeof buffer);
+        std::string text = buffer;
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+    }
+    bool SelectTag(const char* name) {
+        TAG4* tag = d4tag(data_, name);
+        if (tag == nullptr) return false;
+        d4tagSelect(data_, tag);
+        return true;
+    }
+
+  private:
+    CODE4 c4_{};
+    DATA4* data_ = nullptr;
+};
+
+std::string TablePath(const GraphExtractRequest& request, int table) {
+    if (table < 0 || table >= static_cast<int>(request.tableNames.size())) return "";
+    return JoinDirectoryAndName(request.directory,
+                                request.tableNames[static_cast<std::size_t>(table)]);
+}
+
+std::string MultiRunPath(const GraphExtractRequest& request) {
+    if (request.multiRunName.empty() || request.multiRunName == kNoMultiRunTable) return "";
+    return JoinDirectoryAndName(request.directory, request.multiRunName);
+}
+
+std::string Format(const char* format, double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, v);
+    return buffer;
+}
+
+std::string Cut(const std::string& text, std::size_t n) {
+    return text.substr(0, std::min(n, text.size()));
+}
+
+std::string ObservationKey(int observation) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%7d", observation);
+    return key;
+}
+
+std::string VariablesKey(int observation, int unitCode) {
+    char key[32];
+    std::snprintf(key, sizeof key, "%7d%11d", observation, unitCode);
+    return key;
+}
+
+// The rows of one observation of a species table in OBS_TAG order: type, name, percent, conc.
+struct BarRow {
+    int type = 0;
+    std::string name;
+    double percent = 0;
+    double conc = 0;
+};
+
+std::vector<BarRow> ReadObservationRows(const GraphExtractRequest& request, int component,
+                                        int observation) {
+    std::vector<BarRow> rows;
+    ResultTable table(TablePath(request, component));
+    if (!table || !table.SelectTag(kObsTagName)) return rows;
+    const std::string key = ObservationKey(observation);
+    for (int rc = d4seek(table.get(), key.c_str()); rc == r4success;
+         rc = d4seekNext(table.get(), key.c_str())) {
+        BarRow row;
+        row.type = static_cast<int>(table.Number(kTypeField));
+        row.name = Cut(table.Text(kNameField), kFieldNameLength);
+        row.percent = table.Number(kPercentField);
+        row.conc = table.Number(kConcField);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The one rule by which bars are chosen, so that their count, names and rows always agree.
+bool IsBarSpecies(const BarRow& row) {
+    return row.type >= 1 && row.type <= kMaxBarSpeciesType;
+}
+
+// A file written whole or not at all.
+class PlotFile {
+  public:
+    explicit PlotFile(const std::string& path)
+        : path_(path), file_(std::fopen(path.c_str(), "w")) {}
+    ~PlotFile() {
+        if (file_ != nullptr) {
+            std::fclose(file_);
+            std::remove(path_.c_str());
+        }
+    }
+    PlotFile(const PlotFile&) = delete;
+    PlotFile& operator=(const PlotFile&) = delete;
+    explicit operator bool() const { return file_ != nullptr; }
+    void Put(const std::string& text) { std::fputs(text.c_str(), file_); }
+    void Header(const std::string& counts, const PlotLimits& l, const std::string& title,
+                const std::string& xTitle, const std::string& yTitle) {
+        char line[256];
+        std::snprintf(line, sizeof line, "%f %f %f %f\n", l.xmin, l.xmax, l.ymin, l.ymax);
+        Put(counts + "\n" + line + Cut(title, kTitleLength) + "\n" + Cut(xTitle, kTitleLength) +
+            "\n" + Cut(yTitle, kTitleLength) + "\n");
+    }
+    // Closes the file; false (and no file left) when anything failed.
+    bool Finish() {
+        const bool ok = std::ferror(file_) == 0;
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        if (ok && closed) return true;
+        std::remove(path_.c_str());
+        return false;
+    }
+
+  private:
+    std::string path_;
+    FILE* file_;
+};
+
+std::string Counts(long a, long b) {
+    return std::to_string(a) + " " + std::to_string(b);
+}
+
+std::string RTrim(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+void MakeGraphExtractRequest(GraphExtractRequest& request, const TvdDescriptor& descriptor,
+                             const std::string& directory, const std::vector<std::string>& xNames,
+                             const std::vector<GraphSpeciesEntry>& entries) {
+    request.version = descriptor.version;
+    request.uncappedObservations = descriptor.observations;
+    if (descriptor.version < 2)
+        request.kind = descriptor.observations != 1 ? kTitrationRun : kSingleRun;
+    else
+        request.kind = descriptor.kind;
+    request.observations = descriptor.observations;
+    if (request.observations > kMaxGraphObservations && request.kind != kTwoWayRun)
+        request.observations = kMaxGraphObservations;
+    request.tableCount = descriptor.tableCount;
+    request.componentCount = descriptor.componentCount;
+    request.speciesCounts = descriptor.speciesCounts;
+    request.tableNames = descriptor.tableNames;
+    request.multiRunName = descriptor.multiRunName;
+    request.componentIds = descriptor.componentIds;
+    request.entries = entries;
+    request.xNames = xNames;
+    request.directory = directory;
+}
+
+std::string YTitleOfUnit(int unitCode) {
+    switch (unitCode) {
+        case 1:
+            return "Concentration (M)";
+        case 2:
+            return "Log C";
+        case 3:
+            return "Log K";
+        default:
+            return "% Total Concentration";
+    }
+}
+
+std::vector<double> ReadXValues(const GraphExtractRequest& request, int xIndex) {
+    std::vector<double> values;
+    ResultTable table(MultiRunPath(request));
+    if (!table) return values;
+    const long records = std::min<long>(table.Records(), request.observations);
+    for (long r = 1; r <= records; ++r) {
+        if (d4go(table.get(), r) != r4success) break;
+        values.push_back(table.Number(xIndex + 1));
+    }
+    return values;
+}
+
+bool WriteXYPlotData(const GraphExtractRequest& request, const std::string& path, int component,
+                     int unitCode, int xIndex, const std::vector<int>& ticks,
+                     const PlotLimits& limits, const std::string& title) {
+    if (request.kind == kSingleRun || request.kind == kTwoWayRun) return false;
+    if (component < 0 || component >= request.componentCount) return false;
+    std::vector<double> x = ReadXValues(request, xIndex);
+    if (x.empty()) return false;
+    const int n = static_cast<int>(x.size());
+    std::vector<int> order(x.size());
+    IndexSortDoubles(order.data(), x.data(), n);
+    std::vector<std::size_t> ticked;
+    for (std::size_t c = 0; c < ticks.size() && c < request.entries.size(); ++c)
+        if (ticks[c] != 0) ticked.push_back(c);
+    if (ticked.empty()) return false;
+    ResultTable variables(TablePath(request, request.componentCount + component));
+    if (!variables || !variables.SelectTag(kObsTagName)) return false;
+
+    PlotFile file(path);
+    if (!file) return false;
+    const std::string xName = xIndex >= 0 && xIndex < static_cast<int>(request.xNames.size())
+                                  ? request.xNames[static_cast<std::size_t>(xIndex)]
+                                  : "";
+    file.Header(Counts(n, static_cast<long>(ticked.size())), limits, title, xName,
+                YTitleOfUnit(unitCode));
+    for (std::size_t c : ticked) file.Put(Cut(request.entries[c].text, 12) + "\n");
+    for (int k = 0; k < n; ++k) {
+        const int r = order[static_cast<std::size_t>(k)];
+        std::string line = Format("%#9.4G", x[static_cast<std::size_t>(r) - 1]);
+        const bool found = d4seek(variables.get(), VariablesKey(r, unitCode).c_str()) == r4success;
+        for (std::size_t c : ticked) {
+            const double v =
+                found ? variables.Number(static_cast<int>(c) + kFirstVariableField) : 0;
+            line += Format(" %9.4G", v);
+        }
+        file.Put(line + "\n");
+    }
+    return file.Finish();
+}
+
+void CountTwoWaySeries(const GraphExtractRequest& request, int* points, int* series) {
+    *points = request.observations;
+    *series = 1;
+    ResultTable table(MultiRunPath(request));
+    if (!table || table.Fields() < 2) return;
+    const long records = std::min<long>(table.Records(), request.observations);
+    if (records < 1 || d4go(table.get(), 1) != r4success) return;
+    const double first = table.Number(2);
+    long run = 1;
+    while (run < records && d4go(table.get(), run + 1) == r4success && table.Number(2) == first)
+        ++run;
+    if (run >= records || request.observations % run != 0) return;
+    *points = static_cast<int>(run);
+    *series = static_cast<int>(request.observations / run);
+}
+
+std::vector<std::string> MakeTwoWaySeriesLabels(const GraphExtractRequest& request, int points,
+                                                int series) {
+    std::vector<std::string> labels;
+    ResultTable table(MultiRunPath(request));
+    for (int j = 0; j < series; ++j) {
+        double v = 0;
+        if (table && d4go(table.get(), static_cast<long>(j) * points + 1) == r4success)
+            v = table.Number(2);
+        labels.push_back(Format(std::fabs(v) >= 0.01 ? " %-7.2f" : " %-7.2E", v));
+    }
+    return labels;
+}
+
+int WriteTwoWayPlotData(GraphExtractRequest& request, const std::string& path, int component,
+                        int unitCode, int m, const PlotLimits& limits, const std::string& title) {
+    if (request.kind != kTwoWayRun) return kTwoWayNotTwoWay;
+    int points = 0, series = 0;
+    CountTwoWaySeries(request, &points, &series);
+    if (series <= 1) {
+        request.kind = kTitrationRun;
+        request.observations = std::min(request.observations, kMaxGraphObservations);
+        return kTwoWayNotTwoWay;
+    }
+    if (component < 0 || component >= request.componentCount || m < 0 ||
+        m >= static_cast<int>(request.entries.size()))
+        return kTwoWayFailed;
+    ResultTable multiRun(MultiRunPath(request));
+    ResultTable variables(TablePath(request, request.componentCount + component));
+    if (!multiRun || !variables || !variables.SelectTag(kObsTagName)) return kTwoWayFailed;
+    const std::vector<std::string> labels = MakeTwoWaySeriesLabels(request, points, series);
+
+    PlotFile file(path);
+    if (!file) return kTwoWayFailed;
+    const std::string xName = request.xNames.empty() ? "" : request.xNames[0];
+    const std::string entry = Cut(request.entries[static_cast<std::size_t>(m)].text, 10);
+    file.Header(Counts(points, series), limits, title, xName, YTitleOfUnit(unitCode) + " " + entry);
+    const std::string secondName = request.xNames.size() > 1 ? Cut(request.xNames[1], 7) : "";
+    for (const std::string& label : labels) {
+        std::string name = secondName + label;
+        if (name.size() > 1 && name[1] == ':') name = name.substr(2);
+        file.Put(Cut(name, 15) + "\n");
+    }
+    for (int i = 0; i < points; ++i) {
+        const double x = d4go(multiRun.get(), i + 1) == r4success ? multiRun.Number(1) : 0;
+        std::string line = Format("%#9.4G", x);
+        for (int j = 0; j < series; ++j) {
+            const bool found =
+                d4seek(variables.get(), VariablesKey(j * points + i + 1, unitCode).c_str()) ==
+                r4success;
+            line += Format(" %9.4G", found ? variables.Number(m + kFirstVariableField) : 0);
+        }
+        file.Put(line + "\n");
+    }
+    return file.Finish() ? 0 : kTwoWayFailed;
+}
+
+std::vector<std::string> ReadBarNames(const GraphExtractRequest& request, int component,
+                                      int observation) {
+    std::vector<std::string> names;
+    for (const BarRow& row : ReadObservationRows(request, component, observation + 1))
+        if (IsBarSpecies(row)) names.push_back(row.name);
+    return names;
+}
+
+int CountBarSpecies(const GraphExtractRequest& request, int component, int observation) {
+    return static_cast<int>(ReadBarNames(request, component, observation).size());
+}
+
+bool WriteBarChartData(const GraphExtractRequest& request, const std::string& path, int component,
+                       int observation, const PlotLimits& limits, const std::string& title) {
+    if (component < 0 || component >= request.componentCount) return false;
+    std::vector<BarRow> bars;
+    for (const BarRow& row : ReadObservationRows(request, component, observation + 1))
+        if (IsBarSpecies(row)) bars.push_back(row);
+    if (bars.empty()) return false;
+    PlotFile file(path);
+    if (!file) return false;
+    file.Header(Counts(static_cast<long>(bars.size()), 2), limits, title, "Percent", " ");
+    for (const BarRow& bar : bars) file.Put(Cut(bar.name, 12) + "\n");
+    int number = 0;
+    for (const BarRow& bar : bars) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%8d %9.4G %9.4G\n", -(++number), bar.percent, bar.conc);
+        file.Put(line);
+    }
+    return file.Finish();
+}
+
+std::vector<std::string> ReadTableFieldNames(const std::string& tablePath) {
+    std::vector<std::string> names;
+    ResultTable table(tablePath);
+    for (int j = 1; j <= table.Fields(); ++j) {
+        FIELD4* f = d4fieldJ(table.get(), static_cast<short>(j));
+        names.push_back(f != nullptr ? Cut(f4name(f), kFieldNameLength) : "");
+    }
+    return names;
+}
+
+std::vector<GraphSpeciesEntry> ReadObservationSpeciesList(const std::string& tablePath) {
+    std::vector<GraphSpeciesEntry> entries;
+    ResultTable table(tablePath);
+    if (!table || !table.SelectTag(kTypeTagName)) return entries;
+    const std::string key = ObservationKey(1);
+    for (int rc = d4seek(table.get(), key.c_str()); rc == r4success;
+         rc = d4seekNext(table.get(), key.c_str())) {
+        GraphSpeciesEntry entry;
+        entry.speciesId = static_cast<int>(table.Number(kSpeciesIdField));
+        entry.type = static_cast<int>(table.Number(kTypeField));
+        entry.text =
+            std::to_string(entry.type) + ": " + Cut(table.Text(kNameField), kEntryNameLength);
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+bool ReadPlotDataFile(const std::string& path, int graphKind, PlotData& data, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        std::remove(path.c_str());
+        if (error != nullptr) *error = why;
+        return false;
+    };
+    std::ifstream in(path);
+    if (!in) return fail("The plot data file " + path + " cannot be read.");
+    std::string line;
+    auto next = [&]() {
+        if (!std::getline(in, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return true;
+    };
+    long first = 0, second = 0;
+    if (!next() || std::sscanf(line.c_str(), "%ld %ld", &first, &second) != 2)
+        return fail("The plot data file has no counts.");
+    const long points = graphKind == kXYPlot ? first : second;
+    const long series = graphKind == kXYPlot ? second : first;
+    if (points < 1 || series < 1 || points > kMaxFileCount || series > kMaxFileCount ||
+        points * series > kMaxFileCount || (graphKind != kXYPlot && points != 2))
+        return fail("The plot data file holds counts that do not fit.");
+    PlotLimits& l = data.limits;
+    if (!next() ||
+        std::sscanf(line.c_str(), "%lf %lf %lf %lf", &l.xmin, &l.xmax, &l.ymin, &l.ymax) != 4)
+        return fail("The plot data file has no limits.");
+    std::string* titles[] = {&data.graphTitle, &data.xTitle, &data.yTitle};
+    for (std::string* title : titles) {
+        if (!next()) return fail("The plot data file is cut short.");
+        *title = Cut(line, kTitleLength);
+    }
+    data.series.assign(static_cast<std::size_t>(series), GraphSeries{});
+    for (GraphSeries& s : data.series) {
+        if (!next()) return fail("The plot data file is cut short.");
+        s.name = RTrim(Cut(line, kSeriesNameLength));
+        s.points = static_cast<int>(points);
+        s.y.assign(static_cast<std::size_t>(points), 0.0);
+    }
+    if (graphKind == kXYPlot) {
+        data.series[0].x.assign(static_cast<std::size_t>(points), 0.0);
+        for (long i = 0; i < points; ++i) {
+            if (!next()) return fail("The plot data file is cut short.");
+            std::istringstream row(line);
+            double v = 0;
+            if (row >> v) data.series[0].x[static_cast<std::size_t>(i)] = v;
+            for (GraphSeries& s : data.series) {
+                if (!(row >> v)) break;
+                s.y[static_cast<std::size_t>(i)] = v;
+            }
+        }
+    } else {
+        for (GraphSeries& bar : data.series) {
+            if (!next()) return fail("The plot data file is cut short.");
+            double number = 0, percent = 0, conc = 0;
+            std::istringstream row(line);
+            row >> number >> percent >> conc;
+            bar.x.assign(2, number);
+            bar.y = {percent, conc};
+        }
+    }
+    in.close();
+    std::remove(path.c_str());
+    return true;
+}
+
+void ComputeAxisRanges(int graphKind, const std::vector<GraphSeries>& series, double& xmin,
+                       double& xmax, double& ymin, double& ymax) {
+    if (xmin != AUTO_AXIS_LIMIT) return;
+    xmin = ymin = 1e99;
+    xmax = ymax = -1e99;
+    auto take = [](double v, double& low, double& high) {
+        if (v == AUTO_AXIS_LIMIT) v = 0;
+        if (!std::isfinite(v)) return;
+        low = std::min(low, v);
+        high = std::max(high, v);
+    };
+    if (graphKind == kXYPlot) {
+        if (series.empty()) return;
+        for (double x : series[0].x) take(x, xmin, xmax);
+        for (const GraphSeries& s : series)
+            for (double y : s.y) take(y, ymin, ymax);
+        ymax = ymax + 0.2 * (ymax - ymin);
+    } else {
+        for (const GraphSeries& bar : series) {
+            if (!bar.x.empty()) take(bar.x[0], xmin, xmax);
+            if (!bar.y.empty()) take(bar.y[0], ymin, ymax);
+        }
+    }
+}

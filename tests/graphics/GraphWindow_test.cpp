@@ -1,0 +1,128 @@
+// The graph window and its axis dialog, headless through the kit's test driver.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "graphics/GraphWindow.h"
+#include "graphics/GraphicsShell.h"
+#include "kit/Kit.h"
+#include "kit/TestDriver.h"
+#include "model/Commands.h"
+#include "platform/PrintDialog.h"
+#include "tests/kit/KitTestSupport.h"
+#include "widgets/WindowSlots.h"
+
+namespace {
+
+std::string PicturePath(const std::string& name) {
+    const std::filesystem::path dir =
+        std::filesystem::path(TAVRIX_BINARY_DIR) / "tests/graphics/pictures";
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
+
+PlotData Titration() {
+    PlotData data;
+    data.graphTitle = "Titration";
+    data.xTitle = "T:Na(+)";
+    data.yTitle = "% Total Concentration";
+    for (int s = 0; s < 2; ++s) {
+        GraphSeries series;
+        series.points = 50;
+        series.name = s == 0 ? "2: HCO3" : "1: CO3";
+        for (int i = 0; i < 50; ++i) {
+            const double f = 100 / (1 + std::exp(-(i - 25) / 4.0));
+            if (s == 0) series.x.push_back(i * 1e-4);
+            series.y.push_back(s == 0 ? 100 - f : f);
+        }
+        data.series.push_back(series);
+    }
+    return data;
+}
+
+class GraphWindowTest : public kittest::KitTest {
+  protected:
+    GraphWindow* Open() {
+        auto* window =
+            new GraphWindow(Titration(), kXYPlot, 3, kTitrationRun, 0, "titr.TVD", "/nowhere");
+        gGraphWindows[0] = window;
+        windows().Add(window);
+        driver.RunUntilIdle();
+        return window;
+    }
+    void TearDown() override {
+        platform::SetPrintDialogOverride(platform::PrintDialogOverride::None);
+        kittest::KitTest::TearDown();
+    }
+};
+
+TEST_F(GraphWindowTest, DrawsItsGraphAndOffersCumulativeForPercentOfATitration) {
+    GraphWindow* window = Open();
+    EXPECT_GE(window->PlotArea()->Paints(), 1);
+    EXPECT_TRUE(kit::TestDriver::IsSelectable(window->CumulativeBox()));
+    EXPECT_EQ(window->Limits().xmin, 0);
+    ASSERT_TRUE(kit::TestDriver::Screenshot(window, PicturePath("graph-window.png")));
+    window->ToggleSeries(1);
+    EXPECT_EQ(window->Series()[1].visible, 0);
+    window->ToggleCumulative();
+    EXPECT_EQ(window->Series()[0].cumulative, 1);
+    driver.RunUntilIdle();
+    delete window;
+    EXPECT_EQ(gGraphWindows[0], nullptr);
+}
+
+TEST_F(GraphWindowTest, TheAxisDialogEditsTheWindowsLimitsAndGoesWithIt) {
+    GraphWindow* window = Open();
+    window->Event(UI_EVENT(CMD_EDIT_AXES));
+    driver.RunUntilIdle();
+    AxisSettingsDialog* dialog = window->AxisDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Mode(), kAxisAutomatic);
+    EXPECT_FALSE(kit::TestDriver::IsSelectable(dialog->LimitField(0)));
+    EXPECT_EQ(dialog->LimitField(1)->Value(), window->Limits().xmax);
+    ASSERT_TRUE(kit::TestDriver::Choose(dialog->ModeList(), 1));
+    driver.RunUntilIdle();
+    EXPECT_EQ(dialog->Mode(), kAxisManual);
+    EXPECT_TRUE(kit::TestDriver::IsSelectable(dialog->LimitField(0)));
+    const double limits[] = {1e-3, 4e-3, 0, 50};
+    for (int i = 0; i < 4; ++i) dialog->LimitField(i)->SetValue(limits[i]);
+    dialog->TitleField(0)->SetText("Edited");
+    ASSERT_TRUE(kit::TestDriver::Screenshot(dialog, PicturePath("axis-dialog.png")));
+    dialog->Event(UI_EVENT(CMD_ACCEPT));
+    driver.RunUntilIdle();
+    EXPECT_EQ(window->AxisDialog(), nullptr);
+    EXPECT_EQ(window->Limits().xmin, 1e-3);
+    EXPECT_EQ(window->Limits().ymax, 50);
+    EXPECT_EQ(window->GraphTitle(), "Edited");
+    EXPECT_EQ(window->PlotArea()->axisMode, kAxisManual);
+    ASSERT_TRUE(kit::TestDriver::Screenshot(window, PicturePath("graph-window-manual.png")));
+
+    // Reopened: Manual with the same values; Cancel changes nothing; closing the graph window
+    // takes the dialog with it.
+    window->Event(UI_EVENT(CMD_EDIT_AXES));
+    driver.RunUntilIdle();
+    dialog = window->AxisDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Mode(), kAxisManual);
+    EXPECT_EQ(dialog->LimitField(3)->Value(), 50);
+    const std::size_t before = windows().Windows().size();
+    delete window;
+    driver.RunUntilIdle();
+    EXPECT_EQ(windows().Windows().size(), before - 2);
+}
+
+TEST_F(GraphWindowTest, PrintsToAPdfPrinter) {
+    GraphWindow* window = Open();
+    const std::string pdf = PicturePath("graph-window-printed.pdf");
+    std::filesystem::remove(pdf);
+    platform::SetPrintDialogOverride(platform::PrintDialogOverride::PdfFile, pdf);
+    EXPECT_EQ(window->Print(), 0);
+    EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+    platform::SetPrintDialogOverride(platform::PrintDialogOverride::Cancel);
+    EXPECT_EQ(window->Print(), 1000);
+    EXPECT_TRUE(driver.Reports().empty());
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+// Graphs of real data objects drawn by the renderers on screen-like images (PNG files for a
+// person to look at in build/tests/graphics/pictures/) and printed to PDF, read back through
+// pdftoppm; and the hostile cases, each of which ends with a picture.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "graphics/CurveSmoothing.h"
+#include "graphics/PlotData.h"
+#include "graphics/Renderers.h"
+#include "platform/DeviceContext.h"
+#include "platform/PrinterDevice.h"
+#include "tests/graphics/GraphicsFixtures.h"
+#include "tests/support/ScratchDirectory.h"
+#include "vgl/Device.h"
+#include "vgl/Lines.h"
+
+namespace graphicstest {
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 500;
+const platform::Rgb kGreen{0, 255, 0};
+const platform::Rgb kRed{255, 0, 0};
+const platform::Rgb kCyan{0, 255, 255};
+const platform::Rgb kYellow{255, 255, 0};
+
+std::string PicturePath(const std::string& name) {
+    const std::filesystem::path dir =
+        std::filesystem::path(TAVRIX_BINARY_DIR) / "tests/graphics/pictures";
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
+
+/// A graph on a black screen-like image, drawn as the plot area draws it.
+struct Picture {
+    PlotData data;
+    int kind = kXYPlot;
+    std::unique_ptr<platform::DeviceContext> context;
+    double upc = 0;
+
+    GraphView View() {
+        return GraphView{&data.series, &data.graphTitle, &data.xTitle,
+                         &data.yTitle, &data.limits,     kind};
+    }
+    int Draw(const std::string& png) {
+        context = platform::DeviceContext::CreateImage(kWidth, kHeight, platform::Rgb{0, 0, 0});
+        const int status = RenderGraph(View(), context.get(), kWidth - 1, kHeight - 1, 0);
+        const vgl_driver2_measures m = vgl_driver2_metrics(
+            context->GetDeviceCaps(platform::HORZRES), context->GetDeviceCaps(platform::VERTRES),
+            context->GetDeviceCaps(platform::HORZSIZE), context->GetDeviceCaps(platform::VERTSIZE),
+            kWidth - 1, kHeight - 1);
+        upc = m.xUnitsPerCm;
+        if (!png.empty()) context->SavePng(PicturePath(png));
+        return status;
+    }
+    // Whether colour c is within 4 pixels of the data point (x, y) of the last frame.
+    bool InkNear(double x, double y, platform::Rgb c) const {
+        double px = 0, py = 0;
+        vgl_data_to_page(x, y, &px, &py);
+        const int col = vgl_round(px * upc), row = (kHeight - 2) - vgl_round(py * upc);
+        for (int dx = -4; dx <= 4; ++dx)
+            for (int dy = -4; dy <= 4; ++dy)
+                if (context->PixelAt(col + dx, row + dy) == c) return true;
+        return false;
+    }
+    int Count(platform::Rgb c) const {
+        int n = 0;
+        for (int x = 0; x < kWidth; x += 2)
+            for (int y = 0; y < kHeight; y += 2) n += context->PixelAt(x, y) == c ? 1 : 0;
+        return n;
+    }
+};
+
+class Graphs : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        scratch_ = new tavrix_test::ScratchDirectory("graphics-renderers");
+        objects_ = new std::vector<DataObject>(4);
+        std::string error;
+        ASSERT_TRUE(MakeDataObject(CarbonateTitration(200), *scratch_ / "t", Obj(0), error))
+            << error;
+        ASSERT_TRUE(MakeDataObject(TwoWayAnalysis(8, 4), *scratch_ / "w", Obj(1), error)) << error;
+        ASSERT_TRUE(MakeDataObject(SingleWater(), *scratch_ / "s", Obj(2), error)) << error;
+        ASSERT_TRUE(MakeDataObject(FieldSamples(1), *scratch_ / "f", Obj(3), error)) << error;
+    }
+    static void TearDownTestSuite() {
+        delete objects_;
+        delete scratch_;
+    }
+    void SetUp() override { vgl_close_device(); }
+    static DataObject& Obj(int i) { return (*objects_)[static_cast<std::size_t>(i)]; }
+    std::string File() const { return *scratch_ / "plot.xxx"; }
+
+    // Writes and reads an X-Y graph of the named species of a component.
+    PlotData XY(const DataObject& object, int componentId, int unit,
+                const std::vector<std::string>& species) {
+        const int c = ComponentIndex(object, componentId);
+        GraphExtractRequest request = ExtractRequest(object, c);
+        std::vector<int> ticks(request.entries.size(), 0);
+        for (const std::string& s : species) {
+            const int i = EntryIndex(object, c, s);
+            EXPECT_GE(i, 0) << s;
+            if (i >= 0) ticks[static_cast<std::size_t>(i)] = 1;
+        }
+        PlotData data;
+        EXPECT_TRUE(WriteXYPlotData(request, File(), c, unit, 0, ticks, PlotLimits{}, "Graph"));
+        EXPECT_TRUE(ReadPlotDataFile(File(), kXYPlot, data));
+        ComputeAxisRanges(kXYPlot, data.series, data.limits.xmin, data.limits.xmax,
+                          data.limits.ymin, data.limits.ymax);
+        return data;
+    }
+
+    static tavrix_test::ScratchDirectory* scratch_;
+    static std::vector<DataObject>* objects_;
+};
+
+tavrix_test::ScratchDirectory* Graphs::scratch_ = nullptr;
+std::vector<DataObject>* Graphs::objects_ = nullptr;
+
+TEST_F(Graphs, ATitrationJoinedAndSmoothed) {
+    Picture p;
+    p.data = XY(Obj(0), 3, 2, {"H(+)", "OH"});
+    ASSERT_EQ(p.data.series.size(), 2u);
+    p.data.graphTitle = "Carbonate water titrated with NaOH";
+    ASSERT_EQ(p.Draw("titration-joined.png"), 0);
+    EXPECT_EQ(vgl_current_device(), 0);
+    const GraphSeries& h = p.data.series[0];
+    for (int i : {0, 60, 120, 199})
+        EXPECT_TRUE(
+            p.InkNear(h.x[static_cast<std::size_t>(i)], h.y[static_cast<std::size_t>(i)], kGreen))
+            << i;
+    EXPECT_TRUE(p.InkNear(h.x[199], p.data.series[1].y[199], kRed));
+    EXPECT_EQ(p.context->PixelAt(1, 1), (platform::Rgb{0, 0, 0}));
+    EXPECT_GT(p.Count(kCyan), 200);  // the frame
+
+    for (GraphSeries& s : p.data.series) {
+        s.lineType = 3;
+        s.pointsOn = 0;
+    }
+    ASSERT_EQ(p.Draw("titration-smoothed.png"), 0);
+    FftSmoother smooth(h.y.data(), 200);
+    EXPECT_TRUE(p.InkNear(h.x[100], smooth.Result()[100], kGreen));
+}
+
+TEST_F(Graphs, ATwoWayObjectHasOneSeriesPerSecondValue) {
+    const DataObject& object = Obj(1);
+    const int ca = ComponentIndex(object, 16);
+    GraphExtractRequest request = ExtractRequest(object, ca);
+    Picture p;
+    ASSERT_EQ(WriteTwoWayPlotData(request, File(), ca, 4, EntryIndex(object, ca, "CaCO3"),
+                                  PlotLimits{}, "Two-way: CaCO3 by log K"),
+              0);
+    ASSERT_TRUE(ReadPlotDataFile(File(), kXYPlot, p.data));
+    ASSERT_EQ(p.data.series.size(), 4u);
+    ComputeAxisRanges(kXYPlot, p.data.series, p.data.limits.xmin, p.data.limits.xmax,
+                      p.data.limits.ymin, p.data.limits.ymax);
+    ASSERT_EQ(p.Draw("two-way.png"), 0);
+    const platform::Rgb colours[] = {kGreen, kRed, kCyan, kYellow};
+    for (int s = 0; s < 4; ++s)
+        EXPECT_TRUE(p.InkNear(p.data.series[0].x[7],
+                              p.data.series[static_cast<std::size_t>(s)].y[7], colours[s]))
+            << s;
+}
+
+TEST_F(Graphs, ASpeciationBarChart) {
+    const DataObject& object = Obj(2);
+    const int co3 = ComponentIndex(object, 23);
+    Picture p;
+    p.kind = kBarChart;
+    ASSERT_TRUE(WriteBarChartData(ExtractRequest(object, co3), File(), co3, 0, PlotLimits{},
+                                  "CO3 species"));
+    ASSERT_TRUE(ReadPlotDataFile(File(), kBarChart, p.data));
+    ComputeAxisRanges(kBarChart, p.data.series, p.data.limits.xmin, p.data.limits.xmax,
+                      p.data.limits.ymin, p.data.limits.ymax);
+    ASSERT_EQ(p.Draw("bar-chart.png"), 0);
+    for (const GraphSeries& bar : p.data.series) {
+        if (bar.y[0] < 5) continue;
+        // Hatch inside the bar, its name in yellow left of it.
+        EXPECT_TRUE(p.InkNear(bar.y[0] / 2, bar.x[0] + 0.25, kGreen)) << bar.name;
+    }
+    EXPECT_GT(p.Count(kYellow), 20);
+}
+
+TEST_F(Graphs, ACumulativePlotReachesTheWhole) {
+    Picture p;
+    p.data = XY(Obj(0), 23, 4, {"CO3", "HCO3", "H2CO3"});
+    ASSERT_EQ(p.data.series.size(), 3u);
+    p.data.series[0].cumulative = 1;
+    p.data.limits = PlotLimits{0, 6e-3, 0, 120};
+    p.data.graphTitle = "Carbonate species, cumulative";
+    ASSERT_EQ(p.Draw("cumulative.png"), 0);
+    // The last curve is the sum of all three: 100 per cent everywhere.
+    for (int i : {10, 100, 190})
+        EXPECT_TRUE(p.InkNear(p.data.series[0].x[static_cast<std::size_t>(i)], 100, kCyan)) << i;
+}
+
+TEST_F(Graphs, ATitrationPrintedToPdf) {
+    Picture p;
+    p.data = XY(Obj(0), 3, 2, {"H(+)", "OH"});
+    const std::string pdf = PicturePath("titration-printed.pdf");
+    auto printer = platform::PrinterDevice::CreatePdf(pdf);
+    ASSERT_NE(printer, nullptr);
+    ASSERT_GT(printer->StartDoc("graph"), 0);
+    platform::DeviceContext* dc = printer->Context();
+    ASSERT_EQ(RenderGraph(p.View(), dc, dc->GetDeviceCaps(platform::HORZRES),
+                          dc->GetDeviceCaps(platform::VERTRES), 1),
+              0);
+    ASSERT_GT(printer->EndDoc(), 0);
+    tavrix_test::ScratchDirectory dir("graphics-pdf");
+    const std::string prefix = dir / "page";
+    ASSERT_EQ(
+        std::system(("pdftoppm -r 40 -png -singlefile '" + pdf + "' '" + prefix + "'").c_str()), 0);
+    QImage page(QString::fromStdString(prefix + ".png"));
+    ASSERT_FALSE(page.isNull());
+    page.save(QString::fromStdString(PicturePath("titration-printed.png")));
+    // Ink in the band of 20 to 70 per cent of the page height, none in the bottom fifth's lower
+    // half.
+    auto inkInRows = [&page](double from, double to) {
+        int ink = 0;
+        for (int y = static_cast<int>(from * page.height());
+             y < static_cast<int>(to * page.height()); ++y)
+            for (int x = 0; x < page.width(); ++x) ink += qGray(page.pixel(x, y)) < 160 ? 1 : 0;
+        return ink;
+    };
+    EXPECT_GT(inkInRows(0.3, 0.8), 500);
+    EXPECT_EQ(inkInRows(0.9, 1.0), 0);
+}
+
+// The hostile cases: each draws a picture and ends.
+TEST_F(Graphs, HostileCasesEndWithAPicture) {
+    struct Case {
+        const char* name;
+        int points;
+        unsigned char lineType;
+        PlotLimits limits;
+    };
+    const Case cases[] = {
+        {"spline-equal-x-limits", 50, 2, {3, 3, 0, 1}},
+        {"spline-reversed-limits", 50, 2, {5, 1, 0, 1}},
+        {"smoother-10000-points", 10000, 3, {0, 10000, -2, 2}},
+        {"spline-one-point", 1, 2, {9999, 10, 0, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture p;
+        GraphSeries s;
+        s.points = c.points;
+        for (int i = 0; i < c.points; ++i) {
+            s.x.push_back(c.points - i);  // descending X
+            s.y.push_back(std::sin(i * 0.01) + 0.3 * ((i * 7919) % 13) / 13.0);
+        }
+        s.lineType = c.lineType;
+        s.pointsOn = c.points < 100;
+        p.data.series = {s};
+        p.data.graphTitle = c.name;
+        p.data.limits = c.limits;
+        ComputeAxisRanges(kXYPlot, p.data.series, p.data.limits.xmin, p.data.limits.xmax,
+                          p.data.limits.ymin, p.data.limits.ymax);
+        ASSERT_EQ(p.Draw(std::string("hostile-") + c.name + ".png"), 0);
+        EXPECT_GT(p.Count(kCyan), 100);
+    }
+    // A one-sample field-data object, as joined line and spline.
+    Picture field;
+    field.data = XY(Obj(3), 16, 4, {"Ca(2+)"});
+    ASSERT_EQ(field.data.series[0].points, 1);
+    field.data.series[0].lineType = 2;
+    ASSERT_EQ(field.Draw("hostile-field-one-sample.png"), 0);
+    EXPECT_TRUE(field.InkNear(field.data.series[0].x[0], field.data.series[0].y[0], kGreen));
+}
+
+TEST_F(Graphs, ARendererThatCannotOpenItsDeviceDrawsNothingAndClosesNothing) {
+    auto other = platform::DeviceContext::CreateImage(101, 101);
+    vgl_device_params params{other.get(), 101, 101, 2.5, 2.5};
+    int status = -1;
+    vgl_open_device(3, &params, &status);
+    ASSERT_EQ(status, 0);
+    Picture p;
+    p.data = XY(Obj(0), 3, 2, {"H(+)"});
+    EXPECT_EQ(p.Draw(""), 4);
+    EXPECT_EQ(vgl_current_device(), 3);  // the other drawer's device stays open
+    vgl_close_device();
+    EXPECT_EQ(p.Count(kCyan), 0);
+    for (int x = 0; x < 101; ++x) EXPECT_EQ(other->PixelAt(x, 50), (platform::Rgb{255, 255, 255}));
+}
+
+}  // namespace
+}  // namespace graphicstest
+
+int main(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

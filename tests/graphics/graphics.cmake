@@ -1,0 +1,27 @@
+# The graphics: smoothing and spline, plot data, renderers and the windows.
+tavrix_test(graphics_smoothing
+  SOURCES CurveSmoothing_test.cpp
+  LIBS tavrix_graphics
+  TIMEOUT 60)
+tavrix_test(graphics_plot_data
+  SOURCES PlotData_test.cpp GraphicsFixtures.cpp ../calc/CalcFixtures.cpp ../engine/EngineTestSupport.cpp
+  LIBS tavrix_graphics csolver
+  TIMEOUT 300)
+target_compile_definitions(graphics_plot_data PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
+tavrix_test(graphics_renderers NO_MAIN
+  SOURCES Renderers_test.cpp GraphicsFixtures.cpp ../calc/CalcFixtures.cpp ../engine/EngineTestSupport.cpp
+  LIBS tavrix_graphics csolver Qt6::Gui Qt6::PrintSupport
+  TIMEOUT 300)
+target_compile_definitions(graphics_renderers PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
+# Plotting a 9999-observation object with smoothing (built, never run by ctest).
+add_executable(graphics_benchmark
+  ${CMAKE_CURRENT_LIST_DIR}/Graphics_benchmark.cpp ${CMAKE_CURRENT_LIST_DIR}/GraphicsFixtures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../calc/CalcFixtures.cpp ${CMAKE_CURRENT_LIST_DIR}/../engine/EngineTestSupport.cpp)
+target_link_libraries(graphics_benchmark PRIVATE tavrix_graphics csolver tavrix_test_support benchmark::benchmark Qt6::Gui)
+target_compile_definitions(graphics_benchmark PRIVATE
+  TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}" TAVRIX_TESTDATA_DIR="${CMAKE_CURRENT_LIST_DIR}/testdata"
+  TAVRIX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+tavrix_test(graphics_windows NO_MAIN
+  SOURCES GraphWindow_test.cpp
+  LIBS tavrix_graphics tavrix_kit tavrix_kit_testmain
+  TIMEOUT 120)
