@@ -160,15 +160,8 @@ void Co2WizardWindow::EstimateTotalCarbonate() {
 
 void Co2WizardWindow::Accept() {
     Capture();
-    int row = wizard::FindSpecies(problem_, WizardSpecies::kCo2Gas,
-                                  wasOpen_ ? kSpeciesFixed : kSpeciesNotConsidered);
-    if (row < 0 && !foundAtBuild_) {
-        row = wizard::InsertSpecies(problem_, WizardSpecies::kCo2Gas);
-        if (row < 0) {
-            TellTableFull(WizardSpecies::kCo2Gas);
-            return;
-        }
-    }
+    const int row = LocateOnOk(WizardSpecies::kCo2Gas, wasOpen_, foundAtBuild_);
+    if (row == kTableFull) return;
     const int column = wizard::ColumnOf(problem_.components, kCarbonateId);
     problem_.components.totals[column] = isOpen_ ? 0.0 : totalCo3Value_;
     if (row < 0) return;

@@ -91,15 +91,8 @@ EVENT_TYPE PhWizardWindow::Event(const UI_EVENT& event) {
 
 void PhWizardWindow::Accept() {
     Capture();
-    int row = wizard::FindSpecies(problem_, WizardSpecies::kPh,
-                                  wasSupplied_ ? kSpeciesFixed : kSpeciesNotConsidered);
-    if (row < 0 && !foundAtBuild_) {
-        row = wizard::InsertSpecies(problem_, WizardSpecies::kPh);
-        if (row < 0) {
-            TellTableFull(WizardSpecies::kPh);
-            return;
-        }
-    }
+    const int row = LocateOnOk(WizardSpecies::kPh, wasSupplied_, foundAtBuild_);
+    if (row == kTableFull) return;
     const int column = wizard::ColumnOf(problem_.components, kProtonId);
     problem_.components.totals[column] = !isSupplied_ && !electroneutrality_ ? totalHValue_ : 0.0;
     problem_.run.phByElectroneutrality = !isSupplied_ && electroneutrality_ ? 1 : 0;

@@ -34,21 +34,6 @@ const char* const kNoteLines[4] = {
     "these steps. See the User's Manual for more details.",
 };
 
-int TypeOfFixed(bool fixed) {
-    return fixed ? kSpeciesFixed : kSpeciesNotConsidered;
-}
-
-/// Finds a species in the type it had at build, inserting it when it was missing then; -1 when
-/// it is gone, or cannot be inserted (then *full is set).
-int Locate(const WizardProblem& problem, WizardSpecies which, bool fixedAtBuild, bool foundAtBuild,
-           bool* full) {
-    int row = wizard::FindSpecies(problem, which, TypeOfFixed(fixedAtBuild));
-    if (row >= 0 || foundAtBuild) return row;
-    row = wizard::InsertSpecies(problem, which);
-    if (row < 0) *full = true;
-    return row;
-}
-
 void Move(const WizardProblem& problem, int row, int move) {
     if (row < 0 || move == 0) return;
     problem.species.ChangeSpeciesType(row, move > 0 ? kSpeciesFixed : kSpeciesNotConsidered,
@@ -195,24 +180,17 @@ void RedoxWizardWindow::OnValueChanged(UIW_REAL* field) {
 
 void RedoxWizardWindow::Accept() {
     Capture();
-    bool full = false;
     const bool peFixed = (stateAtBuild_ & 1) != 0;
     const bool o2Fixed = (stateAtBuild_ & 2) != 0;
-    const int pe = Locate(problem_, WizardSpecies::kPe, peFixed, peFoundAtBuild_, &full);
-    if (full) {
-        TellTableFull(WizardSpecies::kPe);
-        return;
-    }
+    const int pe = LocateOnOk(WizardSpecies::kPe, peFixed, peFoundAtBuild_);
+    if (pe == kTableFull) return;
     if (pe >= 0 && state_ == kFixedPe) problem_.species.records[pe]->logK = peValue_;
     const Moves moves = kRedoxMoveTable[state_][stateAtBuild_];
     Move(problem_, pe, moves.pe);
 
     // The pe move shifts rows; the gas is looked up after it.
-    const int o2 = Locate(problem_, WizardSpecies::kO2Gas, o2Fixed, o2FoundAtBuild_, &full);
-    if (full) {
-        TellTableFull(WizardSpecies::kO2Gas);
-        return;
-    }
+    const int o2 = LocateOnOk(WizardSpecies::kO2Gas, o2Fixed, o2FoundAtBuild_);
+    if (o2 == kTableFull) return;
     if (o2 >= 0) {
         // Only the fixed gas carries a partial pressure; a gas left out gets its 1-atm constant.
         problem_.species.records[o2]->logK =

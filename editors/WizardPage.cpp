@@ -3,6 +3,7 @@
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/MessageTable.h"
+#include "model/SpeciesType.h"
 
 namespace {
 constexpr int kPageAdvancedFlags = 320;
@@ -91,6 +92,17 @@ void WizardPage::Tick(UIW_BUTTON* button, bool ticked) {
 
 void WizardPage::Tell(const std::string& text) const {
     if (gErrorSystem != nullptr) gErrorSystem->ReportError(windowManager, ERF_OK, text, kCaption);
+}
+
+int WizardPage::LocateOnOk(wizard::WizardSpecies which, bool fixedAtBuild,
+                           bool foundAtBuild) const {
+    int row =
+        wizard::FindSpecies(problem_, which, fixedAtBuild ? kSpeciesFixed : kSpeciesNotConsidered);
+    if (row >= 0 || foundAtBuild) return row;
+    row = wizard::InsertSpecies(problem_, which);
+    if (row >= 0) return row;
+    TellTableFull(which);
+    return kTableFull;
 }
 
 void WizardPage::TellTableFull(wizard::WizardSpecies which) const {

@@ -62,6 +62,11 @@ class WizardPage : public UIW_WINDOW {
     void Tell(const std::string& text) const;
     /// Tells that a species could not be added to the full species table.
     void TellTableFull(wizard::WizardSpecies which) const;
+    /// Answer of LocateOnOk when the species could not be inserted (the user was told).
+    static constexpr int kTableFull = -2;
+    /// OK's row of a page's species: looked up in the type it had at build (III when fixed, else
+    /// VI), inserted into Type VI when it was missing then; -1 when it has gone since.
+    int LocateOnOk(wizard::WizardSpecies which, bool fixedAtBuild, bool foundAtBuild) const;
 
     WizardProblem problem_;
     bool active_ = false;
