@@ -14,6 +14,7 @@
 #include "app/ProblemFileCommands.h"
 #include "model/TemporaryNames.h"
 #include "widgets/WindowSlots.h"
+#include "editors/CalculationWizardWindow.h"
 #include "editors/ComponentSelectionWindow.h"
 #include "editors/PersonalDatabaseWindow.h"
 #include "editors/TableauSwitchDialog.h"
@@ -397,6 +398,10 @@ EVENT_TYPE MainFrameWindow::Event(const UI_EVENT& event) {
             return 0;
         case CMD_AUTOPILOT:
             OpenAutoPilot();
+            return 0;
+        case CMD_WIZARD:
+            // Opened by the RunTime Manager; the tableau opens it with a shell of its own.
+            OpenCalculationWizard(WizardShell{});
             return 0;
         case CMD_STARTUP:
             UIW_WINDOW::Event(UI_EVENT(ZEV_MAXIMIZE));

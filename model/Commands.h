@@ -79,6 +79,15 @@ enum Command : int {
     CMD_TEMPERATURE_OFF = 10300,
     CMD_TEMPERATURE_ON = 10301,
 
+    // Calculation Wizard: opening it, and the choices of its pages.
+    CMD_PH_SUPPLIED = 10314,
+    CMD_PH_CALCULATED = 10315,
+    CMD_CO2_OPEN = 10317,
+    CMD_CO2_CLOSED = 10318,
+    CMD_REDOX_FIXED_PE = 10319,
+    CMD_REDOX_FIXED_O2 = 10320,
+    CMD_REDOX_NEITHER = 10321,
+
     // Buttons of the dialogs.
     CMD_ACCEPT = 10285,
     CMD_OK = 10290,

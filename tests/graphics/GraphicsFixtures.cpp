@@ -43,7 +43,7 @@ engine::Problem Water() {
     b.Species(2, 15016, "CaHCO3", 11.4, 0.0, {{enginetest::kCa, 1.0}, {kProton, 1.0}, {kCO3, 1.0}});
     b.Species(3, 500002, "pH", 8.0, 0.0, {{kProton, 1.0}});
     b.Species(6, 500003, "CO2 (g)", 18.147, 0.0, {{kWater, -1.0}, {kProton, 2.0}, {kCO3, 1.0}});
-    b.Options().ionicStrengthMode = 1;
+    b.Options().ionicStrengthMode = engine::IonicStrengthMode::kComputed;
     b.Options().massBalanceEpsilon = 1e-10;
     b.Options().ionicStrengthEpsilon = 1e-10;
     return b.Problem();

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "editors/WizardSpecies.h"
+#include "kit/UIW_WINDOW.h"
+
+class UIW_BUTTON;
+class UIW_PROMPT;
+class UIW_REAL;
+
+/// A page of the Calculation Wizard: a window with a title (its tab text) that reads the problem
+/// when it is built and writes its settings into the problem only on CMD_OK.
+class WizardPage : public UIW_WINDOW {
+  public:
+    /// Width and height of a page in cells.
+    static constexpr int kWidth = 50;
+    static constexpr int kHeight = 13;
+
+    WizardPage(const char* title, const WizardProblem& problem);
+
+    /// CMD_OK writes the settings (when the page is active); the rest to the kit window.
+    EVENT_TYPE Event(const UI_EVENT& event) override;
+
+    /// True when the problem has the components the page needs.
+    bool IsActive() const { return active_; }
+    /// The notice shown by an inactive page ("" when active).
+    const std::string& Notice() const { return notice_; }
+
+  protected:
+    /// A value field with its prompt.
+    struct ValueField {
+        UIW_PROMPT* prompt = nullptr;
+        UIW_REAL* field = nullptr;
+    };
+
+    /// Writes the page's settings into the problem.
+    virtual void Accept() = 0;
+
+    /// Makes the page show only a notice.
+    void ShowNotice(const char* text);
+    /// A radio button or check box (at mini-cells) that sends the page command when chosen.
+    UIW_BUTTON* MakeChoice(int left, int top, int width, const char* text, int btFlags,
+                           EVENT_TYPE command);
+    /// A check box (at mini-cells) that calls onChange when ticked or cleared.
+    UIW_BUTTON* MakeCheckBox(int left, int top, int width, const char* text,
+                             std::function<void()> onChange);
+    /// Adds a prompt at (left, top) in mini-cells and a real field at (left, top) in cells.
+    ValueField MakeField(int promptLeft, int promptTop, const char* text, int fieldLeft,
+                         int fieldTop, const char* range, int nmFlags, double value,
+                         USER_FUNCTION edit = {});
+    /// Shows a value in a field, the field enabled or not and its prompt in the wizard's or the
+    /// dimmed palette.
+    static void ShowField(const ValueField& value, double shown, bool on);
+    /// Enables or disables a control, the prompt shown in the wizard's or the dimmed palette.
+    static void Enable(UI_WINDOW_OBJECT* object, bool on);
+    static void ShowPrompt(UIW_PROMPT* prompt, bool on);
+    /// Ticks or clears a check box or radio button without calling anything.
+    static void Tick(UIW_BUTTON* button, bool ticked);
+    /// Shows a message with OK (the page's own range checks).
+    void Tell(const std::string& text) const;
+    /// Tells that a species could not be added to the full species table.
+    void TellTableFull(wizard::WizardSpecies which) const;
+    /// Answer of LocateOnOk when the species could not be inserted (the user was told).
+    static constexpr int kTableFull = -2;
+    /// OK's row of a page's species: looked up in the type it had at build (III when fixed, else
+    /// VI), inserted into Type VI when it was missing then; -1 when it has gone since.
+    int LocateOnOk(wizard::WizardSpecies which, bool fixedAtBuild, bool foundAtBuild) const;
+
+    WizardProblem problem_;
+    bool active_ = false;
+
+  private:
+    std::string notice_;
+};

@@ -1,0 +1,21 @@
+# The Calculation Wizard: its chemistry without windows, its pages run headless through the kit's
+# test driver over the generated database, and problems set with it solved by the engine.
+tavrix_test(editors_wizard_chemistry
+  SOURCES WizardChemistry_test.cpp
+  LIBS tavrix_editors)
+tavrix_test(editors_wizard NO_MAIN
+  SOURCES CalculationWizard_test.cpp
+  LIBS tavrix_editors tavrix_kit_testmain)
+foreach(given tavrix_therm_database tavrix_startup_images)
+  if(TARGET ${given})
+    add_dependencies(editors_wizard ${given})
+  endif()
+endforeach()
+tavrix_test(editors_wizard_engine NO_MAIN
+  SOURCES WizardEngine_test.cpp ../engine/SolveHelper.cpp ../engine/EngineTestSupport.cpp
+  LIBS tavrix_editors tavrix_kit_testmain csolver_internal)
+foreach(given tavrix_therm_database tavrix_startup_images)
+  if(TARGET ${given})
+    add_dependencies(editors_wizard_engine ${given})
+  endif()
+endforeach()
