@@ -295,6 +295,19 @@ void MainFrameWindow::OpenTableau(int speciesType) {
     }
     TableauShell shell;
     shell.closed = [this] { RestoreMenuItems(MASK_EDITOR); };
+    shell.openWizard = [this] {
+        WizardShell wizard;
+        // The tableau stores its tables as it closes, and comes back after the wizard's OK.
+        wizard.storeAndCloseTableau = [this]() -> int {
+            UI_WINDOW_OBJECT* tableau = Get(TableauWindow::kStringId);
+            if (tableau == nullptr || tableau == this) return 0;
+            const int type = gCurrentTableauType;
+            RemoveChild(tableau);
+            return type;
+        };
+        wizard.reopenTableau = [this](int type) { OpenTableau(type); };
+        OpenCalculationWizard(std::move(wizard));
+    };
     GreyMenuItems(MASK_EDITOR);
     AddEditorChild(new TableauWindow(speciesType, std::move(shell)));
 }

@@ -4,6 +4,7 @@
 
 #include "app/HelpSystem.h"
 #include "app/MainFrameWindow.h"
+#include "editors/CalculationWizardWindow.h"
 #include "editors/TableauSwitchDialog.h"
 #include "editors/TableauWindow.h"
 #include "model/Commands.h"
@@ -102,6 +103,28 @@ TEST_F(TableauMenuTest, TheSwitchOpensOnceAndItsYesOpensTheOfferedTableau) {
     EXPECT_EQ(gDataWindows[kTableauSwitchSlot], nullptr);
     ASSERT_NE(Tableau(), nullptr);
     EXPECT_EQ(Tableau()->SpeciesType(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableauMenuTest, TheWizardButtonClosesTheStoredTableauAndItsOkBringsItBack) {
+    TestDriver driver;
+    driver.Queue(CMD_TABLEAU_AQUEOUS);
+    driver.RunUntilIdle();
+    ASSERT_NE(Tableau(), nullptr);
+    TestDriver::Click(TestDriver::FindByText(Tableau(), "Wizard"));
+    driver.RunUntilIdle();
+    auto* wizard = dynamic_cast<CalculationWizardWindow*>(gDataWindows[kCalculationWizardSlot]);
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_NE(Tableau(), nullptr) << "the tableau stays while the wizard is open";
+    TestDriver::Click(TestDriver::FindByText(wizard, "&OK"));
+    driver.RunUntilIdle();
+    EXPECT_EQ(gDataWindows[kCalculationWizardSlot], nullptr);
+    ASSERT_NE(Tableau(), nullptr) << "the tableau is back after the wizard's OK";
+    EXPECT_EQ(Tableau()->SpeciesType(), 2);
+    EXPECT_TRUE(driver.Reports().empty());
 }
 
 }  // namespace
