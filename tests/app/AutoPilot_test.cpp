@@ -281,12 +281,7 @@ TEST_F(AutoPilotTest, SystemMenuCannotSizeMinimiseOrMaximise) {
     EXPECT_NE(pilot->woAdvancedFlags & WOAF_NO_SIZE, 0);
 }
 
-// The kit does not yet keep the size of a window with WOAF_NO_SIZE against the mouse; switch
-// this on when it does.
-constexpr bool kKitHonoursNoSize = false;
-
 TEST_F(AutoPilotTest, MouseCannotResizeTheAutoPilot) {
-    if (!kKitHonoursNoSize) GTEST_SKIP() << "the kit does not honour WOAF_NO_SIZE yet";
     SetProgress("1110");
     AutoPilotWindow* pilot = Open();
     ASSERT_NE(pilot, nullptr);
