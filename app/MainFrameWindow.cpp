@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/AutoPilotWindow.h"
+#include "app/CalcShellHook.h"
 #include "app/Commands.h"
 #include "app/MenuMasks.h"
 #include "app/PreferencesWindow.h"
@@ -125,10 +126,12 @@ MainFrameWindow::MainFrameWindow()
     GreyMenuItems(MASK_NO_COMPONENTS);
     SetProblemCommandShell(
         {[this](int mask) { ToggleMenuItems(mask); }, [] { ShowSaveProgress(); }});
+    InstallFrameCalcShell(this);
 }
 
 MainFrameWindow::~MainFrameWindow() {
     SetProblemCommandShell({});
+    RemoveFrameCalcShell();
     if (gMainFrame == this) gMainFrame = nullptr;
 }
 
@@ -346,8 +349,14 @@ EVENT_TYPE MainFrameWindow::Event(const UI_EVENT& event) {
             AddTopLevel(new PreferencesWindow());
             return 0;
         case CMD_MULTIRUN_MANAGER:
-        case CMD_CALCULATE:
             if (!HasSelectedComponent()) ShowCommandMessage(MSG_NEEDS_COMPONENT);
+            return 0;
+        case CMD_CALCULATE:
+            if (!HasSelectedComponent()) {
+                ShowCommandMessage(MSG_NEEDS_COMPONENT);
+            } else {
+                OpenRunTimeManager(this);
+            }
             return 0;
         case CMD_HELP_TOPICS:
             if (gHelpSystem != nullptr)

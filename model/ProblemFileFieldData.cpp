@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "model/CFile.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kLineBufferSize = 500;
 constexpr int kMaxFieldValues = kMaxProblemComponents;
 constexpr double kZeroStandIn = 1e-18;
 
@@ -37,20 +37,17 @@ std::string ConvertLine(const char* text) {
 
 bool ConvertFieldDataFile(const std::string& fieldDataPath, const std::string& pointsPath) {
     ProblemFileCLocale cLocale;
-    FilePointer input(std::fopen(fieldDataPath.c_str(), "r"));
+    std::ifstream input(fieldDataPath, std::ios::binary);
     if (!input) return false;
     FilePointer output(std::fopen(pointsPath.c_str(), "w"));
     if (!output) return false;
     bool ok = true;
-    char line[kLineBufferSize];
-    while (ok) {
-        line[0] = '\0';
-        if (std::fgets(line, sizeof line, input.get()) == nullptr) break;
-        std::string converted = ConvertLine(line);
+    // Whole lines, however long: a line read in pieces would become several observations.
+    for (std::string line; ok && std::getline(input, line);) {
+        std::string converted = ConvertLine(line.c_str());
         ok = std::fputs(converted.c_str(), output.get()) >= 0;
-        if (std::feof(input.get())) break;
     }
-    if (std::ferror(input.get())) ok = false;
+    if (input.bad()) ok = false;
     if (std::fclose(output.release()) != 0) ok = false;
     if (!ok) std::remove(pointsPath.c_str());
     return ok;

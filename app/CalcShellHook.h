@@ -1,0 +1,15 @@
+#pragma once
+
+class MainFrameWindow;
+
+/// Installs the shell through which the run's data path reaches the frame: its messages and
+/// questions go to the error reporter, its progress and notices to centred top-level windows, the
+/// run log to the frame's run-log window.
+void InstallFrameCalcShell(MainFrameWindow* frame);
+
+/// Removes it again (the frame is going).
+void RemoveFrameCalcShell();
+
+/// Model > Calculate: opens the RunTime Manager in the frame (once; an open one comes to the
+/// front).
+void OpenRunTimeManager(MainFrameWindow* frame);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+/// Species ids and values the engine writes into a result file ("1dex.<component id>").
+constexpr int kResultLineLength = 83;           ///< characters of a result line before "\n"
+constexpr long kResultDataOffset = 6;           ///< the count line "%5d\n" ends at byte 6
+constexpr int kMaxLinesPerObservation = 405;    ///< species with a coefficient + 3 + 1, at most
+constexpr double kMissingResultValue = 9999.0;  ///< stands for a value the engine has not got
+constexpr int kPseudoLineType = 7;              ///< the engine's total/sorbed/dissolved lines
+constexpr int kResultValueCount = 5;            ///< conc, log C, log K, % of total, coefficient
+constexpr int kResultNameLength = 20;           ///< species name in positions 13 to 32
+
+/// One result line, cut out of its 83 characters by position.
+struct EngineResultLine {
+    int observation = 0;         ///< 1-based observation number
+    std::int64_t speciesId = 0;  ///< species id (or a pseudo id for type 7)
+    std::string name;            ///< the 20-character name, trailing blanks kept
+    int type = 0;                ///< species type 1 to 6, or 7 for the pseudo lines
+    double values[kResultValueCount] = {};
+};
+
+/// The sort of a block: type first, ids ascending within a type.
+bool ResultLineBefore(const EngineResultLine& a, const EngineResultLine& b);
+
+/// Cuts one line of a result file (line end removed); false, with the reason, when a field does
+/// not hold what its position must.
+bool ParseResultLine(const std::string& text, EngineResultLine& line, std::string& why);
+
+/// "1dex." followed by the component id.
+std::string ResultFileName(int componentId);
+
+/// A result file read block by block: the count line, then one block of L lines per observation.
+class EngineResultFile {
+  public:
+    /// Outcome of reading one block.
+    enum class Block { kRead, kEnd, kDamaged };
+
+    /// Opens the file and reads its count line; false, with a message naming the file, when it
+    /// cannot be opened or the count is not 1 to 405.
+    bool Open(const std::string& path, std::string& error);
+    /// Lines per observation (the count line).
+    int LinesPerObservation() const { return count_; }
+    /// Reads the next block, sorted; kEnd at the end of the file, kDamaged (with a message naming
+    /// the file and line) for a block cut short, a damaged line, or lines of another observation
+    /// than the block's (a count line that does not fit the blocks).
+    Block ReadBlock(std::vector<EngineResultLine>& block, std::string& error);
+    /// Goes back to the first block.
+    bool Rewind();
+
+  private:
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    std::string path_;
+    int count_ = 0;
+    long lineNumber_ = 1;
+    int expectedObservation_ = 1;
+};

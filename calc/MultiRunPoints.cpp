@@ -1,0 +1,142 @@
+#include "calc/MultiRunPoints.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "model/ComponentTable.h"
+#include "model/MessageTable.h"
+#include "model/MultiRunSettings.h"
+#include "model/ProblemFileCLocale.h"
+#include "model/RunConfiguration.h"
+#include "model/SpeciesTable.h"
+#include "model/TemporaryNames.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+constexpr double kZeroTotalStandIn = 1e-18;
+constexpr const char* kValueFormat = "%-#12.3lE";
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+double NonZero(double value) {
+    return value == 0.0 ? kZeroTotalStandIn : value;
+}
+
+// The ranges of variables 1 to 3 (index 0 unused), later sources overwriting earlier ones.
+std::vector<MultiRunPointRange> GatherRanges() {
+    std::vector<MultiRunPointRange> ranges(kMaxMultiRunVariables + 1);
+    auto put = [&ranges](int variable, const MultiRunPointRange& range) {
+        if (variable >= 1 && variable <= kMaxMultiRunVariables) ranges[variable] = range;
+    };
+    for (const MultiRunVariable& v : gMultiRunSettings.specialVariables)
+        if (v.variable != 0) put(v.variable, {v.start, v.end, v.points, false, false});
+    for (int c = 0; c < gComponentTable.selectedCount && c < kMaxProblemComponents; ++c) {
+        const MultiRunVariable& v = gMultiRunSettings.componentVariables[c];
+        if (v.variable != 0)
+            put(v.variable, {NonZero(v.start), NonZero(v.end), v.points, true,
+                             gComponentTable.componentIds[c] == kProtonId});
+    }
+    for (int row = 0; row <= gSpeciesTable.lastIndex; ++row) {
+        const SpeciesRecord* r = gSpeciesTable.records[row].get();
+        if (r != nullptr && r->logKVariable != 0)
+            put(r->logKVariable, {r->logKStart, r->logKEnd, r->logKPoints, false, false});
+    }
+    for (int row = 0; row <= gSpeciesTable.lastIndex; ++row) {
+        const SpeciesRecord* r = gSpeciesTable.records[row].get();
+        if (r != nullptr && r->deltaHVariable != 0)
+            put(r->deltaHVariable, {r->deltaHStart, r->deltaHEnd, r->deltaHPoints, false, false});
+    }
+    return ranges;
+}
+
+bool WriteLine(std::FILE* file, const std::vector<double>& values) {
+    for (double value : values)
+        if (std::fprintf(file, kValueFormat, value) < 0) return false;
+    return std::fputc('\n', file) != EOF;
+}
+
+}  // namespace
+
+std::string MultiRunPointsMessage(int result) {
+    switch (result) {
+        case kPointsWritten:
+            return "";
+        case kPointsTooManyObservations:
+            return "Error: A multirun analysis can have at most 9999 observations.  Reduce the "
+                   "number of points.";
+        case kPointsValueNotWritable:
+            return "Error: A MultiRun range has a start or end that is not a number.  Go to "
+                   "Multi_run Manager and Re-enter.";
+        case kPointsTwoWayThreeVariables:
+            return gMessageTable[MSG_TOO_MANY_VARIABLES];
+        default:
+            return result >= 0 && result < kMessageCount ? gMessageTable[result] : "";
+    }
+}
+
+double RangeValue(const MultiRunPointRange& range, int k) {
+    double value = range.end;
+    if (k < range.points - 1) {
+        const double step = (range.end - range.start) / (range.points - 1);
+        value = range.start + k * step;
+    }
+    if (range.componentTotal && (value == 0.0 || (value < 0.0 && !range.mayBeNegative)))
+        value = kZeroTotalStandIn;
+    return value;
+}
+
+int WriteMultiRunPointsTo(const std::string& path) {
+    const int n = gMultiRunSettings.variableCount;
+    if (n <= 0) return MSG_MULTIRUN_NO_VARIABLE;
+    const bool twoWay = gMultiRunSettings.kind == kTwoWayAnalysis;
+    if (n > kMaxMultiRunVariables || (twoWay && n > 2)) return kPointsTwoWayThreeVariables;
+    const std::vector<MultiRunPointRange> ranges = GatherRanges();
+    for (int v = 1; v <= n; ++v)
+        if (ranges[v].points < 2) return MSG_MULTIRUN_ZERO_POINTS;
+    for (int v = 1; v <= n; ++v)
+        if (ranges[v].start == ranges[v].end) return MSG_MULTIRUN_SAME_POINTS;
+    for (int v = 1; v <= n; ++v)
+        if (!std::isfinite(ranges[v].start) || !std::isfinite(ranges[v].end))
+            return kPointsValueNotWritable;
+    const long outer = twoWay && n == 2 ? ranges[2].points : 1;
+    const long inner = ranges[1].points;
+    if (inner * outer > kMaxRunObservations) return kPointsTooManyObservations;
+
+    ProblemFileCLocale cLocale;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "w"));
+    if (!file) return MSG_DEVICE_ERROR;
+    bool ok = true;
+    std::vector<double> values(static_cast<std::size_t>(n));
+    if (twoWay) {
+        for (long j = 0; j < outer && ok; ++j) {
+            for (long i = 0; i < inner && ok; ++i) {
+                values[0] = RangeValue(ranges[1], static_cast<int>(i));
+                if (n == 2) values[1] = RangeValue(ranges[2], static_cast<int>(j));
+                ok = WriteLine(file.get(), values);
+            }
+        }
+    } else {
+        for (long k = 0; k < inner && ok; ++k) {
+            for (int v = 1; v <= n; ++v)
+                values[static_cast<std::size_t>(v - 1)] =
+                    RangeValue(ranges[v], static_cast<int>(k));
+            ok = WriteLine(file.get(), values);
+        }
+    }
+    if (std::fclose(file.release()) != 0) ok = false;
+    if (!ok) {
+        platform::RemoveFile(path);
+        return MSG_DEVICE_ERROR;
+    }
+    return kPointsWritten;
+}
+
+int WriteMultiRunPoints() {
+    return WriteMultiRunPointsTo(
+        JoinDirectoryAndName(gRunConfiguration.outputPath, gPointsFileName));
+}

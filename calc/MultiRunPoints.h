@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+/// Most observations the engine takes (four digits of a result line).
+constexpr long kMaxRunObservations = 9999;
+
+/// Results of `WriteMultiRunPoints` besides the `gMessageTable` entries 5, 20, 21 and 22.
+enum MultiRunPointsResult : int {
+    kPointsWritten = 1,                 ///< the file was written
+    kPointsTooManyObservations = 100,   ///< the ranges make more than 9999 observations
+    kPointsTwoWayThreeVariables = 101,  ///< a two-way analysis of more than 2 variables
+    kPointsValueNotWritable = 102,  ///< a start or end that "%-#12.3lE" cannot carry (not finite)
+};
+
+/// The message of a result of `WriteMultiRunPoints` (empty for kPointsWritten).
+std::string MultiRunPointsMessage(int result);
+
+/// One variable's range, as gathered for the points file.
+struct MultiRunPointRange {
+    double start = 0.0;
+    double end = 0.0;
+    int points = 0;
+    bool componentTotal = false;  ///< a component total: never exactly 0
+    bool mayBeNegative = false;   ///< the total of H(+), which may be below 0
+};
+
+/// Value k (0-based) of a range: start + k x step, the last point exactly the end; a component
+/// total that would be 0 (or below, for any component but H(+)) is 1e-18.
+double RangeValue(const MultiRunPointRange& range, int k);
+
+/// Writes the points file of a titration or two-way analysis of the current problem to path:
+/// one line per observation, each value "%-#12.3lE". Returns 1, or 20 (no variable), 21 (a
+/// variable with fewer than 2 points), 22 (start equal to end), 100 (more than 9999
+/// observations), 101 (two-way of 3 variables), 102 (a range end not finite) before anything is
+/// written, or 5 when the file cannot be written (no file is left then).
+int WriteMultiRunPointsTo(const std::string& path);
+
+/// `WriteMultiRunPointsTo` the points file `gPointsFileName` of the Output Path.
+int WriteMultiRunPoints();

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// Most fields a table of the table kit can have.
+constexpr int kMaxTableFields = 254;
+/// Species columns a variables table keeps besides `Obs` and `Variables`.
+constexpr int kMaxVariablesColumns = kMaxTableFields - 2;
+/// Characters of a field name the table file keeps.
+constexpr int kStoredFieldNameLength = 10;
+
+/// Field names of the species table (`SpeciesResultTable`), in field order.
+inline constexpr const char* kSpeciesTableFields[] = {"Obs",  "SpeciesID", "Name",   "Type", "Conc",
+                                                      "LogC", "LogK",      "%Total", "Stoch"};
+/// Tags of the species table.
+inline constexpr const char* kObsTagName = "OBS_TAG";
+inline constexpr const char* kValTagName = "VAL_TAG";
+inline constexpr const char* kTypeTagName = "TYPE_TAG";
+
+/// What converting one result file gave.
+struct ConvertOutcome {
+    bool ok = false;
+    std::string error;            ///< why it failed (naming the file), when not ok
+    int linesPerObservation = 0;  ///< the result file's count line
+    int observations = 0;         ///< blocks converted
+    int speciesColumns = 0;       ///< species the variables table would need
+    int keptColumns = 0;          ///< species columns the variables table holds
+};
+
+/// One result file turned into its species table (one record per line, three tags) and its
+/// variables table (four records per observation, one column per species of the first block).
+/// Either both tables are written whole, or neither is left behind.
+class ResultFileConverter {
+  public:
+    /// The tables to make and the result file to read (paths).
+    ResultFileConverter(std::string speciesTable, std::string variablesTable,
+                        std::string resultFile);
+    /// Converts; the file must hold exactly `observations` blocks.
+    ConvertOutcome Convert(int observations);
+
+  private:
+    std::string speciesTable_;
+    std::string variablesTable_;
+    std::string resultFile_;
+};
+
+/// The variables-table column name of a species: the type character ("S" for solids, else the
+/// digit), a colon and the 20-character name.
+std::string VariablesColumnName(int type, const std::string& name);
+
+/// Makes names unique in their first 10 characters (the part a table keeps), in order: a name
+/// whose stored part is taken ends in "~2", "~3", ... instead.
+std::vector<std::string> UniqueFieldNames(const std::vector<std::string>& names);
+
+/// The MultiRun-table field name of a summary line's text: "T:" and the component, "L:" or "H:"
+/// and the species, else the first word of the name part (from the 11th character on); at most
+/// 20 characters.
+std::string MultiRunFieldName(const std::string& summaryText);
+
+/// Writes the MultiRun table: one B field per name, `rows` records, row r from the r-th line of
+/// the points file that holds numbers (its first values; null where a value is missing). False,
+/// with a message, when the points file cannot be read or the table cannot be written (no table
+/// left behind).
+bool WriteMultiRunTable(const std::string& tablePath, const std::vector<std::string>& fieldNames,
+                        const std::string& pointsFile, int rows, std::string& error);

@@ -1,0 +1,314 @@
+#include "calc/TvdDescriptor.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "model/ComponentTable.h"
+#include "model/RunConfiguration.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+constexpr int kMaxObservations = 9999;
+constexpr int kLastMultiRunKind = 3;
+constexpr int kMaxLinesPerObservation = 405;
+constexpr std::size_t kMaxTableNameLength = 24;
+constexpr std::size_t kMaxMultiRunNameLength = 19;
+constexpr double kRoomMargin = 1.05;
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Every blank-separated word of the line as a 64-bit integer; false for anything else.
+bool ReadIntegers(const std::string& line, std::vector<std::int64_t>& values) {
+    values.clear();
+    std::istringstream words(line);
+    for (std::string word; words >> word;) {
+        std::int64_t value = 0;
+        auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (ec != std::errc() || ptr != word.data() + word.size()) return false;
+        values.push_back(value);
+    }
+    return true;
+}
+
+class DescriptorParser {
+  public:
+    DescriptorParser(const std::string& text, TvdDescriptor& d) : lines_(SplitLines(text)), d_(d) {}
+
+    TvdStatus Parse(std::string& why);
+
+  private:
+    bool Numbers(std::size_t count, const char* what, std::vector<std::int64_t>& values,
+                 std::string& why) {
+        if (next_ >= lines_.size() || !ReadIntegers(lines_[next_], values) ||
+            (count != 0 && values.size() != count) || values.empty()) {
+            why = std::string("its ") + what + " line (line " + std::to_string(next_ + 1) +
+                  ") cannot be read";
+            return false;
+        }
+        ++next_;
+        return true;
+    }
+    bool Name(std::size_t longest, const char* what, std::string& name, std::string& why) {
+        if (next_ >= lines_.size() || !IsBareFileName(lines_[next_]) ||
+            lines_[next_].size() > longest) {
+            why = std::string("its ") + what + " (line " + std::to_string(next_ + 1) +
+                  ") is not a plain file name of this directory";
+            return false;
+        }
+        name = lines_[next_++];
+        return true;
+    }
+
+    std::vector<std::string> lines_;
+    TvdDescriptor& d_;
+    std::size_t next_ = 0;
+};
+
+TvdStatus DescriptorParser::Parse(std::string& why) {
+    std::vector<std::int64_t> v;
+    if (!Numbers(2, "start", v, why)) return TvdStatus::kDamaged;
+    if (v[0] < 1 || v[0] > kDescriptorVersion || v[1] < 0 || v[1] > kMaxObservations) {
+        why = "its version or observation count is out of range";
+        return TvdStatus::kDamaged;
+    }
+    d_.version = static_cast<int>(v[0]);
+    d_.observations = static_cast<int>(v[1]);
+    if (next_ >= lines_.size()) {
+        why = "it holds only the engine's start: the run was never imported";
+        return TvdStatus::kIncomplete;
+    }
+    if (d_.version <= 1) {
+        d_.kind = d_.observations != 1 ? 1 : 0;
+    } else {
+        if (!Numbers(1, "kind", v, why)) return TvdStatus::kDamaged;
+        if (v[0] < 0 || v[0] > kLastMultiRunKind) {
+            why = "its MultiRun kind is not 0 to 3";
+            return TvdStatus::kDamaged;
+        }
+        d_.kind = static_cast<int>(v[0]);
+    }
+    if (!Numbers(1, "table count", v, why)) return TvdStatus::kDamaged;
+    const std::int64_t tables = v[0];
+    if (!Numbers(0, "components", v, why)) return TvdStatus::kDamaged;
+    const std::int64_t n = v[0];
+    if (n < 0 || n > kMaxProblemComponents || static_cast<std::int64_t>(v.size()) != n + 1 ||
+        (tables != 0 && tables != 2 * n)) {
+        why = "its table and component counts do not agree";
+        return TvdStatus::kDamaged;
+    }
+    std::set<std::int64_t> ids;
+    for (std::int64_t i = 1; i <= n; ++i) {
+        if (v[i] < 1 || v[i] > kComponentCount || !ids.insert(v[i]).second) {
+            why = "its component ids are not distinct ids of 1 to 200";
+            return TvdStatus::kDamaged;
+        }
+        d_.componentIds.push_back(static_cast<int>(v[i]));
+    }
+    d_.componentCount = static_cast<int>(n);
+    const std::size_t entries = static_cast<std::size_t>(tables) + 1;
+    if (!Numbers(entries, "species counts", v, why)) return TvdStatus::kDamaged;
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        if (v[i] < 0 || v[i] > kMaxLinesPerObservation) {
+            why = "a species count is out of range";
+            return TvdStatus::kDamaged;
+        }
+    }
+    d_.speciesCounts.assign(v.begin(), v.end());
+    if (!Numbers(entries, "sizes", v, why)) return TvdStatus::kDamaged;
+    std::int64_t sum = 0;
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        if (v[i] < 0) {
+            why = "a table size is negative";
+            return TvdStatus::kDamaged;
+        }
+        sum += v[i];
+    }
+    if (v[0] != sum) {
+        why = "its total size is not the sum of the table sizes";
+        return TvdStatus::kDamaged;
+    }
+    d_.sizes.assign(v.begin(), v.end());
+    if (!Name(kMaxDescriptorNameLength, "header name", d_.headerName, why) ||
+        !Name(kMaxDescriptorNameLength, "log name", d_.logName, why) ||
+        !Name(kMaxMultiRunNameLength, "MultiRun table name", d_.multiRunName, why)) {
+        return TvdStatus::kDamaged;
+    }
+    for (std::int64_t i = 0; i < tables; ++i) {
+        std::string name;
+        if (!Name(kMaxTableNameLength, "table name", name, why)) return TvdStatus::kDamaged;
+        d_.tableNames.push_back(name);
+    }
+    d_.tableCount = static_cast<int>(tables);
+    return TvdStatus::kRead;
+}
+
+std::string Field8(std::int64_t value) {
+    char text[32];
+    std::snprintf(text, sizeof text, " %7lld", static_cast<long long>(value));
+    return text;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+std::string FileNameOf(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+void Report(std::string* error, const std::string& text) {
+    if (error != nullptr) *error = text;
+}
+
+}  // namespace
+
+// The bare names of every file of the object, the descriptor last; index files as found.
+std::vector<std::string> TvdObjectFiles(const TvdDescriptor& d, const std::string& directory,
+                                        const std::string& descriptorName) {
+    std::vector<std::string> files = {d.headerName, d.logName};
+    if (d.multiRunName != kNoMultiRunTable) files.push_back(d.multiRunName);
+    for (const std::string& table : d.tableNames) {
+        files.push_back(table);
+        const std::string stem = std::filesystem::path(table).stem().string();
+        for (const std::string& index : platform::FindFiles(directory, stem + ".cdx"))
+            files.push_back(index);
+    }
+    files.push_back(descriptorName);
+    return files;
+}
+
+bool IsBareFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    if (name.find_first_of("/\\") != std::string::npos) return false;
+    if (name.find('\0') != std::string::npos) return false;
+    return name.find_first_not_of(' ') != std::string::npos;
+}
+
+TvdStatus ReadTvdDescriptor(TvdDescriptor& descriptor, const std::string& path,
+                            std::string* error) {
+    descriptor = TvdDescriptor{};
+    if (path == kNoDescriptorPath) return TvdStatus::kNone;
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        Report(error, "The descriptor " + path + " cannot be read.");
+        return TvdStatus::kMissing;
+    }
+    TvdDescriptor read;
+    std::string why;
+    const TvdStatus status = DescriptorParser(text, read).Parse(why);
+    if (status != TvdStatus::kRead) {
+        Report(error, "The descriptor " + path + " cannot be used: " + why + ".");
+        descriptor.version = read.version;
+        descriptor.observations = read.observations;
+        return status;
+    }
+    descriptor = std::move(read);
+    return TvdStatus::kRead;
+}
+
+void ReleaseTvdDescriptor(TvdDescriptor* descriptor, int flags) {
+    if (descriptor == nullptr) return;
+    *descriptor = TvdDescriptor{};
+    if ((flags & 1) != 0) delete descriptor;
+}
+
+std::string FormatTvdDescriptor(const TvdDescriptor& d) {
+    std::string out = std::to_string(d.version) + " " + std::to_string(d.observations) + "\n";
+    if (d.version > 1) out += Field8(d.kind) + "\n";
+    out += Field8(d.tableCount) + "\n";
+    out += Field8(d.componentCount);
+    for (int id : d.componentIds) out += Field8(id);
+    out += "\n";
+    for (int count : d.speciesCounts) out += Field8(count);
+    out += "\n";
+    for (std::int64_t size : d.sizes) out += Field8(size);
+    out += "\n";
+    out += d.headerName + "\n" + d.logName + "\n" + d.multiRunName + "\n";
+    for (const std::string& name : d.tableNames) out += name + "\n";
+    return out;
+}
+
+int DeleteTvdObject(const std::string& path, std::string* error) {
+    TvdDescriptor d;
+    std::string why;
+    const TvdStatus status = ReadTvdDescriptor(d, path, &why);
+    if (status != TvdStatus::kRead) {
+        Report(error, why + " Nothing was deleted.");
+        return kTvdBadDescriptor;
+    }
+    const std::string directory = DirectoryOf(path);
+    std::string failed;
+    for (const std::string& name : TvdObjectFiles(d, directory, FileNameOf(path))) {
+        const std::string file = JoinDirectoryAndName(directory, name);
+        if (!platform::FileExists(file)) continue;
+        if (!platform::RemoveFile(file)) failed += (failed.empty() ? "" : ", ") + name;
+    }
+    if (!failed.empty()) {
+        Report(error, "These files of the data object could not be deleted: " + failed + ".");
+        return kTvdFileFailed;
+    }
+    return kTvdDone;
+}
+
+std::uintmax_t RoomForCopy(std::uintmax_t bytes) {
+    return static_cast<std::uintmax_t>(static_cast<double>(bytes) * kRoomMargin);
+}
+
+int CopyTvdObject(const std::string& path, const std::string& destination, std::string* error) {
+    TvdDescriptor d;
+    std::string why;
+    if (ReadTvdDescriptor(d, path, &why) != TvdStatus::kRead) {
+        Report(error, why + " Nothing was copied.");
+        return kTvdBadDescriptor;
+    }
+    const std::string source = DirectoryOf(path);
+    const std::vector<std::string> files = TvdObjectFiles(d, source, FileNameOf(path));
+    std::uintmax_t bytes = 0;
+    for (const std::string& name : files) {
+        if (platform::FileExists(JoinDirectoryAndName(destination, name))) {
+            Report(error, "The destination already holds " + name +
+                              ", a file of this or another data object. Nothing was copied.");
+            return kTvdTargetExists;
+        }
+        bytes += platform::FileSize(JoinDirectoryAndName(source, name)).value_or(0);
+    }
+    const std::optional<std::uintmax_t> free = platform::FreeSpace(destination);
+    if (!free || *free < RoomForCopy(bytes)) {
+        Report(error, "There isn't enough room on the destination drive to copy this object.");
+        return kTvdNoRoom;
+    }
+    std::vector<std::string> copied;
+    for (const std::string& name : files) {
+        const std::string from = JoinDirectoryAndName(source, name);
+        const std::string to = JoinDirectoryAndName(destination, name);
+        const bool readOnly = platform::IsReadOnly(from);
+        if (!platform::CopyFileReplacing(from, to) ||
+            (readOnly && !platform::SetReadOnly(to, true))) {
+            platform::RemoveFile(to);
+            for (const std::string& done : copied)
+                platform::RemoveFile(JoinDirectoryAndName(destination, done));
+            Report(error, "The file " + name +
+                              " could not be copied; nothing of the object was "
+                              "left at the destination.");
+            return kTvdFileFailed;
+        }
+        copied.push_back(name);
+    }
+    return kTvdDone;
+}

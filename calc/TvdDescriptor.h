@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// Extension of a data object's descriptor file, as the engine writes it.
+inline constexpr const char* kDescriptorExtension = ".TVD";
+/// The descriptor format version the engine writes.
+constexpr int kDescriptorVersion = 3;
+/// The MultiRun name of an object without a MultiRun table.
+inline constexpr const char* kNoMultiRunTable = "NULL";
+/// The Output Manager's entry when a directory holds no object.
+inline constexpr const char* kNoDescriptorPath = "None";
+/// Longest header or log name a descriptor may hold.
+constexpr std::size_t kMaxDescriptorNameLength = 254;
+
+/// A data object's descriptor in memory: what the import wrote after the engine's start line.
+/// Table i (0 <= i < n) is the species table, table n + i the variables table of component i.
+struct TvdDescriptor {
+    int observations = 0;                 ///< N, observations of the run
+    int version = 0;                      ///< V, format version
+    int kind = 0;                         ///< 0 single run, 1 titration, 2 two-way, 3 field data
+    int componentCount = 0;               ///< n
+    std::vector<int> componentIds;        ///< n ids, in table order
+    std::vector<int> speciesCounts;       ///< T + 1: the leading word, then lines per observation
+    std::vector<std::int64_t> sizes;      ///< T + 1: the total, then each table's size in bytes
+    int tableCount = 0;                   ///< T (2n, or 0); 0 also marks a descriptor read as empty
+    std::vector<std::string> tableNames;  ///< T bare file names
+    std::string headerName;               ///< the engine's header file
+    std::string logName;                  ///< the engine's run log
+    std::string multiRunName = kNoMultiRunTable;  ///< the MultiRun table, or "NULL"
+};
+
+/// What reading a descriptor gave.
+enum class TvdStatus {
+    kRead,        ///< every field read and valid
+    kNone,        ///< the path was "None": nothing to read
+    kMissing,     ///< the file cannot be opened
+    kIncomplete,  ///< the file holds no more than the engine's start
+    kDamaged,     ///< a field is missing or out of range, or a name is not a bare file name
+};
+
+/// True for a name that stays in its directory: not empty, no "/" or "\", not "." or "..".
+bool IsBareFileName(const std::string& name);
+
+/// Reads and checks the descriptor at path into descriptor (the table count stays 0 unless
+/// kRead); the reason for any other status goes to error when given.
+TvdStatus ReadTvdDescriptor(TvdDescriptor& descriptor, const std::string& path,
+                            std::string* error = nullptr);
+
+/// Empties the descriptor; with bit 0 of flags also deletes it (it must come from new).
+void ReleaseTvdDescriptor(TvdDescriptor* descriptor, int flags);
+
+/// The descriptor's text: the start line "V N", the kind line (V > 1), then the tables line,
+/// components, species counts, sizes, header, log, MultiRun and table names. Number fields take
+/// 8 characters with a blank before each, so that long values never run together.
+std::string FormatTvdDescriptor(const TvdDescriptor& descriptor);
+
+/// The bare names of every file of a read object in directory: header, log, MultiRun table, each
+/// table with its index files (found in any case of "cdx"), the descriptor last.
+std::vector<std::string> TvdObjectFiles(const TvdDescriptor& descriptor,
+                                        const std::string& directory,
+                                        const std::string& descriptorName);
+
+/// Results of deleting and copying a data object.
+enum TvdStoreResult : int {
+    kTvdDone = 0,            ///< every file deleted or copied
+    kTvdNoRoom = -1,         ///< too little room at the destination; nothing copied
+    kTvdFileFailed = -2,     ///< a file could not be deleted or copied (named in the message)
+    kTvdTargetExists = -3,   ///< a file of the object already exists at the destination
+    kTvdBadDescriptor = -4,  ///< the descriptor cannot be read or is damaged; nothing touched
+};
+
+/// Deletes every file of the object whose descriptor is at path (its tables' index files in any
+/// case of "cdx" included), only inside the descriptor's directory; a failure is named in error.
+int DeleteTvdObject(const std::string& path, std::string* error = nullptr);
+
+/// The room a copy of the object needs: the sizes of the files it would copy, plus 5 per cent.
+std::uintmax_t RoomForCopy(std::uintmax_t bytes);
+
+/// Copies the object of the descriptor at path into destination (header, log, MultiRun table,
+/// tables with their index files, the descriptor last), each with its read-only state. Refuses
+/// (nothing copied) when a target file exists or the room is too small; a failed copy removes
+/// the files copied so far.
+int CopyTvdObject(const std::string& path, const std::string& destination,
+                  std::string* error = nullptr);

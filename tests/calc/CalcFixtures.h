@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calc/ResultImport.h"
+#include "engine/Problem.h"
+
+namespace calctest {
+
+/// One engine run whose files are kept in testdata/<folder>/ as the import's golden input.
+struct FixtureRun {
+    std::string folder;                       ///< folder under testdata/
+    std::string base;                         ///< the output data name
+    engine::Problem problem;                  ///< what the engine solves
+    std::string points;                       ///< the points file (MultiRun runs), else empty
+    std::vector<std::string> multiRunFields;  ///< the MultiRun table's field names
+};
+
+/// Name of the points file in the fixtures.
+inline constexpr const char* kPointsName = "ab^cdefg.xxx";
+
+/// The five runs: a single run, a titration, a two-way analysis, field data and a surface run.
+std::vector<FixtureRun> FixtureRuns();
+
+/// Path of a fixture folder.
+std::string FixtureFolder(const std::string& folder);
+
+/// Copies the fixture's files into directory (writable, as the engine leaves them).
+void CopyFixture(const FixtureRun& run, const std::string& directory);
+
+/// The import request of a fixture run copied into directory.
+ImportRequest FixtureRequest(const FixtureRun& run, const std::string& directory);
+
+/// Runs the engine on problem in the current directory under base; returns its status.
+int RunEngine(const engine::Problem& problem, const std::string& base, const std::string& points);
+
+/// Runs python3-dbf's check of an imported object (check_import.py); returns its output.
+std::string CheckWithPython(const std::string& directory, const std::string& descriptor,
+                            const std::string& results, const std::string& points);
+
+/// Points a path of the configuration at a folder of the build tree (or where the test's
+/// environment variable puts it), with its trailing separator.
+void UseBuildFolder(char (&path)[500], const char* variable, const char* inBuild);
+
+/// A closed carbonate water in the problem records: H2O, H(+), Ca(2+) (1e-4 M), CO3 (2e-3 M),
+/// the water and pH 8 fixed entities, OH, HCO3 and CaCO3; ionic strength computed.
+void BuildCarbonateProblem();
+
+/// True when the system python with python3-dbf can run the check.
+bool HavePython();
+
+}  // namespace calctest

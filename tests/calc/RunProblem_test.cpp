@@ -1,0 +1,182 @@
+// Whole runs of a problem built in the records, through the engine library loaded by path.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "calc/CalcShell.h"
+#include "calc/EngineCall.h"
+#include "calc/TvdDescriptor.h"
+#include "model/ComponentTable.h"
+#include "model/MessageTable.h"
+#include "model/MultiRunSettings.h"
+#include "model/RunConfiguration.h"
+#include "model/SpeciesTable.h"
+#include "model/TemporaryNames.h"
+#include "platform/FileSystem.h"
+#include "tests/calc/CalcFixtures.h"
+#include "tests/model/RecordsTestSupport.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tests/support/WholeFile.h"
+
+namespace calctest {
+namespace {
+
+namespace fs = std::filesystem;
+using tavrix_test::ReadWholeFile;
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> Listing(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = ReadWholeFile(entry.path().string());
+    return files;
+}
+
+class Runs : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        records_test::ResetRecords(scratch_.path());
+        UseBuildFolder(gRunConfiguration.storagePath, "TAVRIX_STORAGE_SEED_DIR",
+                       TAVRIX_BINARY_DIR "/storage-seed");
+        ASSERT_TRUE(gComponentTable.Load());
+        fs::create_directories(out_);
+        std::snprintf(gRunConfiguration.outputPath, sizeof gRunConfiguration.outputPath, "%s",
+                      out_.c_str());
+        std::snprintf(gPointsFileName, sizeof gPointsFileName, "%s", kPointsName);
+        BuildCarbonateProblem();
+
+        CalcShell shell;
+        shell.showMessage = [this](const std::string& text) { messages_.push_back(text); };
+        shell.ask = [this](const std::string& text, const std::string& caption) {
+            questions_.push_back(caption + ": " + text);
+            return answer_;
+        };
+        shell.showRunLog = [this](const std::string& path, const std::string& title) {
+            logs_.push_back(title + " " + ReadWholeFile(path).substr(0, 5));
+        };
+        InstallCalcShell(shell);
+    }
+    void TearDown() override {
+        InstallCalcShell({});
+        gSpeciesTable.Clear();
+    }
+    int Run(const char* outputName) {
+        std::snprintf(gRunConfiguration.outputName, sizeof gRunConfiguration.outputName, "%s",
+                      outputName);
+        return RunProblem();
+    }
+
+    tavrix_test::ScratchDirectory scratch_;
+    std::string out_ = scratch_ / "out";
+    std::vector<std::string> messages_;
+    std::vector<std::string> questions_;
+    std::vector<std::string> logs_;
+    int answer_ = kCalcAnswerOk;
+};
+
+TEST_F(Runs, TheBaseNameIsTheFirstPieceBetweenDots) {
+    ASSERT_EQ(Run("Lake.A.1"), 0) << (messages_.empty() ? "" : messages_[0]);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_STREQ(gRunConfiguration.outputName, "Lake.TVD");
+    EXPECT_EQ(ReadWholeFile(out_ + "/tvx.1x1"), "Lake|\n");
+    TvdDescriptor d;
+    ASSERT_EQ(ReadTvdDescriptor(d, out_ + "/Lake.TVD"), TvdStatus::kRead);
+    EXPECT_EQ(d.tableCount, 8);
+    EXPECT_TRUE(platform::FileExists(out_ + "/Lake.hdr"));
+    EXPECT_TRUE(platform::FileExists(out_ + "/Lake.log"));
+    ASSERT_EQ(Run(".dat"), 0);
+    EXPECT_STREQ(gRunConfiguration.outputName, "dat.TVD");
+}
+
+TEST_F(Runs, HostileOutputNamesAreRefusedBeforeAnythingIsWritten) {
+    tavrix_test::WriteWholeFile(scratch_ / "x.TVD", "3 1\n");
+    const auto outside = Listing(scratch_.str());
+    for (const char* name : {"../x", "a|b", "a/b", "...", "   ", "a\\b", "tab\there"}) {
+        SCOPED_TRACE(name);
+        messages_.clear();
+        EXPECT_EQ(Run(name), 1);
+        EXPECT_EQ(messages_, (std::vector<std::string>{gMessageTable[MSG_BAD_OUTPUT_NAME]}));
+        EXPECT_TRUE(fs::is_empty(out_));
+        EXPECT_EQ(Listing(scratch_.str()), outside);
+    }
+    EXPECT_TRUE(questions_.empty());
+}
+
+TEST_F(Runs, ADuplicateObjectIsReplacedOnlyWhenTheUserAgrees) {
+    ASSERT_EQ(Run("Lake Erie"), 0);
+    const auto before = Listing(out_);
+    answer_ = 2;  // Cancel
+    EXPECT_EQ(Run("Lake Erie.TVD"), 1);
+    EXPECT_EQ(questions_, (std::vector<std::string>{
+                              "Duplicate Data Object: The Data Object: Lake Erie.TVD is already "
+                              "present.\nDelete this Object and Continue?"}));
+    EXPECT_EQ(Listing(out_), before);
+    answer_ = kCalcAnswerOk;
+    gComponentTable.totals[2] = 2e-4;
+    ASSERT_EQ(Run("Lake Erie.TVD"), 0) << (messages_.empty() ? "" : messages_[0]);
+    TvdDescriptor d;
+    ASSERT_EQ(ReadTvdDescriptor(d, out_ + "/Lake Erie.TVD"), TvdStatus::kRead);
+    EXPECT_EQ(d.tableNames.front(), "Lak01002.dbf");  // the old tables are gone
+    EXPECT_NE(Listing(out_).at("Lak01016.dbf"), before.at("Lak01016.dbf"));
+    for (const auto& entry : fs::directory_iterator(out_))
+        EXPECT_EQ(entry.path().filename().string().rfind(".replaced", 0), std::string::npos);
+}
+
+TEST_F(Runs, AFailedRunLeavesTheOldObjectWholeAndShowsItsLog) {
+    ASSERT_EQ(Run("Lake"), 0);
+    auto before = Listing(out_);
+    gRunConfiguration.maxIterations = 1;
+    EXPECT_EQ(Run("Lake"), 7);
+    EXPECT_EQ(messages_, (std::vector<std::string>{"The Number of Iterations has exceeded its "
+                                                   "Maximum"}));
+    ASSERT_EQ(logs_.size(), 1u);
+    EXPECT_EQ(logs_[0].substr(0, 9), "Lake.log ");
+    auto after = Listing(out_);
+    for (const char* exchange : {"tvx.1x1", "TVX.0X0"}) {
+        before.erase(exchange);
+        after.erase(exchange);
+    }
+    EXPECT_EQ(after, before);
+    TvdDescriptor d;
+    EXPECT_EQ(ReadTvdDescriptor(d, out_ + "/Lake.TVD"), TvdStatus::kRead);
+}
+
+TEST_F(Runs, AFailedTitrationRemovesItsPointsFileAndEqualEndsStopBeforeTheEngine) {
+    gMultiRunSettings.kind = kTitration;
+    gMultiRunSettings.variableCount = 1;
+    gMultiRunSettings.componentVariables[2] = {1, 1e-5, 1e-3, 5};
+    gMultiRunSettings.RebuildVariableLines();
+    gRunConfiguration.maxIterations = 1;
+    EXPECT_EQ(Run("t"), 7);
+    EXPECT_FALSE(platform::FileExists(out_ + "/" + kPointsName));
+    EXPECT_FALSE(platform::FileExists(out_ + "/t.TVD"));
+    EXPECT_TRUE(platform::FindFiles(out_, "1dex.*").empty());
+    messages_.clear();
+    fs::remove(out_ + "/tvx.1x1");
+    gMultiRunSettings.componentVariables[2] = {1, 1e-3, 1e-3, 5};
+    EXPECT_EQ(Run("t"), 1);
+    EXPECT_EQ(messages_, (std::vector<std::string>{gMessageTable[MSG_MULTIRUN_SAME_POINTS]}));
+    EXPECT_TRUE(platform::FileExists(out_ + "/TVX.0X0"));
+    EXPECT_FALSE(platform::FileExists(out_ + "/tvx.1x1"));
+}
+
+TEST_F(Runs, ATitrationImportsItsMultiRunTable) {
+    gMultiRunSettings.kind = kTitration;
+    gMultiRunSettings.variableCount = 1;
+    gMultiRunSettings.componentVariables[2] = {1, 1e-5, 1e-3, 5};
+    gMultiRunSettings.RebuildVariableLines();
+    ASSERT_EQ(Run("ti"), 0) << (messages_.empty() ? "" : messages_[0]);
+    TvdDescriptor d;
+    ASSERT_EQ(ReadTvdDescriptor(d, out_ + "/ti.TVD"), TvdStatus::kRead);
+    EXPECT_EQ(d.observations, 5);
+    EXPECT_EQ(d.kind, 1);
+    EXPECT_EQ(d.multiRunName, "ti00trtn.dbf");
+    EXPECT_FALSE(platform::FileExists(out_ + "/" + kPointsName));
+}
+
+}  // namespace
+}  // namespace calctest

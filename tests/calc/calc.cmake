@@ -1,0 +1,30 @@
+# The run's data path: engine result files imported into tables, the descriptor and the store.
+tavrix_test(calc_import
+  SOURCES ResultImportGolden_test.cpp ResultImportDamaged_test.cpp TvdStore_test.cpp ResultImportLarge_test.cpp RunProblem_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
+  LIBS tavrix_calc csolver TIMEOUT 300)
+target_compile_definitions(calc_import PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
+if(TARGET tavrix_therm_database)
+  add_dependencies(calc_import tavrix_therm_database)
+endif()
+# Speed of the import against the engine run (built, never run by ctest).
+tavrix_benchmark(calc_import_benchmark
+  SOURCES ImportBenchmark.cpp ../engine/EngineTestSupport.cpp ../engine/BenchmarkProblem.cpp
+  LIBS tavrix_calc csolver)
+# The MultiRun points file and the pre-run checks, over the problem records.
+tavrix_test(calc_run_checks
+  SOURCES MultiRunPoints_test.cpp PreRunChecks_test.cpp
+  LIBS tavrix_calc)
+# The RunTime Manager window, run headless through the kit's test driver.
+tavrix_test(calc_windows NO_MAIN
+  SOURCES RunTimeManager_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
+  LIBS tavrix_calc csolver tavrix_kit_testmain)
+target_compile_definitions(calc_windows PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
+# A whole run through the main frame's windows.
+tavrix_test(calc_frame_run NO_MAIN
+  SOURCES CalculateThroughTheFrame_test.cpp
+  LIBS tavrix_app tavrix_kit_testmain)
+foreach(given tavrix_therm_database tavrix_startup_images csolver)
+  if(TARGET ${given})
+    add_dependencies(calc_frame_run ${given})
+  endif()
+endforeach()
