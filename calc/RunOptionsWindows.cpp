@@ -76,6 +76,21 @@ void Close() {
         UI_WINDOW_OBJECT::eventManager->Put(UI_EVENT(ZEV_CLOSE), Q_TAIL);
 }
 
+// Cancel and Help of both dialogs; everything else goes to the kit's window handler.
+EVENT_TYPE DialogEvent(UIW_WINDOW* window, const UI_EVENT& event, int helpContext) {
+    switch (event.type) {
+        case CMD_CANCEL:
+            Close();
+            return ZEV_CLOSE;
+        case CMD_HELP:
+            if (gHelpSystem != nullptr)
+                gHelpSystem->DisplayHelp(UI_WINDOW_OBJECT::windowManager, helpContext);
+            return event.type;
+        default:
+            return window->UIW_WINDOW::Event(event);
+    }
+}
+
 void Disable(UI_WINDOW_OBJECT* field, UIW_PROMPT* prompt) {
     field->woFlags |= WOF_NON_SELECTABLE;
     prompt->SetPalette(gDimmedPalette);
@@ -191,14 +206,8 @@ EVENT_TYPE ConvergenceCriteriaWindow::Event(const UI_EVENT& event) {
             Close();
             return ZEV_CLOSE;
         }
-        case CMD_CANCEL:
-            Close();
-            return ZEV_CLOSE;
-        case CMD_HELP:
-            if (gHelpSystem != nullptr) gHelpSystem->DisplayHelp(windowManager, kHelpContext);
-            return event.type;
         default:
-            return UIW_WINDOW::Event(event);
+            return DialogEvent(this, event, kHelpContext);
     }
 }
 
@@ -283,13 +292,7 @@ EVENT_TYPE SurfaceParametersWindow::Event(const UI_EVENT& event) {
             Close();
             return ZEV_CLOSE;
         }
-        case CMD_CANCEL:
-            Close();
-            return ZEV_CLOSE;
-        case CMD_HELP:
-            if (gHelpSystem != nullptr) gHelpSystem->DisplayHelp(windowManager, kHelpContext);
-            return event.type;
         default:
-            return UIW_WINDOW::Event(event);
+            return DialogEvent(this, event, kHelpContext);
     }
 }

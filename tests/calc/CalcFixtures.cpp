@@ -189,6 +189,16 @@ void AddSpecies(int type, std::uint32_t id, double logK,
 
 }  // namespace
 
+bool ResetProblemWithOutput(const std::string& scratch, const std::string& output) {
+    records_test::ResetRecords(scratch);
+    UseBuildFolder(gRunConfiguration.storagePath, "TAVRIX_STORAGE_SEED_DIR",
+                   TAVRIX_BINARY_DIR "/storage-seed");
+    std::filesystem::create_directories(output);
+    std::snprintf(gRunConfiguration.outputPath, sizeof gRunConfiguration.outputPath, "%s",
+                  output.c_str());
+    return gComponentTable.Load();
+}
+
 void BuildCarbonateProblem() {
     records_test::SelectColumns({kWater, kProton, enginetest::kCa, kCO3});
     gComponentTable.totals[2] = 1e-4;

@@ -43,6 +43,10 @@ std::string CheckWithPython(const std::string& directory, const std::string& des
 /// environment variable puts it), with its trailing separator.
 void UseBuildFolder(char (&path)[500], const char* variable, const char* inBuild);
 
+/// The problem records reset (Storage Path under scratch, the build tree's component list loaded)
+/// and the Output Path made at output; false when the component list cannot be loaded.
+bool ResetProblemWithOutput(const std::string& scratch, const std::string& output);
+
 /// A closed carbonate water in the problem records: H2O, H(+), Ca(2+) (1e-4 M), CO3 (2e-3 M),
 /// the water and pH 8 fixed entities, OH, HCO3 and CaCO3; ionic strength computed.
 void BuildCarbonateProblem();

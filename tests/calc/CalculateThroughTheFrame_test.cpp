@@ -16,22 +16,16 @@
 #include "model/SpeciesTable.h"
 #include "platform/FileSystem.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/calc/FolderListing.h"
 #include "tests/support/WholeFile.h"
 #include "widgets/WindowSlots.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using calctest::Listing;
 using kit::TestDriver;
 using tavrix_test::ReadWholeFile;
-
-std::map<std::string, std::string> Listing(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[entry.path().filename().string()] = ReadWholeFile(entry.path().string());
-    return files;
-}
 
 int IdNamed(const char* name) {
     for (int id = 1; id <= kComponentCount; ++id)

@@ -17,6 +17,7 @@
 #include "model/TemporaryNames.h"
 #include "platform/FileSystem.h"
 #include "tests/calc/CalcFixtures.h"
+#include "tests/calc/FolderListing.h"
 #include "tests/model/RecordsTestSupport.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
@@ -27,25 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 using tavrix_test::ReadWholeFile;
 
-// Every file of a folder with its bytes.
-std::map<std::string, std::string> Listing(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[entry.path().filename().string()] = ReadWholeFile(entry.path().string());
-    return files;
-}
-
 class Runs : public ::testing::Test {
   protected:
     void SetUp() override {
-        records_test::ResetRecords(scratch_.path());
-        UseBuildFolder(gRunConfiguration.storagePath, "TAVRIX_STORAGE_SEED_DIR",
-                       TAVRIX_BINARY_DIR "/storage-seed");
-        ASSERT_TRUE(gComponentTable.Load());
-        fs::create_directories(out_);
-        std::snprintf(gRunConfiguration.outputPath, sizeof gRunConfiguration.outputPath, "%s",
-                      out_.c_str());
+        ASSERT_TRUE(ResetProblemWithOutput(scratch_.str(), out_));
         std::snprintf(gPointsFileName, sizeof gPointsFileName, "%s", kPointsName);
         BuildCarbonateProblem();
 

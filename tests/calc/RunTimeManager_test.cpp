@@ -26,13 +26,7 @@ using kit::TestDriver;
 class RunTimeManager : public ::testing::Test {
   protected:
     void SetUp() override {
-        records_test::ResetRecords(scratch_.path());
-        UseBuildFolder(gRunConfiguration.storagePath, "TAVRIX_STORAGE_SEED_DIR",
-                       TAVRIX_BINARY_DIR "/storage-seed");
-        ASSERT_TRUE(gComponentTable.Load());
-        fs::create_directories(out_);
-        std::snprintf(gRunConfiguration.outputPath, sizeof gRunConfiguration.outputPath, "%s",
-                      out_.c_str());
+        ASSERT_TRUE(ResetProblemWithOutput(scratch_.str(), out_));
         BuildCarbonateProblem();
         frame_ = new UIW_WINDOW(0, 0, 110, 30, WOF_NO_FLAGS, WOAF_MDI_OBJECT);
         frame_->Add(new UIW_TITLE("Frame"));
