@@ -1,12 +1,19 @@
 // The MultiRun Manager and its variable dialogs driven headless, then run to a data object.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "calc/CalcShell.h"
 #include "calc/EngineCall.h"
+#include "calc/MultiRunPoints.h"
 #include "calc/MultiRunWindows.h"
 #include "calc/TvdDescriptor.h"
 #include "kit/Kit.h"
@@ -18,6 +25,7 @@
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "model/TemporaryNames.h"
+#include "tablekit/TableKit.h"
 #include "tests/calc/CalcFixtures.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -30,6 +38,28 @@ using kit::TestDriver;
 /// The candidate name of the total of a problem column.
 std::string Total(int column) {
     return std::string("Total Conc. of ") + gComponentTable.problemNames[column].Text();
+}
+
+/// Log C of every species table record of a data object, by component, observation and species.
+std::map<std::tuple<int, long, long>, double> LogConcentrations(const std::string& folder,
+                                                                const std::string& descriptor) {
+    std::map<std::tuple<int, long, long>, double> values;
+    TvdDescriptor d;
+    if (ReadTvdDescriptor(d, folder + "/" + descriptor) != TvdStatus::kRead) return values;
+    CODE4 c4;
+    code4init(&c4);
+    for (int i = 0; i < d.componentCount; ++i) {
+        DATA4* table = d4open(&c4, (folder + "/" + d.tableNames[i]).c_str());
+        if (table == nullptr) continue;
+        for (long r = 1; r <= d4recCount(table); ++r) {
+            d4go(table, r);
+            values[{i, f4long(d4fieldJ(table, 1)), f4long(d4fieldJ(table, 2))}] =
+                f4double(d4fieldJ(table, 6));
+        }
+        d4close(table);
+    }
+    code4initUndo(&c4);
+    return values;
 }
 
 std::string Shot(const char* name) {
@@ -157,6 +187,39 @@ TEST_F(MultiRunManager, ATitrationSetUpInTheWindowsRunsToAnObjectOfItsPoints) {
     ASSERT_EQ(ReadTvdDescriptor(d, out_ + "/ti.TVD"), TvdStatus::kRead);
     EXPECT_EQ(d.observations, 50);
     EXPECT_EQ(d.kind, kTitration);
+
+    // Every observation equals a single run at its point.
+    const auto titration = LogConcentrations(out_, "ti.TVD");
+    ASSERT_FALSE(titration.empty());
+    const MultiRunPointRange range{1e-5, 1e-3, 50, true, false};
+    const double total = gComponentTable.totals[2];
+    gMultiRunSettings.kind = kSingleRun;
+    gMultiRunSettings.Reset();
+    int compared = 0;
+    int lastDigit = 0;
+    for (int k = 0; k < 50; ++k) {
+        SCOPED_TRACE(k);
+        // The point as the points file carries it (four significant digits).
+        char point[32];
+        std::snprintf(point, sizeof point, "%.3E", RangeValue(range, k));
+        gComponentTable.totals[2] = std::strtod(point, nullptr);
+        const std::string name = "s" + std::to_string(k);
+        ASSERT_EQ(Run(name.c_str()), 0) << (messages_.empty() ? "" : messages_[0]);
+        for (const auto& [key, logC] : LogConcentrations(out_, name + ".TVD")) {
+            const auto [component, obs, species] = key;
+            ASSERT_EQ(obs, 1);
+            const auto found = titration.find({component, k + 1, species});
+            ASSERT_NE(found, titration.end()) << component << " " << species;
+            // The tables keep log C with four decimals; the two engine paths may round the
+            // same concentration either way.
+            EXPECT_NEAR(found->second, logC, 1.0001e-4) << component << " " << species;
+            if (std::fabs(found->second - logC) > 1e-6) ++lastDigit;
+            ++compared;
+        }
+    }
+    gComponentTable.totals[2] = total;
+    EXPECT_EQ(static_cast<std::size_t>(compared), titration.size());
+    RecordProperty("LastDigitDifferences", lastDigit);
 }
 
 TEST_F(MultiRunManager, BadSetUpsAreRefusedWithAMessageAndNothingChanges) {
