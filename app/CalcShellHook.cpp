@@ -5,6 +5,7 @@
 #include "app/MainFrameWindow.h"
 #include "app/MenuMasks.h"
 #include "calc/CalcShell.h"
+#include "calc/MultiRunWindows.h"
 #include "calc/RunTimeManagerWindow.h"
 #include "kit/Kit.h"
 #include "model/Preferences.h"
@@ -95,6 +96,14 @@ void RemoveFrameCalcShell() {
     InstallCalcShell({});
 }
 
+void OpenMultiRunManager() {
+    UI_WINDOW_MANAGER* windowManager = UI_WINDOW_OBJECT::windowManager;
+    if (windowManager == nullptr) return;
+    auto* window = new MultiRunManagerWindow();
+    windowManager->Center(window);
+    windowManager->Add(window);
+}
+
 void OpenRunTimeManager(MainFrameWindow* frame) {
     if (UI_WINDOW_OBJECT* open = frame->Get(RunTimeManagerWindow::kStringId); open != nullptr) {
         frame->Add(open);
@@ -107,5 +116,6 @@ void OpenRunTimeManager(MainFrameWindow* frame) {
     };
     shell.closeRunLog = [frame] { frame->Event(UI_EVENT(CMD_CLOSE_RUN_LOG)); };
     shell.runSucceeded = [] { gPreferences.runTimeDone = 1; };
+    shell.openMultiRunManager = [] { OpenMultiRunManager(); };
     frame->AddMdiChild(new RunTimeManagerWindow(std::move(shell)));
 }

@@ -13,3 +13,5 @@ void RemoveFrameCalcShell();
 /// Model > Calculate: opens the RunTime Manager in the frame (once; an open one comes to the
 /// front).
 void OpenRunTimeManager(MainFrameWindow* frame);
+/// Opens the modal MultiRun Manager, centred.
+void OpenMultiRunManager();

@@ -364,7 +364,11 @@ EVENT_TYPE MainFrameWindow::Event(const UI_EVENT& event) {
             AddTopLevel(new PreferencesWindow());
             return 0;
         case CMD_MULTIRUN_MANAGER:
-            if (!HasSelectedComponent()) ShowCommandMessage(MSG_NEEDS_COMPONENT);
+            if (!HasSelectedComponent()) {
+                ShowCommandMessage(MSG_NEEDS_COMPONENT);
+            } else {
+                OpenMultiRunManager();
+            }
             return 0;
         case CMD_CALCULATE:
             if (!HasSelectedComponent()) {

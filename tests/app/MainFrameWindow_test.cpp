@@ -226,8 +226,9 @@ TEST_F(MainFrameTest, CommandsThatNeedAComponentShowTheirMessage) {
     }
     gComponentTable.selectedCount = 1;
     driver.ClearRecords();
-    for (const Case& c : cases) driver.Queue(c.command);
+    // The Output Manager first: the modal MultiRun Manager takes the events after it.
     driver.Queue(CMD_OUTPUT_MANAGER);
+    for (const Case& c : cases) driver.Queue(c.command);
     driver.RunUntilIdle();
     EXPECT_TRUE(driver.Reports().empty());
     EXPECT_EQ(App()->eventManager->DeviceState(E_POINTER_DEVICE), ZEV_POINTER_NORMAL)

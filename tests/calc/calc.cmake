@@ -16,7 +16,7 @@ tavrix_test(calc_run_checks
   LIBS tavrix_calc)
 # The RunTime Manager window, run headless through the kit's test driver.
 tavrix_test(calc_windows NO_MAIN
-  SOURCES RunTimeManager_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
+  SOURCES RunTimeManager_test.cpp MultiRunManager_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
   LIBS tavrix_calc csolver tavrix_kit_testmain)
 target_compile_definitions(calc_windows PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
 # A whole run through the main frame's windows.

@@ -1,0 +1,644 @@
+#include "calc/MultiRunWindows.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "calc/CalcShell.h"
+#include "kit/Kit.h"
+#include "model/Commands.h"
+#include "model/MessageTable.h"
+#include "model/MultiRunSettings.h"
+#include "model/RunConfiguration.h"
+#include "model/SpeciesTable.h"
+#include "model/SpeciesType.h"
+#include "platform/FileDialog.h"
+#include "platform/Resources.h"
+#include "widgets/ColorPanel.h"
+
+namespace {
+
+constexpr const char* kKindNames[4] = {"Single Run", "Titration", "2-Way Analysis", "Field Data"};
+constexpr const char* kVariableKindNames[4] = {"Total Concentration", "Log K", "Delta H",
+                                               "Special"};
+constexpr const char* kSpecialNames[3] = {"Temperature", "Surface Area", "Solids Conc."};
+constexpr const char* kHeaderFormat = "%-10s%-30.30s%-15s%-15s%-9s\r\n";
+constexpr int kFieldDataFilter = 13399;
+constexpr int kSurfaceSiteId = 6;
+constexpr int kLargestSingleDigit = 9;
+constexpr int kThreeDecimals = NMF_SCIENTIFIC | (3 << 8);
+constexpr int kThreeDigits = 3 << 8;
+constexpr int kPanelHeight = 5;
+constexpr int kNameBufferSize = 82;
+
+/// The number, start, end and points of the variable of rowKind at index; all null when none.
+struct VariableSlot {
+    int* number = nullptr;
+    double* start = nullptr;
+    double* end = nullptr;
+    int* points = nullptr;
+};
+
+VariableSlot SlotOf(int rowKind, int index) {
+    MultiRunSettings& s = gMultiRunSettings;
+    auto of = [](MultiRunVariable& v) {
+        return VariableSlot{&v.variable, &v.start, &v.end, &v.points};
+    };
+    switch (rowKind) {
+        case kRowComponentTotal:
+            if (index >= 0 && index < kMaxProblemComponents) return of(s.componentVariables[index]);
+            break;
+        case kRowSpecial:
+            if (index >= 0 && index < 3) return of(s.specialVariables[index]);
+            break;
+        case kRowLogK:
+        case kRowEnthalpy:
+            if (index >= 0 && index <= gSpeciesTable.lastIndex && gSpeciesTable.records[index]) {
+                SpeciesRecord& r = *gSpeciesTable.records[index];
+                return rowKind == kRowLogK
+                           ? VariableSlot{&r.logKVariable, &r.logKStart, &r.logKEnd, &r.logKPoints}
+                           : VariableSlot{&r.deltaHVariable, &r.deltaHStart, &r.deltaHEnd,
+                                          &r.deltaHPoints};
+            }
+            break;
+        default:
+            break;
+    }
+    return {};
+}
+
+bool SurfaceSpecialsOffered() {
+    const int model = gRunConfiguration.surfaceModel;
+    if (model != kSurfaceTripleLayer && model != kSurface2Layer &&
+        model != kSurfaceConstCapacitance)
+        return false;
+    for (int c = 0; c < gComponentTable.selectedCount && c < kMaxProblemComponents; ++c) {
+        const int id = gComponentTable.componentIds[c];
+        if (id == kSurfaceSiteId || (id >= 140 && id <= 145)) return true;
+    }
+    return false;
+}
+
+void SetUsable(UI_WINDOW_OBJECT* field, UIW_PROMPT* prompt, bool usable) {
+    if (prompt != nullptr && (!usable || prompt->Palette() != nullptr))
+        prompt->SetPalette(usable ? gNormalPalette : gDimmedPalette);
+    if (usable == ((field->woFlags & WOF_NON_SELECTABLE) == 0)) return;
+    field->woFlags ^= WOF_NON_SELECTABLE;
+    field->Information(INFO_CHANGED_FLAGS);
+    if (prompt != nullptr) prompt->Information(INFO_CHANGED_FLAGS);
+}
+
+void OpenModal(UIW_WINDOW* window) {
+    UI_WINDOW_MANAGER* windowManager = UI_WINDOW_OBJECT::windowManager;
+    if (windowManager == nullptr) {
+        delete window;
+        return;
+    }
+    windowManager->Center(window);
+    windowManager->Add(window);
+}
+
+void QueueClose(bool redisplay) {
+    UI_EVENT_MANAGER* events = UI_WINDOW_OBJECT::eventManager;
+    if (events == nullptr) return;
+    events->Put(UI_EVENT(ZEV_CLOSE), Q_TAIL);
+    if (redisplay) events->Put(UI_EVENT(ZEV_REDISPLAY), Q_TAIL);
+}
+
+void ShowHelp(int context) {
+    if (gHelpSystem != nullptr) gHelpSystem->DisplayHelp(UI_WINDOW_OBJECT::windowManager, context);
+}
+
+void AddDialogDressing(UIW_WINDOW* window, const char* title, int width) {
+    window->Add(new UIW_BORDER);
+    window->Add(new UIW_MAXIMIZE_BUTTON);
+    window->Add(new UIW_MINIMIZE_BUTTON);
+    window->Add(new UIW_SYSTEM_BUTTON);
+    window->Add(new UIW_TITLE(title));
+    window->Add(new UIW_ICON(0, 0, "atvxIcon", "", ICF_MINIMIZE_OBJECT));
+    window->Add(new ColorPanel(0, 0, width * 10, kPanelHeight, CLR_BLUE, CLR_BLUE, 0));
+}
+
+void AddDialogButtons(UIW_WINDOW* window, int width, int line) {
+    const struct {
+        const char* text;
+        EVENT_TYPE command;
+        const char* image;
+    } buttons[3] = {{"OK", CMD_OK, "check"},
+                    {"Cancel", CMD_CANCEL, "cancel"},
+                    {"Help", CMD_DIALOG_HELP, "help"}};
+    for (int k = 0; k < 3; ++k) {
+        window->Add(new UIW_BUTTON(width * (k + 1) / 4 - 6, line, 12, buttons[k].text,
+                                   BTF_SEND_MESSAGE, WOF_NO_FLAGS, buttons[k].command,
+                                   buttons[k].image));
+    }
+}
+
+UIW_BUTTON* ListItem(const std::string& text, int value, std::function<void(int)> chosen) {
+    auto* item = new UIW_BUTTON(0, 0, 26, text.c_str(), BTF_NO_FLAGS, WOF_NO_FLAGS, value, "",
+                                [chosen](UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+                                    if (ccode == ZEV_CURRENT || ccode == ZEV_SELECT)
+                                        chosen(static_cast<int>(object->value));
+                                    return ccode;
+                                });
+    item->SetFont(3);
+    return item;
+}
+
+std::string NamePart(const MultiRunSummaryRow& row) {
+    const std::string text(row.text);
+    if (text.size() <= 10) return {};
+    std::string name = text.substr(10, 30);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\r' || name.back() == '\n'))
+        name.pop_back();
+    return name;
+}
+
+bool TotalAllowsNegative(const std::string& name) {
+    return name.rfind("Total Conc.", 0) != 0 || name.rfind("Total Conc. of H(+)", 0) == 0;
+}
+
+}  // namespace
+
+int MultiRunVariableLimit(int kind) {
+    switch (kind) {
+        case kTitration:
+            return kMaxMultiRunVariables;
+        case kTwoWayAnalysis:
+            return 2;
+        case kFieldData:
+            return kMaxFieldDataVariables;
+        default:
+            return 0;
+    }
+}
+
+std::string MoreVariablesRefusal() {
+    const int kind = gMultiRunSettings.kind;
+    if (gMultiRunSettings.variableCount < MultiRunVariableLimit(kind)) return {};
+    const int message = kind == kTitration        ? MSG_TOO_MANY_TITRANTS
+                        : kind == kTwoWayAnalysis ? MSG_TOO_MANY_VARIABLES
+                                                  : MSG_TOO_MANY_COLUMNS;
+    return kind == kSingleRun ? std::string() : MessageText(message);
+}
+
+std::string AddMultiRunVariable(int rowKind, int index, const std::string& name, double start,
+                                double end, int points) {
+    MultiRunSettings& s = gMultiRunSettings;
+    const VariableSlot slot = SlotOf(rowKind, index);
+    if (slot.number == nullptr || *slot.number != 0) return "This variable cannot be selected.\n";
+    const std::string refusal = MoreVariablesRefusal();
+    if (!refusal.empty()) return refusal;
+    const int number = s.variableCount + 1;
+    if (rowKind == kRowSpecial && number > kLargestSingleDigit)
+        return "Temperature, Surface Area and Solids Conc. must be among the first 9 variables.\n";
+    if (s.kind == kTitration) {
+        if (s.variableCount == 0) s.titrationPoints = points;
+        points = s.titrationPoints;
+    }
+    s.pendingButtonUpdate = s.variableCount == 0 ? 2 : 1;
+    s.variableCount = number;
+    *slot.number = number;
+    *slot.start = s.kind == kFieldData ? 0.0 : start;
+    *slot.end = s.kind == kFieldData ? 0.0 : end;
+    *slot.points = s.kind == kFieldData ? 0 : points;
+    char text[kNameBufferSize] = {};
+    std::snprintf(text, sizeof text, "%s", name.c_str());
+    s.FormatVariableLine(text, rowKind, index, number - 1);
+    return {};
+}
+
+void RemoveMultiRunVariable(int line) {
+    MultiRunSettings& s = gMultiRunSettings;
+    if (line < 0 || line >= s.variableCount) return;
+    const MultiRunSummaryRow& row = s.summaryRows[line];
+    if (row.kind == kRowNone) return;
+    const VariableSlot removed = SlotOf(row.kind, row.index);
+    if (removed.number == nullptr) return;
+    const int number = *removed.number;
+    *removed.number = 0;
+    *removed.start = *removed.end = 0.0;
+    *removed.points = 0;
+    for (int i = line + 1; i < s.variableCount; ++i) {
+        const VariableSlot later = SlotOf(s.summaryRows[i].kind, s.summaryRows[i].index);
+        if (later.number != nullptr && *later.number > number) --*later.number;
+    }
+    s.variableCount = std::max(0, s.variableCount - 1);
+    if (s.variableCount == 0) s.titrationPoints = 0;
+    s.RebuildVariableLines();
+    s.pendingButtonUpdate = s.variableCount == 0 ? 3 : 1;
+}
+
+void EditMultiRunVariable(int line, double start, double end, int points) {
+    MultiRunSettings& s = gMultiRunSettings;
+    if (line < 0 || line >= s.variableCount) return;
+    const MultiRunSummaryRow& row = s.summaryRows[line];
+    const VariableSlot slot = SlotOf(row.kind, row.index);
+    if (slot.number == nullptr) return;
+    *slot.start = start;
+    *slot.end = end;
+    if (s.kind == kTitration) {
+        if (line == 0) s.titrationPoints = points;
+        for (int i = 0; i < s.variableCount; ++i) {
+            const VariableSlot v = SlotOf(s.summaryRows[i].kind, s.summaryRows[i].index);
+            if (v.points != nullptr) *v.points = s.titrationPoints;
+        }
+    } else {
+        *slot.points = points;
+    }
+    s.RebuildVariableLines();
+    s.pendingButtonUpdate = 1;
+}
+
+std::string MultiRunSummaryText() {
+    const MultiRunSettings& s = gMultiRunSettings;
+    char line[200];
+    std::string text;
+    switch (s.kind) {
+        case kTitration:
+        case kTwoWayAnalysis:
+            std::snprintf(line, sizeof line, kHeaderFormat,
+                          s.kind == kTitration ? "Titrant" : "Variable", "Name", "Start", "End",
+                          "Points");
+            text = line;
+            break;
+        case kFieldData:
+            std::snprintf(line, sizeof line, "%-10s%-30.30s\r\n", "Column", "Name");
+            text = line;
+            break;
+        default:
+            return "Single Run: No Data Summary Required\r\n";
+    }
+    const int lines = MultiRunVariableLimit(s.kind);
+    for (int n = 0; n < lines; ++n) text += s.summaryRows[n].text;
+    return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+MultiRunManagerWindow::MultiRunManagerWindow()
+    : UIW_WINDOW(0, 0, 87, 13, WOF_NO_FLAGS, WOAF_MODAL, kHelpContext) {
+    StringID(kStringId);
+    MultiRunSettings& s = gMultiRunSettings;
+    // Species without a coefficient are not in the engine input: they and their variables go.
+    for (int row = gSpeciesTable.lastIndex; row >= 0; --row) {
+        SpeciesRecord* record = gSpeciesTable.records[row].get();
+        if (record == nullptr || gSpeciesTable.CountSpeciesComponents(row) != 0) continue;
+        for (int kind : {kRowLogK, kRowEnthalpy}) {
+            const VariableSlot slot = SlotOf(kind, row);
+            if (*slot.number > 0) RemoveMultiRunVariable(*slot.number - 1);
+        }
+        gSpeciesTable.DeleteSpecies(row, record->type);
+    }
+    if (s.kind != kFieldData) std::memset(s.fieldDataFile, 0, kNameBufferSize);
+
+    AddDialogDressing(this, "MultiRun Manager", 87);
+    auto* bar = new UIW_TOOL_BAR(0, 0, 56, 1);
+    select_ = new UIW_BUTTON(0, 0, 20, " Select Variable", BTF_SEND_MESSAGE, WOF_NON_SELECTABLE,
+                             CMD_SELECT_VARIABLE, "select2");
+    deselect_ = new UIW_BUTTON(20, 0, 20, " Deselect Variable", BTF_SEND_MESSAGE,
+                               WOF_NON_SELECTABLE, CMD_DESELECT_VARIABLE, "desel2");
+    edit_ = new UIW_BUTTON(40, 0, 16, " Edit Variable", BTF_SEND_MESSAGE, WOF_NON_SELECTABLE,
+                           CMD_EDIT, "edit2");
+    bar->Add(select_);
+    bar->Add(deselect_);
+    bar->Add(edit_);
+    Add(bar);
+
+    Add(new UIW_PROMPT(1, 2, 21, "Type of Calculation:"));
+    kinds_ = new UIW_COMBO_BOX(22, 2, 17, 4);
+    for (int value = 0; value < 4; ++value) {
+        auto* item =
+            new UIW_BUTTON(0, 0, 15, kKindNames[value], BTF_NO_FLAGS, WOF_NO_FLAGS, value, "",
+                           [this](UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+                               if (ccode == ZEV_SELECT) SelectKind(static_cast<int>(object->value));
+                               return ccode;
+                           });
+        item->SetSelected(value == s.kind);
+        kinds_->Add(item);
+    }
+    Add(kinds_);
+    fieldDataPrompt_ = new UIW_PROMPT(42, 2, 26, "Input File for Field Data:");
+    fieldData_ = new UIW_STRING(42, 3, 34, s.fieldDataFile, kFieldDataPathLength);
+    browse_ =
+        new UIW_BUTTON(77, 3, 8, "Browse", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_BROWSE_FIELD_DATA);
+    Add(fieldDataPrompt_);
+    Add(fieldData_);
+    Add(browse_);
+    summary_ = new UIW_TEXT(1, 4, 84, 5, summaryText_, sizeof summaryText_ - 1, WOF_VIEW_ONLY);
+    summary_->SetFont(3);
+    Add(summary_);
+    Add(new UIW_BUTTON(25, 10, 12, "OK", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_ACCEPT, "check"));
+    Add(new UIW_BUTTON(50, 10, 12, "Help", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_MULTIRUN_HELP,
+                       "help"));
+    SetUsable(fieldData_, fieldDataPrompt_, s.kind == kFieldData);
+    SetUsable(browse_, nullptr, s.kind == kFieldData);
+    ShowSummary();
+}
+
+void MultiRunManagerWindow::ShowSummary() {
+    const MultiRunSettings& s = gMultiRunSettings;
+    const std::string text = MultiRunSummaryText();
+    std::snprintf(summaryText_, sizeof summaryText_, "%s", text.c_str());
+    summary_->SetText(summaryText_);
+    auto enable = [](UIW_BUTTON* button, bool on, const char* active, const char* grey) {
+        button->Information(INFO_SET_IMAGE, const_cast<char*>(on ? active : grey));
+        SetUsable(button, nullptr, on);
+    };
+    const bool any = s.variableCount > 0;
+    enable(select_, s.kind != kSingleRun, "select", "select2");
+    enable(deselect_, any, "desel", "desel2");
+    enable(edit_, any && s.kind != kFieldData, "edit", "edit2");
+}
+
+void MultiRunManagerWindow::ApplyRefresh() {
+    if (gMultiRunSettings.pendingButtonUpdate == 0) return;
+    ShowSummary();
+    gMultiRunSettings.pendingButtonUpdate = 0;
+}
+
+void MultiRunManagerWindow::SelectKind(int value) {
+    MultiRunSettings& s = gMultiRunSettings;
+    s.Reset();
+    s.kind = value;
+    SetUsable(fieldData_, fieldDataPrompt_, value == kFieldData);
+    SetUsable(browse_, nullptr, value == kFieldData);
+    fieldData_->SetText(s.fieldDataFile);
+    ShowSummary();
+    s.pendingButtonUpdate = 0;
+}
+
+void MultiRunManagerWindow::BrowseFieldDataFile() {
+    platform::FileDialogOptions options;
+    options.filter = platform::DialogFilter(platform::LoadResourceString(kFieldDataFilter))
+                         .value_or(std::string());
+    options.flags =
+        platform::OFN_FILEMUSTEXIST | platform::OFN_PATHMUSTEXIST | platform::OFN_HIDEREADONLY;
+    const auto choice = platform::ShowFileDialog(options);
+    if (!choice) return;
+    const std::string& path = choice->path;
+    if (path.size() > kFieldDataPathLength || path.find('%') != std::string::npos) {
+        ShowCalcMessage(MessageText(MSG_BAD_FIELD_DATA_FILE));
+        return;
+    }
+    std::memset(gMultiRunSettings.fieldDataFile, 0, sizeof gMultiRunSettings.fieldDataFile);
+    std::snprintf(gMultiRunSettings.fieldDataFile, sizeof gMultiRunSettings.fieldDataFile, "%s",
+                  path.c_str());
+    fieldData_->SetText(path);
+}
+
+EVENT_TYPE MultiRunManagerWindow::Event(const UI_EVENT& event) {
+    switch (event.type) {
+        case CMD_MULTIRUN_HELP:
+            ShowHelp(kHelpContext);
+            return event.type;
+        case CMD_ACCEPT:
+            if (eventManager != nullptr) eventManager->Put(UI_EVENT(ZEV_CLOSE), Q_TAIL);
+            return event.type;
+        case CMD_BROWSE_FIELD_DATA:
+            BrowseFieldDataFile();
+            return event.type;
+        case CMD_SELECT_VARIABLE: {
+            const std::string refusal = MoreVariablesRefusal();
+            if (!refusal.empty()) {
+                ShowCalcMessage(refusal);
+                return event.type;
+            }
+            OpenModal(new SelectVariablesDialog());
+            return event.type;
+        }
+        case CMD_DESELECT_VARIABLE:
+            OpenModal(new ChangeVariablesDialog(false));
+            return event.type;
+        case CMD_EDIT:
+            OpenModal(new ChangeVariablesDialog(true));
+            return event.type;
+        default:
+            ApplyRefresh();
+            return UIW_WINDOW::Event(event);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+SelectVariablesDialog::SelectVariablesDialog()
+    : UIW_WINDOW(0, 0, 75, 14, WOF_NO_FLAGS, WOAF_MODAL, MultiRunManagerWindow::kHelpContext) {
+    StringID(kStringId);
+    const MultiRunSettings& s = gMultiRunSettings;
+    pointsValue_ = s.titrationPoints;
+    AddDialogDressing(this, "Select Variables for MultiRun", 75);
+    char number[40];
+    std::snprintf(number, sizeof number, "Variable No. %d: ", s.variableCount + 1);
+    auto* numberPrompt = new UIW_PROMPT(1, 1, 17, number);
+    numberPrompt->SetPalette(gSelectedPalette);
+    nameShown_ = new UIW_PROMPT(18, 1, 30, name_.c_str());
+    nameShown_->SetPalette(gSelectedPalette);
+    Add(numberPrompt);
+    Add(nameShown_);
+    Add(new UIW_PROMPT(1, 3, 28, "Type of Variable to Select:"));
+    kinds_ = new UIW_COMBO_BOX(29, 3, 24, 4);
+    for (int value = 0; value < 4; ++value) {
+        auto* item =
+            new UIW_BUTTON(0, 0, 22, kVariableKindNames[value], BTF_NO_FLAGS, WOF_NO_FLAGS, value,
+                           "", [this](UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+                               if (ccode == ZEV_SELECT)
+                                   SelectVariableKind(static_cast<int>(object->value));
+                               return ccode;
+                           });
+        item->SetSelected(value == 0);
+        kinds_->Add(item);
+    }
+    Add(kinds_);
+    candidates_ = new UIW_VT_LIST(1, 5, 35, 6);
+    Add(candidates_);
+    auto* startPrompt = new UIW_PROMPT(38, 5, 16, "Starting Value:");
+    auto* endPrompt = new UIW_PROMPT(38, 7, 16, "Ending Value:");
+    auto* pointsPrompt = new UIW_PROMPT(38, 9, 16, "No. of Points:");
+    start_ = new UIW_REAL(55, 5, 14, &startValue_, "0.0..", kThreeDecimals);
+    end_ = new UIW_REAL(55, 7, 14, &endValue_, "0.0..", kThreeDecimals);
+    points_ = new UIW_INTEGER(55, 9, 8, &pointsValue_, "2..9999");
+    Add(startPrompt);
+    Add(start_);
+    Add(endPrompt);
+    Add(end_);
+    Add(pointsPrompt);
+    Add(points_);
+    AddDialogButtons(this, 75, 12);
+    if (s.kind == kTitration && s.variableCount > 0) SetUsable(points_, pointsPrompt, false);
+    if (s.kind == kFieldData) {
+        SetUsable(start_, startPrompt, false);
+        SetUsable(end_, endPrompt, false);
+        SetUsable(points_, pointsPrompt, false);
+    }
+    SelectVariableKind(0);
+}
+
+void SelectVariablesDialog::SelectVariableKind(int v) {
+    const MultiRunSettings& s = gMultiRunSettings;
+    kind_ = v;
+    candidate_ = -1;
+    for (UI_WINDOW_OBJECT* item : candidates_->Items()) {
+        candidates_->Subtract(item);
+        delete item;
+    }
+    auto add = [this](const std::string& text, int index) {
+        candidates_->Add(
+            ListItem(text, index, [this](int listIndex) { SelectCandidate(listIndex); }));
+        candidateIndex_.push_back(index);
+        candidateName_.push_back(text);
+    };
+    candidateIndex_.clear();
+    candidateName_.clear();
+    if (v == kRowComponentTotal) {
+        for (int c = 0; c < gComponentTable.selectedCount && c < kMaxProblemComponents; ++c) {
+            if (s.componentVariables[c].variable == 0)
+                add(std::string("Total Conc. of ") + gComponentTable.problemNames[c].Text(), c);
+        }
+    } else if (v == kRowLogK || v == kRowEnthalpy) {
+        for (int k = 0; k <= gSpeciesTable.lastIndex; ++k) {
+            const SpeciesRecord* r = gSpeciesTable.records[k].get();
+            if (r == nullptr || r->type == kSpeciesDeleted) continue;
+            if ((v == kRowLogK ? r->logKVariable : r->deltaHVariable) != 0) continue;
+            add(std::string(v == kRowLogK ? "LogK of " : "DelH of ") + r->name, k);
+        }
+    } else if (v == kRowSpecial) {
+        // A special's number is written in one character of the engine input.
+        const bool fits = s.variableCount + 1 <= kLargestSingleDigit;
+        for (int k = 0; k < 3; ++k) {
+            if (s.specialVariables[k].variable != 0 || !fits) continue;
+            if (k != kSpecialTemperature && !SurfaceSpecialsOffered()) continue;
+            add(kSpecialNames[k], k);
+        }
+    }
+    name_ = "NONE";
+    nameShown_->SetText(name_);
+    if (s.kind != kFieldData) {
+        const int form = v == kRowComponentTotal ? kThreeDecimals : kThreeDigits;
+        start_->nmFlags = end_->nmFlags = form;
+        const std::string range = v == kRowSpecial ? "" : "0.0..";
+        start_->SetRange(v == kRowComponentTotal ? range : "");
+        end_->SetRange(v == kRowComponentTotal ? range : "");
+    }
+}
+
+void SelectVariablesDialog::SelectCandidate(int listIndex) {
+    if (listIndex < 0 || listIndex >= static_cast<int>(candidateIndex_.size())) return;
+    candidate_ = candidateIndex_[listIndex];
+    name_ = candidateName_[listIndex];
+    nameShown_->SetText(name_);
+    const bool temperature = kind_ == kRowSpecial && candidate_ == kSpecialTemperature;
+    const std::string range = temperature ? "0..100" : TotalAllowsNegative(name_) ? "" : "0.0..";
+    start_->SetRange(range);
+    end_->SetRange(range);
+}
+
+EVENT_TYPE SelectVariablesDialog::Event(const UI_EVENT& event) {
+    switch (event.type) {
+        case CMD_OK:
+            // Items put into the list after it was shown may highlight without telling.
+            if (candidate_ < 0) SelectCandidate(candidates_->CurrentIndex());
+            if (candidate_ >= 0) {
+                refusal_ = AddMultiRunVariable(kind_, candidate_, name_, start_->Value(),
+                                               end_->Value(), points_->Value());
+                if (!refusal_.empty()) {
+                    ShowCalcMessage(refusal_);
+                    return event.type;
+                }
+            }
+            QueueClose(true);
+            return ZEV_CLOSE;
+        case CMD_CANCEL:
+            QueueClose(true);
+            return ZEV_CLOSE;
+        case CMD_DIALOG_HELP:
+            ShowHelp(MultiRunManagerWindow::kHelpContext);
+            return event.type;
+        default:
+            return UIW_WINDOW::Event(event);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ChangeVariablesDialog::ChangeVariablesDialog(bool edit)
+    : UIW_WINDOW(0, 0, edit ? 80 : 85, edit ? 12 : 10, WOF_NO_FLAGS, WOAF_MODAL, edit ? 80 : 130),
+      edit_(edit) {
+    const int width = edit ? 80 : 85;
+    StringID(edit ? kEditId : kDeselectId);
+    AddDialogDressing(
+        this, edit ? "Edit Variables for MultiRun" : "De-Select Variables for MultiRun", width);
+    Add(new UIW_PROMPT(1, 1, 20, "Selected Variables:"));
+    variables_ = new UIW_VT_LIST(1, 2, 35, edit ? 6 : 5);
+    const MultiRunSettings& s = gMultiRunSettings;
+    for (int line = 0; line < s.variableCount; ++line) {
+        if (s.summaryRows[line].kind == kRowNone) continue;
+        variables_->Add(ListItem(NamePart(s.summaryRows[line]), line,
+                                 [this](int value) { SelectVariable(value); }));
+    }
+    Add(variables_);
+    auto* label =
+        new UIW_PROMPT(38, 1, 24, edit ? "Variable to be Edited: " : "Variable to De-Select: ");
+    label->SetPalette(gSelectedPalette);
+    nameShown_ = new UIW_PROMPT(38, 2, 30, "NONE");
+    nameShown_->SetPalette(gSelectedPalette);
+    Add(label);
+    Add(nameShown_);
+    if (edit) {
+        Add(new UIW_PROMPT(38, 4, 16, "Starting Value:"));
+        Add(new UIW_PROMPT(38, 6, 16, "Ending Value:"));
+        Add(new UIW_PROMPT(38, 8, 16, "No. of Points:"));
+        start_ = new UIW_REAL(55, 4, 14, &startValue_, "", kThreeDecimals);
+        end_ = new UIW_REAL(55, 6, 14, &endValue_, "", kThreeDecimals);
+        points_ = new UIW_INTEGER(55, 8, 8, &pointsValue_, "2..9999");
+        Add(start_);
+        Add(end_);
+        Add(points_);
+    }
+    AddDialogButtons(this, width, edit ? 10 : 8);
+}
+
+void ChangeVariablesDialog::SelectVariable(int line) {
+    const MultiRunSettings& s = gMultiRunSettings;
+    if (line < 0 || line >= s.variableCount) return;
+    line_ = line;
+    const MultiRunSummaryRow& row = s.summaryRows[line];
+    const std::string name = NamePart(row);
+    nameShown_->SetText(name);
+    if (!edit_) return;
+    const VariableSlot slot = SlotOf(row.kind, row.index);
+    if (slot.number == nullptr) return;
+    const std::string range = row.kind == kRowSpecial && row.index == kSpecialTemperature ? "0..100"
+                              : TotalAllowsNegative(name)                                 ? ""
+                                                                                          : "0.0..";
+    start_->SetRange(range);
+    end_->SetRange(range);
+    start_->nmFlags = end_->nmFlags =
+        row.kind == kRowComponentTotal ? kThreeDecimals : kThreeDigits;
+    start_->SetValue(*slot.start);
+    end_->SetValue(*slot.end);
+    points_->SetValue(*slot.points);
+    SetUsable(points_, nullptr, s.kind != kTitration || line == 0);
+}
+
+EVENT_TYPE ChangeVariablesDialog::Event(const UI_EVENT& event) {
+    switch (event.type) {
+        case CMD_OK:
+            if (line_ >= 0) {
+                if (edit_) {
+                    EditMultiRunVariable(line_, start_->Value(), end_->Value(), points_->Value());
+                } else {
+                    RemoveMultiRunVariable(line_);
+                }
+            }
+            QueueClose(true);
+            return ZEV_CLOSE;
+        case CMD_CANCEL:
+            QueueClose(true);
+            return ZEV_CLOSE;
+        case CMD_DIALOG_HELP:
+            ShowHelp(edit_ ? 80 : 130);
+            return event.type;
+        default:
+            return UIW_WINDOW::Event(event);
+    }
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kit/UIW_WINDOW.h"
+
+class UIW_BUTTON;
+class UIW_COMBO_BOX;
+class UIW_INTEGER;
+class UIW_PROMPT;
+class UIW_REAL;
+class UIW_STRING;
+class UIW_TEXT;
+class UIW_VT_LIST;
+
+/// Command numbers of the MultiRun Manager.
+constexpr EVENT_TYPE CMD_MULTIRUN_HELP = 10284;
+constexpr EVENT_TYPE CMD_BROWSE_FIELD_DATA = 10286;
+constexpr EVENT_TYPE CMD_SELECT_VARIABLE = 10287;
+constexpr EVENT_TYPE CMD_DESELECT_VARIABLE = 10288;
+
+/// Most field-data columns.
+constexpr int kMaxFieldDataVariables = 25;
+/// Longest field-data path the name field holds.
+constexpr int kFieldDataPathLength = 255;
+
+/// Most variables of a kind of run (3, 2, 25; 0 for a single run).
+int MultiRunVariableLimit(int kind);
+
+/// The message that refuses one more variable of the current kind; empty when one may be added.
+std::string MoreVariablesRefusal();
+
+/// Adds variable number variableCount + 1 of rowKind (component column, species row or special
+/// index) with its range and summary line named name. A special whose number would not fit its
+/// one-character field of the engine input is refused: the message, nothing changed.
+std::string AddMultiRunVariable(int rowKind, int index, const std::string& name, double start,
+                                double end, int points);
+
+/// Removes the variable of summary line (0-based) and renumbers those after it.
+void RemoveMultiRunVariable(int line);
+
+/// Changes the range of the variable of summary line; in a titration a change of the first line's
+/// points gives every variable those points.
+void EditMultiRunVariable(int line, double start, double end, int points);
+
+/// The summary text of the current kind and its variables (lines end with CR LF).
+std::string MultiRunSummaryText();
+
+/// "MultiRun Manager": the kind of run, the field-data file and the variables of the problem.
+class MultiRunManagerWindow : public UIW_WINDOW {
+  public:
+    static constexpr const char* kStringId = "MULTIRUN";
+    static constexpr int kHelpContext = 170;
+
+    /// Deletes species without coefficients (and their variables), then builds the window from
+    /// gMultiRunSettings.
+    MultiRunManagerWindow();
+    /// The commands of the manager; other events first apply a pending refresh request.
+    EVENT_TYPE Event(const UI_EVENT& event) override;
+    /// The kind list's choice: every variable cleared, kind := value.
+    void SelectKind(int value);
+    /// Chooses the field-data file through the platform's file dialog.
+    void BrowseFieldDataFile();
+    /// Shows the summary and the tool buttons as the settings are.
+    void ShowSummary();
+
+    UIW_COMBO_BOX* KindList() const { return kinds_; }
+    UIW_STRING* FieldDataField() const { return fieldData_; }
+    UIW_TEXT* SummaryField() const { return summary_; }
+    UIW_BUTTON* SelectButton() const { return select_; }
+    UIW_BUTTON* DeselectButton() const { return deselect_; }
+    UIW_BUTTON* EditButton() const { return edit_; }
+
+  private:
+    void ApplyRefresh();
+
+    UIW_COMBO_BOX* kinds_ = nullptr;
+    UIW_PROMPT* fieldDataPrompt_ = nullptr;
+    UIW_STRING* fieldData_ = nullptr;
+    UIW_BUTTON* browse_ = nullptr;
+    UIW_TEXT* summary_ = nullptr;
+    UIW_BUTTON* select_ = nullptr;
+    UIW_BUTTON* deselect_ = nullptr;
+    UIW_BUTTON* edit_ = nullptr;
+    char summaryText_[2000] = {};
+};
+
+/// "Select Variables for MultiRun": adds one variable.
+class SelectVariablesDialog : public UIW_WINDOW {
+  public:
+    static constexpr const char* kStringId = "SELECT_VARIABLES";
+
+    SelectVariablesDialog();
+    EVENT_TYPE Event(const UI_EVENT& event) override;
+    /// Fills the candidate list for kind v (0 totals, 1 log K, 2 delta H, 3 specials).
+    void SelectVariableKind(int v);
+    /// The candidate of list index becomes the chosen one.
+    void SelectCandidate(int listIndex);
+
+    UIW_COMBO_BOX* KindList() const { return kinds_; }
+    UIW_VT_LIST* Candidates() const { return candidates_; }
+    UIW_REAL* StartField() const { return start_; }
+    UIW_REAL* EndField() const { return end_; }
+    UIW_INTEGER* PointsField() const { return points_; }
+    /// The message of the last refused OK (empty when none).
+    const std::string& Refusal() const { return refusal_; }
+
+  private:
+    int kind_ = 0;
+    int candidate_ = -1;
+    std::string name_ = "NONE";
+    double startValue_ = 0.0;
+    double endValue_ = 0.0;
+    int pointsValue_ = 0;
+    std::string refusal_;
+    std::vector<int> candidateIndex_;
+    std::vector<std::string> candidateName_;
+    UIW_COMBO_BOX* kinds_ = nullptr;
+    UIW_VT_LIST* candidates_ = nullptr;
+    UIW_PROMPT* nameShown_ = nullptr;
+    UIW_REAL* start_ = nullptr;
+    UIW_REAL* end_ = nullptr;
+    UIW_INTEGER* points_ = nullptr;
+};
+
+/// "De-Select Variables for MultiRun" (edit 0) and "Edit Variables for MultiRun" (edit 1).
+class ChangeVariablesDialog : public UIW_WINDOW {
+  public:
+    static constexpr const char* kDeselectId = "DESELECT_VARIABLES";
+    static constexpr const char* kEditId = "EDIT_VARIABLES";
+
+    explicit ChangeVariablesDialog(bool edit);
+    EVENT_TYPE Event(const UI_EVENT& event) override;
+    /// The variable of list index becomes the chosen one (its range loaded when editing).
+    void SelectVariable(int listIndex);
+
+    UIW_VT_LIST* Variables() const { return variables_; }
+    UIW_REAL* StartField() const { return start_; }
+    UIW_REAL* EndField() const { return end_; }
+    UIW_INTEGER* PointsField() const { return points_; }
+
+  private:
+    bool edit_ = false;
+    int line_ = -1;
+    double startValue_ = 0.0;
+    double endValue_ = 0.0;
+    int pointsValue_ = 0;
+    UIW_VT_LIST* variables_ = nullptr;
+    UIW_PROMPT* nameShown_ = nullptr;
+    UIW_REAL* start_ = nullptr;
+    UIW_REAL* end_ = nullptr;
+    UIW_INTEGER* points_ = nullptr;
+};
