@@ -10,7 +10,6 @@
 #include "app/HelpSystem.h"
 #include "app/MainFrameWindow.h"
 #include "app/SplashTimer.h"
-#include "widgets/WindowSlots.h"
 #include "kit/Kit.h"
 #include "model/ComponentTable.h"
 #include "model/Preferences.h"
@@ -19,6 +18,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Resources.h"
 #include "widgets/TextClipboard.h"
+#include "widgets/WindowSlots.h"
 
 BoldLogFont gBoldLogFont;
 

@@ -29,9 +29,9 @@ EVENT_TYPE ConfirmExit(UI_DISPLAY* display, UI_EVENT_MANAGER* eventManager,
     box->Add(new UIW_ICON(2, 1, "EXCLAMATION"));
     auto* ok = new UIW_BUTTON(9, height - 3, kButtonWidth, "~OK", BTF_NO_TOGGLE, WOF_JUSTIFY_CENTER,
                               ZEV_EXIT, "check", OnExitOk);
-    auto* cancel = new UIW_BUTTON(23, height - 3, kButtonWidth, "~Cancel",
-                                  BTF_NO_TOGGLE | BTF_SEND_MESSAGE, WOF_JUSTIFY_CENTER, ZEV_CLOSE,
-                                  "cancel");
+    auto* cancel =
+        new UIW_BUTTON(23, height - 3, kButtonWidth, "~Cancel", BTF_NO_TOGGLE | BTF_SEND_MESSAGE,
+                       WOF_JUSTIFY_CENTER, ZEV_CLOSE, "cancel");
     box->Add(ok);
     box->Add(cancel);
     box->SetDefaultButton(ok);

@@ -103,7 +103,8 @@ bool WriteDefaultConfiguration(const DefaultConfigurationPlan& plan, bool onlyMi
         std::size_t done = actions.size();
         StoreValue(*machine, kApplicationPathValue, plan.applicationPath, false, actions, errors);
         if (actions.size() > done) {
-            actions.back() += " (the recorded " + application + " does not hold the application's files)";
+            actions.back() +=
+                " (the recorded " + application + " does not hold the application's files)";
         }
     }
     std::string output =

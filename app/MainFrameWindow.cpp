@@ -8,12 +8,10 @@
 #include "app/CalcShellHook.h"
 #include "app/Commands.h"
 #include "app/MenuMasks.h"
-#include "app/PreferencesWindow.h"
-#include "app/StartScreenWindow.h"
 #include "app/OutputManagerHook.h"
+#include "app/PreferencesWindow.h"
 #include "app/ProblemFileCommands.h"
-#include "model/TemporaryNames.h"
-#include "widgets/WindowSlots.h"
+#include "app/StartScreenWindow.h"
 #include "editors/CalculationWizardWindow.h"
 #include "editors/ComponentSelectionWindow.h"
 #include "editors/PersonalDatabaseWindow.h"
@@ -24,7 +22,9 @@
 #include "model/MessageTable.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesType.h"
+#include "model/TemporaryNames.h"
 #include "widgets/ProgressWindow.h"
+#include "widgets/WindowSlots.h"
 
 MainFrameWindow* gMainFrame = nullptr;
 
@@ -57,7 +57,6 @@ constexpr MenuRow kAboutMenu[] = {
     {CMD_DISCLAIMER, "&Disclaimer"},
     {0, nullptr},
 };
-
 
 UIW_POP_UP_ITEM* MakeItem(const char* label, EVENT_TYPE value) {
     return new UIW_POP_UP_ITEM(label, MNIF_SEND_MESSAGE, BTF_NO_FLAGS, WOF_NO_FLAGS, OnMenuItem,

@@ -109,45 +109,65 @@ void WriteConfigErrorFile(int errorNumber) {
 
 const char* ConfigErrorText(int errorNumber) {
     switch (errorNumber) {
-        case CONFIG_NO_MACHINE_KEY: return "the machine's configuration has no TAVRIX+ key";
-        case CONFIG_BAD_APPLICATION_PATH: return "the Application Path is missing or too long";
-        case CONFIG_NO_USER_KEY: return "the user's configuration has no TAVRIX+ key";
-        case CONFIG_BAD_OUTPUT_PATH: return "the Output Path is missing or too long";
-        case CONFIG_BAD_INPUT_PATH: return "the Input Path is missing or too long";
-        case CONFIG_BAD_STORAGE_PATH: return "the Storage Path is missing or too long";
-        case CONFIG_STORAGE_NOT_ENTERABLE: return "the Storage Path cannot be entered";
-        case CONFIG_NO_IMAGE_STORAGE: return "the Storage Path holds no tvx1.dat";
-        case CONFIG_NO_COMPONENT_LIST: return "the Storage Path holds no comp.dat";
-        case CONFIG_OUTPUT_NOT_ENTERABLE: return "the Output Path cannot be entered";
-        case CONFIG_INPUT_NOT_ENTERABLE: return "the Input Path cannot be entered";
-        case CONFIG_APPLICATION_NOT_ENTERABLE: return "the Application Path cannot be entered";
-        default: return "";
+        case CONFIG_NO_MACHINE_KEY:
+            return "the machine's configuration has no TAVRIX+ key";
+        case CONFIG_BAD_APPLICATION_PATH:
+            return "the Application Path is missing or too long";
+        case CONFIG_NO_USER_KEY:
+            return "the user's configuration has no TAVRIX+ key";
+        case CONFIG_BAD_OUTPUT_PATH:
+            return "the Output Path is missing or too long";
+        case CONFIG_BAD_INPUT_PATH:
+            return "the Input Path is missing or too long";
+        case CONFIG_BAD_STORAGE_PATH:
+            return "the Storage Path is missing or too long";
+        case CONFIG_STORAGE_NOT_ENTERABLE:
+            return "the Storage Path cannot be entered";
+        case CONFIG_NO_IMAGE_STORAGE:
+            return "the Storage Path holds no tvx1.dat";
+        case CONFIG_NO_COMPONENT_LIST:
+            return "the Storage Path holds no comp.dat";
+        case CONFIG_OUTPUT_NOT_ENTERABLE:
+            return "the Output Path cannot be entered";
+        case CONFIG_INPUT_NOT_ENTERABLE:
+            return "the Input Path cannot be entered";
+        case CONFIG_APPLICATION_NOT_ENTERABLE:
+            return "the Application Path cannot be entered";
+        default:
+            return "";
     }
 }
 
 const char* ConfigErrorValue(int errorNumber) {
     switch (errorNumber) {
         case CONFIG_BAD_APPLICATION_PATH:
-        case CONFIG_APPLICATION_NOT_ENTERABLE: return kApplicationPathValue;
+        case CONFIG_APPLICATION_NOT_ENTERABLE:
+            return kApplicationPathValue;
         case CONFIG_BAD_OUTPUT_PATH:
-        case CONFIG_OUTPUT_NOT_ENTERABLE: return kOutputPathValue;
+        case CONFIG_OUTPUT_NOT_ENTERABLE:
+            return kOutputPathValue;
         case CONFIG_BAD_INPUT_PATH:
-        case CONFIG_INPUT_NOT_ENTERABLE: return kInputPathValue;
+        case CONFIG_INPUT_NOT_ENTERABLE:
+            return kInputPathValue;
         case CONFIG_BAD_STORAGE_PATH:
         case CONFIG_STORAGE_NOT_ENTERABLE:
         case CONFIG_NO_IMAGE_STORAGE:
-        case CONFIG_NO_COMPONENT_LIST: return kStoragePathValue;
-        default: return nullptr;
+        case CONFIG_NO_COMPONENT_LIST:
+            return kStoragePathValue;
+        default:
+            return nullptr;
     }
 }
 
 void PrintConfigError(int errorNumber) {
-    std::fprintf(stderr, "tavrix: configuration error %d: %s\n", errorNumber, ConfigErrorText(errorNumber));
+    std::fprintf(stderr, "tavrix: configuration error %d: %s\n", errorNumber,
+                 ConfigErrorText(errorNumber));
     std::string report = ConfigErrorFilePath();
     if (!report.empty()) std::fprintf(stderr, "tavrix: the report is in %s\n", report.c_str());
-    std::fputs("tavrix: \"tavrix-config --show\" shows the configuration, \"tavrix-config --if-missing\" "
-               "repairs what it can\n",
-               stderr);
+    std::fputs(
+        "tavrix: \"tavrix-config --show\" shows the configuration, \"tavrix-config --if-missing\" "
+        "repairs what it can\n",
+        stderr);
 }
 
 bool HoldsApplicationFiles(const std::string& folder) {

@@ -82,9 +82,8 @@ void UpdateChemicalSystem(const Problem& problem, double scaledWith, ChemicalSys
         system.totals[j] = problem.components[j].total;
     for (std::size_t i = 0; i < problem.species.size(); ++i) {
         const Species& s = problem.species[i];
-        system.species[i].logK = o.temperatureCorrections == 1
-                                     ? VantHoffLogK(s.logK, s.deltaH, o.temperature)
-                                     : s.logK;
+        system.species[i].logK =
+            o.temperatureCorrections == 1 ? VantHoffLogK(s.logK, s.deltaH, o.temperature) : s.logK;
     }
 }
 

@@ -13,7 +13,7 @@ struct SystemSpecies {
     std::uint32_t id = 0;
     std::string name;
     SpeciesType inputType = SpeciesType::kComplex;  ///< the type of its input section
-    double logK = 0.0;  ///< at the run temperature
+    double logK = 0.0;                              ///< at the run temperature
     std::vector<Coefficient> coefficients;
     double charge = 0.0;     ///< sum of coefficient x component charge
     bool solidLike = false;  ///< a solid or gas: its log C is reported as a saturation index

@@ -91,7 +91,8 @@ void EquilibriumSolver::Initialise(const std::vector<double>& guesses,
     state.amount.assign(system_.species.size(), 0.0);
     state.type.clear();
     for (const SystemSpecies& s : system_.species) state.type.push_back(s.inputType);
-    state.ionicStrength = options_.ionicStrengthMode == IonicStrengthMode::kFixed ? options_.fixedIonicStrength : 0.0;
+    state.ionicStrength =
+        options_.ionicStrengthMode == IonicStrengthMode::kFixed ? options_.fixedIonicStrength : 0.0;
     if (options_.ionicStrengthMode == IonicStrengthMode::kComputed) {
         // A first estimate from the totals; the passes correct it.
         double sum = 0.0;
@@ -101,7 +102,8 @@ void EquilibriumSolver::Initialise(const std::vector<double>& guesses,
         }
         state.ionicStrength = std::min(0.5 * sum, 1.0);
     }
-    SetActivityCoefficients(options_.ionicStrengthMode == IonicStrengthMode::kOff ? 0.0 : state.ionicStrength, state);
+    SetActivityCoefficients(
+        options_.ionicStrengthMode == IonicStrengthMode::kOff ? 0.0 : state.ionicStrength, state);
     // A fixed entity of one component (H2O, a fixed pH or pe) fixes that component exactly.
     for (const SystemSpecies& s : system_.species) {
         if (s.inputType == SpeciesType::kFixed && s.coefficients.size() == 1) {
@@ -203,7 +205,8 @@ double EquilibriumSolver::Concentration(double logC) {
 std::vector<int> EquilibriumSolver::Phases(const EquilibriumState& state) const {
     std::vector<int> phases;
     for (std::size_t i = 0; i < system_.species.size(); ++i) {
-        if (state.type[i] == SpeciesType::kFixed || state.type[i] == SpeciesType::kPrecipitated) phases.push_back(static_cast<int>(i));
+        if (state.type[i] == SpeciesType::kFixed || state.type[i] == SpeciesType::kPrecipitated)
+            phases.push_back(static_cast<int>(i));
     }
     return phases;
 }
@@ -425,7 +428,9 @@ SolveOutcome EquilibriumSolver::Newton(EquilibriumState& state, int& budget) con
 
 SolveOutcome EquilibriumSolver::SolveAssemblage(EquilibriumState& state, int& budget) const {
     if (options_.ionicStrengthMode != IonicStrengthMode::kComputed) {
-        state.ionicStrength = options_.ionicStrengthMode == IonicStrengthMode::kFixed ? options_.fixedIonicStrength : 0.0;
+        state.ionicStrength = options_.ionicStrengthMode == IonicStrengthMode::kFixed
+                                  ? options_.fixedIonicStrength
+                                  : 0.0;
         SetActivityCoefficients(state.ionicStrength, state);
         SolveOutcome out = Newton(state, budget);
         out.passes = 1;
@@ -513,8 +518,7 @@ bool EquilibriumSolver::Precipitate(std::size_t s, double index, EquilibriumStat
     if (replaced < 0) {
         out.status = EngineStatus::kPhaseRule;
         out.failure.push_back(
-            "   " + SpeciesLabel(s) + " is supersaturated (saturation index " +
-            Fixed(index, 4) +
+            "   " + SpeciesLabel(s) + " is supersaturated (saturation index " + Fixed(index, 4) +
             ") but its reaction is a combination of the fixed entities, so it cannot precipitate");
         return false;
     }
@@ -550,7 +554,10 @@ SolveOutcome EquilibriumSolver::Solve(EquilibriumState& state) const {
     }
     std::size_t solids = 0;
     for (const SystemSpecies& s : system_.species)
-        solids += (s.inputType == SpeciesType::kPrecipitated || s.inputType == SpeciesType::kDissolvedSolid) ? 1 : 0;
+        solids += (s.inputType == SpeciesType::kPrecipitated ||
+                   s.inputType == SpeciesType::kDissolvedSolid)
+                      ? 1
+                      : 0;
     const int rounds = kMinSolidRounds + 2 * static_cast<int>(solids);
     int budget = kBudgetFactor * options_.maxIterations;
     for (int round = 0; round <= rounds; ++round) {

@@ -9,8 +9,8 @@ namespace engine {
 /// The unknowns of an equilibrium and what follows from them; kept from one observation to the
 /// next.
 struct EquilibriumState {
-    std::vector<double> logFree;  ///< log10 free concentration of each component
-    std::vector<double> amount;   ///< mol/L of each fixed entity and precipitated solid, else 0
+    std::vector<double> logFree;    ///< log10 free concentration of each component
+    std::vector<double> amount;     ///< mol/L of each fixed entity and precipitated solid, else 0
     std::vector<SpeciesType> type;  ///< current type of each species (solids switch 4 and 5)
     std::vector<double> logGammaComponent;
     std::vector<double> logGammaSpecies;

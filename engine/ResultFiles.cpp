@@ -34,7 +34,6 @@ double Percent(double part, double denominator, double threshold) {
     return std::fabs(p) < threshold ? 0.0 : p;
 }
 
-
 }  // namespace
 
 char* ResultFileSet::CachedField::Put(char* p, double v, int width, int decimals) {
@@ -73,8 +72,8 @@ char* PutResultLine(char* p, const ResultLine& line, ResultFileSet::LineCache& c
     p += cache.headSize;
     p = PutInteger(p, static_cast<int>(line.type), 1);
     *p++ = ' ';
-    p = PutScientific(p, std::isfinite(line.concentration) ? line.concentration : kMissingValue,
-                      12, 4);
+    p = PutScientific(p, std::isfinite(line.concentration) ? line.concentration : kMissingValue, 12,
+                      4);
     p = PutFitted(p, line.logC, 11, 4, kMissingValue);
     p = cache.logK.Put(p, line.logK, 8, 3);
     p = cache.percent.Put(p, line.percent, 8, 2);
@@ -87,8 +86,7 @@ char* PutResultLine(char* p, const ResultLine& line, ResultFileSet::LineCache& c
 
 bool ResultFileSet::ComponentFile::Put(const ResultLine& line, LineCache& cache) {
     if (used + kResultLineRoom > kBlockSize && !Flush()) return false;
-    used = static_cast<std::size_t>(PutResultLine(buffer.get() + used, line, cache) -
-                                    buffer.get());
+    used = static_cast<std::size_t>(PutResultLine(buffer.get() + used, line, cache) - buffer.get());
     return true;
 }
 

@@ -90,8 +90,8 @@ class ResultFileSet {
         std::unique_ptr<char[]> buffer;  ///< text not yet written, one block at most
         std::size_t used = 0;
         std::uint64_t written = 0;  ///< bytes handed to the file so far
-        std::vector<Term> lines;  ///< the species of its lines with their coefficient
-        std::vector<Term> terms;  ///< every coefficient for the component, in input order
+        std::vector<Term> lines;    ///< the species of its lines with their coefficient
+        std::vector<Term> terms;    ///< every coefficient for the component, in input order
         std::string total, sorbed, dissolved;  ///< names of the pseudo lines of its totals
 
         std::vector<LineCache> caches;  ///< one for each line of its block

@@ -83,22 +83,26 @@ constexpr EVENT_TYPE ZEV_POINTER_WAIT = -1202;
 
 /// Information requests of UI_WINDOW_OBJECT::Information.
 enum INFO_REQUEST : int {
-  /// Find a descendant (or the object itself) by string id; data = const char*; answers the object or null.
-  INFO_FIND_OBJECT = 2,
-  /// Find a descendant (or the object itself) by number id; data = int*; answers the object or null.
-  INFO_FIND_NUMBER_ID = 3,
-  /// Flags changed: re-read flags, text, image and palette; a window with a native window is re-created.
-  INFO_CHANGED_FLAGS = 6,
-  /// Answers the object's vertical scroll bar (UIW_SCROLL_BAR*) or null.
-  INFO_VERTICAL_SCROLL = 17,
-  /// Answers the object's horizontal scroll bar (UIW_SCROLL_BAR*) or null.
-  INFO_HORIZONTAL_SCROLL = 18,
-  /// Copies the client region (UI_REGION, pixels, origin 0,0) into data (UI_REGION*); answers data.
-  INFO_CLIENT_REGION = 1003,
-  /// Answers the object's image name (const std::string*) or null.
-  INFO_GET_IMAGE = 1100,
-  /// Sets the object's image from storage; data = const char* name; answers the object.
-  INFO_SET_IMAGE = 1101,
+    /// Find a descendant (or the object itself) by string id; data = const char*; answers the
+    /// object or null.
+    INFO_FIND_OBJECT = 2,
+    /// Find a descendant (or the object itself) by number id; data = int*; answers the object or
+    /// null.
+    INFO_FIND_NUMBER_ID = 3,
+    /// Flags changed: re-read flags, text, image and palette; a window with a native window is
+    /// re-created.
+    INFO_CHANGED_FLAGS = 6,
+    /// Answers the object's vertical scroll bar (UIW_SCROLL_BAR*) or null.
+    INFO_VERTICAL_SCROLL = 17,
+    /// Answers the object's horizontal scroll bar (UIW_SCROLL_BAR*) or null.
+    INFO_HORIZONTAL_SCROLL = 18,
+    /// Copies the client region (UI_REGION, pixels, origin 0,0) into data (UI_REGION*); answers
+    /// data.
+    INFO_CLIENT_REGION = 1003,
+    /// Answers the object's image name (const std::string*) or null.
+    INFO_GET_IMAGE = 1100,
+    /// Sets the object's image from storage; data = const char* name; answers the object.
+    INFO_SET_IMAGE = 1101,
 };
 
 /// The number id of every window's title object.

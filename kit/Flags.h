@@ -8,7 +8,8 @@ constexpr int WOF_JUSTIFY_CENTER = 0x0001;
 constexpr int WOF_JUSTIFY_RIGHT = 0x0002;
 /// A border around the object.
 constexpr int WOF_BORDER = 0x0004;
-/// A support object: placed in its window's frame (scroll bars along the edges, tool bars at the top).
+/// A support object: placed in its window's frame (scroll bars along the edges, tool bars at the
+/// top).
 constexpr int WOF_SUPPORT_OBJECT = 0x0020;
 /// Position and size in mini-cells (a tenth of a cell) instead of cells.
 constexpr int WOF_MINICELL = 0x0040;
@@ -85,13 +86,15 @@ constexpr int NMF_NO_FLAGS = 0x0000;
 constexpr int NMF_SCIENTIFIC = 0x0020;
 /// The general form without the kept decimal point (with a digit count: significant digits).
 constexpr int NMF_GENERAL = 0x10000;
-/// The field takes any number and leaves its range to its window: InRange still answers for the range
-/// text, and the window checks it and tells the user in its own words.
+/// The field takes any number and leaves its range to its window: InRange still answers for the
+/// range text, and the window checks it and tells the user in its own words.
 constexpr int NMF_WINDOW_RANGE = 0x20000;
 /// The digit count field of the number flags.
 constexpr int NMF_DIGITS_MASK = 0x0F00;
 /// Number flags with a digit count of n (0 to 15).
-constexpr int NMF_DIGITS(int n) { return (n & 0xF) << 8; }
+constexpr int NMF_DIGITS(int n) {
+    return (n & 0xF) << 8;
+}
 
 /// String flags (UIW_STRING).
 constexpr int STF_NO_FLAGS = 0x0000;

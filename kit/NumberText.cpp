@@ -9,48 +9,49 @@
 namespace kit {
 
 NumberRange NumberRange::Parse(const std::string& text) {
-  NumberRange range;
-  std::size_t dots = text.find("..");
-  if (dots == std::string::npos) return range;
-  std::string low = text.substr(0, dots);
-  std::string high = text.substr(dots + 2);
-  range.hasLow = ParseNumber(low, &range.low);
-  range.hasHigh = ParseNumber(high, &range.high);
-  return range;
+    NumberRange range;
+    std::size_t dots = text.find("..");
+    if (dots == std::string::npos) return range;
+    std::string low = text.substr(0, dots);
+    std::string high = text.substr(dots + 2);
+    range.hasLow = ParseNumber(low, &range.low);
+    range.hasHigh = ParseNumber(high, &range.high);
+    return range;
 }
 
 bool NumberRange::Contains(double value) const {
-  if (hasLow && value < low) return false;
-  if (hasHigh && value > high) return false;
-  return true;
+    if (hasLow && value < low) return false;
+    if (hasHigh && value > high) return false;
+    return true;
 }
 
 bool ParseNumber(const std::string& text, double* value) {
-  const char* begin = text.c_str();
-  while (*begin != '\0' && std::isspace(static_cast<unsigned char>(*begin))) ++begin;
-  if (*begin == '\0') return false;
-  char* end = nullptr;
-  double v = std::strtod(begin, &end);
-  if (end == begin) return false;
-  while (*end != '\0' && std::isspace(static_cast<unsigned char>(*end))) ++end;
-  if (*end != '\0') return false;
-  *value = v;
-  return true;
+    const char* begin = text.c_str();
+    while (*begin != '\0' && std::isspace(static_cast<unsigned char>(*begin))) ++begin;
+    if (*begin == '\0') return false;
+    char* end = nullptr;
+    double v = std::strtod(begin, &end);
+    if (end == begin) return false;
+    while (*end != '\0' && std::isspace(static_cast<unsigned char>(*end))) ++end;
+    if (*end != '\0') return false;
+    *value = v;
+    return true;
 }
 
 std::string FormatByNumberFlags(double value, int nmFlags) {
-  int digits = (nmFlags & NMF_DIGITS_MASK) >> 8;
-  char format[16];
-  if ((nmFlags & NMF_SCIENTIFIC) != 0) {
-    std::snprintf(format, sizeof format, "%%.%dE", digits > 0 ? digits : 6);
-  } else if (digits > 0) {
-    std::snprintf(format, sizeof format, (nmFlags & NMF_GENERAL) != 0 ? "%%.%dG" : "%%#.%dG", digits);
-  } else {
-    std::snprintf(format, sizeof format, "%%G");
-  }
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
+    int digits = (nmFlags & NMF_DIGITS_MASK) >> 8;
+    char format[16];
+    if ((nmFlags & NMF_SCIENTIFIC) != 0) {
+        std::snprintf(format, sizeof format, "%%.%dE", digits > 0 ? digits : 6);
+    } else if (digits > 0) {
+        std::snprintf(format, sizeof format, (nmFlags & NMF_GENERAL) != 0 ? "%%.%dG" : "%%#.%dG",
+                      digits);
+    } else {
+        std::snprintf(format, sizeof format, "%%G");
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
 }
 
 }  // namespace kit

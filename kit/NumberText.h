@@ -6,12 +6,12 @@ namespace kit {
 
 /// A range text "low..high" (either end may be missing); an empty or malformed text has no bounds.
 struct NumberRange {
-  bool hasLow = false;
-  bool hasHigh = false;
-  double low = 0.0;
-  double high = 0.0;
-  static NumberRange Parse(const std::string& text);
-  bool Contains(double value) const;
+    bool hasLow = false;
+    bool hasHigh = false;
+    double low = 0.0;
+    double high = 0.0;
+    static NumberRange Parse(const std::string& text);
+    bool Contains(double value) const;
 };
 
 /// Converts a typed text as strtod does; false when nothing (or more than blanks) is left over.

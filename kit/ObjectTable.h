@@ -5,24 +5,25 @@ class UI_STORAGE;
 struct UI_OBJECT_TABLE_ENTRY;
 struct UI_USER_TABLE_ENTRY;
 
-/// A creator of the object table: builds an object of its class from storage (name, storage file, storage
-/// object, object table, user table); answers the new object or null.
-using UI_OBJECT_CREATOR = UI_WINDOW_OBJECT* (*)(const char* name, UI_STORAGE* storage, void* storageObject,
+/// A creator of the object table: builds an object of its class from storage (name, storage file,
+/// storage object, object table, user table); answers the new object or null.
+using UI_OBJECT_CREATOR = UI_WINDOW_OBJECT* (*)(const char* name, UI_STORAGE* storage,
+                                                void* storageObject,
                                                 const UI_OBJECT_TABLE_ENTRY* objectTable,
                                                 const UI_USER_TABLE_ENTRY* userTable);
 
 /// One row of an object table; a table ends with a row whose id is -1.
 struct UI_OBJECT_TABLE_ENTRY {
-  int objectID;
-  UI_OBJECT_CREATOR creator;
-  const char* className;
-  int reserved;
+    int objectID;
+    UI_OBJECT_CREATOR creator;
+    const char* className;
+    int reserved;
 };
 
 /// One row of a user table (named user functions); a table ends with a row whose name is null.
 struct UI_USER_TABLE_ENTRY {
-  const char* name;
-  void* function;
+    const char* name;
+    void* function;
 };
 
 /// The row of an object id, null when the table lacks it.

@@ -22,15 +22,15 @@ constexpr int CLR_WHITE = 15;
 
 /// A palette map: how an object paints, in the kit's 16 colour indexes.
 struct UI_PALETTE {
-  /// Fill character (blank for graphic displays).
-  char fillCharacter = ' ';
-  /// Fill pattern (1 solid).
-  int pattern = 1;
-  /// Colour of text and outlines (0 to 15).
-  int foreground = CLR_BLACK;
-  /// Colour of the background and fills (0 to 15).
-  int background = CLR_WHITE;
-  bool operator==(const UI_PALETTE&) const = default;
+    /// Fill character (blank for graphic displays).
+    char fillCharacter = ' ';
+    /// Fill pattern (1 solid).
+    int pattern = 1;
+    /// Colour of text and outlines (0 to 15).
+    int foreground = CLR_BLACK;
+    /// Colour of the background and fills (0 to 15).
+    int background = CLR_WHITE;
+    bool operator==(const UI_PALETTE&) const = default;
 };
 
 /// The RGB value of a colour index (0 to 15; others give black).

@@ -17,7 +17,8 @@ constexpr int WM_RBUTTONDOWN = 0x0204;
 constexpr int WM_QUERYNEWPALETTE = 0x030F;
 constexpr int WM_PALETTECHANGED = 0x0311;
 
-/// Virtual key codes of WM_KEYDOWN; VK_RETURN and VK_SPACE are also the raw codes of a ZEV_SELECT from the keyboard.
+/// Virtual key codes of WM_KEYDOWN; VK_RETURN and VK_SPACE are also the raw codes of a ZEV_SELECT
+/// from the keyboard.
 constexpr int VK_RETURN = 0x0D;
 constexpr int VK_ESCAPE = 0x1B;
 constexpr int VK_SPACE = 0x20;
@@ -40,10 +41,10 @@ constexpr int SC_RESTORE = 0xF120;
 
 /// A platform message as the kit passes it on.
 struct RawMessage {
-  /// Message number (WM_*), 0 for none.
-  int message = 0;
-  /// First parameter (SC_* of WM_SYSCOMMAND, key code of WM_KEYDOWN, scroll code of WM_VSCROLL).
-  std::uintptr_t wParam = 0;
-  /// Second parameter (pointer position as y << 16 | x for mouse messages).
-  std::intptr_t lParam = 0;
+    /// Message number (WM_*), 0 for none.
+    int message = 0;
+    /// First parameter (SC_* of WM_SYSCOMMAND, key code of WM_KEYDOWN, scroll code of WM_VSCROLL).
+    std::uintptr_t wParam = 0;
+    /// Second parameter (pointer position as y << 16 | x for mouse messages).
+    std::intptr_t lParam = 0;
 };

@@ -22,282 +22,298 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QPointer>
-#include <QWheelEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QWheelEvent>
 
 namespace kit {
 
 namespace {
 TestDriver* gDriver = nullptr;
 
-bool IsListItem(const UI_WINDOW_OBJECT* object) { return dynamic_cast<const UIW_VT_LIST*>(object->Parent()) != nullptr; }
+bool IsListItem(const UI_WINDOW_OBJECT* object) {
+    return dynamic_cast<const UIW_VT_LIST*>(object->Parent()) != nullptr;
+}
 }  // namespace
 
 TestDriver::TestDriver() {
-  gDriver = this;
-  Internals::shownLog = &shown_;
-  UI_ERROR_SYSTEM::SetAnswerHook([this](const UI_ERROR_REPORT& report) { return Answer(report); });
+    gDriver = this;
+    Internals::shownLog = &shown_;
+    UI_ERROR_SYSTEM::SetAnswerHook(
+        [this](const UI_ERROR_REPORT& report) { return Answer(report); });
 }
 
 TestDriver::~TestDriver() {
-  UI_ERROR_SYSTEM::SetAnswerHook({});
-  if (Internals::shownLog == &shown_) Internals::shownLog = nullptr;
-  if (gDriver == this) gDriver = nullptr;
+    UI_ERROR_SYSTEM::SetAnswerHook({});
+    if (Internals::shownLog == &shown_) Internals::shownLog = nullptr;
+    if (gDriver == this) gDriver = nullptr;
 }
 
 int TestDriver::Answer(const UI_ERROR_REPORT& report) {
-  reports_.push_back(report);
-  if (script_.empty()) {
-    ++unexpected_;
-    return ERA_OK;
-  }
-  int answer = script_.front();
-  script_.pop_front();
-  return answer;
+    reports_.push_back(report);
+    if (script_.empty()) {
+        ++unexpected_;
+        return ERA_OK;
+    }
+    int answer = script_.front();
+    script_.pop_front();
+    return answer;
 }
 
 void TestDriver::Queue(const UI_EVENT& event) {
-  if (UI_WINDOW_OBJECT::eventManager != nullptr) UI_WINDOW_OBJECT::eventManager->Put(event, Q_TAIL);
+    if (UI_WINDOW_OBJECT::eventManager != nullptr)
+        UI_WINDOW_OBJECT::eventManager->Put(event, Q_TAIL);
 }
 
-void TestDriver::Queue(EVENT_TYPE type, int rawCode) { Queue(UI_EVENT(type, rawCode)); }
+void TestDriver::Queue(EVENT_TYPE type, int rawCode) {
+    Queue(UI_EVENT(type, rawCode));
+}
 
 EVENT_TYPE TestDriver::RunUntilIdle(int maxEvents) {
-  UI_EVENT_MANAGER* events = UI_WINDOW_OBJECT::eventManager;
-  UI_WINDOW_MANAGER* windows = UI_WINDOW_OBJECT::windowManager;
-  if (events == nullptr || windows == nullptr) return 0;
-  EVENT_TYPE code = 0;
-  UI_EVENT event;
-  for (int routed = 0; routed < maxEvents; ++routed) {
-    if (events->Get(event, Q_NO_WAIT) != 0) break;
-    routed_.push_back(event.type);
-    code = windows->Event(event);
-    answers_.push_back(code);
-    if (code == ZEV_EXIT || code == ZEV_NO_WINDOW) break;
-  }
-  Internals::CollectGarbage();
-  return code;
+    UI_EVENT_MANAGER* events = UI_WINDOW_OBJECT::eventManager;
+    UI_WINDOW_MANAGER* windows = UI_WINDOW_OBJECT::windowManager;
+    if (events == nullptr || windows == nullptr) return 0;
+    EVENT_TYPE code = 0;
+    UI_EVENT event;
+    for (int routed = 0; routed < maxEvents; ++routed) {
+        if (events->Get(event, Q_NO_WAIT) != 0) break;
+        routed_.push_back(event.type);
+        code = windows->Event(event);
+        answers_.push_back(code);
+        if (code == ZEV_EXIT || code == ZEV_NO_WINDOW) break;
+    }
+    Internals::CollectGarbage();
+    return code;
 }
 
 EVENT_TYPE TestDriver::RunFor(int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  EVENT_TYPE code = 0;
-  while (clock.elapsed() < milliseconds) {
-    EVENT_TYPE last = RunUntilIdle();
-    if (last != 0) code = last;
-    if (code == ZEV_EXIT || code == ZEV_NO_WINDOW) break;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return code;
+    QElapsedTimer clock;
+    clock.start();
+    EVENT_TYPE code = 0;
+    while (clock.elapsed() < milliseconds) {
+        EVENT_TYPE last = RunUntilIdle();
+        if (last != 0) code = last;
+        if (code == ZEV_EXIT || code == ZEV_NO_WINDOW) break;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return code;
 }
 
 void TestDriver::ClearRecords() {
-  answers_.clear();
-  routed_.clear();
-  reports_.clear();
-  shown_.clear();
-  unexpected_ = 0;
+    answers_.clear();
+    routed_.clear();
+    reports_.clear();
+    shown_.clear();
+    unexpected_ = 0;
 }
 
 void TestDriver::ScriptAnswers(const std::vector<int>& answers) {
-  for (int answer : answers) script_.push_back(answer);
+    for (int answer : answers) script_.push_back(answer);
 }
 
 UI_WINDOW_OBJECT* TestDriver::Find(const std::string& stringID) {
-  return UI_WINDOW_OBJECT::windowManager != nullptr ? UI_WINDOW_OBJECT::windowManager->Get(stringID) : nullptr;
+    return UI_WINDOW_OBJECT::windowManager != nullptr
+               ? UI_WINDOW_OBJECT::windowManager->Get(stringID)
+               : nullptr;
 }
 
 UI_WINDOW_OBJECT* TestDriver::FindByText(UI_WINDOW_OBJECT* root, const std::string& text) {
-  if (root == nullptr) return nullptr;
-  if (root->Text() == text) return root;
-  if (auto* window = dynamic_cast<UIW_WINDOW*>(root)) {
-    for (UI_WINDOW_OBJECT* child : window->Children()) {
-      if (UI_WINDOW_OBJECT* found = FindByText(child, text)) return found;
+    if (root == nullptr) return nullptr;
+    if (root->Text() == text) return root;
+    if (auto* window = dynamic_cast<UIW_WINDOW*>(root)) {
+        for (UI_WINDOW_OBJECT* child : window->Children()) {
+            if (UI_WINDOW_OBJECT* found = FindByText(child, text)) return found;
+        }
     }
-  }
-  return nullptr;
+    return nullptr;
 }
 
-std::string TestDriver::Text(const UI_WINDOW_OBJECT* object) { return object != nullptr ? object->Text() : std::string(); }
+std::string TestDriver::Text(const UI_WINDOW_OBJECT* object) {
+    return object != nullptr ? object->Text() : std::string();
+}
 
 bool TestDriver::IsSelectable(const UI_WINDOW_OBJECT* object) {
-  for (const UI_WINDOW_OBJECT* o = object; o != nullptr; o = o->Parent()) {
-    if ((o->woFlags & WOF_NON_SELECTABLE) != 0) return false;
-  }
-  return object != nullptr;
+    for (const UI_WINDOW_OBJECT* o = object; o != nullptr; o = o->Parent()) {
+        if ((o->woFlags & WOF_NON_SELECTABLE) != 0) return false;
+    }
+    return object != nullptr;
 }
 
 UI_PALETTE TestDriver::PaletteOf(const UI_WINDOW_OBJECT* object) {
-  return object != nullptr && object->Palette() != nullptr ? *object->Palette() : gNormalPalette;
+    return object != nullptr && object->Palette() != nullptr ? *object->Palette() : gNormalPalette;
 }
 
 bool TestDriver::Click(UI_WINDOW_OBJECT* object) {
-  if (object == nullptr || !IsSelectable(object)) return false;
-  if (dynamic_cast<UIW_POP_UP_ITEM*>(object) != nullptr || dynamic_cast<UIW_PULL_DOWN_ITEM*>(object) != nullptr) {
-    Internals::Dispatch(object, UI_EVENT(ZEV_SELECT));
+    if (object == nullptr || !IsSelectable(object)) return false;
+    if (dynamic_cast<UIW_POP_UP_ITEM*>(object) != nullptr ||
+        dynamic_cast<UIW_PULL_DOWN_ITEM*>(object) != nullptr) {
+        Internals::Dispatch(object, UI_EVENT(ZEV_SELECT));
+        return true;
+    }
+    auto* button = dynamic_cast<UIW_BUTTON*>(object);
+    if (button == nullptr) return false;
+    if (IsListItem(object)) {
+        Internals::MakeCurrent(object, true);
+        Internals::Dispatch(object, UI_EVENT(ZEV_END_SELECT));
+        Internals::Sync(object);
+        return true;
+    }
+    if (auto* widget = qobject_cast<QAbstractButton*>(Internals::Widget(object))) {
+        widget->click();
+        return true;
+    }
+    bool push = (button->btFlags & (BTF_RADIO_BUTTON | BTF_CHECK_BOX | BTF_TWO_STATE)) == 0;
+    Internals::Dispatch(object, UI_EVENT(push ? ZEV_SELECT : ZEV_END_SELECT));
     return true;
-  }
-  auto* button = dynamic_cast<UIW_BUTTON*>(object);
-  if (button == nullptr) return false;
-  if (IsListItem(object)) {
-    Internals::MakeCurrent(object, true);
-    Internals::Dispatch(object, UI_EVENT(ZEV_END_SELECT));
-    Internals::Sync(object);
-    return true;
-  }
-  if (auto* widget = qobject_cast<QAbstractButton*>(Internals::Widget(object))) {
-    widget->click();
-    return true;
-  }
-  bool push = (button->btFlags & (BTF_RADIO_BUTTON | BTF_CHECK_BOX | BTF_TWO_STATE)) == 0;
-  Internals::Dispatch(object, UI_EVENT(push ? ZEV_SELECT : ZEV_END_SELECT));
-  return true;
 }
 
 bool TestDriver::Select(UI_WINDOW_OBJECT* object) {
-  if (object == nullptr || !IsSelectable(object)) return false;
-  Internals::Dispatch(object, UI_EVENT(ZEV_SELECT, VK_RETURN));
-  Internals::Sync(object);
-  return true;
+    if (object == nullptr || !IsSelectable(object)) return false;
+    Internals::Dispatch(object, UI_EVENT(ZEV_SELECT, VK_RETURN));
+    Internals::Sync(object);
+    return true;
 }
 
 bool TestDriver::Focus(UI_WINDOW_OBJECT* object) {
-  if (object == nullptr || object->Parent() == nullptr || !IsSelectable(object)) return false;
-  UIW_WINDOW* parent = object->Parent();
-  UI_WINDOW_OBJECT* old = parent->Current();
-  if (old == object) return true;
-  if (old != nullptr) CommitField(old);
-  Internals::MakeCurrent(object, true);
-  return true;
+    if (object == nullptr || object->Parent() == nullptr || !IsSelectable(object)) return false;
+    UIW_WINDOW* parent = object->Parent();
+    UI_WINDOW_OBJECT* old = parent->Current();
+    if (old == object) return true;
+    if (old != nullptr) CommitField(old);
+    Internals::MakeCurrent(object, true);
+    return true;
 }
 
 bool TestDriver::Type(UI_WINDOW_OBJECT* field, const std::string& text) {
-  if (field == nullptr || !IsSelectable(field)) return false;
-  bool accepted = true;
-  if (auto* real = dynamic_cast<UIW_REAL*>(field)) {
-    double v = 0.0;
-    accepted = ParseNumber(text, &v) && real->Accepts(v);
-  } else if (auto* integer = dynamic_cast<UIW_INTEGER*>(field)) {
-    double v = 0.0;
-    accepted = ParseNumber(text, &v) && v == static_cast<int>(v) && integer->Accepts(static_cast<int>(v));
-  } else if (dynamic_cast<UIW_STRING*>(field) == nullptr && dynamic_cast<UIW_TEXT*>(field) == nullptr) {
-    return false;
-  }
-  if (auto* edit = qobject_cast<QLineEdit*>(Internals::Widget(field))) {
-    edit->setText(ToQt(text));
-    if (auto* real = dynamic_cast<UIW_REAL*>(field)) Internals::NoteRealEdit(real);
-    CommitField(field);
-  } else {
-    field->SetText(text);
-  }
-  Internals::Dispatch(field, UI_EVENT(ZEV_SELECT, VK_RETURN));
-  return accepted;
+    if (field == nullptr || !IsSelectable(field)) return false;
+    bool accepted = true;
+    if (auto* real = dynamic_cast<UIW_REAL*>(field)) {
+        double v = 0.0;
+        accepted = ParseNumber(text, &v) && real->Accepts(v);
+    } else if (auto* integer = dynamic_cast<UIW_INTEGER*>(field)) {
+        double v = 0.0;
+        accepted = ParseNumber(text, &v) && v == static_cast<int>(v) &&
+                   integer->Accepts(static_cast<int>(v));
+    } else if (dynamic_cast<UIW_STRING*>(field) == nullptr &&
+               dynamic_cast<UIW_TEXT*>(field) == nullptr) {
+        return false;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(Internals::Widget(field))) {
+        edit->setText(ToQt(text));
+        if (auto* real = dynamic_cast<UIW_REAL*>(field)) Internals::NoteRealEdit(real);
+        CommitField(field);
+    } else {
+        field->SetText(text);
+    }
+    Internals::Dispatch(field, UI_EVENT(ZEV_SELECT, VK_RETURN));
+    return accepted;
 }
 
 bool TestDriver::Choose(UI_WINDOW_OBJECT* comboBox, int index) {
-  auto* combo = dynamic_cast<UIW_COMBO_BOX*>(comboBox);
-  if (combo == nullptr || !IsSelectable(combo) || index < 0 || index >= combo->Count()) return false;
-  combo->SelectIndex(index);
-  return true;
+    auto* combo = dynamic_cast<UIW_COMBO_BOX*>(comboBox);
+    if (combo == nullptr || !IsSelectable(combo) || index < 0 || index >= combo->Count())
+        return false;
+    combo->SelectIndex(index);
+    return true;
 }
 
 bool TestDriver::Scroll(UI_WINDOW_OBJECT* scrollBar, int scrollCode) {
-  auto* bar = dynamic_cast<UIW_SCROLL_BAR*>(scrollBar);
-  if (bar == nullptr) return false;
-  Internals::ScrollAction(bar, scrollCode);
-  return true;
+    auto* bar = dynamic_cast<UIW_SCROLL_BAR*>(scrollBar);
+    if (bar == nullptr) return false;
+    Internals::ScrollAction(bar, scrollCode);
+    return true;
 }
 
 bool TestDriver::PressKey(UI_WINDOW_OBJECT* target, int virtualKey) {
-  QWidget* w = Internals::Widget(target);
-  int key = QtKey(virtualKey);
-  if (w == nullptr || key == 0) return false;
-  if (dynamic_cast<UIW_WINDOW*>(target) != nullptr && Internals::IsWindowLevel(target)) {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus != nullptr && (focus == w || w->isAncestorOf(focus))) w = focus;
-  } else {
-    w->setFocus(Qt::TabFocusReason);
+    QWidget* w = Internals::Widget(target);
+    int key = QtKey(virtualKey);
+    if (w == nullptr || key == 0) return false;
+    if (dynamic_cast<UIW_WINDOW*>(target) != nullptr && Internals::IsWindowLevel(target)) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != nullptr && (focus == w || w->isAncestorOf(focus))) w = focus;
+    } else {
+        w->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    QPointer<QWidget> guard(w);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    if (guard) {
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(guard, &release);
+    }
     QApplication::processEvents();
-  }
-  QPointer<QWidget> guard(w);
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-  QApplication::sendEvent(w, &press);
-  if (guard) {
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(guard, &release);
-  }
-  QApplication::processEvents();
-  return true;
+    return true;
 }
 
 bool TestDriver::Wheel(UI_WINDOW_OBJECT* over, int notches) {
-  QWidget* w = Internals::Widget(over);
-  if (w == nullptr) return false;
-  QPoint global = w->mapToGlobal(w->rect().center());
-  // A wheel turn the user makes travels up to the parents until one takes it; one sent does not.
-  for (QPointer<QWidget> target = w; target != nullptr; target = target->parentWidget()) {
-    QPointF local = target->mapFromGlobal(QPointF(global));
-    QWheelEvent wheel(local, QPointF(global), QPoint(), QPoint(0, notches * 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &wheel);
-    if (wheel.isAccepted() || target == nullptr || target->isWindow()) break;
-  }
-  QApplication::processEvents();
-  return true;
+    QWidget* w = Internals::Widget(over);
+    if (w == nullptr) return false;
+    QPoint global = w->mapToGlobal(w->rect().center());
+    // A wheel turn the user makes travels up to the parents until one takes it; one sent does not.
+    for (QPointer<QWidget> target = w; target != nullptr; target = target->parentWidget()) {
+        QPointF local = target->mapFromGlobal(QPointF(global));
+        QWheelEvent wheel(local, QPointF(global), QPoint(), QPoint(0, notches * 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+        if (wheel.isAccepted() || target == nullptr || target->isWindow()) break;
+    }
+    QApplication::processEvents();
+    return true;
 }
 
 UI_WINDOW_OBJECT* TestDriver::FocusedObject() {
-  for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
-    if (UI_WINDOW_OBJECT* object = Internals::ObjectOf(w)) return object;
-  }
-  return nullptr;
+    for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
+        if (UI_WINDOW_OBJECT* object = Internals::ObjectOf(w)) return object;
+    }
+    return nullptr;
 }
 
 bool TestDriver::BusyPointerShown() {
-  const QCursor* cursor = QApplication::overrideCursor();
-  return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+    const QCursor* cursor = QApplication::overrideCursor();
+    return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
 }
 
 UI_REGION TestDriver::ShownRegion(const UI_WINDOW_OBJECT* object) {
-  QWidget* w = Internals::Widget(object);
-  if (w == nullptr || !w->isVisible()) return UI_REGION{};
-  QRect r = w->geometry();
-  return UI_REGION{r.left(), r.top(), r.right(), r.bottom()};
+    QWidget* w = Internals::Widget(object);
+    if (w == nullptr || !w->isVisible()) return UI_REGION{};
+    QRect r = w->geometry();
+    return UI_REGION{r.left(), r.top(), r.right(), r.bottom()};
 }
 
 bool TestDriver::Screenshot(UI_WINDOW_OBJECT* window, const std::string& pngPath) {
-  if (window == nullptr) return false;
-  ObjectNative* n = Internals::Native(window);
-  if (n == nullptr) return false;
-  QWidget* w = n->subWindow ? static_cast<QWidget*>(n->subWindow.data()) : n->widget.data();
-  if (w == nullptr) return false;
-  QApplication::processEvents();
-  QPixmap picture = w->grab();
-  if (picture.isNull()) return false;
-  auto* top = dynamic_cast<UIW_WINDOW*>(window);
-  bool caption = n->topLevel && top != nullptr && !(w->windowFlags() & Qt::FramelessWindowHint);
-  if (caption) {
-    // The offscreen platform draws no window frames; the picture gets a plain caption bar instead.
-    constexpr int kCaptionHeight = 22;
-    QImage framed(picture.width() + 2, picture.height() + kCaptionHeight + 1, QImage::Format_RGB32);
-    framed.fill(QColor(64, 64, 64));
-    QPainter painter(&framed);
-    painter.fillRect(1, 1, picture.width(), kCaptionHeight - 1, QColor(0, 0, 128));
-    QFont font = QApplication::font();
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(8, 1, picture.width() - 16, kCaptionHeight - 1), Qt::AlignVCenter | Qt::AlignLeft,
-                     ToQt(top->Text()));
-    painter.drawPixmap(1, kCaptionHeight, picture);
-    painter.end();
-    return framed.save(QString::fromStdString(pngPath), "PNG");
-  }
-  return picture.save(QString::fromStdString(pngPath), "PNG");
+    if (window == nullptr) return false;
+    ObjectNative* n = Internals::Native(window);
+    if (n == nullptr) return false;
+    QWidget* w = n->subWindow ? static_cast<QWidget*>(n->subWindow.data()) : n->widget.data();
+    if (w == nullptr) return false;
+    QApplication::processEvents();
+    QPixmap picture = w->grab();
+    if (picture.isNull()) return false;
+    auto* top = dynamic_cast<UIW_WINDOW*>(window);
+    bool caption = n->topLevel && top != nullptr && !(w->windowFlags() & Qt::FramelessWindowHint);
+    if (caption) {
+        // The offscreen platform draws no window frames; the picture gets a plain caption bar
+        // instead.
+        constexpr int kCaptionHeight = 22;
+        QImage framed(picture.width() + 2, picture.height() + kCaptionHeight + 1,
+                      QImage::Format_RGB32);
+        framed.fill(QColor(64, 64, 64));
+        QPainter painter(&framed);
+        painter.fillRect(1, 1, picture.width(), kCaptionHeight - 1, QColor(0, 0, 128));
+        QFont font = QApplication::font();
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(8, 1, picture.width() - 16, kCaptionHeight - 1),
+                         Qt::AlignVCenter | Qt::AlignLeft, ToQt(top->Text()));
+        painter.drawPixmap(1, kCaptionHeight, picture);
+        painter.end();
+        return framed.save(QString::fromStdString(pngPath), "PNG");
+    }
+    return picture.save(QString::fromStdString(pngPath), "PNG");
 }
 
 }  // namespace kit

@@ -3,25 +3,28 @@
 #include "kit/KitNative.h"
 #include "kit/UIW_WINDOW.h"
 
-UIW_ICON::UIW_ICON(int left, int top, const std::string& imageName, const std::string& title, int flags,
-                   int objectFlags)
-    : UI_WINDOW_OBJECT(left, top, 4, 2, objectFlags | ((flags & ICF_MINIMIZE_OBJECT) != 0 ? WOF_SUPPORT_OBJECT : 0)),
-      icFlags(flags), imageName_(imageName), title_(title) {}
+UIW_ICON::UIW_ICON(int left, int top, const std::string& imageName, const std::string& title,
+                   int flags, int objectFlags)
+    : UI_WINDOW_OBJECT(left, top, 4, 2,
+                       objectFlags | ((flags & ICF_MINIMIZE_OBJECT) != 0 ? WOF_SUPPORT_OBJECT : 0)),
+      icFlags(flags),
+      imageName_(imageName),
+      title_(title) {}
 
 void* UIW_ICON::Information(int request, void* data) {
-  switch (request) {
-    case INFO_GET_IMAGE:
-      return &imageName_;
-    case INFO_SET_IMAGE:
-      SetImage(data != nullptr ? std::string(static_cast<const char*>(data)) : std::string());
-      return this;
-    default:
-      return UI_WINDOW_OBJECT::Information(request, data);
-  }
+    switch (request) {
+        case INFO_GET_IMAGE:
+            return &imageName_;
+        case INFO_SET_IMAGE:
+            SetImage(data != nullptr ? std::string(static_cast<const char*>(data)) : std::string());
+            return this;
+        default:
+            return UI_WINDOW_OBJECT::Information(request, data);
+    }
 }
 
 void UIW_ICON::SetImage(const std::string& imageName) {
-  imageName_ = imageName;
-  kit::Internals::Sync(this);
-  if ((icFlags & ICF_MINIMIZE_OBJECT) != 0 && Parent() != nullptr) kit::Internals::Sync(Parent());
+    imageName_ = imageName;
+    kit::Internals::Sync(this);
+    if ((icFlags & ICF_MINIMIZE_OBJECT) != 0 && Parent() != nullptr) kit::Internals::Sync(Parent());
 }

@@ -4,8 +4,8 @@
 
 /// The minimise button of a window.
 class UIW_MINIMIZE_BUTTON : public UI_WINDOW_OBJECT {
- public:
-  /// The kit's Qt side of this class (kit sources only).
-  const kit::WidgetAdapter& NativeAdapter() const override;
-  UIW_MINIMIZE_BUTTON(int woFlags = WOF_NO_FLAGS);
+  public:
+    /// The kit's Qt side of this class (kit sources only).
+    const kit::WidgetAdapter& NativeAdapter() const override;
+    UIW_MINIMIZE_BUTTON(int woFlags = WOF_NO_FLAGS);
 };

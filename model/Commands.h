@@ -37,9 +37,9 @@ enum Command : int {
     CMD_DIRECTORY_CHANGED = 12289,
 
     // Chemical components selection window.
-    CMD_SCAN_THERMO = 10261,      ///< rebuild the species from the databases and close
-    CMD_NEW_PROBLEM = 10262,      ///< reset the problem to H2O and H(+) after asking
-    CMD_RETURN = 10263,           ///< close the window
+    CMD_SCAN_THERMO = 10261,  ///< rebuild the species from the databases and close
+    CMD_NEW_PROBLEM = 10262,  ///< reset the problem to H2O and H(+) after asking
+    CMD_RETURN = 10263,       ///< close the window
     CMD_COMPONENTS_HELP = 10264,
     CMD_EDIT = 10289,             ///< switch between edit and select mode
     CMD_COMPONENTS_DONE = 10333,  ///< posted for the AutoPilot when the window closes
@@ -96,18 +96,18 @@ enum Command : int {
     CMD_HELP = 10296,
 
     // The tableau, its grids and its dialogs.
-    CMD_CELL_CHANGED = 10000,       ///< a cell record stored an edit into its cell
-    CMD_INSERT_ROW = 10267,         ///< insert an empty row at the current row
-    CMD_DELETE_ROW = 10268,         ///< delete the current row
-    CMD_MOVE_SPECIES = 10270,       ///< open the Species Mover
+    CMD_CELL_CHANGED = 10000,  ///< a cell record stored an edit into its cell
+    CMD_INSERT_ROW = 10267,    ///< insert an empty row at the current row
+    CMD_DELETE_ROW = 10268,    ///< delete the current row
+    CMD_MOVE_SPECIES = 10270,  ///< open the Species Mover
     CMD_TABLEAU_CLOSE = 10272,
-    CMD_SELECT_ROW = 10273,         ///< highlight the requested row and make it current
-    CMD_STORE_TABLE = 10274,        ///< store every cell into the records it stands for
-    CMD_REFRESH_ROW = 10275,        ///< show a row (raw code) from its record again
-    CMD_CLEAR_ROW = 10276,          ///< empty the cells of a row (raw code)
+    CMD_SELECT_ROW = 10273,   ///< highlight the requested row and make it current
+    CMD_STORE_TABLE = 10274,  ///< store every cell into the records it stands for
+    CMD_REFRESH_ROW = 10275,  ///< show a row (raw code) from its record again
+    CMD_CLEAR_ROW = 10276,    ///< empty the cells of a row (raw code)
     CMD_MOVER_OK = 10277,
     CMD_MOVER_CANCEL = 10278,
-    CMD_SPECIES_MOVED = 10279,      ///< move the current species to the type in the raw code
+    CMD_SPECIES_MOVED = 10279,  ///< move the current species to the type in the raw code
     CMD_WIZARD = 10313,
     CMD_ALL_ON = 10322,
     CMD_ALL_OFF = 10323,

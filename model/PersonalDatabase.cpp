@@ -363,9 +363,10 @@ int SpeciesDatabase::ReadSpeciesText(std::string_view text, int merge, SpeciesFi
         std::string lines;
         for (int n : contents.skippedLineNumbers)
             lines += (lines.empty() ? "" : ", ") + std::to_string(n);
-        ShowProblemMessage("Data Error: The species file holds lines that are no species or whose "
-                           "values do not fit their fields; skipped line(s) " +
-                           lines + ".\n");
+        ShowProblemMessage(
+            "Data Error: The species file holds lines that are no species or whose "
+            "values do not fit their fields; skipped line(s) " +
+            lines + ".\n");
     }
     for (const SpeciesFileLine& line : contents.lines) {
         if (!UsesSelectedComponents(line)) continue;

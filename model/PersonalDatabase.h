@@ -62,9 +62,9 @@ bool ParseSpeciesFileLine(std::string_view text, SpeciesFileLine& line,
 
 /// A species file read whole: the first number and the species lines that parse.
 struct SpeciesFileContents {
-    unsigned long firstNumber = 0;       ///< the number at the start, 0 when there is none
-    std::vector<SpeciesFileLine> lines;  ///< in file order
-    int skippedLines = 0;                ///< non-blank lines that are no species line
+    unsigned long firstNumber = 0;        ///< the number at the start, 0 when there is none
+    std::vector<SpeciesFileLine> lines;   ///< in file order
+    int skippedLines = 0;                 ///< non-blank lines that are no species line
     std::vector<int> skippedLineNumbers;  ///< their 1-based line numbers
 };
 

@@ -38,7 +38,8 @@ class LineCursor {
         const int columnsWide = fieldWidth >= 0 ? fieldWidth : width;
         if (columns_ && anchored_ && columnsWide > 0 &&
             pos_ + static_cast<std::size_t>(columnsWide) <= line_.size()) {
-            const std::string_view field = line_.substr(pos_, static_cast<std::size_t>(columnsWide));
+            const std::string_view field =
+                line_.substr(pos_, static_cast<std::size_t>(columnsWide));
             if (field.find_first_of("0123456789") != std::string_view::npos)
                 return ReadIntField(field, low, high, out);
         }

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "model/CFile.h"
-#include "model/ProblemReset.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
 #include "model/ProblemFileFormat.h"
 #include "model/ProblemFileMessages.h"
+#include "model/ProblemReset.h"
 #include "model/RegularFile.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "model/TemporaryNames.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
 #include "model/ProblemFileFieldData.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
+#include "model/TemporaryNames.h"
 #include "platform/AtomicFile.h"
 
 namespace {

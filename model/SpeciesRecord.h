@@ -5,7 +5,6 @@
 #include "model/ComponentTable.h"
 #include "model/ProblemLimits.h"
 
-
 /// Edit states of a species record.
 enum SpeciesState : int {
     kSpeciesUntouched = 0,

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "model/TemporaryNames.h"
 #include "kit/FontTable.h"
 #include "kit/UI_EVENT.h"
 #include "model/RunConfiguration.h"
+#include "model/TemporaryNames.h"
 #include "platform/DeviceContext.h"
 #include "platform/FileSystem.h"
 #include "platform/PrinterDevice.h"

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "widgets/WindowSlots.h"
 #include "kit/Flags.h"
 #include "kit/UIW_BORDER.h"
 #include "kit/UIW_BUTTON.h"
@@ -17,11 +16,12 @@
 #include "kit/UI_ERROR_SYSTEM.h"
 #include "kit/UI_GEOMETRY_MANAGER.h"
 #include "kit/UI_HELP_SYSTEM.h"
-#include "platform/FileDialog.h"
 #include "model/ReservedNames.h"
+#include "platform/FileDialog.h"
 #include "platform/Resources.h"
 #include "widgets/ColorPanel.h"
 #include "widgets/TextFileView.h"
+#include "widgets/WindowSlots.h"
 
 namespace {
 

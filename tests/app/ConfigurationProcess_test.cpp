@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -105,8 +105,7 @@ TEST(TavrixRun, EachBrokenConfigurationIsRepairedOrReported) {
                                   (fixture.dir / "data") + "'";
         RunCapturing(fixture, environment, TAVRIX_CONFIG_PROGRAM, "--if-missing");
         Ran program = RunCapturing(fixture, environment, TAVRIX_PROGRAM, "");
-        bool expectReported =
-            std::find(reported.begin(), reported.end(), c.what) != reported.end();
+        bool expectReported = std::find(reported.begin(), reported.end(), c.what) != reported.end();
         if (!expectReported) {
             EXPECT_NE(program.code, 1) << program.output;
             EXPECT_FALSE(std::filesystem::exists(fixture.ErrorReportPath()));
@@ -127,7 +126,8 @@ TEST(TavrixConfigProgram, ShowMarksThePathTheStartUpCheckRefuses) {
         const char* markedLine;
         const char* mark;
     } cases[] = {
-        {"Application Path missing", "Application Path", "<-- error 600: the Application Path cannot be entered"},
+        {"Application Path missing", "Application Path",
+         "<-- error 600: the Application Path cannot be entered"},
         {"Input Path missing", "Input Path", "<-- error 500: the Input Path cannot be entered"},
         {"no comp.dat", "Storage Path", "<-- error 302: the Storage Path holds no comp.dat"},
     };

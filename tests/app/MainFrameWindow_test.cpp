@@ -8,16 +8,16 @@
 #include <set>
 
 #include "app/HelpSystem.h"
-#include "app/ProblemFileCommands.h"
 #include "app/MenuMasks.h"
+#include "app/ProblemFileCommands.h"
 #include "model/Commands.h"
-#include "widgets/WindowSlots.h"
 #include "model/MessageTable.h"
 #include "platform/FileDialog.h"
 #include "platform/HelpViewer.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
+#include "widgets/WindowSlots.h"
 
 using kit::TestDriver;
 

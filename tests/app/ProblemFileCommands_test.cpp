@@ -7,16 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/model/ProblemFileTestSupport.h"
 #include "app/MainFrameWindow.h"
+#include "app/ProblemFileCommands.h"
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
 #include "model/Commands.h"
 #include "model/MessageTable.h"
 #include "model/Preferences.h"
-#include "app/ProblemFileCommands.h"
 #include "model/ProblemFile.h"
 #include "platform/FileDialog.h"
+#include "tests/model/ProblemFileTestSupport.h"
 
 namespace {
 
@@ -123,15 +123,16 @@ TEST_F(ProblemFileCommands, SaveAsCancelledOrFailedKeepsThePath) {
     Answer({pipe});
     SaveProblemAs(gRunConfiguration);
     ASSERT_EQ(Reports().size(), 1u);
-    EXPECT_EQ(Reports()[0], "The problem could not be saved in " + pipe +
-                                ": it is not a regular file.");
+    EXPECT_EQ(Reports()[0],
+              "The problem could not be saved in " + pipe + ": it is not a regular file.");
     EXPECT_STREQ(gRunConfiguration.problemPath, "/old/problem.tvf");
     EXPECT_EQ(progressShown_, 0);
 }
 
 TEST_F(ProblemFileCommands, OpenReadsTheChosenFileAndTellsTheAutoPilot) {
     const std::string path = dir_.File("golden.tvf");
-    WriteWholeFile(path, ReadWholeFile(std::string(TAVRIX_SOURCE_DIR) + "/tests/model/testdata/problem/golden_v3.tvf"));
+    WriteWholeFile(path, ReadWholeFile(std::string(TAVRIX_SOURCE_DIR) +
+                                       "/tests/model/testdata/problem/golden_v3.tvf"));
     gComponentTable.freshStart = 1;
     gPreferences.runTimeDone = 1;
     Answer({path});

@@ -31,8 +31,8 @@ class ShellServicesTest : public tavrix_test::ShellTest {
     ShellServicesTest() : startDirectory_(platform::CurrentDirectory()) {
         platform::StopScriptingFileDialogs();
         // These tests work the frame itself: no AutoPilot at start-up.
-        config_.dir.Write("storage/prefer.cfg", std::string(1, '\0') + std::string(4, '\1') + "2" +
-                                                    std::string(3, '\1'));
+        config_.dir.Write("storage/prefer.cfg",
+                          std::string(1, '\0') + std::string(4, '\1') + "2" + std::string(3, '\1'));
         StartApplication(App());
         // The driver answers the error reporter that the start-up has just made.
         driver_ = std::make_unique<TestDriver>();

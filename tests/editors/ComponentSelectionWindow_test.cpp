@@ -13,8 +13,8 @@
 #include "model/PersonalDatabase.h"
 
 using kit::TestDriver;
-using tavrix_test::ReadWholeFile;
 using selection_test::SelectColumns;
+using tavrix_test::ReadWholeFile;
 using tavrix_test::WriteWholeFile;
 
 namespace {
@@ -102,9 +102,9 @@ TEST_F(ComponentSelection, ArrowsMoveDownTheGridAndTheWheelScrollsIt) {
 
 TEST_F(ComponentSelection, ScanLoadsTheSpeciesOfTheSelectionAndCloses) {
     WriteWholeFile(StorageFile("personal.dat"),
-               "400001\n"
-               "400001   0    1.500   3  1.00  23  2.00   0  0.00   0  0.00   0  0.00   0  0.00"
-               "  0    0.000 2 Mine\n");
+                   "400001\n"
+                   "400001   0    1.500   3  1.00  23  2.00   0  0.00   0  0.00   0  0.00   0  0.00"
+                   "  0    0.000 2 Mine\n");
     ComponentSelectionWindow* window = Open();
     ASSERT_TRUE(TestDriver::Click(window->ComponentButton(kCalcium)));
     ASSERT_TRUE(TestDriver::Click(window->ComponentButton(kCarbonate)));

@@ -8,8 +8,8 @@
 #include "SelectionTestSupport.h"
 
 using kit::TestDriver;
-using tavrix_test::ReadWholeFile;
 using selection_test::SelectColumns;
+using tavrix_test::ReadWholeFile;
 
 namespace {
 
@@ -69,7 +69,10 @@ TEST_F(PersonalDatabaseManager, ListsEditedSpeciesAndSavesTheCheckedOnes) {
     struct Column {
         const char* heading;
         const char* value;
-    } columns[] = {{"Type", "2"}, {"Name", "HCO3"}, {"Log K", "2.500"}, {"DelH", "-1.000"},
+    } columns[] = {{"Type", "2"},
+                   {"Name", "HCO3"},
+                   {"Log K", "2.500"},
+                   {"DelH", "-1.000"},
                    {"Status", "Altered"}};
     for (const Column& c : columns) {
         SCOPED_TRACE(c.heading);

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -97,7 +97,8 @@ TEST(EngineCall, SingleRunLeavesTheDataObjectFilesByteForByte) {
     CompareGolden(MaskIterations(ReadWholeFile("Lake Erie.log")), "golden.log");
     for (int id : {kWaterId, kProtonId, kCa, kCO3}) {
         SCOPED_TRACE(id);
-        CompareGolden(ReadWholeFile("1dex." + std::to_string(id)), "golden.1dex." + std::to_string(id));
+        CompareGolden(ReadWholeFile("1dex." + std::to_string(id)),
+                      "golden.1dex." + std::to_string(id));
     }
 }
 
@@ -391,7 +392,8 @@ TEST(EngineCall, FieldDataSkipsLinesWithoutNumbers) {
     b.MultiRun().kind = 3;
     b.MultiRun().variableCount = 2;
     b.MultiRun().pointsFile = "ab^cdefg.xxx";
-    WriteWholeFile("ab^cdefg.xxx", "1.000E-03   1.000E-03   \n\n1.000E-04   1.000E-04   7.000E+00   \n");
+    WriteWholeFile("ab^cdefg.xxx",
+                   "1.000E-03   1.000E-03   \n\n1.000E-04   1.000E-04   7.000E+00   \n");
     ASSERT_EQ(RunProblem(b.Problem()), 0) << ReadWholeFile("run.log");
     EXPECT_EQ(ReadWholeFile("run.TVD"), "3 2\n");
 }
@@ -656,7 +658,6 @@ TEST(EngineCall, DamagedEngineInputsNeverCrashOrHang) {
     EXPECT_GT(failures, 100);
 }
 
-
 TEST(EngineCall, AnUnwritableRunLogLeavesTheFallbackLogWithTheReason) {
     const std::string tooLong(300, 'a');
     struct Case {
@@ -693,17 +694,17 @@ TEST(EngineCall, AnUnwritableRunLogLeavesTheFallbackLogWithTheReason) {
 // The engine's own number formatting against the C library's, over the conversions the result
 // files, the header and the run log use, for values of every magnitude, ties and near-ties.
 TEST(ResultFormat, NumbersAreWrittenAsTheCLibraryWritesThem) {
-    std::vector<double> values = {0.0,       -0.0,     0.5,       1.5,      2.5,     0.00005,
-                                  0.00015,   -0.00005, 1.23445,   9.99995,  99.995,  -99.995,
-                                  99999.5,   9999.0,   9998.0,    1e15,     1e22,    1e23,
-                                  123456789, 5e-324,   2.2e-308,  1e-300,   1e300,   9.99995e-5,
-                                  -99.999,   300.0,    -300.0,    1.0 / 3.0};
+    std::vector<double> values = {0.0,       -0.0,     0.5,      1.5,      2.5,    0.00005,
+                                  0.00015,   -0.00005, 1.23445,  9.99995,  99.995, -99.995,
+                                  99999.5,   9999.0,   9998.0,   1e15,     1e22,   1e23,
+                                  123456789, 5e-324,   2.2e-308, 1e-300,   1e300,  9.99995e-5,
+                                  -99.999,   300.0,    -300.0,   1.0 / 3.0};
     values.push_back(std::numeric_limits<double>::max());
     values.push_back(-std::numeric_limits<double>::max());
     std::mt19937_64 random(16);
     for (int k = 0; k < 40000; ++k) {
-        double magnitude = std::pow(10.0, -320.0 + 640.0 * static_cast<double>(random() % 100000) /
-                                              100000.0);
+        double magnitude =
+            std::pow(10.0, -320.0 + 640.0 * static_cast<double>(random() % 100000) / 100000.0);
         double v = magnitude * (1.0 + static_cast<double>(random() % 1000000) / 1000000.0);
         if (std::isfinite(v)) values.push_back(random() % 2 ? v : -v);
         // Short decimals, where the ties of the rounding lie.
@@ -762,8 +763,9 @@ TEST(ResultFormat, NumbersAreWrittenAsTheCLibraryWritesThem) {
 
 // A value that is not finite never reaches a result file as "inf" or "nan".
 TEST(ResultFormat, ValuesThatAreNotFiniteAreWrittenAsTheMissingValue) {
-    for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                     std::numeric_limits<double>::quiet_NaN()}) {
+    for (double v :
+         {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+          std::numeric_limits<double>::quiet_NaN()}) {
         std::string text;
         engine::AppendFitted(text, v, 11, 4, 9999.0);
         EXPECT_EQ(text, "       9999");

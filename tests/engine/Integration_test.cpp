@@ -573,7 +573,6 @@ TEST_F(DatabaseCases, CalciteRunLeavesTheReferenceNumbersInItsFiles) {
     EXPECT_EQ(LogWord(log, "Observation Number", 3), 1.0);
 }
 
-
 // Water under air through the engine call with temperature corrections: O2 (g) a fixed entity at
 // log PO2 -0.6778 (a fixed entity's log K carries log K - log P). The dissolved oxygen in the
 // result file of e(-) matches the published solubility of oxygen in fresh water under air.

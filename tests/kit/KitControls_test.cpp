@@ -11,442 +11,461 @@ namespace {
 using kittest::KitTest;
 
 struct Call {
-  EVENT_TYPE type;
-  int rawCode;
-  EVENT_TYPE ccode;
+    EVENT_TYPE type;
+    int rawCode;
+    EVENT_TYPE ccode;
 };
 std::vector<Call> gCalls;
 
 EVENT_TYPE Record(UI_WINDOW_OBJECT*, UI_EVENT& event, EVENT_TYPE ccode) {
-  gCalls.push_back({event.type, event.rawCode, ccode});
-  return ccode;
+    gCalls.push_back({event.type, event.rawCode, ccode});
+    return ccode;
 }
 
 std::vector<EVENT_TYPE> Codes() {
-  std::vector<EVENT_TYPE> codes;
-  for (const Call& c : gCalls) codes.push_back(c.ccode);
-  return codes;
+    std::vector<EVENT_TYPE> codes;
+    for (const Call& c : gCalls) codes.push_back(c.ccode);
+    return codes;
 }
 
 class Controls : public KitTest {
- protected:
-  void SetUp() override {
-    KitTest::SetUp();
-    gCalls.clear();
-    window = new UIW_WINDOW(1, 1, 60, 20);
-  }
-  void Show() { windows().Add(window); }
-  UIW_WINDOW* window = nullptr;
+  protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        gCalls.clear();
+        window = new UIW_WINDOW(1, 1, 60, 20);
+    }
+    void Show() { windows().Add(window); }
+    UIW_WINDOW* window = nullptr;
 };
 
 // ---- real fields
 
 TEST_F(Controls, RealFieldShowsItsNumberFormat) {
-  struct Case {
-    int nmFlags;
-    double value;
-    const char* text;
-  } cases[] = {
-      {0x300, 7.0, "7.00"},            {0x300, 0.000123456, "0.000123"}, {0x320, 0.00123, "1.230E-03"},
-      {0x420, 12345.678, "1.2346E+04"}, {0x90400, 0.0012345, "0.001234"}, {0, 2.5, "2.5"},
-      {0x220, -0.5, "-5.00E-01"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    double value = c.value;
-    UIW_REAL field(0, 0, 12, &value, "", c.nmFlags);
-    EXPECT_EQ(field.Text(), c.text);
-  }
+    struct Case {
+        int nmFlags;
+        double value;
+        const char* text;
+    } cases[] = {
+        {0x300, 7.0, "7.00"},
+        {0x300, 0.000123456, "0.000123"},
+        {0x320, 0.00123, "1.230E-03"},
+        {0x420, 12345.678, "1.2346E+04"},
+        {0x90400, 0.0012345, "0.001234"},
+        {0, 2.5, "2.5"},
+        {0x220, -0.5, "-5.00E-01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        double value = c.value;
+        UIW_REAL field(0, 0, 12, &value, "", c.nmFlags);
+        EXPECT_EQ(field.Text(), c.text);
+    }
 }
 
 TEST_F(Controls, RealFieldKeepsItsDoubleWhateverItShows) {
-  double value = 0.0;
-  auto* field = new UIW_REAL(1, 1, 12, &value, "", 0x320);
-  *window + field;
-  Show();
-  field->SetValue(1.23456789012345);
-  EXPECT_EQ(field->Text(), "1.235E+00");
-  EXPECT_EQ(field->Value(), 1.23456789012345);
-  EXPECT_EQ(value, 1.23456789012345);
-  auto* other = new UIW_STRING(1, 3, 10, "", 10);
-  *window + other;
-  kit::TestDriver::Focus(field);
-  kit::TestDriver::Focus(other);
-  EXPECT_EQ(value, 1.23456789012345) << "leaving the field untouched must not round it";
+    double value = 0.0;
+    auto* field = new UIW_REAL(1, 1, 12, &value, "", 0x320);
+    *window + field;
+    Show();
+    field->SetValue(1.23456789012345);
+    EXPECT_EQ(field->Text(), "1.235E+00");
+    EXPECT_EQ(field->Value(), 1.23456789012345);
+    EXPECT_EQ(value, 1.23456789012345);
+    auto* other = new UIW_STRING(1, 3, 10, "", 10);
+    *window + other;
+    kit::TestDriver::Focus(field);
+    kit::TestDriver::Focus(other);
+    EXPECT_EQ(value, 1.23456789012345) << "leaving the field untouched must not round it";
 }
 
 TEST_F(Controls, RealFieldRefusesTextOutsideItsRange) {
-  struct Case {
-    const char* range;
-    const char* typed;
-    bool accepted;
-    double result;
-  } cases[] = {
-      {"0..14", "15", false, 1.0},      {"0..14", "7.5", true, 7.5},      {"..0", "-3.5", true, -3.5},
-      {"..0", "1", false, 1.0},         {"1e-7..", "1e-8", false, 1.0},   {"1e-7..", "2e-7", true, 2e-7},
-      {"", "abc", false, 1.0},          {"0..", "5x", false, 1.0},        {"", "-1e300", true, -1e300},
-      {"-1000.0..1000.0", " 12 ", true, 12.0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.range) + " / " + c.typed);
-    double value = 1.0;
-    auto* field = new UIW_REAL(1, 1, 12, &value, c.range, 0);
-    *window + field;
-    if (!windows().Contains(window)) Show();
-    EXPECT_EQ(kit::TestDriver::Type(field, c.typed), c.accepted);
-    EXPECT_EQ(value, c.result);
-    window->Subtract(field);
-    delete field;
-  }
+    struct Case {
+        const char* range;
+        const char* typed;
+        bool accepted;
+        double result;
+    } cases[] = {
+        {"0..14", "15", false, 1.0},    {"0..14", "7.5", true, 7.5},
+        {"..0", "-3.5", true, -3.5},    {"..0", "1", false, 1.0},
+        {"1e-7..", "1e-8", false, 1.0}, {"1e-7..", "2e-7", true, 2e-7},
+        {"", "abc", false, 1.0},        {"0..", "5x", false, 1.0},
+        {"", "-1e300", true, -1e300},   {"-1000.0..1000.0", " 12 ", true, 12.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.range) + " / " + c.typed);
+        double value = 1.0;
+        auto* field = new UIW_REAL(1, 1, 12, &value, c.range, 0);
+        *window + field;
+        if (!windows().Contains(window)) Show();
+        EXPECT_EQ(kit::TestDriver::Type(field, c.typed), c.accepted);
+        EXPECT_EQ(value, c.result);
+        window->Subtract(field);
+        delete field;
+    }
 }
 
 TEST_F(Controls, RangeTextCanBeReplaced) {
-  double value = 5.0;
-  UIW_REAL field(0, 0, 12, &value, "0.0..", 0);
-  EXPECT_FALSE(field.InRange(-1.0));
-  field.SetRange("-10..10");
-  EXPECT_TRUE(field.InRange(-1.0));
-  EXPECT_FALSE(field.InRange(11.0));
+    double value = 5.0;
+    UIW_REAL field(0, 0, 12, &value, "0.0..", 0);
+    EXPECT_FALSE(field.InRange(-1.0));
+    field.SetRange("-10..10");
+    EXPECT_TRUE(field.InRange(-1.0));
+    EXPECT_FALSE(field.InRange(11.0));
 }
 
 TEST_F(Controls, IntegerAndStringFieldsTakeTypedText) {
-  int points = 10;
-  char name[16] = "seawater";
-  auto* integer = new UIW_INTEGER(1, 1, 8, &points, "1..1000");
-  auto* string = new UIW_STRING(1, 2, 12, name, 10);
-  *window + integer + string;
-  Show();
-  EXPECT_TRUE(kit::TestDriver::Type(integer, "250"));
-  EXPECT_EQ(points, 250);
-  EXPECT_FALSE(kit::TestDriver::Type(integer, "0"));
-  EXPECT_FALSE(kit::TestDriver::Type(integer, "2.5"));
-  EXPECT_EQ(points, 250);
-  EXPECT_TRUE(kit::TestDriver::Type(string, "riverwater123"));
-  EXPECT_STREQ(name, "riverwater") << "cut to the field's maximum length, written in place";
-  EXPECT_EQ(string->Text(), "riverwater");
+    int points = 10;
+    char name[16] = "seawater";
+    auto* integer = new UIW_INTEGER(1, 1, 8, &points, "1..1000");
+    auto* string = new UIW_STRING(1, 2, 12, name, 10);
+    *window + integer + string;
+    Show();
+    EXPECT_TRUE(kit::TestDriver::Type(integer, "250"));
+    EXPECT_EQ(points, 250);
+    EXPECT_FALSE(kit::TestDriver::Type(integer, "0"));
+    EXPECT_FALSE(kit::TestDriver::Type(integer, "2.5"));
+    EXPECT_EQ(points, 250);
+    EXPECT_TRUE(kit::TestDriver::Type(string, "riverwater123"));
+    EXPECT_STREQ(name, "riverwater") << "cut to the field's maximum length, written in place";
+    EXPECT_EQ(string->Text(), "riverwater");
 }
 
 // ---- buttons
 
 TEST_F(Controls, ButtonKindsDeliverOneCodePerClick) {
-  struct Case {
-    const char* name;
-    int btFlags;
-    std::vector<EVENT_TYPE> codes;
-    bool selectedAfterOne;
-    bool selectedAfterTwo;
-  } cases[] = {
-      {"push", BTF_NO_FLAGS, {ZEV_SELECT, ZEV_SELECT}, false, false},
-      {"check box", BTF_CHECK_BOX, {ZEV_END_SELECT, ZEV_END_SELECT}, true, false},
-      {"two-state", BTF_TWO_STATE, {ZEV_END_SELECT, ZEV_END_SELECT}, true, false},
-      {"radio", BTF_RADIO_BUTTON, {ZEV_END_SELECT, ZEV_END_SELECT}, true, true},
-  };
-  Show();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    gCalls.clear();
-    auto* button = new UIW_BUTTON(1, 1, 20, c.name, c.btFlags, WOF_NO_FLAGS, 7, "", Record);
-    *window + button;
-    kit::TestDriver::Click(button);
-    EXPECT_EQ(button->IsSelected(), c.selectedAfterOne);
-    kit::TestDriver::Click(button);
-    EXPECT_EQ(button->IsSelected(), c.selectedAfterTwo);
-    EXPECT_EQ(Codes(), c.codes);
-    window->Subtract(button);
-    delete button;
-  }
+    struct Case {
+        const char* name;
+        int btFlags;
+        std::vector<EVENT_TYPE> codes;
+        bool selectedAfterOne;
+        bool selectedAfterTwo;
+    } cases[] = {
+        {"push", BTF_NO_FLAGS, {ZEV_SELECT, ZEV_SELECT}, false, false},
+        {"check box", BTF_CHECK_BOX, {ZEV_END_SELECT, ZEV_END_SELECT}, true, false},
+        {"two-state", BTF_TWO_STATE, {ZEV_END_SELECT, ZEV_END_SELECT}, true, false},
+        {"radio", BTF_RADIO_BUTTON, {ZEV_END_SELECT, ZEV_END_SELECT}, true, true},
+    };
+    Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gCalls.clear();
+        auto* button = new UIW_BUTTON(1, 1, 20, c.name, c.btFlags, WOF_NO_FLAGS, 7, "", Record);
+        *window + button;
+        kit::TestDriver::Click(button);
+        EXPECT_EQ(button->IsSelected(), c.selectedAfterOne);
+        kit::TestDriver::Click(button);
+        EXPECT_EQ(button->IsSelected(), c.selectedAfterTwo);
+        EXPECT_EQ(Codes(), c.codes);
+        window->Subtract(button);
+        delete button;
+    }
 }
 
 TEST_F(Controls, EnterSelectsWithRawCode13) {
-  auto* button = new UIW_BUTTON(1, 1, 20, "H2O", BTF_TWO_STATE, WOF_NO_FLAGS, 2, "", Record);
-  *window + button;
-  Show();
-  kit::TestDriver::Select(button);
-  ASSERT_EQ(gCalls.size(), 1u);
-  EXPECT_EQ(gCalls[0].ccode, ZEV_SELECT);
-  EXPECT_EQ(gCalls[0].rawCode, 13);
-  EXPECT_TRUE(button->IsSelected());
+    auto* button = new UIW_BUTTON(1, 1, 20, "H2O", BTF_TWO_STATE, WOF_NO_FLAGS, 2, "", Record);
+    *window + button;
+    Show();
+    kit::TestDriver::Select(button);
+    ASSERT_EQ(gCalls.size(), 1u);
+    EXPECT_EQ(gCalls[0].ccode, ZEV_SELECT);
+    EXPECT_EQ(gCalls[0].rawCode, 13);
+    EXPECT_TRUE(button->IsSelected());
 }
 
 TEST_F(Controls, RadioButtonClearsItsSiblings) {
-  auto* group = new UIW_GROUP(1, 1, 30, 4, "Calculation Type:");
-  auto* open = new UIW_BUTTON(1, 1, 25, "Open", BTF_RADIO_BUTTON | BTF_SEND_MESSAGE, WOF_NO_FLAGS, 10317);
-  auto* closed = new UIW_BUTTON(1, 2, 25, "Closed", BTF_RADIO_BUTTON | BTF_SEND_MESSAGE, WOF_NO_FLAGS, 10318);
-  *group + open + closed;
-  *window + group;
-  Show();
-  open->SetSelected(true);
-  kit::TestDriver::Click(closed);
-  EXPECT_FALSE(open->IsSelected());
-  EXPECT_TRUE(closed->IsSelected());
-  EXPECT_EQ(QueuedTypes(), (std::vector<EVENT_TYPE>{10318}));
-  group->woFlags |= WOF_NON_SELECTABLE;
-  group->Information(INFO_CHANGED_FLAGS);
-  EXPECT_FALSE(kit::TestDriver::Click(open)) << "a greyed group greys its buttons";
+    auto* group = new UIW_GROUP(1, 1, 30, 4, "Calculation Type:");
+    auto* open =
+        new UIW_BUTTON(1, 1, 25, "Open", BTF_RADIO_BUTTON | BTF_SEND_MESSAGE, WOF_NO_FLAGS, 10317);
+    auto* closed = new UIW_BUTTON(1, 2, 25, "Closed", BTF_RADIO_BUTTON | BTF_SEND_MESSAGE,
+                                  WOF_NO_FLAGS, 10318);
+    *group + open + closed;
+    *window + group;
+    Show();
+    open->SetSelected(true);
+    kit::TestDriver::Click(closed);
+    EXPECT_FALSE(open->IsSelected());
+    EXPECT_TRUE(closed->IsSelected());
+    EXPECT_EQ(QueuedTypes(), (std::vector<EVENT_TYPE>{10318}));
+    group->woFlags |= WOF_NON_SELECTABLE;
+    group->Information(INFO_CHANGED_FLAGS);
+    EXPECT_FALSE(kit::TestDriver::Click(open)) << "a greyed group greys its buttons";
 }
 
 TEST_F(Controls, TextAndImageChangeAtRunTime) {
-  UI_STORAGE storage;
-  UI_IMAGE picture{2, 2, {0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu}};
-  storage.Put("select", picture);
-  storage.Put("desel", picture);
-  UI_STORAGE* previous = gDefaultStorage;
-  gDefaultStorage = &storage;
-  UIW_BUTTON holder(0, 0, 1, "", BTF_NO_FLAGS, WOF_NO_FLAGS, 0, "desel");
-  auto* button = new UIW_BUTTON(1, 1, 12, "&Select", BTF_SEND_MESSAGE, WOF_NO_FLAGS, 1, "select");
-  *window + button;
-  Show();
-  auto* name = static_cast<std::string*>(holder.Information(INFO_GET_IMAGE));
-  ASSERT_NE(name, nullptr);
-  button->Information(INFO_SET_IMAGE, const_cast<char*>(name->c_str()));
-  button->SetText("&Deselect");
-  button->Information(INFO_CHANGED_FLAGS);
-  EXPECT_EQ(button->ImageName(), "desel");
-  EXPECT_EQ(kit::TestDriver::Text(button), "&Deselect");
-  gDefaultStorage = previous;
+    UI_STORAGE storage;
+    UI_IMAGE picture{2, 2, {0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu}};
+    storage.Put("select", picture);
+    storage.Put("desel", picture);
+    UI_STORAGE* previous = gDefaultStorage;
+    gDefaultStorage = &storage;
+    UIW_BUTTON holder(0, 0, 1, "", BTF_NO_FLAGS, WOF_NO_FLAGS, 0, "desel");
+    auto* button = new UIW_BUTTON(1, 1, 12, "&Select", BTF_SEND_MESSAGE, WOF_NO_FLAGS, 1, "select");
+    *window + button;
+    Show();
+    auto* name = static_cast<std::string*>(holder.Information(INFO_GET_IMAGE));
+    ASSERT_NE(name, nullptr);
+    button->Information(INFO_SET_IMAGE, const_cast<char*>(name->c_str()));
+    button->SetText("&Deselect");
+    button->Information(INFO_CHANGED_FLAGS);
+    EXPECT_EQ(button->ImageName(), "desel");
+    EXPECT_EQ(kit::TestDriver::Text(button), "&Deselect");
+    gDefaultStorage = previous;
 }
 
 // ---- lists and combo boxes
 
 TEST_F(Controls, ListItemsBecomeCurrentThenSelected) {
-  auto* list = new UIW_VT_LIST(1, 1, 20, 5);
-  for (int i = 0; i < 3; ++i) *list + new UIW_BUTTON(0, 0, 18, "item", BTF_NO_3D, WOF_NO_FLAGS, i, "", Record);
-  *window + list;
-  Show();
-  list->SetCurrentIndex(1);
-  EXPECT_EQ(Codes(), (std::vector<EVENT_TYPE>{ZEV_CURRENT}));
-  gCalls.clear();
-  kit::TestDriver::Click(list->Item(2));
-  EXPECT_EQ(Codes(), (std::vector<EVENT_TYPE>{ZEV_NOT_CURRENT, ZEV_CURRENT, ZEV_END_SELECT}))
-      << "the old item leaves, the new one becomes current, then the click selects it";
-  EXPECT_EQ(list->CurrentIndex(), 2);
-  EXPECT_EQ(list->Item(2)->value, 2);
-  list->Destroy();
-  driver.RunUntilIdle();
-  EXPECT_EQ(list->Count(), 0);
-  EXPECT_EQ(list->CurrentIndex(), -1);
+    auto* list = new UIW_VT_LIST(1, 1, 20, 5);
+    for (int i = 0; i < 3; ++i)
+        *list + new UIW_BUTTON(0, 0, 18, "item", BTF_NO_3D, WOF_NO_FLAGS, i, "", Record);
+    *window + list;
+    Show();
+    list->SetCurrentIndex(1);
+    EXPECT_EQ(Codes(), (std::vector<EVENT_TYPE>{ZEV_CURRENT}));
+    gCalls.clear();
+    kit::TestDriver::Click(list->Item(2));
+    EXPECT_EQ(Codes(), (std::vector<EVENT_TYPE>{ZEV_NOT_CURRENT, ZEV_CURRENT, ZEV_END_SELECT}))
+        << "the old item leaves, the new one becomes current, then the click selects it";
+    EXPECT_EQ(list->CurrentIndex(), 2);
+    EXPECT_EQ(list->Item(2)->value, 2);
+    list->Destroy();
+    driver.RunUntilIdle();
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_EQ(list->CurrentIndex(), -1);
 }
 
 TEST_F(Controls, ComboItemsReachTheirWindowThreeLevelsUp) {
-  UI_WINDOW_OBJECT* reached = nullptr;
-  auto* combo = new UIW_COMBO_BOX(1, 1, 15, 4);
-  for (int i = 0; i < 4; ++i) {
-    *combo + new UIW_BUTTON(0, 0, 15, "kind " + std::to_string(i), BTF_NO_3D, WOF_NO_FLAGS, i, "",
-                            [&reached](UI_WINDOW_OBJECT* item, UI_EVENT&, EVENT_TYPE ccode) {
-                              if (ccode == ZEV_SELECT) reached = item->Parent()->Parent()->Parent();
-                              return ccode;
-                            });
-  }
-  *window + combo;
-  Show();
-  EXPECT_EQ(combo->Count(), 4);
-  ASSERT_TRUE(kit::TestDriver::Choose(combo, 2));
-  EXPECT_EQ(reached, window);
-  EXPECT_EQ(combo->CurrentIndex(), 2);
-  EXPECT_EQ(kit::TestDriver::Text(combo), "kind 2");
-  combo->SetCurrentIndex(0);
-  EXPECT_EQ(kit::TestDriver::Text(combo), "kind 0");
-  combo->Destroy();
-  driver.RunUntilIdle();
-  EXPECT_EQ(combo->Count(), 0);
+    UI_WINDOW_OBJECT* reached = nullptr;
+    auto* combo = new UIW_COMBO_BOX(1, 1, 15, 4);
+    for (int i = 0; i < 4; ++i) {
+        *combo + new UIW_BUTTON(0, 0, 15, "kind " + std::to_string(i), BTF_NO_3D, WOF_NO_FLAGS, i,
+                                "",
+                                [&reached](UI_WINDOW_OBJECT* item, UI_EVENT&, EVENT_TYPE ccode) {
+                                    if (ccode == ZEV_SELECT)
+                                        reached = item->Parent()->Parent()->Parent();
+                                    return ccode;
+                                });
+    }
+    *window + combo;
+    Show();
+    EXPECT_EQ(combo->Count(), 4);
+    ASSERT_TRUE(kit::TestDriver::Choose(combo, 2));
+    EXPECT_EQ(reached, window);
+    EXPECT_EQ(combo->CurrentIndex(), 2);
+    EXPECT_EQ(kit::TestDriver::Text(combo), "kind 2");
+    combo->SetCurrentIndex(0);
+    EXPECT_EQ(kit::TestDriver::Text(combo), "kind 0");
+    combo->Destroy();
+    driver.RunUntilIdle();
+    EXPECT_EQ(combo->Count(), 0);
 }
 
 // ---- scroll bars
 
 class CountingBar : public UIW_SCROLL_BAR {
- public:
-  using UIW_SCROLL_BAR::UIW_SCROLL_BAR;
-  EVENT_TYPE Event(const UI_EVENT& event) override {
-    if (event.type == ZEV_RAW_MESSAGE && event.message.message == WM_VSCROLL) {
-      raw.push_back(static_cast<int>(event.message.wParam));
+  public:
+    using UIW_SCROLL_BAR::UIW_SCROLL_BAR;
+    EVENT_TYPE Event(const UI_EVENT& event) override {
+        if (event.type == ZEV_RAW_MESSAGE && event.message.message == WM_VSCROLL) {
+            raw.push_back(static_cast<int>(event.message.wParam));
+        }
+        return UIW_SCROLL_BAR::Event(event);
     }
-    return UIW_SCROLL_BAR::Event(event);
-  }
-  std::vector<int> raw;
+    std::vector<int> raw;
 };
 
 TEST_F(Controls, ScrollActionsComeAsPairsAndReachTheUserFunction) {
-  struct Case {
-    int code;
-    EVENT_TYPE action;
-    int current;
-  } cases[] = {
-      {SB_LINEDOWN, ZEV_MOVE_DOWN, 11}, {SB_LINEUP, ZEV_MOVE_UP, 9},     {SB_PAGEDOWN, ZEV_PAGE_DOWN, 15},
-      {SB_PAGEUP, ZEV_PAGE_UP, 5},      {SB_TOP, ZEV_MOVE_FIRST, 0},      {SB_BOTTOM, ZEV_MOVE_LAST, 40},
-  };
-  auto* bar = new CountingBar(0, 0, 0, 0, SBF_VERTICAL, WOF_NO_FLAGS, Record);
-  *window + bar;
-  Show();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
-    bar->scroll = UI_SCROLL_INFORMATION{10, 0, 40, 5, 1};
-    bar->raw.clear();
-    gCalls.clear();
-    kit::TestDriver::Scroll(bar, c.code);
-    EXPECT_EQ(bar->raw, (std::vector<int>{c.code, SB_ENDSCROLL}));
-    ASSERT_EQ(gCalls.size(), 1u);
-    EXPECT_EQ(gCalls[0].type, c.action);
-    EXPECT_EQ(gCalls[0].ccode, ZEV_SELECT);
-    EXPECT_EQ(bar->scroll.current, c.current);
-  }
-  EXPECT_EQ(window->Information(INFO_VERTICAL_SCROLL), bar);
-  EXPECT_EQ(window->Information(INFO_HORIZONTAL_SCROLL), nullptr);
+    struct Case {
+        int code;
+        EVENT_TYPE action;
+        int current;
+    } cases[] = {
+        {SB_LINEDOWN, ZEV_MOVE_DOWN, 11}, {SB_LINEUP, ZEV_MOVE_UP, 9},
+        {SB_PAGEDOWN, ZEV_PAGE_DOWN, 15}, {SB_PAGEUP, ZEV_PAGE_UP, 5},
+        {SB_TOP, ZEV_MOVE_FIRST, 0},      {SB_BOTTOM, ZEV_MOVE_LAST, 40},
+    };
+    auto* bar = new CountingBar(0, 0, 0, 0, SBF_VERTICAL, WOF_NO_FLAGS, Record);
+    *window + bar;
+    Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        bar->scroll = UI_SCROLL_INFORMATION{10, 0, 40, 5, 1};
+        bar->raw.clear();
+        gCalls.clear();
+        kit::TestDriver::Scroll(bar, c.code);
+        EXPECT_EQ(bar->raw, (std::vector<int>{c.code, SB_ENDSCROLL}));
+        ASSERT_EQ(gCalls.size(), 1u);
+        EXPECT_EQ(gCalls[0].type, c.action);
+        EXPECT_EQ(gCalls[0].ccode, ZEV_SELECT);
+        EXPECT_EQ(bar->scroll.current, c.current);
+    }
+    EXPECT_EQ(window->Information(INFO_VERTICAL_SCROLL), bar);
+    EXPECT_EQ(window->Information(INFO_HORIZONTAL_SCROLL), nullptr);
 }
 
 // ---- tables
 
 struct Cell {
-  char text[25];
-  char flag;
+    char text[25];
+    char flag;
 };
 
 class LoggingRecord : public UIW_TABLE_RECORD {
- public:
-  LoggingRecord() : UIW_TABLE_RECORD(10, 1) {}
-  EVENT_TYPE Event(const UI_EVENT& event) override {
-    if (event.type == ZEV_TABLE_RECORD || event.type == ZEV_CURRENT || event.type == ZEV_NOT_CURRENT) {
-      if (!painting()) log.push_back({event.type, event.rawCode});
+  public:
+    LoggingRecord() : UIW_TABLE_RECORD(10, 1) {}
+    EVENT_TYPE Event(const UI_EVENT& event) override {
+        if (event.type == ZEV_TABLE_RECORD || event.type == ZEV_CURRENT ||
+            event.type == ZEV_NOT_CURRENT) {
+            if (!painting()) log.push_back({event.type, event.rawCode});
+        }
+        return UIW_TABLE_RECORD::Event(event);
     }
-    return UIW_TABLE_RECORD::Event(event);
-  }
-  static bool painting() { return false; }
-  std::vector<std::pair<EVENT_TYPE, int>> log;
+    static bool painting() { return false; }
+    std::vector<std::pair<EVENT_TYPE, int>> log;
 };
 
 TEST_F(Controls, TableMovesRecordsAndTellsTheRecordObjectAboutCurrentCells) {
-  auto* table = new UIW_TABLE(0, 0, 40, 8, 2, sizeof(Cell), 2 * 400, nullptr, 4, TBLF_GRID, WOF_BORDER);
-  auto* record = new LoggingRecord;
-  *record + new UIW_STRING(0, 0, 10, "", 20);
-  *table + record + new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_VERTICAL, 548);
-  *window + table;
-  Show();
-  for (int i = 0; i < 4; ++i) std::snprintf(static_cast<Cell*>(table->RecordData(i))->text, 25, "r%d", i);
-  Cell inserted{"new", 1};
-  ASSERT_TRUE(table->InsertRecord(2, &inserted));
-  ASSERT_TRUE(table->InsertRecord(2, &inserted));
-  EXPECT_EQ(table->RecordCount(), 6);
-  EXPECT_STREQ(static_cast<Cell*>(table->RecordData(4))->text, "r2");
-  ASSERT_TRUE(table->DeleteRecord(2));
-  EXPECT_STREQ(static_cast<Cell*>(table->RecordData(2))->text, "new");
-  EXPECT_STREQ(static_cast<Cell*>(table->RecordData(3))->text, "r2");
-  EXPECT_FALSE(table->DeleteRecord(5));
-  EXPECT_EQ(table->RecordCount(), 5);
+    auto* table =
+        new UIW_TABLE(0, 0, 40, 8, 2, sizeof(Cell), 2 * 400, nullptr, 4, TBLF_GRID, WOF_BORDER);
+    auto* record = new LoggingRecord;
+    *record + new UIW_STRING(0, 0, 10, "", 20);
+    *table + record + new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_VERTICAL, 548);
+    *window + table;
+    Show();
+    for (int i = 0; i < 4; ++i)
+        std::snprintf(static_cast<Cell*>(table->RecordData(i))->text, 25, "r%d", i);
+    Cell inserted{"new", 1};
+    ASSERT_TRUE(table->InsertRecord(2, &inserted));
+    ASSERT_TRUE(table->InsertRecord(2, &inserted));
+    EXPECT_EQ(table->RecordCount(), 6);
+    EXPECT_STREQ(static_cast<Cell*>(table->RecordData(4))->text, "r2");
+    ASSERT_TRUE(table->DeleteRecord(2));
+    EXPECT_STREQ(static_cast<Cell*>(table->RecordData(2))->text, "new");
+    EXPECT_STREQ(static_cast<Cell*>(table->RecordData(3))->text, "r2");
+    EXPECT_FALSE(table->DeleteRecord(5));
+    EXPECT_EQ(table->RecordCount(), 5);
 
-  table->SetCurrentRecord(1);
-  record->log.clear();
-  table->SetCurrentRecord(3);
-  std::vector<std::pair<EVENT_TYPE, int>> expected = {{ZEV_NOT_CURRENT, 1}, {ZEV_TABLE_RECORD, 3}, {ZEV_CURRENT, 3}};
-  std::vector<std::pair<EVENT_TYPE, int>> seen;
-  for (const auto& e : record->log) {
-    if (e.first != ZEV_TABLE_RECORD || e.second == 3) seen.push_back(e);
-  }
-  EXPECT_EQ(seen, expected);
-  EXPECT_EQ(record->RecordIndex(), 3);
-  EXPECT_EQ(record->RecordData(), table->RecordData(3));
-  EXPECT_NE(table->Information(INFO_VERTICAL_SCROLL), nullptr);
+    table->SetCurrentRecord(1);
+    record->log.clear();
+    table->SetCurrentRecord(3);
+    std::vector<std::pair<EVENT_TYPE, int>> expected = {
+        {ZEV_NOT_CURRENT, 1}, {ZEV_TABLE_RECORD, 3}, {ZEV_CURRENT, 3}};
+    std::vector<std::pair<EVENT_TYPE, int>> seen;
+    for (const auto& e : record->log) {
+        if (e.first != ZEV_TABLE_RECORD || e.second == 3) seen.push_back(e);
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(record->RecordIndex(), 3);
+    EXPECT_EQ(record->RecordData(), table->RecordData(3));
+    EXPECT_NE(table->Information(INFO_VERTICAL_SCROLL), nullptr);
 }
 
 TEST_F(Controls, TableScrollsFromItsScrollBarAndTellsItsParent) {
-  kittest::RecordingWindow* pane = new kittest::RecordingWindow("PANE", &log);
-  auto* table = new UIW_TABLE(0, 0, 40, 4, 1, sizeof(Cell), 400, nullptr, 20, TBLF_GRID, WOF_BORDER);
-  auto* record = new UIW_TABLE_RECORD(10, 1);
-  *record + new UIW_STRING(0, 0, 10, "", 20);
-  auto* bar = new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_VERTICAL, 548);
-  *table + record + bar;
-  *pane + table;
-  windows().Add(pane);
-  driver.RunUntilIdle();
-  ASSERT_GT(table->vScroll.delta, 0);
-  int rowHeight = table->vScroll.delta;
-  log.clear();
-  kit::TestDriver::Scroll(bar, SB_LINEDOWN);
-  EXPECT_EQ(table->vScroll.current, bar->scroll.current);
-  EXPECT_EQ(table->FirstVisibleRecord(), table->vScroll.current / rowHeight);
-  EXPECT_TRUE(kittest::Contains(log, "PANE " + std::to_string(ZEV_SCROLL_VERTICAL)));
-  UI_REGION client;
-  ASSERT_EQ(table->Information(INFO_CLIENT_REGION, &client), &client);
-  EXPECT_GT(client.Width(), 0);
-  table->Event(UI_EVENT(ZEV_SCROLL_VERTICAL, 3 * rowHeight));
-  EXPECT_EQ(table->FirstVisibleRecord(), 3);
+    kittest::RecordingWindow* pane = new kittest::RecordingWindow("PANE", &log);
+    auto* table =
+        new UIW_TABLE(0, 0, 40, 4, 1, sizeof(Cell), 400, nullptr, 20, TBLF_GRID, WOF_BORDER);
+    auto* record = new UIW_TABLE_RECORD(10, 1);
+    *record + new UIW_STRING(0, 0, 10, "", 20);
+    auto* bar = new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_VERTICAL, 548);
+    *table + record + bar;
+    *pane + table;
+    windows().Add(pane);
+    driver.RunUntilIdle();
+    ASSERT_GT(table->vScroll.delta, 0);
+    int rowHeight = table->vScroll.delta;
+    log.clear();
+    kit::TestDriver::Scroll(bar, SB_LINEDOWN);
+    EXPECT_EQ(table->vScroll.current, bar->scroll.current);
+    EXPECT_EQ(table->FirstVisibleRecord(), table->vScroll.current / rowHeight);
+    EXPECT_TRUE(kittest::Contains(log, "PANE " + std::to_string(ZEV_SCROLL_VERTICAL)));
+    UI_REGION client;
+    ASSERT_EQ(table->Information(INFO_CLIENT_REGION, &client), &client);
+    EXPECT_GT(client.Width(), 0);
+    table->Event(UI_EVENT(ZEV_SCROLL_VERTICAL, 3 * rowHeight));
+    EXPECT_EQ(table->FirstVisibleRecord(), 3);
 }
 
 // ---- geometry manager
 
 TEST_F(Controls, GeometryManagerAttachesCentresAndBounds) {
-  auto* panel = new UIW_WINDOW(0, 0, 5, 5);
-  auto* ok = new UIW_BUTTON(0, 0, 12, "OK");
-  auto* view = new UIW_WINDOW(0, 0, 5, 5);
-  auto* manager = new UI_GEOMETRY_MANAGER;
-  *manager + new UI_ATTACHMENT(panel, nullptr, ATCF_LEFT, 0) + new UI_ATTACHMENT(panel, nullptr, ATCF_TOP, 0) +
-      new UI_ATTACHMENT(panel, nullptr, ATCF_RIGHT | ATCF_STRETCH, 0) +
-      new UI_RELATIVE_CONSTRAINT(ok, RLCF_HORIZONTAL_CENTER, 50) +
-      new UI_ATTACHMENT(ok, nullptr, ATCF_BOTTOM, 1) + new UI_ATTACHMENT(view, panel, ATCF_TOP | ATCF_OPPOSITE, 0) +
-      new UI_ATTACHMENT(view, nullptr, ATCF_RIGHT | ATCF_STRETCH, 0) +
-      new UI_DIMENSION_CONSTRAINT(view, DNCF_WIDTH, 20, 30);
-  *window + manager + panel + ok + view;
-  Show();
-  driver.RunUntilIdle();
-  UI_REGION client;
-  window->Information(INFO_CLIENT_REGION, &client);
-  const UI_DISPLAY& d = *UI_WINDOW_OBJECT::display;
-  UI_REGION p = panel->TrueRegion();
-  EXPECT_EQ(p.left, 0);
-  EXPECT_EQ(p.right, client.right);
-  UI_REGION o = ok->TrueRegion();
-  EXPECT_NEAR((o.left + o.right) / 2.0, client.Width() / 2.0, 1.0);
-  EXPECT_EQ(o.bottom, client.bottom - d.cellHeight);
-  UI_REGION v = view->TrueRegion();
-  EXPECT_EQ(v.top, p.bottom + 1);
-  EXPECT_EQ(v.Width(), 30 * d.cellWidth);
+    auto* panel = new UIW_WINDOW(0, 0, 5, 5);
+    auto* ok = new UIW_BUTTON(0, 0, 12, "OK");
+    auto* view = new UIW_WINDOW(0, 0, 5, 5);
+    auto* manager = new UI_GEOMETRY_MANAGER;
+    *manager + new UI_ATTACHMENT(panel, nullptr, ATCF_LEFT, 0) +
+        new UI_ATTACHMENT(panel, nullptr, ATCF_TOP, 0) +
+        new UI_ATTACHMENT(panel, nullptr, ATCF_RIGHT | ATCF_STRETCH, 0) +
+        new UI_RELATIVE_CONSTRAINT(ok, RLCF_HORIZONTAL_CENTER, 50) +
+        new UI_ATTACHMENT(ok, nullptr, ATCF_BOTTOM, 1) +
+        new UI_ATTACHMENT(view, panel, ATCF_TOP | ATCF_OPPOSITE, 0) +
+        new UI_ATTACHMENT(view, nullptr, ATCF_RIGHT | ATCF_STRETCH, 0) +
+        new UI_DIMENSION_CONSTRAINT(view, DNCF_WIDTH, 20, 30);
+    *window + manager + panel + ok + view;
+    Show();
+    driver.RunUntilIdle();
+    UI_REGION client;
+    window->Information(INFO_CLIENT_REGION, &client);
+    const UI_DISPLAY& d = *UI_WINDOW_OBJECT::display;
+    UI_REGION p = panel->TrueRegion();
+    EXPECT_EQ(p.left, 0);
+    EXPECT_EQ(p.right, client.right);
+    UI_REGION o = ok->TrueRegion();
+    EXPECT_NEAR((o.left + o.right) / 2.0, client.Width() / 2.0, 1.0);
+    EXPECT_EQ(o.bottom, client.bottom - d.cellHeight);
+    UI_REGION v = view->TrueRegion();
+    EXPECT_EQ(v.top, p.bottom + 1);
+    EXPECT_EQ(v.Width(), 30 * d.cellWidth);
 }
 
 // ---- owner drawing
 
 class Painted : public UIW_WINDOW {
- public:
-  Painted() : UIW_WINDOW(1, 1, 10, 3) { woStatus |= WOS_OWNERDRAW; }
-  EVENT_TYPE DrawItem(const UI_EVENT& event, EVENT_TYPE) override {
-    ++draws;
-    platform::DeviceContext* dc = BeginDrawing();
-    dc->FillRect(event.region.left, event.region.top, event.region.right + 1, event.region.bottom + 1,
-                 KitColourRgb(CLR_BLUE));
-    EndDrawing();
-    return 1;
-  }
-  void PaintNow(int colour) {
-    // Paints a corner only, as a progress bar grows its bar.
-    platform::DeviceContext* dc = BeginDrawing();
-    dc->FillRect(0, 0, 5, 5, KitColourRgb(colour));
-    EndDrawing();
-  }
-  int draws = 0;
+  public:
+    Painted() : UIW_WINDOW(1, 1, 10, 3) { woStatus |= WOS_OWNERDRAW; }
+    EVENT_TYPE DrawItem(const UI_EVENT& event, EVENT_TYPE) override {
+        ++draws;
+        platform::DeviceContext* dc = BeginDrawing();
+        dc->FillRect(event.region.left, event.region.top, event.region.right + 1,
+                     event.region.bottom + 1, KitColourRgb(CLR_BLUE));
+        EndDrawing();
+        return 1;
+    }
+    void PaintNow(int colour) {
+        // Paints a corner only, as a progress bar grows its bar.
+        platform::DeviceContext* dc = BeginDrawing();
+        dc->FillRect(0, 0, 5, 5, KitColourRgb(colour));
+        EndDrawing();
+    }
+    int draws = 0;
 };
 
 QRgb PixelOf(UI_WINDOW_OBJECT* object, int x, int y) {
-  QImage image = static_cast<QWidget*>(object->NativeHandle())->grab().toImage();
-  return image.pixel(x, y);
+    QImage image = static_cast<QWidget*>(object->NativeHandle())->grab().toImage();
+    return image.pixel(x, y);
 }
 
 TEST_F(Controls, APartialRedrawBeforeTheFirstPaintStillShowsTheWholePicture) {
-  Show();
-  auto* painted = new Painted;
-  *window + painted;
-  painted->PaintNow(CLR_RED);
-  EXPECT_EQ(PixelOf(painted, 2, 2), qRgb(170, 0, 0));
-  EXPECT_EQ(PixelOf(painted, 20, 10), qRgb(0, 0, 170));
+    Show();
+    auto* painted = new Painted;
+    *window + painted;
+    painted->PaintNow(CLR_RED);
+    EXPECT_EQ(PixelOf(painted, 2, 2), qRgb(170, 0, 0));
+    EXPECT_EQ(PixelOf(painted, 20, 10), qRgb(0, 0, 170));
 }
 
 TEST_F(Controls, OwnerDrawnWindowsPaintThroughDrawItemAndAtOnceOutsideIt) {
-  auto* painted = new Painted;
-  *window + painted;
-  Show();
-  driver.RunUntilIdle();
-  EXPECT_EQ(PixelOf(painted, 20, 10), qRgb(0, 0, 170));
-  EXPECT_GE(painted->draws, 1);
-  painted->PaintNow(CLR_RED);
-  EXPECT_EQ(PixelOf(painted, 2, 2), qRgb(170, 0, 0));
-  EXPECT_EQ(PixelOf(painted, 20, 10), qRgb(0, 0, 170));
-  EXPECT_NE(UIW_WINDOW(0, 0, 1, 1).BeginDrawing(), nullptr) << "without a native window drawing goes nowhere";
+    auto* painted = new Painted;
+    *window + painted;
+    Show();
+    driver.RunUntilIdle();
+    EXPECT_EQ(PixelOf(painted, 20, 10), qRgb(0, 0, 170));
+    EXPECT_GE(painted->draws, 1);
+    painted->PaintNow(CLR_RED);
+    EXPECT_EQ(PixelOf(painted, 2, 2), qRgb(170, 0, 0));
+    EXPECT_EQ(PixelOf(painted, 20, 10), qRgb(0, 0, 170));
+    EXPECT_NE(UIW_WINDOW(0, 0, 1, 1).BeginDrawing(), nullptr)
+        << "without a native window drawing goes nowhere";
 }
 
 }  // namespace

@@ -31,12 +31,12 @@ class ComponentListFile : public ::testing::Test {
 
 TEST_F(ComponentListFile, LoadPutsEachLineUnderTheIdItNames) {
     WriteWholeFile(ListPath(),
-               "  3         H(+)   1      1.01      0.00\n"
-               "  1         e(-)  -1      0.00      0.00\r\n"
-               " 33       Fe(3+)   3     55.85      1.25\n"
-               "  0        Ghost   9      9.00      9.00\n"
-               "201        Ghost   9      9.00      9.00\n"
-               "146 ABCDEFGHIJKL   2     -1.50    100.00\n");
+                   "  3         H(+)   1      1.01      0.00\n"
+                   "  1         e(-)  -1      0.00      0.00\r\n"
+                   " 33       Fe(3+)   3     55.85      1.25\n"
+                   "  0        Ghost   9      9.00      9.00\n"
+                   "201        Ghost   9      9.00      9.00\n"
+                   "146 ABCDEFGHIJKL   2     -1.50    100.00\n");
     gComponentTable.selectedCount = 4;
     gComponentTable.countAtOpening = 4;
     ASSERT_TRUE(gComponentTable.Load());
@@ -102,9 +102,9 @@ TEST_F(ComponentListFile, RoundTripKeepsNamesChargesAndEmptySlots) {
     // A short list: the ids it lacks are saved as twelve blanks and must read back empty,
     // without the later fields shifting into the name.
     WriteWholeFile(ListPath(),
-               "  2          H2O   0     18.02      0.00\n"
-               " 23      CO3(2-)  -2     60.01      2.50\n"
-               "147 TWELVECHARSX   1      0.00      0.00\n");
+                   "  2          H2O   0     18.02      0.00\n"
+                   " 23      CO3(2-)  -2     60.01      2.50\n"
+                   "147 TWELVECHARSX   1      0.00      0.00\n");
     ASSERT_TRUE(gComponentTable.Load());
     ASSERT_TRUE(gComponentTable.Save());
     const std::string first = ReadWholeFile(ListPath());

@@ -15,10 +15,10 @@
 namespace {
 
 using records_test::DefineComponent;
-using tavrix_test::ReadWholeFile;
 using records_test::ResetRecords;
-using tavrix_test::ScratchDirectory;
 using records_test::SelectColumns;
+using tavrix_test::ReadWholeFile;
+using tavrix_test::ScratchDirectory;
 using tavrix_test::WriteWholeFile;
 
 struct Species {
@@ -224,8 +224,8 @@ TEST_F(SpeciesFiles, ReadingIntoFewerColumnsDropsSpeciesOfLostComponents) {
 TEST_F(SpeciesFiles, PersonalDatabaseStoresSystemSpeciesLessOneHundredThousand) {
     const std::string personal = File("personal.dat");
     WriteWholeFile(personal,
-               "    100\n  3800   0  -13.000   2  1.00   3 -1.00   0  0.00   0  0.00"
-               "   0  0.00   0  0.00   0    0.000 2 Old");
+                   "    100\n  3800   0  -13.000   2  1.00   3 -1.00   0  0.00   0  0.00"
+                   "   0  0.00   0  0.00   0    0.000 2 Old");
     const int row = Add({500123, 2, "New species", 4.5, 0.0, {{3, 1.0}, {23, 2.0}}, 1});
     ASSERT_TRUE(database_.WritePersonalFile("personal.dat", row, row));
     const std::string text = ReadWholeFile(personal);
@@ -276,16 +276,16 @@ TEST_F(SpeciesFiles, MergeUpdatesOrAddsSpecies) {
     Add({100, 2, "HCO3", 10.3, -14.9, {{3, 1.0}, {23, 1.0}}, 0, 1, 0});
     const std::string personal = File("personal.dat");
     WriteWholeFile(personal,
-               "400001\r\n"
-               // Updates id 100: new stoichiometry (the proton goes), constants, name and type.
-               "   100   3    8.200  14  1.00  23  1.00   0  0.00   0  0.00   0  0.00   0  0.00"
-               "   2    5.500 5 Calcite\r\n"
-               // Uses Fe(3+), which is not selected.
-               "  3800   0    1.000  33  1.00   0  0.00   0  0.00   0  0.00   0  0.00   0  0.00"
-               "   0    0.000 2 Iron\r\n"
-               // A new species.
-               "400001   1    2.000  14  1.00   3 -1.00   0  0.00   0  0.00   0  0.00   0  0.00"
-               "   2    1.000 2 CaOH\r\n");
+                   "400001\r\n"
+                   // Updates id 100: new stoichiometry (the proton goes), constants, name and type.
+                   "   100   3    8.200  14  1.00  23  1.00   0  0.00   0  0.00   0  0.00   0  0.00"
+                   "   2    5.500 5 Calcite\r\n"
+                   // Uses Fe(3+), which is not selected.
+                   "  3800   0    1.000  33  1.00   0  0.00   0  0.00   0  0.00   0  0.00   0  0.00"
+                   "   0    0.000 2 Iron\r\n"
+                   // A new species.
+                   "400001   1    2.000  14  1.00   3 -1.00   0  0.00   0  0.00   0  0.00   0  0.00"
+                   "   2    1.000 2 CaOH\r\n");
     gSpeciesTable.modified = 1;
     ASSERT_EQ(database_.ReadPersonalFile(personal.c_str(), 1), 0);
     EXPECT_EQ(gSpeciesTable.modified, 0);
@@ -322,9 +322,9 @@ TEST_F(SpeciesFiles, MergeIntoAFullTableEndsWithMessageNine) {
     for (unsigned k = 0; k < 400; ++k) Add({1000 + k, 2, "S", 0.0, 0.0, {{3, 1.0}}});
     const std::string personal = File("personal.dat");
     WriteWholeFile(personal,
-               "400000\n"
-               "  1000   0    5.000   3  1.00   0  0.00   0  0.00   0  0.00   0  0.00   0  0.00"
-               "   0    0.000 2 Update\n");
+                   "400000\n"
+                   "  1000   0    5.000   3  1.00   0  0.00   0  0.00   0  0.00   0  0.00   0  0.00"
+                   "   0    0.000 2 Update\n");
     EXPECT_EQ(database_.ReadPersonalFile(personal.c_str(), 1), MSG_TOO_MANY_SPECIES);
     EXPECT_EQ(gSpeciesTable.lastIndex, 399);
     EXPECT_STREQ(gSpeciesTable.records[0]->name, "S");
@@ -342,9 +342,9 @@ TEST_F(SpeciesFiles, ReadingWithoutMergeEmptiesTheTable) {
     Add({3800, 2, "OH", -14.0, 0.0, {{3, -1.0}}});
     const std::string path = File(kCarryOverFileName);
     WriteWholeFile(path,
-               "     1\n"
-               "  3800   0    2.000   3 -1.00   0  0.00   0  0.00   0  0.00   0  0.00   0  0.00"
-               "   0    0.000 2 Again\n");
+                   "     1\n"
+                   "  3800   0    2.000   3 -1.00   0  0.00   0  0.00   0  0.00   0  0.00   0  0.00"
+                   "   0    0.000 2 Again\n");
     EXPECT_EQ(database_.ReadPersonalFile(path.c_str(), 0), 0);
     ASSERT_EQ(gSpeciesTable.lastIndex, 0);
     EXPECT_STREQ(gSpeciesTable.records[0]->name, "Again");

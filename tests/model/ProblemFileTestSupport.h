@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "RecordsTestSupport.h"
-#include "tests/support/GoldenFile.h"
-#include "model/TemporaryNames.h"
 #include "model/ComponentTable.h"
 #include "model/MultiRunSettings.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
+#include "model/TemporaryNames.h"
+#include "tests/support/GoldenFile.h"
 
 namespace problem_test {
 

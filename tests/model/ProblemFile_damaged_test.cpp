@@ -9,9 +9,9 @@
 #include "ProblemFileTestSupport.h"
 #include "model/MessageTable.h"
 #include "model/ProblemFile.h"
-#include "model/ProblemReset.h"
 #include "model/ProblemFileFormat.h"
 #include "model/ProblemFileMessages.h"
+#include "model/ProblemReset.h"
 
 namespace {
 

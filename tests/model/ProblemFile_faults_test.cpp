@@ -15,13 +15,13 @@
 
 #include "ProblemFileTestSupport.h"
 #include "ProblemLimitCases.h"
-#include "model/ProblemReset.h"
 #include "model/MessageTable.h"
 #include "model/ProblemFile.h"
 #include "model/ProblemFileFieldData.h"
 #include "model/ProblemFileFormat.h"
 #include "model/ProblemFileMessages.h"
 #include "model/ProblemFileWriter.h"
+#include "model/ProblemReset.h"
 
 namespace {
 

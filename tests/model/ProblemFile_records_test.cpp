@@ -12,8 +12,8 @@
 #include "ProblemFileTestSupport.h"
 #include "model/MessageTable.h"
 #include "model/ProblemFile.h"
-#include "model/ProblemReset.h"
 #include "model/ProblemFileMessages.h"
+#include "model/ProblemReset.h"
 
 namespace {
 
@@ -360,11 +360,11 @@ TEST_F(ProblemFileRecords, CrlfFileReadsLikeLfFile) {
 
 TEST_F(ProblemFileRecords, TotalsFollowTheirComponentsWhenTheFileLacksH2OAndProton) {
     WriteWholeFile(File("no-water.tvf"),
-               "3\n 0 0 x  0 0 0  0 0 0  0 0 0\n"
-               "0 25.0 0 0 0    0.0 0  0.000 0 0.00E+00 0 0.00E+00 0 1.E-04 0.01 100 5.E-04 "
-               "0.00E+00  0\n"
-               "      1 -9.00  0 1.000E-07 e(-)        -1     0.00     0.00\n"
-               "     14 -5.00  0 2.000E-03 Ca(2+)       2    40.08     0.00\n\n\n\n");
+                   "3\n 0 0 x  0 0 0  0 0 0  0 0 0\n"
+                   "0 25.0 0 0 0    0.0 0  0.000 0 0.00E+00 0 0.00E+00 0 1.E-04 0.01 100 5.E-04 "
+                   "0.00E+00  0\n"
+                   "      1 -9.00  0 1.000E-07 e(-)        -1     0.00     0.00\n"
+                   "     14 -5.00  0 2.000E-03 Ca(2+)       2    40.08     0.00\n\n\n\n");
     ResetProblem(gRunConfiguration, SelectionReset::WaterAndProton);
     ASSERT_TRUE(LoadProblemFile(gRunConfiguration, File("no-water.tvf").c_str()).ok);
     ASSERT_EQ(gComponentTable.selectedCount, 4);

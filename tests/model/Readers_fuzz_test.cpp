@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "ProblemFileTestSupport.h"
-#include "model/ProblemReset.h"
 #include "model/PersonalDatabase.h"
 #include "model/Preferences.h"
 #include "model/ProblemFile.h"
@@ -20,6 +19,7 @@
 #include "model/ProblemFileFormat.h"
 #include "model/ProblemFileMessages.h"
 #include "model/ProblemFileWriter.h"
+#include "model/ProblemReset.h"
 #include "model/SpeciesDatabase.h"
 #include "tests/support/FuzzHarness.h"
 

@@ -35,6 +35,8 @@ class ScopedEnv {
 };
 
 /// Whole content of a file; empty when it cannot be read (same as ReadWholeFile).
-inline std::string ReadWhole(const std::string& path) { return ReadWholeFile(path); }
+inline std::string ReadWhole(const std::string& path) {
+    return ReadWholeFile(path);
+}
 
 }  // namespace tavrix_test

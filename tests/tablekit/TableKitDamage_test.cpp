@@ -16,8 +16,8 @@ namespace {
 
 using tablekit_test::ErrorCapture;
 using tablekit_test::readBytes;
-using tavrix_test::ScratchDirectory;
 using tablekit_test::writeBytes;
+using tavrix_test::ScratchDirectory;
 
 const FIELD4INFO kFields[] = {
     {"Obs", 'N', 11, 0, r4null}, {"SpeciesID", 'N', 11, 0, r4null}, {"Name", 'C', 20, 0, r4null},
@@ -188,8 +188,7 @@ TEST(TableKitDamage, MissingFileFailsWithStatusAndMessage) {
     EXPECT_EQ(d4open(&c4, dir.File("absent.dbf").c_str()), nullptr);
     EXPECT_EQ(c4.errorCode, e4open);
     EXPECT_NE(c4.errorText.find("absent.dbf"), std::string::npos);
-    EXPECT_EQ(d4create(&c4, (dir.str() + "/no/such/dir/t.dbf").c_str(), kFields, nullptr),
-              nullptr);
+    EXPECT_EQ(d4create(&c4, (dir.str() + "/no/such/dir/t.dbf").c_str(), kFields, nullptr), nullptr);
     EXPECT_EQ(c4.errorCode, e4create);
     const FIELD4INFO bad[] = {{"Wide", 'N', 40, 0, 0}, {nullptr, 0, 0, 0, 0}};
     EXPECT_EQ(d4create(&c4, dir.File("bad.dbf").c_str(), bad, nullptr), nullptr);

@@ -11,8 +11,8 @@
 namespace {
 
 using tablekit_test::readBytes;
-using tavrix_test::ScratchDirectory;
 using tablekit_test::writeBytes;
+using tavrix_test::ScratchDirectory;
 
 constexpr std::size_t kDateOffset = 1;
 constexpr std::size_t kDateBytes = 3;

@@ -15,23 +15,23 @@
 
 #include <gtest/gtest.h>
 
-#include "model/TemporaryNames.h"
-#include "tests/support/PdfPageCount.h"
-#include "tests/support/ScratchDirectory.h"
-#include "tests/support/WholeFile.h"
-#include "widgets/WindowSlots.h"
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
 #include "model/Commands.h"
-#include "platform/FileDialog.h"
 #include "model/RunConfiguration.h"
+#include "model/TemporaryNames.h"
+#include "platform/FileDialog.h"
 #include "platform/PrintAbortDialog.h"
 #include "platform/PrintDialog.h"
+#include "tests/support/PdfPageCount.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tests/support/WholeFile.h"
 #include "widgets/ColorPanel.h"
 #include "widgets/PrinterSupport.h"
 #include "widgets/ScrollBarControl.h"
 #include "widgets/TextClipboard.h"
 #include "widgets/TextFileView.h"
+#include "widgets/WindowSlots.h"
 
 namespace {
 
@@ -192,8 +192,8 @@ TEST_F(TextWindowTest, SaveRefusesReservedNamesAndAsksAgain) {
     const std::string file = dir_.File("viewed.txt");
     WriteWholeFile(file, "one\ntwo\n");
     TextWindow* window = Open(file, 0);
-    platform::ScriptFileDialogs({Choose(dir_.File("Therm.dbf")), Choose(dir_.File("run.LOG")),
-                                 Choose(dir_.File("copy"))});
+    platform::ScriptFileDialogs(
+        {Choose(dir_.File("Therm.dbf")), Choose(dir_.File("run.LOG")), Choose(dir_.File("copy"))});
     window->Event(UI_EVENT(CMD_SAVE_DATA));
     const std::vector<platform::FileDialogOptions>& dialogs = platform::ScriptedFileDialogs();
     ASSERT_EQ(dialogs.size(), 3u);
