@@ -50,6 +50,13 @@ ViewerWatch* Watch() {
     return watch.data();
 }
 
+// The viewer stops being watched as its destruction starts: the events of its own destruction
+// reach a window that is no longer a text browser.
+class HelpBrowser : public QTextBrowser {
+  public:
+    ~HelpBrowser() override { removeEventFilter(Watch()); }
+};
+
 // A viewer asked for from a modal window rides on it (a modal window blocks every other window but
 // its own); otherwise it stands on its own.
 void PlaceViewer(QTextBrowser* viewer, void* owner) {
@@ -75,7 +82,7 @@ bool ShowHelpPage(void* owner, const std::string& pagePath) {
     if (!info.isFile() || !info.isReadable()) return false;
     QPointer<QTextBrowser>& viewer = Viewer();
     if (viewer.isNull()) {
-        viewer = new QTextBrowser();
+        viewer = new HelpBrowser();
         viewer->setAttribute(Qt::WA_DeleteOnClose);
         viewer->setOpenLinks(true);
         viewer->setOpenExternalLinks(false);

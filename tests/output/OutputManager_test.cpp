@@ -30,6 +30,13 @@ struct ShellCalls {
 
 class OutputManager : public OutputManagerTest {
   protected:
+    // The window's shell counts into calls_: the window goes before calls_ does.
+    ~OutputManager() override {
+        if (UI_WINDOW_OBJECT* window = TestDriver::Find(OutputManagerWindow::kStringId)) {
+            frame_->Subtract(window);
+            delete window;
+        }
+    }
     OutputManagerWindow* Open() {
         OutputManagerShell shell;
         shell.addOutputWindow = [this](UIW_WINDOW* window) { frame_->Add(window); };
