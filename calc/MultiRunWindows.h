@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/MultiRunVariables.h"
 #include "kit/UIW_WINDOW.h"
 
 class UIW_BUTTON;
@@ -19,33 +20,6 @@ constexpr EVENT_TYPE CMD_MULTIRUN_HELP = 10284;
 constexpr EVENT_TYPE CMD_BROWSE_FIELD_DATA = 10286;
 constexpr EVENT_TYPE CMD_SELECT_VARIABLE = 10287;
 constexpr EVENT_TYPE CMD_DESELECT_VARIABLE = 10288;
-
-/// Most field-data columns.
-constexpr int kMaxFieldDataVariables = 25;
-/// Longest field-data path the name field holds.
-constexpr int kFieldDataPathLength = 255;
-
-/// Most variables of a kind of run (3, 2, 25; 0 for a single run).
-int MultiRunVariableLimit(int kind);
-
-/// The message that refuses one more variable of the current kind; empty when one may be added.
-std::string MoreVariablesRefusal();
-
-/// Adds variable number variableCount + 1 of rowKind (component column, species row or special
-/// index) with its range and summary line named name. A special whose number would not fit its
-/// one-character field of the engine input is refused: the message, nothing changed.
-std::string AddMultiRunVariable(int rowKind, int index, const std::string& name, double start,
-                                double end, int points);
-
-/// Removes the variable of summary line (0-based) and renumbers those after it.
-void RemoveMultiRunVariable(int line);
-
-/// Changes the range of the variable of summary line; in a titration a change of the first line's
-/// points gives every variable those points.
-void EditMultiRunVariable(int line, double start, double end, int points);
-
-/// The summary text of the current kind and its variables (lines end with CR LF).
-std::string MultiRunSummaryText();
 
 /// "MultiRun Manager": the kind of run, the field-data file and the variables of the problem.
 class MultiRunManagerWindow : public UIW_WINDOW {
