@@ -86,8 +86,7 @@ void StartApplication(UI_APPLICATION* application) {
 
 void RunClosingWindow(UI_APPLICATION* application) {
     auto* closing = new ClosingWindow();
-    application->windowManager->Center(closing);
-    application->windowManager->Add(closing);
+    application->windowManager->AddCentered(closing);
     application->Control();
 }
 

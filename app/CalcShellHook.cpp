@@ -42,8 +42,7 @@ void ShowNotice(const std::string& text) {
     gCalcNotice->Add(prompt);
     geometry->Add(new UI_ATTACHMENT(prompt, nullptr, ATCF_TOP, 1));
     geometry->Add(new UI_RELATIVE_CONSTRAINT(prompt, RLCF_HORIZONTAL_CENTER, 50));
-    windowManager->Center(gCalcNotice);
-    windowManager->Add(gCalcNotice);
+    windowManager->AddCentered(gCalcNotice);
 }
 
 void CloseProgress() {
@@ -67,8 +66,7 @@ void InstallFrameCalcShell(MainFrameWindow* frame) {
         if (windowManager == nullptr) return;
         CloseProgress();
         gCalcProgress = new ProgressWindow(message);
-        windowManager->Center(gCalcProgress);
-        windowManager->Add(gCalcProgress);
+        windowManager->AddCentered(gCalcProgress);
     };
     shell.setProgress = [](int percent) {
         if (gCalcProgress != nullptr) gCalcProgress->SetValue(percent);
@@ -100,8 +98,7 @@ void OpenMultiRunManager() {
     UI_WINDOW_MANAGER* windowManager = UI_WINDOW_OBJECT::windowManager;
     if (windowManager == nullptr) return;
     auto* window = new MultiRunManagerWindow();
-    windowManager->Center(window);
-    windowManager->Add(window);
+    windowManager->AddCentered(window);
 }
 
 void OpenRunTimeManager(MainFrameWindow* frame) {

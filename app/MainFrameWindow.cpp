@@ -91,8 +91,7 @@ void ShowSaveProgress() {
     UI_WINDOW_MANAGER* windowManager = UI_WINDOW_OBJECT::windowManager;
     if (windowManager == nullptr) return;
     auto* progress = new ProgressWindow(kSaveProgressMessage);
-    windowManager->Center(progress);
-    windowManager->Add(progress);
+    windowManager->AddCentered(progress);
     progress->SetValue(10);
     for (int percent = 20; percent <= 100; percent += 10) {
         std::this_thread::sleep_for(kSaveProgressStep);
@@ -246,13 +245,7 @@ void MainFrameWindow::AddEditorChild(UIW_WINDOW* child) {
 }
 
 void MainFrameWindow::AddTopLevel(UIW_WINDOW* window) {
-    UI_WINDOW_MANAGER* windowManager = UI_WINDOW_OBJECT::windowManager;
-    if (windowManager == nullptr) {
-        delete window;
-        return;
-    }
-    windowManager->Center(window);
-    windowManager->Add(window);
+    ShowCentered(window);
 }
 
 void MainFrameWindow::OpenComponentSelection() {

@@ -51,16 +51,6 @@ void SetUsable(UI_WINDOW_OBJECT* field, UIW_PROMPT* prompt, bool usable) {
     if (prompt != nullptr) prompt->Information(INFO_CHANGED_FLAGS);
 }
 
-void OpenModal(UIW_WINDOW* window) {
-    UI_WINDOW_MANAGER* windowManager = UI_WINDOW_OBJECT::windowManager;
-    if (windowManager == nullptr) {
-        delete window;
-        return;
-    }
-    windowManager->Center(window);
-    windowManager->Add(window);
-}
-
 void QueueClose(bool redisplay) {
     UI_EVENT_MANAGER* events = UI_WINDOW_OBJECT::eventManager;
     if (events == nullptr) return;
@@ -253,14 +243,14 @@ EVENT_TYPE MultiRunManagerWindow::Event(const UI_EVENT& event) {
                 ShowCalcMessage(refusal);
                 return event.type;
             }
-            OpenModal(new SelectVariablesDialog());
+            ShowCentered(new SelectVariablesDialog());
             return event.type;
         }
         case CMD_DESELECT_VARIABLE:
-            OpenModal(new ChangeVariablesDialog(false));
+            ShowCentered(new ChangeVariablesDialog(false));
             return event.type;
         case CMD_EDIT:
-            OpenModal(new ChangeVariablesDialog(true));
+            ShowCentered(new ChangeVariablesDialog(true));
             return event.type;
         default:
             ApplyRefresh();

@@ -50,16 +50,6 @@ UIW_BUTTON* BarButton(int column, const char* text, EVENT_TYPE command, const ch
                           command, image);
 }
 
-void OpenTopLevel(UIW_WINDOW* window) {
-    UI_WINDOW_MANAGER* windowManager = UI_WINDOW_OBJECT::windowManager;
-    if (windowManager == nullptr) {
-        delete window;
-        return;
-    }
-    windowManager->Center(window);
-    windowManager->Add(window);
-}
-
 }  // namespace
 
 RunTimeManagerWindow::RunTimeManagerWindow(RunTimeManagerShell shell)
@@ -198,10 +188,10 @@ EVENT_TYPE RunTimeManagerWindow::Event(const UI_EVENT& event) {
             if (config.surfaceModel == kSurface2LayerFeOH)
                 config.surfaceParameters[kSurface2LayerFeOH - 1][kSolidsConcentration] =
                     ComputeHfoSolidsConc();
-            OpenTopLevel(new SurfaceParametersWindow());
+            ShowCentered(new SurfaceParametersWindow());
             return event.type;
         case CMD_CRITERIA:
-            OpenTopLevel(new ConvergenceCriteriaWindow());
+            ShowCentered(new ConvergenceCriteriaWindow());
             return event.type;
         case CMD_WIZARD:
             call(shell_.openWizard);

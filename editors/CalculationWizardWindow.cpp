@@ -192,8 +192,7 @@ CalculationWizardWindow* OpenCalculationWizard(const WizardProblem& problem, Wiz
     auto* wizard = new CalculationWizardWindow(problem, std::move(shell));
     gDataWindows[kCalculationWizardSlot] = wizard;
     if (UI_WINDOW_OBJECT::windowManager != nullptr) {
-        UI_WINDOW_OBJECT::windowManager->Center(wizard);
-        UI_WINDOW_OBJECT::windowManager->Add(wizard);
+        UI_WINDOW_OBJECT::windowManager->AddCentered(wizard);
     }
     return wizard;
 }

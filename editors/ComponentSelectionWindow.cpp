@@ -318,8 +318,7 @@ EVENT_TYPE ComponentSelectionWindow::ToggleComponent(UIW_BUTTON* button, EVENT_T
             ShowMessage(MSG_PREDEFINED_COMPONENT);
         } else if (windowManager != nullptr) {
             auto* dialog = new ComponentInfoDialog(id);
-            windowManager->Center(dialog);
-            windowManager->Add(dialog);
+            windowManager->AddCentered(dialog);
         }
         return ccode;
     }

@@ -191,8 +191,7 @@ EVENT_TYPE TableauWindow::Event(const UI_EVENT& event) {
                     Event(UI_EVENT(CMD_INSERT_ROW));
                     SetPending(0, 0);
                 });
-                windowManager->Center(dialog);
-                windowManager->Add(dialog);
+                windowManager->AddCentered(dialog);
             } else {
                 InsertRow();
             }
@@ -334,8 +333,7 @@ void TableauWindow::OpenMover() {
     auto* dialog = new SpeciesMoverDialog(1 << (type_ - 2), species->id, [this](int target) {
         Event(UI_EVENT(CMD_SPECIES_MOVED, target));
     });
-    windowManager->Center(dialog);
-    windowManager->Add(dialog);
+    windowManager->AddCentered(dialog);
 }
 
 void TableauWindow::MoveSpecies(int targetType) {

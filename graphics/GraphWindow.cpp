@@ -205,8 +205,7 @@ void GraphWindow::EditAxes() {
     }
     axisDialog_ = new AxisSettingsDialog(this);
     if (windowManager == nullptr) return;
-    windowManager->Center(axisDialog_);
-    windowManager->Add(axisDialog_);
+    windowManager->AddCentered(axisDialog_);
 }
 
 void GraphWindow::ComputeAxisRanges() {

@@ -71,6 +71,19 @@ UI_WINDOW_MANAGER& UI_WINDOW_MANAGER::operator-(UI_WINDOW_OBJECT* window) {
     return *this;
 }
 
+void UI_WINDOW_MANAGER::AddCentered(UI_WINDOW_OBJECT* window) {
+    Center(window);
+    Add(window);
+}
+
+void ShowCentered(UI_WINDOW_OBJECT* window) {
+    if (UI_WINDOW_OBJECT::windowManager == nullptr) {
+        delete window;
+        return;
+    }
+    UI_WINDOW_OBJECT::windowManager->AddCentered(window);
+}
+
 void UI_WINDOW_MANAGER::Center(UI_WINDOW_OBJECT* window) {
     if (window == nullptr || display_ == nullptr) return;
     QRect r = kit::Internals::PixelRect(window);

@@ -38,6 +38,8 @@ class UI_WINDOW_MANAGER {
     UI_WINDOW_MANAGER& operator-(UI_WINDOW_OBJECT* window);
     /// Centres a window on the screen (before or after it is added).
     void Center(UI_WINDOW_OBJECT* window);
+    /// Centres a new window and adds it in front (the manager owns it).
+    void AddCentered(UI_WINDOW_OBJECT* window);
 
     /// Routes an event: ZEV_EXIT_REQUEST to the exit hook; ZEV_CLOSE closes the front window (on
     /// the main window it is an exit request); ZEV_CLOSE_MDI_CHILD closes the MDI frame's current
@@ -81,3 +83,7 @@ class UI_WINDOW_MANAGER {
     std::vector<UI_WINDOW_OBJECT*> windows_;
     UI_WINDOW_OBJECT* mainWindow_ = nullptr;
 };
+
+/// Hands a new window to the window manager, centred, which then owns it; with no window
+/// manager (nothing is shown) the window is deleted.
+void ShowCentered(UI_WINDOW_OBJECT* window);

@@ -503,8 +503,7 @@ void OutputManagerWindow::DeleteObject() {
 void OutputManagerWindow::CopyObject() {
     if (kind_ == kNoObject || windowManager == nullptr) return;
     auto* dialog = new TvdCopyDialog(SelectedName(), directory_);
-    windowManager->Center(dialog);
-    windowManager->Add(dialog);
+    windowManager->AddCentered(dialog);
 }
 
 void OutputManagerWindow::Close() {
