@@ -12,6 +12,20 @@
 #include "tests/model/RecordsTestSupport.h"
 
 namespace calctest {
+
+std::string PointsLines(const std::vector<std::vector<double>>& rows) {
+    std::string text;
+    for (const auto& row : rows) {
+        for (double v : row) {
+            char field[32];
+            std::snprintf(field, sizeof field, "%-#12.3lE", v);
+            text += field;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
 namespace {
 
 using enginetest::ProblemBuilder;
@@ -36,19 +50,6 @@ engine::Problem SingleRun() {
     b.Options().massBalanceEpsilon = 1e-10;
     b.Options().ionicStrengthEpsilon = 1e-10;
     return b.Problem();
-}
-
-std::string PointsLines(const std::vector<std::vector<double>>& rows) {
-    std::string text;
-    for (const auto& row : rows) {
-        for (double v : row) {
-            char field[32];
-            std::snprintf(field, sizeof field, "%-#12.3lE", v);
-            text += field;
-        }
-        text += "\n";
-    }
-    return text;
 }
 
 FixtureRun Titration() {

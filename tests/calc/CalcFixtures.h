@@ -20,6 +20,9 @@ struct FixtureRun {
 /// Name of the points file in the fixtures.
 inline constexpr const char* kPointsName = "ab^cdefg.xxx";
 
+/// Points-file lines of rows of values, each value in the engine's 12-character field.
+std::string PointsLines(const std::vector<std::vector<double>>& rows);
+
 /// The five runs: a single run, a titration, a two-way analysis, field data and a surface run.
 std::vector<FixtureRun> FixtureRuns();
 

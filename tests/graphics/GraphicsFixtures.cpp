@@ -18,18 +18,7 @@ constexpr int kCO3 = 23;
 constexpr int kWater = 2;
 constexpr int kProton = 3;
 
-std::string PointsLines(const std::vector<std::vector<double>>& rows) {
-    std::string text;
-    for (const auto& row : rows) {
-        for (double v : row) {
-            char field[32];
-            std::snprintf(field, sizeof field, "%-#12.3lE", v);
-            text += field;
-        }
-        text += "\n";
-    }
-    return text;
-}
+using calctest::PointsLines;
 
 engine::Problem Water() {
     ProblemBuilder b;
