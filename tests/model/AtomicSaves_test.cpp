@@ -26,6 +26,7 @@
 #include "model/SpeciesTable.h"
 #include "platform/AtomicFile.h"
 #include "tests/model/RecordsTestSupport.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -180,32 +181,12 @@ TEST_P(AtomicSaves, ASecondSaveAfterACrashReplacesTheFileAndItsLeftover) {
 TEST_P(AtomicSaves, FailOnAFullDiskAndLeaveTheOldFile) {
     // A private mount namespace holds a small tmpfs over the folder; a child process does the
     // save there and answers in its exit status.
-    enum Answer { kAsExpected = 0, kSaved, kChanged, kLeftover, kNoTmpfs = 77 };
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        auto skip = [&](const char* reason) {
-            const std::string text = std::string(reason) + ": " + std::strerror(errno);
-            (void)!::write(pipeEnds[1], text.data(), text.size());
-            ::_exit(kNoTmpfs);
-        };
-        // The super-user makes a mount namespace of its own; anyone else first becomes root of
-        // a user namespace, where the system allows it.
-        if (::unshare(CLONE_NEWNS) != 0) {
-            const uid_t uid = ::getuid();
-            const gid_t gid = ::getgid();
-            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) skip("no mount namespace");
-            WriteWholeFile("/proc/self/setgroups", "deny");
-            WriteWholeFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n");
-            WriteWholeFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n");
-        }
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            skip("mounts cannot be made private");
+    enum Answer { kAsExpected = 0, kSaved, kChanged, kLeftover };
+    const tavrix_test::ChildAnswer answer = tavrix_test::RunInChild([&](std::string& text) {
+        if (!tavrix_test::EnterPrivateMountNamespace(text, true))
+            return tavrix_test::kChildCannotRun;
         if (::mount("tavrix-full", folder_.c_str(), "tmpfs", 0, "size=64k,nr_inodes=64") != 0)
-            skip("no tmpfs can be mounted");
+            return tavrix_test::CannotRun(text, "no tmpfs can be mounted");
         WriteWholeFile(target_, GetParam().oldContent);
         {
             const std::string filler = folder_ + "/filler";
@@ -215,24 +196,17 @@ TEST_P(AtomicSaves, FailOnAFullDiskAndLeaveTheOldFile) {
             }
             ::close(fd);
         }
-        if (GetParam().run(folder_)) ::_exit(kSaved);
-        if (ReadWholeFile(target_) != GetParam().oldContent) ::_exit(kChanged);
+        if (GetParam().run(folder_)) return static_cast<int>(kSaved);
+        if (ReadWholeFile(target_) != GetParam().oldContent) return static_cast<int>(kChanged);
         if (Names(folder_) != std::set<std::string>{GetParam().fileName, "filler"})
-            ::_exit(kLeftover);
-        ::_exit(kAsExpected);
-    }
-    ::close(pipeEnds[1]);
-    char reason[256] = {};
-    (void)!::read(pipeEnds[0], reason, sizeof reason - 1);
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == kNoTmpfs) GTEST_SKIP() << reason;
-    EXPECT_NE(WEXITSTATUS(status), kSaved) << "a save on a full disk counted as done";
-    EXPECT_NE(WEXITSTATUS(status), kChanged) << "the old file was changed";
-    EXPECT_NE(WEXITSTATUS(status), kLeftover) << "a temporary file was left";
-    EXPECT_EQ(WEXITSTATUS(status), kAsExpected);
+            return static_cast<int>(kLeftover);
+        return static_cast<int>(kAsExpected);
+    });
+    if (answer.exitCode == tavrix_test::kChildCannotRun) GTEST_SKIP() << answer.text;
+    EXPECT_NE(answer.exitCode, kSaved) << "a save on a full disk counted as done";
+    EXPECT_NE(answer.exitCode, kChanged) << "the old file was changed";
+    EXPECT_NE(answer.exitCode, kLeftover) << "a temporary file was left";
+    EXPECT_EQ(answer.exitCode, kAsExpected);
 }
 
 INSTANTIATE_TEST_SUITE_P(FourSaves, AtomicSaves, ::testing::ValuesIn(kSaves),

@@ -19,6 +19,7 @@
 #include "output/TvdCopyDialog.h"
 #include "platform/FileSystem.h"
 #include "tests/output/OutputFixture.h"
+#include "tests/support/ChildProcess.h"
 
 namespace output_test {
 namespace {
@@ -144,46 +145,27 @@ TEST_F(HostileCopy, DescriptorNamingAFileOutsideIsNeitherShownNorDeleted) {
 // The super-user writes into any folder whatever its mode, so the read-only destination is a
 // read-only bind mount in a private mount namespace of a child process.
 TEST_F(HostileCopy, ReadOnlyDestinationIsReportedAndLeftEmpty) {
-    enum Answer { kAsExpected = 0, kCopied, kNoMessage, kLeftover, kNoMount = 77 };
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        auto tell = [&](const std::string& text) {
-            (void)!::write(pipeEnds[1], text.data(), text.size());
-        };
-        auto skip = [&](const char* reason) {
-            tell(std::string(reason) + ": " + std::strerror(errno));
-            ::_exit(kNoMount);
-        };
-        if (::unshare(CLONE_NEWNS) != 0) skip("no mount namespace");
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            skip("mounts cannot be made private");
+    enum Answer { kAsExpected = 0, kCopied, kNoMessage, kLeftover };
+    const tavrix_test::ChildAnswer answer = tavrix_test::RunInChild([&](std::string& text) {
+        if (!tavrix_test::EnterPrivateMountNamespace(text, false))
+            return tavrix_test::kChildCannotRun;
         if (::mount(other_.c_str(), other_.c_str(), nullptr, MS_BIND, nullptr) != 0)
-            skip("no bind mount");
+            return tavrix_test::CannotRun(text, "no bind mount");
         if (::mount(nullptr, other_.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) !=
             0)
-            skip("no read-only remount");
+            return tavrix_test::CannotRun(text, "no read-only remount");
         const ObjectCopyOutcome outcome = CopyDataObject(output_, "Lake Erie.TVD", other_);
-        tell(outcome.message);
-        if (outcome.copied) ::_exit(kCopied);
-        if (outcome.message.empty()) ::_exit(kNoMessage);
-        if (Files(other_) != std::vector<std::string>{"Stale.TVD"}) ::_exit(kLeftover);
-        ::_exit(kAsExpected);
-    }
-    ::close(pipeEnds[1]);
-    char text[1024] = {};
-    (void)!::read(pipeEnds[0], text, sizeof text - 1);
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == kNoMount) GTEST_SKIP() << text;
-    EXPECT_EQ(WEXITSTATUS(status), kAsExpected) << text;
-    EXPECT_EQ(std::string(text).rfind("The file ", 0), 0u) << text;
-    EXPECT_NE(std::string(text).find("could not be copied"), std::string::npos) << text;
+        text = outcome.message;
+        if (outcome.copied) return static_cast<int>(kCopied);
+        if (outcome.message.empty()) return static_cast<int>(kNoMessage);
+        if (Files(other_) != std::vector<std::string>{"Stale.TVD"})
+            return static_cast<int>(kLeftover);
+        return static_cast<int>(kAsExpected);
+    });
+    if (answer.exitCode == tavrix_test::kChildCannotRun) GTEST_SKIP() << answer.text;
+    EXPECT_EQ(answer.exitCode, kAsExpected) << answer.text;
+    EXPECT_EQ(answer.text.rfind("The file ", 0), 0u) << answer.text;
+    EXPECT_NE(answer.text.find("could not be copied"), std::string::npos) << answer.text;
     EXPECT_EQ(Files(other_), std::vector<std::string>{"Stale.TVD"});
 }
 
