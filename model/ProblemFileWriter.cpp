@@ -11,6 +11,7 @@
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
 #include "model/ProblemFileFieldData.h"
+#include "model/ProblemRenumbering.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "model/TemporaryNames.h"
@@ -211,9 +212,12 @@ std::string PointsFileName() {
 
 }  // namespace
 
-void PrepareProblemForWriting(RunConfiguration& configuration) {
+int PrepareProblemForWriting(RunConfiguration& configuration) {
+    const int renumbered = BringColumnsToSelection();
+    if (renumbered != 0) return renumbered;
     DeleteUnwritableSpecies();
     ClearElectroneutralityForPhSpecies(configuration, FindSpecialColumns().proton);
+    return 0;
 }
 
 ProblemImage BuildProblemImage(const RunConfiguration& configuration, ProblemTarget target,
@@ -269,7 +273,8 @@ int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int 
     const ProblemTarget target =
         engineFlag != 0 ? ProblemTarget::EngineInput : ProblemTarget::ProblemFile;
     const std::string pointsName = PointsFileName();
-    PrepareProblemForWriting(configuration);
+    const int prepared = PrepareProblemForWriting(configuration);
+    if (prepared != 0) return prepared;
     const ProblemImage image = BuildProblemImage(configuration, target, pointsName);
     // A value that would not read back as written is refused before any file is touched.
     const ProblemWriteCheck check = CheckProblemImageReadsBack(image, target);

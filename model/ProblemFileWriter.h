@@ -14,10 +14,10 @@ constexpr const char* kRefusedProblemFileName = "TAVRIX.ERR";
 /// names the points file `gPointsFileName` (for field data converted beside it first).
 /// `PrepareProblemForWriting` is applied to the records first. The text replaces the target
 /// atomically (`platform::SaveFileAtomically`), so a failed write leaves the old file.
-/// Returns 1, or a `gMessageTable` entry: 2 for the name "TAVRIX.ERR", 27 for field data with
-/// an empty or blank-led path (or a field-data file that cannot be converted), 5 when the file
-/// cannot be written; or `kProblemValueDoesNotFit` when a value would not read back as written
-/// (nothing is written then).
+/// Returns 1, or a `gMessageTable` entry: that of `PrepareProblemForWriting`, 2 for the name
+/// "TAVRIX.ERR", 27 for field data with an empty or blank-led path (or a field-data file that
+/// cannot be converted), 5 when the file cannot be written; or `kProblemValueDoesNotFit` when a
+/// value would not read back as written (nothing is written then).
 int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int engineFlag);
 
 /// As above; when the file cannot be written (result 5) failure holds the reason.
@@ -31,10 +31,12 @@ constexpr int kProblemValueDoesNotFit = 1000;
 /// `kProblemValueDoesNotFit` which value of which line did not fit.
 std::string ProblemWriteFailureText(int result);
 
-/// The changes to the records that every write of the problem makes first: species with no
-/// coefficient among the selected columns are deleted, and a pH fixed entity clears the
-/// configuration's electroneutrality switch.
-void PrepareProblemForWriting(RunConfiguration& configuration);
+/// The changes to the records that every write of the problem makes first: columns that do not
+/// follow the selection (it is being changed in the component selection) are renumbered to it,
+/// species with no coefficient among the selected columns are deleted, and a pH fixed entity
+/// clears the configuration's electroneutrality switch. Returns 0, or the `gMessageTable` entry
+/// of a renumbering that could not read its species back (nothing is written then).
+int PrepareProblemForWriting(RunConfiguration& configuration);
 
 /// What `WriteProblemFile` writes for the records as they stand (no record changes; call
 /// `PrepareProblemForWriting` first); `pointsFileName` is the name token of the MultiRun line

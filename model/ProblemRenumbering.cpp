@@ -174,5 +174,24 @@ int RenumberProblemColumns(int countAtOpening) {
         if (written) platform::RemoveFile(carryOver);
     }
     RenumberVariables();
+    gComponentTable.countAtOpening = gComponentTable.selectedCount;
     return result;
+}
+
+bool ColumnsFollowSelection() {
+    const ComponentTable& components = gComponentTable;
+    if (components.selectedCount < 0 || components.selectedCount > kMaxProblemComponents)
+        return false;
+    for (int column = 0; column < components.selectedCount; ++column) {
+        const int id = components.componentIds[column];
+        if (id < 1 || id > kComponentCount || components.selected[id] == 0 ||
+            components.position[id] != column + 1)
+            return false;
+    }
+    return true;
+}
+
+int BringColumnsToSelection() {
+    if (ColumnsFollowSelection()) return 0;
+    return RenumberProblemColumns(gComponentTable.countAtOpening);
 }

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "SelectionTestSupport.h"
 #include "editors/ComponentInfoDialog.h"
 #include "model/Commands.h"
 #include "model/MessageTable.h"
 #include "model/PersonalDatabase.h"
+#include "model/ProblemFileReader.h"
+#include "model/ProblemFileWriter.h"
 
 using kit::TestDriver;
 using selection_test::SelectColumns;
@@ -371,5 +374,78 @@ TEST_F(ComponentSelection, ClosingUnchangedStillClearsEditStates) {
     EXPECT_EQ(gSpeciesTable.records[0]->state, 0);
     EXPECT_EQ(gSpeciesTable.records[0]->coefficients[2], 1.0);
 }
+
+// Save As while the selection is open writes the selection as it stands, and the file reads
+// back; closing the window afterwards leaves the problem as a close without the save would.
+struct SaveDuringSelectionCase {
+    const char* name;
+    bool freshStart;
+    int toggled;
+    std::vector<int> savedIds;
+    std::vector<unsigned> savedSpecies;
+};
+
+class SaveDuringSelection : public ComponentSelection,
+                            public ::testing::WithParamInterface<SaveDuringSelectionCase> {};
+
+TEST_P(SaveDuringSelection, WritesTheSelectionThatReadsBack) {
+    const SaveDuringSelectionCase& c = GetParam();
+    gComponentTable.freshStart = c.freshStart ? 1 : 0;
+    if (!c.freshStart) {
+        SelectColumns({2, 3, kCalcium, kCarbonate});
+        gComponentTable.totals[3] = 3e-3;
+        AddSpecies(31800, 2, "HCO3            (-1)", {{3, 1.0}, {kCarbonate, 1.0}}, 0);
+        AddSpecies(200000, 5, "Calcite             ", {{kCalcium, 1.0}, {kCarbonate, 1.0}}, 0);
+    }
+    ComponentSelectionWindow* window = Open();
+    if (c.freshStart) {
+        ASSERT_TRUE(TestDriver::Click(window->ComponentButton(kCalcium)));
+    }
+    ASSERT_TRUE(TestDriver::Click(window->ComponentButton(c.toggled)));
+    driver_.RunUntilIdle();
+
+    const std::string saved = StorageFile("during.tvx");
+    ASSERT_EQ(WriteProblemFile(gRunConfiguration, saved.c_str(), 0), 1);
+    ASSERT_TRUE(TestDriver::Click(ToolButton(window, "Return")));
+    driver_.RunUntilIdle();
+    ASSERT_FALSE(IsOpen());
+    std::vector<int> closedIds(gComponentTable.componentIds,
+                               gComponentTable.componentIds + gComponentTable.selectedCount);
+    EXPECT_EQ(closedIds, c.savedIds);
+    if (!c.freshStart) {
+        EXPECT_DOUBLE_EQ(gComponentTable.totals[2], 3e-3);
+    }
+
+    gSpeciesTable.Clear();
+    gComponentTable.selectedCount = 0;
+    const ProblemLoadResult loaded = LoadProblemFile(gRunConfiguration, saved.c_str());
+    ASSERT_TRUE(loaded.ok) << ReadWholeFile(saved);
+    std::vector<int> ids(gComponentTable.componentIds,
+                         gComponentTable.componentIds + gComponentTable.selectedCount);
+    EXPECT_EQ(ids, c.savedIds);
+    std::vector<unsigned> species;
+    for (int row = 0; row <= gSpeciesTable.lastIndex; ++row) {
+        const SpeciesRecord& record = *gSpeciesTable.records[row];
+        species.push_back(record.id);
+        // Every coefficient sits in a column of the file's components.
+        for (int column = gComponentTable.selectedCount; column < kMaxProblemComponents; ++column)
+            EXPECT_EQ(record.coefficients[column], 0.0) << record.id;
+    }
+    EXPECT_EQ(species, c.savedSpecies);
+    if (!c.freshStart) {
+        ASSERT_EQ(species.size(), 1u);
+        EXPECT_EQ(gSpeciesTable.records[0]->coefficients[1], 1.0);
+        EXPECT_EQ(gSpeciesTable.records[0]->coefficients[2], 1.0);
+        EXPECT_DOUBLE_EQ(gComponentTable.totals[2], 3e-3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveDuringSelection,
+    ::testing::Values(
+        SaveDuringSelectionCase{
+            "FreshStartTwoAdded", true, kCarbonate, {2, 3, kCalcium, kCarbonate}, {}},
+        SaveDuringSelectionCase{"OneDeselected", false, kCalcium, {2, 3, kCarbonate}, {31800}}),
+    [](const ::testing::TestParamInfo<SaveDuringSelectionCase>& info) { return info.param.name; });
 
 }  // namespace
