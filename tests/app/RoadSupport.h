@@ -1,0 +1,103 @@
+#pragma once
+
+// What the road tests share: a main frame over a working configuration with the generated
+// database, and the moves of a user through its windows.
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/MainFrameWindow.h"
+#include "kit/Kit.h"
+#include "kit/TestDriver.h"
+#include "model/ComponentTable.h"
+#include "model/Preferences.h"
+#include "model/SpeciesTable.h"
+#include "tests/app/ShellFixture.h"
+
+namespace road_test {
+
+/// The id of a component of the list by its name; a failure when there is none.
+inline int IdNamed(const std::string& name) {
+    for (int id = 1; id <= kComponentCount; ++id)
+        if (gComponentTable.names[id].Text() == name) return id;
+    ADD_FAILURE() << "no component " << name;
+    return 0;
+}
+
+/// The 0-based column of a selected component by its name.
+inline int Column(const std::string& name) {
+    return gComponentTable.position[IdNamed(name)] - 1;
+}
+
+/// The folder of the road's screenshots in the build tree.
+inline std::filesystem::path Screenshots(const std::string& road) {
+    const std::filesystem::path folder =
+        std::filesystem::path(TAVRIX_BINARY_DIR) / "screenshots" / road;
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+/// The main frame over a working configuration (the generated database in the Application
+/// Path), the error reporter scripted by the driver, preferences at their defaults.
+class RoadTest : public tavrix_test::ShellTest {
+  protected:
+    RoadTest() {
+        for (const char* file : {"therm.dbf", "therm.cdx"})
+            CopyGiven(std::string(TAVRIX_BINARY_DIR "/application/") + file,
+                      config_.application + "/" + file);
+        EXPECT_TRUE(gComponentTable.Load());
+        gPreferences = Preferences{};
+        savedErrors_ = gErrorSystem;
+        gErrorSystem = &errors_;
+        gMainFrame = new MainFrameWindow();
+        App()->windowManager->Add(gMainFrame);
+        App()->windowManager->SetMainWindow(gMainFrame);
+        frame_ = gMainFrame;
+        driver_.RunUntilIdle();
+    }
+    ~RoadTest() override {
+        gErrorSystem = savedErrors_;
+        App()->windowManager->SetMainWindow(nullptr);
+        gSpeciesTable.Clear();
+        gPreferences = Preferences{};
+    }
+
+    /// The open window of a string id, null when none.
+    template <class Window = UIW_WINDOW>
+    static Window* Open(const std::string& stringId) {
+        return dynamic_cast<Window*>(kit::TestDriver::Find(stringId));
+    }
+    /// Clicks the descendant of window with that text, then lets the queue run.
+    void Press(UI_WINDOW_OBJECT* window, const std::string& text) {
+        ASSERT_NE(window, nullptr) << text;
+        UI_WINDOW_OBJECT* button = kit::TestDriver::FindByText(window, text);
+        ASSERT_NE(button, nullptr) << text;
+        ASSERT_TRUE(kit::TestDriver::Click(button)) << text;
+        driver_.RunUntilIdle();
+    }
+    void Click(UI_WINDOW_OBJECT* object) {
+        ASSERT_TRUE(kit::TestDriver::Click(object));
+        driver_.RunUntilIdle();
+    }
+    void Type(UI_WINDOW_OBJECT* field, const std::string& text) {
+        ASSERT_TRUE(kit::TestDriver::Type(field, text)) << text;
+        driver_.RunUntilIdle();
+    }
+    /// A PNG of a window into the road's folder.
+    void Shot(UI_WINDOW_OBJECT* window, const std::string& name) {
+        ASSERT_NE(window, nullptr) << name;
+        driver_.RunUntilIdle();
+        EXPECT_TRUE(kit::TestDriver::Screenshot(window, (folder_ / (name + ".png")).string()));
+    }
+    std::string Out(const std::string& name) const { return config_.output + "/" + name; }
+
+    UI_ERROR_SYSTEM errors_;
+    UI_ERROR_SYSTEM* savedErrors_ = nullptr;
+    kit::TestDriver driver_;
+    MainFrameWindow* frame_ = nullptr;
+    std::filesystem::path folder_ = Screenshots("road");
+};
+
+}  // namespace road_test
