@@ -409,7 +409,13 @@ EVENT_TYPE MainFrameWindow::Event(const UI_EVENT& event) {
             OpenAutoPilot();
             return 0;
         case CMD_WIZARD:
-            // Opened by the RunTime Manager; the tableau opens it with a shell of its own.
+            // With a tableau open the wizard goes through it, which stores its tables before the
+            // wizard's OK and comes back after it: its cells would otherwise overwrite the
+            // wizard's values when it closes.
+            if (UI_WINDOW_OBJECT* tableau = Get(TableauWindow::kStringId);
+                tableau != nullptr && tableau != this) {
+                return tableau->Event(UI_EVENT(CMD_WIZARD));
+            }
             OpenCalculationWizard(WizardShell{});
             return 0;
         case CMD_STARTUP:

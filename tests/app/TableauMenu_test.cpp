@@ -6,6 +6,7 @@
 #include "app/MainFrameWindow.h"
 #include "editors/CalculationWizardWindow.h"
 #include "editors/TableauSwitchDialog.h"
+#include "editors/TableauTables.h"
 #include "editors/TableauWindow.h"
 #include "model/Commands.h"
 #include "model/SpeciesTable.h"
@@ -125,6 +126,29 @@ TEST_F(TableauMenuTest, TheWizardButtonClosesTheStoredTableauAndItsOkBringsItBac
     ASSERT_NE(Tableau(), nullptr) << "the tableau is back after the wizard's OK";
     EXPECT_EQ(Tableau()->SpeciesType(), 2);
     EXPECT_TRUE(driver.Reports().empty());
+}
+
+TEST_F(TableauMenuTest, TotalsGivenInTheWizardOpenedByTheTableauSurviveTheTableauClosing) {
+    constexpr int kCalcium = 14;
+    records_test::SelectColumns({kWaterId, kProtonId, kCalcium});
+    TestDriver driver;
+    driver.Queue(CMD_TABLEAU_AQUEOUS);
+    driver.RunUntilIdle();
+    ASSERT_NE(Tableau(), nullptr);
+    TestDriver::Click(TestDriver::FindByText(Tableau(), "Wizard"));
+    driver.RunUntilIdle();
+    auto* wizard = dynamic_cast<CalculationWizardWindow*>(gDataWindows[kCalculationWizardSlot]);
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_EQ(wizard->TotalsPage()->ShownCount(), 1);
+    ASSERT_TRUE(TestDriver::Type(wizard->TotalsPage()->RowField(0), "2.5e-3"));
+    TestDriver::Click(TestDriver::FindByText(wizard, "&OK"));
+    driver.RunUntilIdle();
+    ASSERT_NE(Tableau(), nullptr);
+    EXPECT_DOUBLE_EQ(Tableau()->Totals()->CellValue(2), 2.5e-3) << "the tableau shows the total";
+    TestDriver::Click(TestDriver::FindByText(Tableau(), "Close"));
+    driver.RunUntilIdle();
+    EXPECT_EQ(Tableau(), nullptr);
+    EXPECT_DOUBLE_EQ(gComponentTable.totals[2], 2.5e-3);
 }
 
 }  // namespace
