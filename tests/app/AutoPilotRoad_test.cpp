@@ -27,7 +27,10 @@ using road_test::IdNamed;
 
 class AutoPilotRoad : public road_test::RoadTest {
   protected:
-    AutoPilotRoad() { folder_ = road_test::Screenshots("autopilot_road"); }
+    AutoPilotRoad() {
+        folder_ = road_test::Screenshots("autopilot_road");
+        MakeFrame();
+    }
 
     std::string Progress() const {
         std::string bytes;

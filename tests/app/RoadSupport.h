@@ -31,24 +31,29 @@ inline int Column(const std::string& name) {
     return gComponentTable.position[IdNamed(name)] - 1;
 }
 
-/// The folder of the road's screenshots in the build tree.
+/// The folder of a road's screenshots in the build tree, emptied of an earlier walk's.
 inline std::filesystem::path Screenshots(const std::string& road) {
     const std::filesystem::path folder =
         std::filesystem::path(TAVRIX_BINARY_DIR) / "screenshots" / road;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     std::filesystem::create_directories(folder);
     return folder;
 }
 
-/// The main frame over a working configuration (the generated database in the Application
-/// Path), the error reporter scripted by the driver, preferences at their defaults.
+/// A working configuration (the generated database and the pictures in the Application Path),
+/// preferences at their defaults.
 class RoadTest : public tavrix_test::ShellTest {
   protected:
     RoadTest() {
-        for (const char* file : {"therm.dbf", "therm.cdx"})
+        for (const char* file : {"therm.dbf", "therm.cdx", "Front.bmp", "back.bmp"})
             CopyGiven(std::string(TAVRIX_BINARY_DIR "/application/") + file,
                       config_.application + "/" + file);
         EXPECT_TRUE(gComponentTable.Load());
         gPreferences = Preferences{};
+    }
+    /// A main frame of its own, with the error reporter the driver scripts.
+    void MakeFrame() {
         savedErrors_ = gErrorSystem;
         gErrorSystem = &errors_;
         gMainFrame = new MainFrameWindow();
@@ -58,7 +63,7 @@ class RoadTest : public tavrix_test::ShellTest {
         driver_.RunUntilIdle();
     }
     ~RoadTest() override {
-        gErrorSystem = savedErrors_;
+        if (savedErrors_ != nullptr) gErrorSystem = savedErrors_;
         App()->windowManager->SetMainWindow(nullptr);
         gSpeciesTable.Clear();
         gPreferences = Preferences{};

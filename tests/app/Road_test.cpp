@@ -1,0 +1,349 @@
+// The whole road as a user walks it, through the real windows with the kit's test driver: the
+// start screen, the selection of a hard groundwater's components and the scan, the tableau of
+// each type, the totals, pH and CO2 pages of the wizard, a run in the RunTime Manager, the new
+// object in the Output Manager, and exit through the closing window. The run's results are
+// checked against figures computed here from its tables (check_road.py).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ApplicationMain.h"
+#include "app/ClosingWindow.h"
+#include "app/ConfirmExit.h"
+#include "app/StartScreenWindow.h"
+#include "calc/RunTimeManagerWindow.h"
+#include "calc/TvdDescriptor.h"
+#include "editors/CalculationWizardWindow.h"
+#include "editors/Co2WizardWindow.h"
+#include "editors/ComponentSelectionWindow.h"
+#include "editors/PhWizardWindow.h"
+#include "editors/SpeciesDialogs.h"
+#include "editors/TableauTables.h"
+#include "editors/TableauWindow.h"
+#include "model/Commands.h"
+#include "model/RunConfiguration.h"
+#include "output/OutputManagerWindow.h"
+#include "tests/app/RoadSupport.h"
+#include "tests/app/ScriptDevice.h"
+#include "tests/support/WholeFile.h"
+#include "widgets/WindowSlots.h"
+
+namespace {
+
+using kit::TestDriver;
+using road_test::Column;
+using road_test::IdNamed;
+
+// A hard groundwater (mol/L); the carbonate total is given on the wizard's CO2 page.
+const std::map<std::string, double> kTotals = {
+    {"Ca(2+)", 3.0e-3}, {"Mg(2+)", 1.2e-3}, {"Na(+)", 3.0e-3},
+    {"K(+)", 1.0e-4},   {"Cl(-)", 1.6e-3},  {"SO4(2-)", 1.2e-3},
+};
+constexpr double kCarbonateTotal = 7.6e-3;
+const char* const kPicked[] = {"Ca(2+)", "Mg(2+)", "Na(+)", "K(+)", "Cl(-)", "SO4(2-)", "CO3"};
+
+// key=value lines of the independent check of a data object.
+std::map<std::string, std::string> CheckObject(const std::string& folder, const std::string& name,
+                                               const std::string& database,
+                                               const std::string& components) {
+    const std::string command = std::string(TAVRIX_SYSTEM_PYTHON) +
+                                " " TAVRIX_TESTDATA_DIR "/check_road.py '" + folder + "' '" + name +
+                                "' '" + database + "' '" + components + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::map<std::string, std::string> values;
+    if (!pipe) return values;
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe.get()) != nullptr) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        const auto equals = text.find('=');
+        if (equals == std::string::npos) {
+            values["output"] += text + "\n";
+        } else {
+            values[text.substr(0, equals)] = text.substr(equals + 1);
+        }
+    }
+    return values;
+}
+
+double Number(const std::map<std::string, std::string>& values, const std::string& key) {
+    const auto found = values.find(key);
+    if (found == values.end()) {
+        ADD_FAILURE() << "no " << key << " in\n"
+                      << (values.count("output") != 0 ? values.at("output") : "");
+        return NAN;
+    }
+    return std::stod(found->second);
+}
+
+class Road : public road_test::RoadTest {
+  protected:
+    Road() {
+        // Preferences as saved by a user who starts without the AutoPilot, every other option on
+        // and the aqueous tableau first.
+        config_.dir.Write("storage/prefer.cfg",
+                          std::string(1, '\0') + std::string(4, '\1') + "2" + std::string(3, '\1'));
+    }
+    ~Road() override {
+        if (script_ != nullptr) {
+            App()->eventManager->Subtract(script_.get());
+        }
+    }
+
+    // A menu command, as its item sends it.
+    void Menu(EVENT_TYPE command) {
+        driver_.Queue(command);
+        driver_.RunUntilIdle();
+    }
+    void TypeCell(GridTable* table, int record, const std::string& text) {
+        table->SetCurrentRecord(record);
+        Type(table->RecordObject()->Get("DATA_FIELD"), text);
+    }
+    TableauWindow* Tableau() const { return Open<TableauWindow>(TableauWindow::kStringId); }
+    template <class Dialog>
+    Dialog* FrontDialog() const {
+        for (UI_WINDOW_OBJECT* w : App()->windowManager->Windows())
+            if (auto* dialog = dynamic_cast<Dialog*>(w)) return dialog;
+        return nullptr;
+    }
+    CalculationWizardWindow* Wizard() const {
+        return Open<CalculationWizardWindow>(CalculationWizardWindow::kStringId);
+    }
+
+    std::unique_ptr<tavrix_test::ScriptDevice> script_;
+};
+
+TEST_F(Road, HardGroundwaterFromStartToExit) {
+    // ---- Start-up: the start screen over the maximised frame, gone when its time is up.
+    StartApplication(App());
+    frame_ = gMainFrame;
+    ASSERT_NE(frame_, nullptr);
+    driver_.RunUntilIdle();
+    auto* start = Open<StartScreenWindow>(StartScreenWindow::kStringId);
+    ASSERT_NE(start, nullptr);
+    Shot(start, "01_start_screen");
+    driver_.RunFor(1700);
+    EXPECT_EQ(Open(StartScreenWindow::kStringId), nullptr);
+    Shot(frame_, "02_main_frame");
+
+    // ---- Model > Select Components: the nine components of the water, then Scan THERMO.
+    Menu(CMD_SELECT_COMPONENTS);
+    auto* selection = Open<ComponentSelectionWindow>(ComponentSelectionWindow::kStringId);
+    ASSERT_NE(selection, nullptr);
+    for (const char* name : kPicked) Click(selection->ComponentButton(IdNamed(name)));
+    for (const char* name : {"H2O", "H(+)", "Ca(2+)", "SO4(2-)", "CO3"})
+        EXPECT_TRUE(selection->ComponentButton(IdNamed(name))->IsSelected()) << name;
+    Shot(selection, "03_component_selection");
+    Press(selection, " Scan THERMO");
+    ASSERT_EQ(Open(ComponentSelectionWindow::kStringId), nullptr);
+    ASSERT_EQ(gComponentTable.selectedCount, 9);
+    ASSERT_GT(gSpeciesTable.counts[kSpeciesAqueous], 10);
+
+    // ---- The tableau of each type, from Model > Tableau. The scan put the solids among the
+    // dissolved solids; for the water as sampled, each goes to the species not considered with
+    // the tableau's Move, where its saturation index is reported.
+    Menu(CMD_TABLEAU_AQUEOUS);
+    ASSERT_NE(Tableau(), nullptr);
+    EXPECT_EQ(TestDriver::Text(Tableau()), "Type II - Aqueous Species");
+    Shot(frame_, "04_tableau_aqueous");
+    Press(Tableau(), "Close");
+
+    Menu(CMD_TABLEAU_DISSOLVED_SOLIDS);
+    TableauWindow* solids = Tableau();
+    ASSERT_NE(solids, nullptr);
+    EXPECT_EQ(TestDriver::Text(solids), "Type V - Dissolved Solids");
+    const int solidCount = gSpeciesTable.counts[kSpeciesDissolvedSolid];
+    ASSERT_GT(solidCount, 5);
+    EXPECT_EQ(solids->Rows(), solidCount);
+    Shot(frame_, "05_tableau_dissolved_solids");
+    for (int moved = 0; moved < solidCount; ++moved) {
+        solids->NameTable()->SetCurrentRecord(0);
+        Press(solids, "Move");
+        auto* mover = FrontDialog<SpeciesMoverDialog>();
+        ASSERT_NE(mover, nullptr);
+        if (moved == 0) Shot(mover, "06_species_mover");
+        Click(mover->TargetButton(kSpeciesNotConsidered));
+        Press(mover, "&Move");
+        // The last one leaves the empty row a tableau always has.
+        ASSERT_EQ(gSpeciesTable.counts[kSpeciesDissolvedSolid],
+                  std::max(1, solidCount - moved - 1));
+    }
+    EXPECT_EQ(
+        gSpeciesTable.CountSpeciesComponents(gSpeciesTable.GroupStart(kSpeciesDissolvedSolid)), 0);
+    Press(solids, "Close");
+
+    Menu(CMD_TABLEAU_NOT_CONSIDERED);
+    ASSERT_NE(Tableau(), nullptr);
+    EXPECT_EQ(TestDriver::Text(Tableau()), "Type VI - Species Not Included");
+    EXPECT_GE(Tableau()->Rows(), solidCount);
+    Shot(frame_, "07_tableau_not_considered");
+    Press(Tableau(), "Close");
+    int calciteRow = -1;
+    for (int row = 0; row <= gSpeciesTable.lastIndex; ++row)
+        if (std::string(gSpeciesTable.records[row]->name).rfind("Calcite", 0) == 0)
+            calciteRow = row;
+    ASSERT_GE(calciteRow, 0);
+    EXPECT_EQ(gSpeciesTable.records[calciteRow]->type, kSpeciesNotConsidered);
+
+    // The fixed entities: water at unit activity, typed into the empty row.
+    Menu(CMD_TABLEAU_FIXED);
+    TableauWindow* fixed = Tableau();
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(TestDriver::Text(fixed), "Type III - Fixed Entities");
+    ASSERT_EQ(fixed->Rows(), 1);
+    TypeCell(fixed->NameTable(), 0, "H2O");
+    TypeCell(fixed->ThermTable(), 0, "0");
+    TypeCell(fixed->CoefficientGrid(), Column("H2O"), "1");
+    Shot(frame_, "08_tableau_fixed");
+
+    // ---- The wizard from the tableau: totals, pH by electroneutrality, a closed carbonate.
+    Press(fixed, "Wizard");
+    CalculationWizardWindow* wizard = Wizard();
+    ASSERT_NE(wizard, nullptr);
+    TotalsWizardWindow* totals = wizard->TotalsPage();
+    ASSERT_EQ(totals->ShownCount(), 6);
+    for (int row = 0; row < totals->ShownCount(); ++row) {
+        const std::string component = TestDriver::Text(totals->RowPrompt(row));
+        std::string trimmed = component.substr(0, component.find_last_not_of(" :") + 1);
+        while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(0, 1);
+        ASSERT_EQ(kTotals.count(trimmed), 1u) << component;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3e", kTotals.at(trimmed));
+        Type(totals->RowField(row), text);
+    }
+    Shot(wizard, "09_wizard_totals");
+    wizard->Notebook()->SetCurrentPage(1);
+    driver_.RunUntilIdle();
+    PhWizardWindow* ph = wizard->PhPage();
+    Click(ph->CalculatedButton());
+    Click(ph->ElectroneutralityBox());
+    Shot(wizard, "10_wizard_ph");
+    wizard->Notebook()->SetCurrentPage(2);
+    driver_.RunUntilIdle();
+    Co2WizardWindow* co2 = wizard->Co2Page();
+    Click(co2->ClosedButton());
+    Type(co2->TotalCo3Field(), "7.6e-3");
+    Shot(wizard, "11_wizard_co2");
+    Press(wizard, "&OK");
+    ASSERT_EQ(Wizard(), nullptr);
+    for (const auto& [name, total] : kTotals)
+        EXPECT_DOUBLE_EQ(gComponentTable.totals[Column(name)], total) << name;
+    EXPECT_DOUBLE_EQ(gComponentTable.totals[Column("CO3")], kCarbonateTotal);
+    EXPECT_EQ(gRunConfiguration.phByElectroneutrality, 1);
+    // The wizard's OK brought the fixed entities' tableau back, with the water kept.
+    fixed = Tableau();
+    ASSERT_NE(fixed, nullptr);
+    Press(fixed, "Close");
+    const SpeciesRecord& water = *gSpeciesTable.records[gSpeciesTable.GroupStart(kSpeciesFixed)];
+    EXPECT_EQ(water.coefficients[Column("H2O")], 1.0);
+
+    // ---- Model > Calculate: the RunTime Manager runs the problem into "Hardwater".
+    Menu(CMD_CALCULATE);
+    auto* manager = Open<RunTimeManagerWindow>(RunTimeManagerWindow::kStringId);
+    ASSERT_NE(manager, nullptr);
+    Type(manager->OutputNameField(), "Hardwater");
+    Press(manager, "Calculated");
+    EXPECT_EQ(gRunConfiguration.ionicStrengthMode, kIonicStrengthCalculated);
+    Shot(manager, "12_runtime_manager");
+    Press(manager, "Run");
+    ASSERT_TRUE(driver_.Reports().empty()) << driver_.Reports().front().text;
+    ASSERT_EQ(Open(RunTimeManagerWindow::kStringId), nullptr);
+    TvdDescriptor descriptor;
+    ASSERT_EQ(ReadTvdDescriptor(descriptor, Out("Hardwater.TVD")), TvdStatus::kRead);
+    EXPECT_EQ(descriptor.observations, 1);
+    EXPECT_EQ(descriptor.tableCount, 18);
+
+    // ---- Model > Output Manager: the new object listed and selected.
+    Menu(CMD_OUTPUT_MANAGER);
+    auto* output = Open<OutputManagerWindow>(OutputManagerWindow::kStringId);
+    ASSERT_NE(output, nullptr);
+    ASSERT_GE(output->SelectedObject(), 0);
+    EXPECT_EQ(output->ObjectNames()[output->SelectedObject()], "Hardwater.TVD");
+    EXPECT_EQ(output->Kind(), 2);
+    EXPECT_EQ(output->ComponentNames().size(), 9u);
+    Shot(frame_, "13_output_manager");
+
+    // The run log in a text window, as the user reads it: pH and ionic strength.
+    Click(output->TypeRadio(OutputManagerWindow::kLog));
+    Press(output, "View");
+    ASSERT_NE(gTextWindows[0], nullptr);
+    Shot(frame_, "14_run_log");
+    const std::string log = tavrix_test::ReadWholeFile(Out("Hardwater.log"));
+    double logPh = 0.0;
+    double logIonicStrength = 0.0;
+    {
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) {
+            std::sscanf(line.c_str(), " pH: %lf", &logPh);
+            std::sscanf(line.c_str(), " IONIC STRENGTH (mol/L): %lf", &logIonicStrength);
+        }
+    }
+
+    // ---- The results against figures computed from the object's own tables.
+    const auto check =
+        CheckObject(config_.output, "Hardwater.TVD", TAVRIX_SOURCE_DIR "/data/therm/species.txt",
+                    TAVRIX_SOURCE_DIR "/data/comp.dat");
+    // The pH comes from electroneutrality: the dissolved species balance their charges.
+    EXPECT_LT(std::fabs(Number(check, "ion_balance")), 1e-3);
+    EXPECT_GT(Number(check, "cations"), 0.0105);
+    EXPECT_NEAR(Number(check, "ph"), Number(check, "ph_engine"), 0.01);
+    EXPECT_NEAR(Number(check, "ph"), logPh, 0.01);
+    EXPECT_GT(logPh, 7.0);
+    EXPECT_LT(logPh, 8.5);
+    EXPECT_NEAR(Number(check, "ionic_strength"), logIonicStrength, 0.01 * logIonicStrength);
+    // Each component's dissolved species add up to the total given in the wizard.
+    std::map<std::string, double> given = kTotals;
+    given["CO3"] = kCarbonateTotal;
+    for (const auto& [name, total] : given) {
+        const std::string key = "total_" + std::to_string(IdNamed(name));
+        EXPECT_NEAR(Number(check, key), total, 1e-3 * total) << name;
+        EXPECT_NEAR(Number(check, key + "_engine"), total, 1e-3 * total) << name;
+    }
+    // Saturation indices from the free activities and the database's log K.
+    for (const char* solid : {"calcite", "aragonite", "dolomite", "gypsum"}) {
+        const std::string key = std::string("si_") + solid;
+        EXPECT_NEAR(Number(check, key), Number(check, key + "_engine"), 0.01) << solid;
+    }
+    EXPECT_GT(Number(check, "si_calcite"), 0.5) << "a hard water supersaturated with calcite";
+    EXPECT_LT(Number(check, "si_gypsum"), 0.0);
+
+    // Closing the manager with the log open asks first, and closes the log with it.
+    driver_.ScriptAnswers({ERA_OK});
+    Press(output, "Close");
+    EXPECT_EQ(driver_.Reports().size(), 1u);
+    EXPECT_EQ(Open(OutputManagerWindow::kStringId), nullptr);
+    EXPECT_EQ(gTextWindows[0], nullptr);
+
+    // ---- File > Exit, the question answered OK, then the closing window's OK.
+    bool sawClosing = false;
+    script_ = std::make_unique<tavrix_test::ScriptDevice>(std::vector<std::function<void()>>{
+        [&] {
+            auto* closing = Open<ClosingWindow>(ClosingWindow::kStringId);
+            sawClosing = closing != nullptr;
+            if (closing == nullptr) return;
+            Shot(closing, "15_closing_window");
+            TestDriver::Click(TestDriver::FindByText(closing, "~OK"));
+        },
+    });
+    driver_.Queue(ZEV_EXIT_REQUEST);
+    driver_.RunUntilIdle();
+    UI_WINDOW_OBJECT* box = TestDriver::Find(kExitBoxName);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(TestDriver::Click(TestDriver::FindByText(box, "~OK")));
+    EXPECT_EQ(driver_.RunUntilIdle(), ZEV_EXIT);
+    App()->eventManager->Add(script_.get());
+    RunClosingWindow(App());
+    EXPECT_TRUE(sawClosing);
+    FinishApplication();
+    EXPECT_EQ(gErrorSystem, nullptr);
+}
+
+}  // namespace

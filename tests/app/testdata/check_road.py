@@ -1,0 +1,120 @@
+"""Figures of a data object computed apart from the system, from its species tables (read with
+python3-dbf), the component charges of the shipped component list and the log K of the solids in
+the shipped species list.
+
+usage: check_road.py <object directory> <descriptor name> <species.txt> <comp.dat>
+
+Prints key=value lines:
+  ph                      -log10 of the H(+) activity (free H(+) times its Davies coefficient)
+  ph_engine               the engine's own pH (its "Activity of H+" line)
+  ionic_strength          0.5 sum z^2 c over the dissolved species
+  cations, anions         sum z c over the dissolved species of each sign (eq/L)
+  ion_balance             (cations - anions) / (cations + anions)
+  total_<id>              sum of coefficient x concentration over the dissolved species of a
+                          component, and total_<id>_engine the engine's own total
+  si_<name>               log10 of the ion activity product plus the solid's log K, with
+                          si_<name>_engine the saturation index the object holds
+Davies coefficients use A = 0.5091 (25 C) and 0.3 I; water has unit activity.
+"""
+import math
+import os
+import sys
+
+import dbf
+
+DAVIES_A = 0.5091
+DISSOLVED = (1, 2)  # components' free forms and aqueous complexes
+PSEUDO = 7
+SOLIDS = ("Calcite", "Aragonite", "Gypsum", "Dolomite(ordered)")
+
+
+def read_descriptor(path):
+    with open(path, "r") as f:
+        lines = [line.rstrip("\r\n") for line in f]
+    return [line.strip() for line in lines if line.strip().lower().endswith(".dbf")]
+
+
+def text(value):
+    return value.strip() if isinstance(value, str) else value
+
+
+def main():
+    folder, descriptor, species_list, component_list = sys.argv[1:5]
+    charges = {}
+    with open(component_list) as f:
+        for line in f:
+            fields = line.split()
+            if len(fields) >= 3:
+                charges[int(fields[0])] = int(fields[2])
+    solids = {}
+    with open(species_list) as f:
+        for line in f:
+            if line.startswith("#"):
+                continue
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) >= 7 and fields[2] in SOLIDS:
+                stoich = {int(c.split(":")[0]): float(c.split(":")[1]) for c in fields[6].split()}
+                solids[fields[2]] = (float(fields[3]), stoich)
+
+    conc = {}        # species id -> mol/L
+    stoich = {}      # species id -> {component id: coefficient}
+    totals = {}      # component id -> the engine's total
+    si_engine = {}
+    activity_h = None
+    for name in read_descriptor(os.path.join(folder, descriptor)):
+        # Species tables are "<base>01<component id>.dbf".
+        if name[3:5] != "01":
+            continue
+        component = int(name[5:8])
+        table = dbf.Table(os.path.join(folder, name))
+        table.open()
+        for record in table:
+            kind = record.type
+            sid = record.speciesid
+            if kind in DISSOLVED:
+                conc[sid] = record.conc
+                stoich.setdefault(sid, {})[component] = record.stoch
+            elif kind == PSEUDO and sid == 600000 + component:
+                totals[component] = record.conc
+            elif kind == PSEUDO and sid == 900000 + component:
+                activity_h = record.logc
+            elif text(record.name) in SOLIDS:
+                si_engine[text(record.name)] = record.logc
+        table.close()
+
+    charge = {sid: sum(n * charges[c] for c, n in s.items()) for sid, s in stoich.items()}
+    ionic = 0.5 * sum(charge[s] ** 2 * conc[s] for s in conc)
+    cations = sum(charge[s] * conc[s] for s in conc if charge[s] > 0)
+    anions = -sum(charge[s] * conc[s] for s in conc if charge[s] < 0)
+    root = math.sqrt(ionic)
+
+    def log_gamma(z):
+        return -DAVIES_A * z * z * (root / (1.0 + root) - 0.3 * ionic)
+
+    def log_activity(component):
+        if component == 2:  # water
+            return 0.0
+        return math.log10(conc[component]) + log_gamma(charges[component])
+
+    print("ionic_strength=%.6e" % ionic)
+    print("cations=%.6e" % cations)
+    print("anions=%.6e" % anions)
+    print("ion_balance=%.6e" % ((cations - anions) / (cations + anions)))
+    print("ph=%.4f" % -log_activity(3))
+    if activity_h is not None:
+        print("ph_engine=%.4f" % -activity_h)
+    for component in sorted(totals):
+        dissolved = sum(s.get(component, 0.0) * conc[sid] for sid, s in stoich.items())
+        print("total_%d=%.6e" % (component, dissolved))
+        print("total_%d_engine=%.6e" % (component, totals[component]))
+    for name, (log_k, reaction) in sorted(solids.items()):
+        if name not in si_engine:
+            continue
+        si = log_k + sum(n * log_activity(c) for c, n in reaction.items())
+        key = name.lower().split("(")[0]
+        print("si_%s=%.4f" % (key, si))
+        print("si_%s_engine=%.4f" % (key, si_engine[name]))
+
+
+if __name__ == "__main__":
+    main()
