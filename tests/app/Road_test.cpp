@@ -19,6 +19,7 @@
 #include "app/ClosingWindow.h"
 #include "app/ConfirmExit.h"
 #include "app/StartScreenWindow.h"
+#include "calc/MultiRunWindows.h"
 #include "calc/RunTimeManagerWindow.h"
 #include "calc/TvdDescriptor.h"
 #include "editors/CalculationWizardWindow.h"
@@ -29,6 +30,7 @@
 #include "editors/TableauTables.h"
 #include "editors/TableauWindow.h"
 #include "model/Commands.h"
+#include "model/MultiRunSettings.h"
 #include "model/RunConfiguration.h"
 #include "output/OutputManagerWindow.h"
 #include "tests/app/RoadSupport.h"
@@ -292,28 +294,28 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
         CheckObject(config_.output, "Hardwater.TVD", TAVRIX_SOURCE_DIR "/data/therm/species.txt",
                     TAVRIX_SOURCE_DIR "/data/comp.dat");
     // The pH comes from electroneutrality: the dissolved species balance their charges.
-    EXPECT_LT(std::fabs(Number(check, "ion_balance")), 1e-3);
-    EXPECT_GT(Number(check, "cations"), 0.0105);
-    EXPECT_NEAR(Number(check, "ph"), Number(check, "ph_engine"), 0.01);
-    EXPECT_NEAR(Number(check, "ph"), logPh, 0.01);
+    EXPECT_LT(std::fabs(Number(check, "ion_balance.1")), 1e-3);
+    EXPECT_GT(Number(check, "cations.1"), 0.0105);
+    EXPECT_NEAR(Number(check, "ph.1"), Number(check, "ph_engine.1"), 0.01);
+    EXPECT_NEAR(Number(check, "ph.1"), logPh, 0.01);
     EXPECT_GT(logPh, 7.0);
     EXPECT_LT(logPh, 8.5);
-    EXPECT_NEAR(Number(check, "ionic_strength"), logIonicStrength, 0.01 * logIonicStrength);
+    EXPECT_NEAR(Number(check, "ionic_strength.1"), logIonicStrength, 0.01 * logIonicStrength);
     // Each component's dissolved species add up to the total given in the wizard.
     std::map<std::string, double> given = kTotals;
     given["CO3"] = kCarbonateTotal;
     for (const auto& [name, total] : given) {
         const std::string key = "total_" + std::to_string(IdNamed(name));
-        EXPECT_NEAR(Number(check, key), total, 1e-3 * total) << name;
-        EXPECT_NEAR(Number(check, key + "_engine"), total, 1e-3 * total) << name;
+        EXPECT_NEAR(Number(check, key + ".1"), total, 1e-3 * total) << name;
+        EXPECT_NEAR(Number(check, key + "_engine.1"), total, 1e-3 * total) << name;
     }
     // Saturation indices from the free activities and the database's log K.
     for (const char* solid : {"calcite", "aragonite", "dolomite", "gypsum"}) {
         const std::string key = std::string("si_") + solid;
-        EXPECT_NEAR(Number(check, key), Number(check, key + "_engine"), 0.01) << solid;
+        EXPECT_NEAR(Number(check, key + ".1"), Number(check, key + "_engine.1"), 0.01) << solid;
     }
-    EXPECT_GT(Number(check, "si_calcite"), 0.5) << "a hard water supersaturated with calcite";
-    EXPECT_LT(Number(check, "si_gypsum"), 0.0);
+    EXPECT_GT(Number(check, "si_calcite.1"), 0.5) << "a hard water supersaturated with calcite";
+    EXPECT_LT(Number(check, "si_gypsum.1"), 0.0);
 
     // Closing the manager with the log open asks first, and closes the log with it.
     driver_.ScriptAnswers({ERA_OK});
@@ -322,6 +324,60 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
     EXPECT_EQ(Open(OutputManagerWindow::kStringId), nullptr);
     EXPECT_EQ(gTextWindows[0], nullptr);
 
+    // ---- Model > MultiRun Manager: a titration with sodium in ten points, run as "Titration".
+    Menu(CMD_MULTIRUN_MANAGER);
+    auto* multiRun = Open<MultiRunManagerWindow>(MultiRunManagerWindow::kStringId);
+    ASSERT_NE(multiRun, nullptr);
+    ASSERT_TRUE(TestDriver::Choose(multiRun->KindList(), kTitration));
+    driver_.RunUntilIdle();
+    Click(multiRun->SelectButton());
+    auto* select = Open<SelectVariablesDialog>(SelectVariablesDialog::kStringId);
+    ASSERT_NE(select, nullptr);
+    UI_WINDOW_OBJECT* sodium = TestDriver::FindByText(select->Candidates(), "Total Conc. of Na(+)");
+    ASSERT_NE(sodium, nullptr);
+    ASSERT_TRUE(TestDriver::Focus(sodium));
+    driver_.RunUntilIdle();
+    Type(select->StartField(), "1.000E-03");
+    Type(select->EndField(), "1.000E-02");
+    Type(select->PointsField(), "10");
+    Shot(select, "16_multirun_select");
+    Press(select, "OK");
+    EXPECT_EQ(gMultiRunSettings.variableCount, 1);
+    Shot(multiRun, "17_multirun_manager");
+    Press(multiRun, "OK");
+    ASSERT_EQ(Open(MultiRunManagerWindow::kStringId), nullptr);
+    Menu(CMD_CALCULATE);
+    manager = Open<RunTimeManagerWindow>(RunTimeManagerWindow::kStringId);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(gRunConfiguration.ionicStrengthMode, kIonicStrengthCalculated);
+    Type(manager->OutputNameField(), "Titration");
+    Press(manager, "Run");
+    ASSERT_TRUE(driver_.Reports().size() == 1u) << driver_.Reports().back().text;
+    ASSERT_EQ(ReadTvdDescriptor(descriptor, Out("Titration.TVD")), TvdStatus::kRead);
+    EXPECT_EQ(descriptor.observations, 10);
+    EXPECT_EQ(descriptor.kind, kTitration);
+    const auto titration =
+        CheckObject(config_.output, "Titration.TVD", TAVRIX_SOURCE_DIR "/data/therm/species.txt",
+                    TAVRIX_SOURCE_DIR "/data/comp.dat");
+    double lastPh = 0.0;
+    double lastSi = -100.0;
+    for (int obs = 1; obs <= 10; ++obs) {
+        SCOPED_TRACE(obs);
+        const std::string at = "." + std::to_string(obs);
+        const double sodiumTotal = 1e-3 + (obs - 1) * 1e-3;
+        EXPECT_NEAR(Number(titration, "total_" + std::to_string(IdNamed("Na(+)")) + at),
+                    sodiumTotal, 1e-3 * sodiumTotal);
+        EXPECT_LT(std::fabs(Number(titration, "ion_balance" + at)), 1e-3);
+        EXPECT_NEAR(Number(titration, "ph" + at), Number(titration, "ph_engine" + at), 0.01);
+        EXPECT_NEAR(Number(titration, "si_calcite" + at),
+                    Number(titration, "si_calcite_engine" + at), 0.01);
+        // Sodium brings alkalinity: the pH and the calcite saturation rise with it.
+        EXPECT_GT(Number(titration, "ph" + at), lastPh);
+        EXPECT_GT(Number(titration, "si_calcite" + at), lastSi);
+        lastPh = Number(titration, "ph" + at);
+        lastSi = Number(titration, "si_calcite" + at);
+    }
+
     // ---- File > Exit, the question answered OK, then the closing window's OK.
     bool sawClosing = false;
     script_ = std::make_unique<tavrix_test::ScriptDevice>(std::vector<std::function<void()>>{
@@ -329,7 +385,7 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
             auto* closing = Open<ClosingWindow>(ClosingWindow::kStringId);
             sawClosing = closing != nullptr;
             if (closing == nullptr) return;
-            Shot(closing, "15_closing_window");
+            Shot(closing, "18_closing_window");
             TestDriver::Click(TestDriver::FindByText(closing, "~OK"));
         },
     });

@@ -4,7 +4,7 @@ the shipped species list.
 
 usage: check_road.py <object directory> <descriptor name> <species.txt> <comp.dat>
 
-Prints key=value lines:
+Prints key.<observation>=value lines, for every observation of the object:
   ph                      -log10 of the H(+) activity (free H(+) times its Davies coefficient)
   ph_engine               the engine's own pH (its "Activity of H+" line)
   ionic_strength          0.5 sum z^2 c over the dissolved species
@@ -56,11 +56,11 @@ def main():
                 stoich = {int(c.split(":")[0]): float(c.split(":")[1]) for c in fields[6].split()}
                 solids[fields[2]] = (float(fields[3]), stoich)
 
-    conc = {}        # species id -> mol/L
+    conc = {}        # (observation, species id) -> mol/L
     stoich = {}      # species id -> {component id: coefficient}
-    totals = {}      # component id -> the engine's total
-    si_engine = {}
-    activity_h = None
+    totals = {}      # (observation, component id) -> the engine's total
+    si_engine = {}   # (observation, solid) -> saturation index
+    activity_h = {}  # observation -> log10 of the H(+) activity, as the engine gives it
     for name in read_descriptor(os.path.join(folder, descriptor)):
         # Species tables are "<base>01<component id>.dbf".
         if name[3:5] != "01":
@@ -71,18 +71,27 @@ def main():
         for record in table:
             kind = record.type
             sid = record.speciesid
+            obs = record.obs
             if kind in DISSOLVED:
-                conc[sid] = record.conc
+                conc[(obs, sid)] = record.conc
                 stoich.setdefault(sid, {})[component] = record.stoch
             elif kind == PSEUDO and sid == 600000 + component:
-                totals[component] = record.conc
+                totals[(obs, component)] = record.conc
             elif kind == PSEUDO and sid == 900000 + component:
-                activity_h = record.logc
+                activity_h[obs] = record.logc
             elif text(record.name) in SOLIDS:
-                si_engine[text(record.name)] = record.logc
+                si_engine[(obs, text(record.name))] = record.logc
         table.close()
 
     charge = {sid: sum(n * charges[c] for c, n in s.items()) for sid, s in stoich.items()}
+    for obs in sorted({o for o, _ in conc}):
+        check_observation(obs, {s: c for (o, s), c in conc.items() if o == obs}, stoich, charge,
+                          charges, {c: t for (o, c), t in totals.items() if o == obs},
+                          {n: v for (o, n), v in si_engine.items() if o == obs},
+                          activity_h.get(obs), solids)
+
+
+def check_observation(obs, conc, stoich, charge, charges, totals, si_engine, activity_h, solids):
     ionic = 0.5 * sum(charge[s] ** 2 * conc[s] for s in conc)
     cations = sum(charge[s] * conc[s] for s in conc if charge[s] > 0)
     anions = -sum(charge[s] * conc[s] for s in conc if charge[s] < 0)
@@ -96,24 +105,27 @@ def main():
             return 0.0
         return math.log10(conc[component]) + log_gamma(charges[component])
 
-    print("ionic_strength=%.6e" % ionic)
-    print("cations=%.6e" % cations)
-    print("anions=%.6e" % anions)
-    print("ion_balance=%.6e" % ((cations - anions) / (cations + anions)))
-    print("ph=%.4f" % -log_activity(3))
+    def put(key, value):
+        print("%s.%d=%s" % (key, obs, value))
+
+    put("ionic_strength", "%.6e" % ionic)
+    put("cations", "%.6e" % cations)
+    put("anions", "%.6e" % anions)
+    put("ion_balance", "%.6e" % ((cations - anions) / (cations + anions)))
+    put("ph", "%.4f" % -log_activity(3))
     if activity_h is not None:
-        print("ph_engine=%.4f" % -activity_h)
+        put("ph_engine", "%.4f" % -activity_h)
     for component in sorted(totals):
-        dissolved = sum(s.get(component, 0.0) * conc[sid] for sid, s in stoich.items())
-        print("total_%d=%.6e" % (component, dissolved))
-        print("total_%d_engine=%.6e" % (component, totals[component]))
+        dissolved = sum(s.get(component, 0.0) * conc.get(sid, 0.0) for sid, s in stoich.items())
+        put("total_%d" % component, "%.6e" % dissolved)
+        put("total_%d_engine" % component, "%.6e" % totals[component])
     for name, (log_k, reaction) in sorted(solids.items()):
         if name not in si_engine:
             continue
         si = log_k + sum(n * log_activity(c) for c, n in reaction.items())
         key = name.lower().split("(")[0]
-        print("si_%s=%.4f" % (key, si))
-        print("si_%s_engine=%.4f" % (key, si_engine[name]))
+        put("si_" + key, "%.4f" % si)
+        put("si_%s_engine" % key, "%.4f" % si_engine[name])
 
 
 if __name__ == "__main__":
