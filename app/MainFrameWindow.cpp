@@ -7,6 +7,7 @@
 #include "app/AutoPilotWindow.h"
 #include "app/CalcShellHook.h"
 #include "app/Commands.h"
+#include "app/GraphicsHook.h"
 #include "app/MenuMasks.h"
 #include "app/OutputManagerHook.h"
 #include "app/PreferencesWindow.h"
@@ -127,11 +128,13 @@ MainFrameWindow::MainFrameWindow()
     SetProblemCommandShell(
         {[this](int mask) { ToggleMenuItems(mask); }, [] { ShowSaveProgress(); }});
     InstallFrameCalcShell(this);
+    InstallFrameGraphicsShell(this);
 }
 
 MainFrameWindow::~MainFrameWindow() {
     SetProblemCommandShell({});
     RemoveFrameCalcShell();
+    RemoveFrameGraphicsShell();
     if (gMainFrame == this) gMainFrame = nullptr;
 }
 

@@ -436,10 +436,13 @@ EVENT_TYPE OutputManagerWindow::Event(const UI_EVENT& event) {
             DeleteObject();
             return event.type;
         case CMD_GRAPH_IT:
+            if (kind_ == kFullObject && shell_.openGraphIt)
+                shell_.openGraphIt(directory_, SelectedName());
+            return event.type;
         case CMD_COLUMN_EXTRACT_DONE:
         case CMD_OUTPUT_DIALOG_CLOSED:
         case CMD_REFRESH:
-            // The graphics, the data window and the reports are not built yet: nothing opens
+            // The data window and the reports are not built yet: nothing opens
             // and nothing is greyed.
             return event.type;
         case CMD_DIRECTORY_CHANGED:
