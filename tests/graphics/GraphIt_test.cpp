@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/MainFrameWindow.h"
 #include "graphics/GraphWindow.h"
@@ -15,6 +16,7 @@
 #include "platform/PrintDialog.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/graphics/GraphicsFixtures.h"
+#include "tests/output/OutputFixture.h"
 #include "widgets/WindowSlots.h"
 
 namespace {
@@ -139,11 +141,35 @@ TEST_F(GraphIt, FromTheOutputManagerToAPrintedGraphWithEditedLimits) {
     ASSERT_TRUE(fs::exists(pdf));
     EXPECT_GT(fs::file_size(pdf), 1000u);
     EXPECT_TRUE(driver_.Reports().empty());
+    // The header: the run log's title line and the object's name.
+    const std::string printed = output_test::Capture("pdftotext '" + pdf + "' -");
+    EXPECT_NE(printed.find("Equilibrium run: titration"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("TAVRIX+ (4.6) Graphics Output for titration.TVD"), std::string::npos)
+        << printed;
 
     // Closed, its slot is free for the next Plot.
     graph->Event(UI_EVENT(ZEV_CLOSE_MDI_CHILD));
     driver_.RunUntilIdle();
     EXPECT_EQ(gGraphWindows[0], nullptr);
+    EXPECT_EQ(TestDriver::Find(OutputManagerWindow::kStringId), manager);
+}
+
+TEST_F(GraphIt, AnObjectEmptiedSinceItWasListedGetsAMessage) {
+    ASSERT_TRUE(made_);
+    driver_.Queue(CMD_OUTPUT_MANAGER);
+    driver_.RunUntilIdle();
+    auto* manager =
+        dynamic_cast<OutputManagerWindow*>(TestDriver::Find(OutputManagerWindow::kStringId));
+    ASSERT_NE(manager, nullptr);
+    // Another run of the same name started and has written only its first line yet.
+    std::ofstream(object_.Path()) << "3 0\n";
+    ASSERT_TRUE(TestDriver::Click(manager->ButtonAt(OutputManagerWindow::kGraphIt)));
+    driver_.RunUntilIdle();
+    EXPECT_EQ(Dialog(), nullptr);
+    ASSERT_EQ(driver_.Reports().size(), 1u);
+    EXPECT_NE(driver_.Reports()[0].text.find("titration.TVD"), std::string::npos)
+        << driver_.Reports()[0].text;
+    EXPECT_EQ(FirstFreeSlot(gGraphWindows, 5), 0);
     EXPECT_EQ(TestDriver::Find(OutputManagerWindow::kStringId), manager);
 }
 

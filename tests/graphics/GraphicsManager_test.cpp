@@ -56,7 +56,7 @@ class GraphicsManager : public kittest::KitTest {
   protected:
     static void SetUpTestSuite() {
         scratch_ = new tavrix_test::ScratchDirectory("graphics-manager");
-        objects_ = new std::vector<DataObject>(5);
+        objects_ = new std::vector<DataObject>(6);
         std::string error;
         ASSERT_TRUE(
             MakeDataObject(CarbonateTitration(30, kLongBase), *scratch_ / "t", Obj(0), error))
@@ -65,6 +65,9 @@ class GraphicsManager : public kittest::KitTest {
         ASSERT_TRUE(MakeDataObject(SingleWater(), *scratch_ / "s", Obj(2), error)) << error;
         ASSERT_TRUE(MakeDataObject(FieldSamples(1), *scratch_ / "f", Obj(3), error)) << error;
         ASSERT_TRUE(MakeDataObject(ManyProtonSpecies(), *scratch_ / "m", Obj(4), error)) << error;
+        ASSERT_TRUE(
+            MakeDataObject(TwoWayAnalysis(5, 1, "one value"), *scratch_ / "w1", Obj(5), error))
+            << error;
     }
     static void TearDownTestSuite() {
         delete objects_;
@@ -259,6 +262,7 @@ TEST_F(GraphicsManager, EachKindOfObjectPlotsItsGraph) {
         {"two-way: a series per second value", 1, kCa, kXYPlot, 1, {"CaCO3"}, 3},
         {"field data of one sample", 3, kCa, kXYPlot, -1, {"Ca(2+)"}, 1},
         {"titration in log C", 0, kProton, kXYPlot, 1, {"H(+)", "OH"}, 2},
+        {"two-way of one second value: over the first variable", 5, kCa, kXYPlot, -1, {"CaCO3"}, 1},
     };
     int slot = 0;
     for (const Case& c : cases) {
@@ -291,7 +295,32 @@ TEST_F(GraphicsManager, EachKindOfObjectPlotsItsGraph) {
         }
         ++slot;
     }
-    EXPECT_EQ(closed_, 4);
+    EXPECT_EQ(closed_, 5);
+    auto* last = dynamic_cast<GraphWindow*>(gGraphWindows[4]);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->Series()[0].points, 5);
+    EXPECT_EQ(last->XTitle(), "T:Ca(2+)");
+}
+
+TEST_F(GraphicsManager, AnObjectWhoseTablesWentGetsAMessageAndNoWindow) {
+    DataObject object;
+    std::string error;
+    ASSERT_TRUE(MakeDataObject(CarbonateTitration(5, "doomed"), *scratch_ / "d", object, error))
+        << error;
+    GraphicsManagerDialog* dialog = Open(object);
+    ASSERT_NE(dialog, nullptr);
+    ChooseComponent(dialog, object, kCO3);
+    Tick(dialog, "HCO3");
+    for (const auto& entry : fs::directory_iterator(object.directory))
+        if (entry.path().extension() == ".dbf") fs::remove(entry.path());
+    dialog->Event(UI_EVENT(CMD_ACCEPT));
+    driver.RunUntilIdle();
+    ASSERT_EQ(driver.Reports().size(), 1u);
+    EXPECT_EQ(driver.Reports()[0].text, "Unable to extract graphical data from doomed.TVD.");
+    EXPECT_TRUE(IsOpen(dialog));
+    EXPECT_EQ(gGraphWindows[0], nullptr);
+    EXPECT_FALSE(fs::exists(PlotFile()));
+    EXPECT_EQ(closed_, 0);
 }
 
 TEST_F(GraphicsManager, WithEveryGraphSlotTakenPlotSaysSoAndLeavesNoFile) {
