@@ -5,6 +5,7 @@
 #include <numeric>
 #include <utility>
 
+#include "graphics/ChoiceLists.h"
 #include "graphics/GraphWindow.h"
 #include "graphics/GraphicsShell.h"
 #include "kit/Kit.h"
@@ -32,35 +33,6 @@ constexpr const char* kRunKindNames[] = {"SINGLE RUN", "TITRATION", "2-WAY", "FI
 constexpr const char* kAnalysisNames[] = {"", "Titration", "2-Way", "Field Data"};
 constexpr const char* kNoTickText = "You need to select at least one Y Axis species";
 constexpr const char* kNoSlotText = "Sorry, no more than 5 Graphic windows can be open at one time";
-
-using Choice = std::function<void(int)>;
-
-USER_FUNCTION OnChoice(Choice choice) {
-    return [choice](UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-        if (ccode == ZEV_SELECT || ccode == ZEV_END_SELECT) choice(static_cast<int>(object->value));
-        return ccode;
-    };
-}
-
-UIW_COMBO_BOX* MakeList(int left, int top, int width, const std::vector<std::string>& texts,
-                        int selected, const Choice& choice) {
-    const int lines = std::min(static_cast<int>(texts.size()), 5) + 1;
-    auto* combo = new UIW_COMBO_BOX(left, top, width, lines);
-    if (texts.size() > 5)
-        combo->Add(new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_VERTICAL, WOF_SUPPORT_OBJECT));
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        combo->Add(new UIW_BUTTON(0, 0, width, texts[i], BTF_NO_3D, WOF_NO_FLAGS,
-                                  static_cast<EVENT_TYPE>(i), "", OnChoice(choice)));
-    combo->SetCurrentIndex(selected);
-    return combo;
-}
-
-void SetSelectable(UI_WINDOW_OBJECT* object, bool selectable) {
-    const bool now = (object->woFlags & WOF_NON_SELECTABLE) == 0;
-    if (now == selectable) return;
-    object->woFlags ^= WOF_NON_SELECTABLE;
-    object->Information(INFO_CHANGED_FLAGS);
-}
 
 std::string Formatted(const char* format, const std::string& a, const std::string& b) {
     char text[160];
@@ -142,30 +114,30 @@ GraphicsManagerDialog::GraphicsManagerDialog(const TvdDescriptor& descriptor, st
 
     const int rows[4] = {4, 6, 8, 10};
     Add(new UIW_PROMPT(1, rows[0], 13, "Graph Type:", WOF_JUSTIFY_RIGHT));
-    typeList_ = MakeList(kListColumn, rows[0], kListWidth, {"Bar Chart", "X-Y Plot"}, 0,
-                         [this](int i) { SelectGraphType(i); });
+    typeList_ = MakeChoiceList(kListColumn, rows[0], kListWidth, {"Bar Chart", "X-Y Plot"}, 0,
+                               [this](int i) { SelectGraphType(i); });
     Add(typeList_);
     Add(new UIW_PROMPT(1, rows[1], 13, "Component:", WOF_JUSTIFY_RIGHT));
-    componentList_ = MakeList(kListColumn, rows[1], kListWidth, componentNames_, 0,
-                              [this](int i) { SelectComponent(i); });
+    componentList_ = MakeChoiceList(kListColumn, rows[1], kListWidth, componentNames_, 0,
+                                    [this](int i) { SelectComponent(i); });
     Add(componentList_);
     observationPrompt_ = new UIW_PROMPT(1, rows[2], 13, "Observation:", WOF_JUSTIFY_RIGHT);
     Add(observationPrompt_);
-    observationList_ = MakeList(kListColumn, rows[2], kListWidth, observations, 0,
-                                [this](int i) { SelectObservation(i); });
+    observationList_ = MakeChoiceList(kListColumn, rows[2], kListWidth, observations, 0,
+                                      [this](int i) { SelectObservation(i); });
     Add(observationList_);
     unitsPrompt_ = new UIW_PROMPT(1, rows[3], 13, "Units:", WOF_JUSTIFY_RIGHT);
     Add(unitsPrompt_);
     unitsList_ =
-        MakeList(kListColumn, rows[3], kListWidth, {"Conc. (M)", "Log C", "Log K", "% Total"},
-                 unitsIndex_, [this](int i) { SelectUnits(i); });
+        MakeChoiceList(kListColumn, rows[3], kListWidth, {"Conc. (M)", "Log C", "Log K", "% Total"},
+                       unitsIndex_, [this](int i) { SelectUnits(i); });
     Add(unitsList_);
 
     xPrompt_ = new UIW_PROMPT(kRightColumn, rows[0], "X Axis:");
     xPrompt_->SetFont(2);
     Add(xPrompt_);
-    xList_ = MakeList(kRightColumn + 9, rows[0], kWidth - kRightColumn - 12, xNames_, 0,
-                      [this](int i) { SelectXAxis(i); });
+    xList_ = MakeChoiceList(kRightColumn + 9, rows[0], kWidth - kRightColumn - 12, xNames_, 0,
+                            [this](int i) { SelectXAxis(i); });
     Add(xList_);
     yPrompt_ = new UIW_PROMPT(kRightColumn, rows[1], "Y Axis:");
     yPrompt_->SetFont(2);
@@ -376,7 +348,8 @@ EVENT_TYPE GraphicsManagerDialog::Event(const UI_EVENT& event) {
             UIW_WINDOW::Event(UI_EVENT(ZEV_CLOSE));
             return ZEV_CLOSE;
         case CMD_HELP:
-            if (gHelpSystem != nullptr) gHelpSystem->DisplayHelp(windowManager, kHelpContext);
+            // On the dialog itself: it is modal.
+            if (gHelpSystem != nullptr) gHelpSystem->DisplayHelp(this, kHelpContext);
             return 0;
         case CMD_GRAPHICS_NOP:
             return 0;

@@ -16,21 +16,18 @@
 #include "platform/PrintDialog.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/graphics/GraphicsFixtures.h"
+#include "tests/graphics/Pictures.h"
 #include "tests/output/OutputFixture.h"
 #include "widgets/WindowSlots.h"
 
 namespace {
 
+using graphicstest::PicturePath;
+
 namespace fs = std::filesystem;
 using kit::TestDriver;
 
 constexpr int kProton = 3;
-
-std::string PicturePath(const std::string& name) {
-    const fs::path dir = fs::path(TAVRIX_BINARY_DIR) / "tests/graphics/pictures";
-    fs::create_directories(dir);
-    return (dir / name).string();
-}
 
 class GraphIt : public tavrix_test::ShellTest {
   public:
@@ -60,6 +57,13 @@ class GraphIt : public tavrix_test::ShellTest {
         return button != nullptr && TestDriver::Click(button);
     }
 
+    // Model > Output Manager over the Output Path holding the titration.
+    OutputManagerWindow* OpenManager() {
+        driver_.Queue(CMD_OUTPUT_MANAGER);
+        driver_.RunUntilIdle();
+        return dynamic_cast<OutputManagerWindow*>(TestDriver::Find(OutputManagerWindow::kStringId));
+    }
+
     bool made_ = false;
     graphicstest::DataObject object_;
     TestDriver driver_;
@@ -67,10 +71,7 @@ class GraphIt : public tavrix_test::ShellTest {
 
 TEST_F(GraphIt, FromTheOutputManagerToAPrintedGraphWithEditedLimits) {
     ASSERT_TRUE(made_);
-    driver_.Queue(CMD_OUTPUT_MANAGER);
-    driver_.RunUntilIdle();
-    auto* manager =
-        dynamic_cast<OutputManagerWindow*>(TestDriver::Find(OutputManagerWindow::kStringId));
+    OutputManagerWindow* manager = OpenManager();
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(manager->ObjectNames(), std::vector<std::string>{"titration.TVD"});
 
@@ -85,13 +86,10 @@ TEST_F(GraphIt, FromTheOutputManagerToAPrintedGraphWithEditedLimits) {
     EXPECT_EQ(TestDriver::Text(dialog->ComponentList()), "H(+)");
     ASSERT_TRUE(TestDriver::Choose(dialog->UnitsList(), 1));
     for (const char* part : {"H(+)", "OH"}) {
-        const auto& entries = dialog->Entries();
-        const auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) {
-            return e.text.find(part) != std::string::npos;
-        });
-        ASSERT_NE(it, entries.end()) << part;
-        ASSERT_TRUE(
-            TestDriver::Click(dialog->SpeciesList()->Item(static_cast<int>(it - entries.begin()))));
+        const int m =
+            graphicstest::EntryIndex(object_, graphicstest::ComponentIndex(object_, kProton), part);
+        ASSERT_GE(m, 0) << part;
+        ASSERT_TRUE(TestDriver::Click(dialog->SpeciesList()->Item(m)));
     }
     ASSERT_TRUE(TestDriver::Type(dialog->TitleField(), "Titration with NaOH"));
     driver_.RunUntilIdle();
@@ -156,10 +154,7 @@ TEST_F(GraphIt, FromTheOutputManagerToAPrintedGraphWithEditedLimits) {
 
 TEST_F(GraphIt, AnObjectEmptiedSinceItWasListedGetsAMessage) {
     ASSERT_TRUE(made_);
-    driver_.Queue(CMD_OUTPUT_MANAGER);
-    driver_.RunUntilIdle();
-    auto* manager =
-        dynamic_cast<OutputManagerWindow*>(TestDriver::Find(OutputManagerWindow::kStringId));
+    OutputManagerWindow* manager = OpenManager();
     ASSERT_NE(manager, nullptr);
     // Another run of the same name started and has written only its first line yet.
     std::ofstream(object_.Path()) << "3 0\n";

@@ -17,6 +17,7 @@
 #include "model/TemporaryNames.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/graphics/GraphicsFixtures.h"
+#include "tests/graphics/Pictures.h"
 #include "tests/kit/KitTestSupport.h"
 #include "tests/support/ScratchDirectory.h"
 #include "widgets/WindowSlots.h"
@@ -44,12 +45,6 @@ calctest::FixtureRun ManyProtonSpecies() {
     b.Species(2, 5009, "NaOH", -14.18, 0.0, {{enginetest::kNa, 1.0}, {2, 1.0}, {kProton, -1.0}});
     run.problem = b.Problem();
     return run;
-}
-
-std::string PicturePath(const std::string& name) {
-    const fs::path dir = fs::path(TAVRIX_BINARY_DIR) / "tests/graphics/pictures";
-    fs::create_directories(dir);
-    return (dir / name).string();
 }
 
 class GraphicsManager : public kittest::KitTest {

@@ -17,6 +17,7 @@
 #include "platform/DeviceContext.h"
 #include "platform/PrinterDevice.h"
 #include "tests/graphics/GraphicsFixtures.h"
+#include "tests/graphics/Pictures.h"
 #include "tests/support/ScratchDirectory.h"
 #include "vgl/Device.h"
 #include "vgl/Lines.h"
@@ -30,13 +31,6 @@ const platform::Rgb kGreen{0, 255, 0};
 const platform::Rgb kRed{255, 0, 0};
 const platform::Rgb kCyan{0, 255, 255};
 const platform::Rgb kYellow{255, 255, 0};
-
-std::string PicturePath(const std::string& name) {
-    const std::filesystem::path dir =
-        std::filesystem::path(TAVRIX_BINARY_DIR) / "tests/graphics/pictures";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-}
 
 /// A graph on a black screen-like image, drawn as the plot area draws it.
 struct Picture {
