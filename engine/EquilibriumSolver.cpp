@@ -30,8 +30,8 @@ constexpr int kMinSolidRounds = 20;
 // single run at its values, and a loose criterion does not show in the digits of the results.
 constexpr int kPolishSteps = 3;
 constexpr int kPolishPasses = 8;
-constexpr double kPolishedStep = 1e-12;           // largest log step left once settled
-constexpr double kPolishedIonicStrength = 1e-12;  // relative change left once settled
+constexpr double kPolishedStep = 1e-10;           // largest log step left once settled
+constexpr double kPolishedIonicStrength = 1e-10;  // relative change left once settled
 
 double Pow10(double x) {
     return std::pow(10.0, std::min(x, kMaxLog));
@@ -398,7 +398,7 @@ void EquilibriumSolver::ApplyStep(const std::vector<double>& step, const std::ve
         state.amount[static_cast<std::size_t>(phases[p])] += factor * step[n + p];
 }
 
-SolveOutcome EquilibriumSolver::Newton(EquilibriumState& state, int& budget) const {
+SolveOutcome EquilibriumSolver::Newton(EquilibriumState& state, int& budget, bool polish) const {
     SolveOutcome out;
     const std::vector<int> phases = Phases(state);
     const std::size_t n = system_.totals.size();
@@ -417,6 +417,7 @@ SolveOutcome EquilibriumSolver::Newton(EquilibriumState& state, int& budget) con
             }
             if (polished >= kPolishSteps) return out;
         } else if (e.finite && Converged(e)) {
+            if (!polish) return out;
             converged = state;
             polished = 0;
         }
@@ -471,7 +472,7 @@ SolveOutcome EquilibriumSolver::SolveAssemblage(EquilibriumState& state, int& bu
                                   ? options_.fixedIonicStrength
                                   : 0.0;
         SetActivityCoefficients(state.ionicStrength, state);
-        SolveOutcome out = Newton(state, budget);
+        SolveOutcome out = Newton(state, budget, true);
         out.passes = 1;
         return out;
     }
@@ -481,7 +482,7 @@ SolveOutcome EquilibriumSolver::SolveAssemblage(EquilibriumState& state, int& bu
     for (int pass = 1; pass <= passes; ++pass) {
         state.ionicStrength = ionicStrength;
         SetActivityCoefficients(ionicStrength, state);
-        SolveOutcome out = Newton(state, budget);
+        SolveOutcome out = Newton(state, budget, false);
         total.iterations += out.iterations;
         total.passes = pass;
         if (!out.ok()) {
@@ -510,7 +511,7 @@ void EquilibriumSolver::PolishIonicStrength(double next, EquilibriumState& state
         const double ionicStrength = next;
         state.ionicStrength = ionicStrength;
         SetActivityCoefficients(ionicStrength, state);
-        if (!Newton(state, budget).ok()) {
+        if (!Newton(state, budget, true).ok()) {
             state = converged;
             return;
         }

@@ -72,7 +72,9 @@ class EquilibriumSolver {
     struct Evaluation;
 
     SolveOutcome SolveAssemblage(EquilibriumState& state, int& budget) const;
-    SolveOutcome Newton(EquilibriumState& state, int& budget) const;
+    /// Newton steps until the criteria hold; with polish, further steps (at most a few) until
+    /// they no longer move the solution.
+    SolveOutcome Newton(EquilibriumState& state, int& budget, bool polish) const;
     int NewtonStep(Evaluation& e, std::vector<double>& step) const;
     /// Adds the step to the state, shortened so that no log concentration moves more than the
     /// largest step of the options.
