@@ -18,6 +18,7 @@
 #include "calc/EngineCall.h"
 #include "calc/MultiRunPoints.h"
 #include "calc/MultiRunWindows.h"
+#include "calc/RunTimeManagerWindow.h"
 #include "calc/TvdDescriptor.h"
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
@@ -151,11 +152,23 @@ class MultiRunManager : public ::testing::Test {
         gMultiRunSettings.Reset();
         gSpeciesTable.Clear();
     }
+    /// Opens the RunTime Manager in a frame, then the MultiRun Manager through its button.
     MultiRunManagerWindow* Open() {
-        auto* window = new MultiRunManagerWindow();
-        UI_WINDOW_OBJECT::windowManager->Add(window);
+        frame_ = new UIW_WINDOW(0, 0, 110, 30, WOF_NO_FLAGS, WOAF_MDI_OBJECT);
+        frame_->Add(new UIW_TITLE("Frame"));
+        UI_WINDOW_OBJECT::windowManager->Add(frame_);
+        RunTimeManagerShell shell;
+        shell.openMultiRunManager = [] {
+            UI_WINDOW_OBJECT::windowManager->AddCentered(new MultiRunManagerWindow());
+        };
+        shell.runSucceeded = [this] { ++succeeded_; };
+        runTime_ = new RunTimeManagerWindow(shell);
+        frame_->Add(runTime_);
         driver_.RunUntilIdle();
-        return window;
+        EXPECT_TRUE(TestDriver::Click(TestDriver::FindByText(runTime_, "MultiRun")));
+        driver_.RunUntilIdle();
+        return static_cast<MultiRunManagerWindow*>(
+            TestDriver::Find(MultiRunManagerWindow::kStringId));
     }
     void Click(UI_WINDOW_OBJECT* object) {
         ASSERT_NE(object, nullptr);
@@ -214,11 +227,17 @@ class MultiRunManager : public ::testing::Test {
         return RunProblem();
     }
 
-    /// Runs the set-up, then a single run at each observation's point (set by atPoint): every
-    /// log C of the data object equals the single run's within 1e-6.
+    /// Runs the set-up from the RunTime Manager, then a single run at each observation's point
+    /// (set by atPoint): every log C of the data object equals the single run's within 1e-6.
     void ExpectObservationsAreSingleRuns(const char* name, long observations,
                                          const std::function<void(long)>& atPoint) {
-        ASSERT_EQ(Run(name), 0) << (messages_.empty() ? "" : messages_[0]);
+        ASSERT_NE(runTime_, nullptr);
+        ASSERT_TRUE(TestDriver::Type(runTime_->OutputNameField(), name));
+        Click(TestDriver::FindByText(runTime_, "Run"));
+        ASSERT_TRUE(messages_.empty()) << messages_[0];
+        EXPECT_EQ(succeeded_, 1);
+        EXPECT_EQ(TestDriver::Find(RunTimeManagerWindow::kStringId), nullptr);
+        runTime_ = nullptr;
         TvdDescriptor d;
         ASSERT_EQ(ReadTvdDescriptor(d, out_ + "/" + name + ".TVD"), TvdStatus::kRead);
         ASSERT_EQ(d.observations, observations);
@@ -267,11 +286,15 @@ class MultiRunManager : public ::testing::Test {
     std::string out_ = scratch_ / "out";
     TestDriver driver_;
     std::vector<std::string> messages_;
+    UIW_WINDOW* frame_ = nullptr;
+    RunTimeManagerWindow* runTime_ = nullptr;
+    int succeeded_ = 0;
 };
 
 TEST_F(MultiRunManager, ATitrationOfNaInTheWindowsRunsToTheSingleRunsOfItsPoints) {
     AddSodiumToCarbonateProblem();
     MultiRunManagerWindow* window = Open();
+    ASSERT_NE(window, nullptr);
     EXPECT_FALSE(TestDriver::IsSelectable(window->SelectButton()));
     EXPECT_EQ(window->KindList()->CurrentIndex(), kSingleRun);
     ChooseKind(window, kTitration);
@@ -313,6 +336,7 @@ TEST_F(MultiRunManager, ATwoWayAnalysisOfPhAgainstATotalRunsToTheSingleRunsOfIts
     ASSERT_GE(ph, 0);
     const std::string phName = std::string("LogK of ") + gSpeciesTable.records[ph]->name;
     MultiRunManagerWindow* window = Open();
+    ASSERT_NE(window, nullptr);
     ChooseKind(window, kTwoWayAnalysis);
     Select(window, phName, "6", "10", "5", nullptr, kRowLogK);
     Select(window, Total(2), "1.000E-05", "1.000E-03", "5");
@@ -360,6 +384,7 @@ TEST_F(MultiRunManager, FieldDataFromABrowsedFileRunsToTheSingleRunsOfItsSamples
         }
     }
     MultiRunManagerWindow* window = Open();
+    ASSERT_NE(window, nullptr);
     ChooseKind(window, kFieldData);
     EXPECT_TRUE(TestDriver::IsSelectable(window->FieldDataField()));
     platform::ScriptFileDialogs({platform::FileDialogAnswer::Choose(path)});
@@ -397,6 +422,7 @@ TEST_F(MultiRunManager, TheSpecialVariablesGoThroughTheProblemFile) {
     gRunConfiguration.surfaceModel = kSurfaceTripleLayer;
     records_test::SelectColumns({2, 3, 6, 16, 23});
     MultiRunManagerWindow* window = Open();
+    ASSERT_NE(window, nullptr);
     ChooseKind(window, kTitration);
     SelectVariablesDialog* dialog = OpenSelect(window);
     ASSERT_NE(dialog, nullptr);
@@ -418,6 +444,7 @@ TEST_F(MultiRunManager, TheSpecialVariablesGoThroughTheProblemFile) {
 
 TEST_F(MultiRunManager, BadSetUpsAreRefusedWithAMessageAndNothingChanges) {
     MultiRunManagerWindow* window = Open();
+    ASSERT_NE(window, nullptr);
     ChooseKind(window, kTitration);
     // A range of one point, and more observations than the engine takes, are refused.
     SelectVariablesDialog* dialog = OpenSelect(window);
