@@ -21,6 +21,7 @@
 #include "platform/Resources.h"
 #include "widgets/ColorPanel.h"
 #include "widgets/TextFileView.h"
+#include "widgets/WindowMessages.h"
 #include "widgets/WindowSlots.h"
 
 namespace {
@@ -43,14 +44,6 @@ constexpr int kPanelFixedHeight = 12;
 constexpr const char* kMinimizedIcon = "TableIcon";
 constexpr const char* kDefaultTextExtension = ".txt";
 
-constexpr const char* kClipboardNoMemoryText =
-    "Unable to copy text data to clipboard. This is due to a lack of memory or a physical "
-    "problem with your computer hardware.";
-constexpr const char* kClipboardTooLargeText =
-    "Unable to copy data to clipboard. TAVRIX+ limits clipboard memory to 100K.";
-constexpr const char* kPrintFailedText =
-    "Unable to print text data. This is due to a lack of memory or a physical problem with "
-    "your computer hardware.";
 constexpr const char* kSaveFailedText = "Unable to save the text to the file: ";
 
 struct Placement {
