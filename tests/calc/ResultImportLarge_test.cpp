@@ -35,9 +35,7 @@ using tavrix_test::ReadWholeFile;
 
 class LargeProblem : public ::testing::Test {
   protected:
-    void SetUp() override {
-        SetUpLargeProblem(scratch_.path(), out_);
-    }
+    void SetUp() override { SetUpLargeProblem(scratch_.path(), out_); }
     void TearDown() override {
         InstallCalcShell({});
         gSpeciesTable.Clear();
