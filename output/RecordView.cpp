@@ -142,8 +142,11 @@ RecordView::RecordView(int left, int top, int width, int height, const std::stri
             openError_ = tables_.errorText;
         }
     }
-    horizontal_ =
-        new ScrollBarControl(ScrollState(0, NominalLineLength(fields_), width), kScrollHorizontal);
+    // The bar reaches the end of the longest line, also where texts are wider than the nominal
+    // line length.
+    horizontal_ = new ScrollBarControl(
+        ScrollState(0, std::max(NominalLineLength(fields_), fields_.lineWidth), width),
+        kScrollHorizontal);
     const UI_SCROLL_INFORMATION verticalState = ScrollState(recordCount_, recordCount_, height);
     vertical_ = new ScrollBarControl(verticalState, kScrollVertical);
     corner_ = new ScrollBarControl(verticalState, kCornerKind);
@@ -169,10 +172,17 @@ int RecordView::FirstVisibleColumn() const {
     return GetScrollCurrent(horizontal_);
 }
 
-PaneMeasures RecordView::Measure() {
+void RecordView::TextArea(int& width, int& height) const {
     const UI_REGION view = TrueRegion();
-    return MeasureText(this, RegionWidth(view) - RegionWidth(vertical_->TrueRegion()),
-                       RegionHeight(view) - RegionHeight(horizontal_->TrueRegion()));
+    width = RegionWidth(view) - RegionWidth(vertical_->TrueRegion());
+    height = RegionHeight(view) - RegionHeight(horizontal_->TrueRegion());
+}
+
+PaneMeasures RecordView::Measure() {
+    int width = 0;
+    int height = 0;
+    TextArea(width, height);
+    return MeasureText(this, width, height);
 }
 
 EVENT_TYPE RecordView::Event(const UI_EVENT& event) {
@@ -315,7 +325,11 @@ EVENT_TYPE ColumnTitleView::Event(const UI_EVENT& event) {
 EVENT_TYPE ColumnTitleView::DrawItem(const UI_EVENT& /*event*/, EVENT_TYPE ccode) {
     const UI_REGION region = TrueRegion();
     PaneMeasures m = MeasureText(this, RegionWidth(region), RegionHeight(region));
-    const int columns = records_->Measure().columns;
+    // The record pane's columns, measured on this pane (the same font) without drawing there.
+    int width = 0;
+    int height = 0;
+    records_->TextArea(width, height);
+    const int columns = MeasureText(this, width, height).columns;
     m.lines = 1;
     const std::string title = FormatTitleLine(records_->Fields());
     DrawRows(this, ccode, m, 1,
@@ -341,7 +355,10 @@ EVENT_TYPE RowNumberView::Event(const UI_EVENT& event) {
 EVENT_TYPE RowNumberView::DrawItem(const UI_EVENT& /*event*/, EVENT_TYPE ccode) {
     const UI_REGION region = TrueRegion();
     PaneMeasures m = MeasureText(this, RegionWidth(region), RegionHeight(region));
-    m.lines = records_->Measure().lines;
+    int width = 0;
+    int height = 0;
+    records_->TextArea(width, height);
+    m.lines = MeasureText(this, width, height).lines;
     const long first = records_->FirstVisibleRecord();
     DrawRows(this, ccode, m, 0, 0, m.columns, [&](int i) -> std::string {
         const long r = first + i;

@@ -65,6 +65,8 @@ class RecordView : public UIW_WINDOW {
     const std::string& TablePath() const { return tablePath_; }
     /// Measures of this pane's text area.
     PaneMeasures Measure();
+    /// Width and height in pixels of the text area (the pane less its bars).
+    void TextArea(int& width, int& height) const;
     /// The panes that follow this one's scrolling (the data window sets them).
     ColumnTitleView* titlePane = nullptr;
     RowNumberView* rowPane = nullptr;
