@@ -56,6 +56,8 @@ ColumnExtractDialog::ColumnExtractDialog(const FieldList& fields, std::string ta
     code4init(&tables_);
     fields_ = fields;
     fields_.table = nullptr;
+    fields_.fieldInfo = nullptr;
+    fields_.currentField = nullptr;
     ticks_.assign(static_cast<std::size_t>(fields_.fieldCount), 0);
     Add(new UIW_BORDER);
     Add(new UIW_MAXIMIZE_BUTTON);

@@ -13,6 +13,7 @@
 #include "model/ReservedNames.h"
 #include "model/TemporaryNames.h"
 #include "output/ColumnExtractDialog.h"
+#include "output/DataWindowOpener.h"
 #include "output/OutputManagerWindow.h"
 #include "output/RecordLines.h"
 #include "output/RecordView.h"
@@ -284,6 +285,47 @@ TEST_F(DataWindowTest, ClipBoardCopiesTheTableOrRefusesOver100K) {
     EXPECT_EQ(platform::ClipboardText(), copied) << "the clipboard keeps what it had";
 }
 
+TEST_F(DataWindowTest, WindowsCascadeByTheirSlot) {
+    struct Case {
+        int screenWidth, screenHeight, slot, width, height;
+    };
+    const Case cases[] = {{1024, 768, 3, 90, 20}, {640, 480, 0, 75, 12}, {800, 480, 4, 90, 12}};
+    const UI_DISPLAY saved = *UI_WINDOW_OBJECT::display;
+    const std::string table = root_ / "one.dbf";
+    ASSERT_TRUE(records_test::MakeTable(table, {{"Obs", 'N', 11, 0, 0}}, {{"1"}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screenWidth);
+        UI_WINDOW_OBJECT::display->columns = c.screenWidth;
+        UI_WINDOW_OBJECT::display->lines = c.screenHeight;
+        DataWindow window(table, output_ + "/alpha.TVD", c.slot, "t");
+        const UI_REGION& r = window.Relative();
+        EXPECT_EQ(r.left, c.slot);
+        EXPECT_EQ(r.top, c.slot);
+        EXPECT_EQ(r.right - r.left + 1, c.width);
+        EXPECT_EQ(r.bottom - r.top + 1, c.height);
+    }
+    *UI_WINDOW_OBJECT::display = saved;
+    EXPECT_TRUE(platform::FileExists(table)) << "a table that is not a scratch table stays";
+}
+
+TEST_F(DataWindowTest, AChoiceThatMatchesNothingOpensNoWindow) {
+    OutputManagerWindow* manager = OpenManager();
+    DataViewChoice choice;
+    choice.directory = output_;
+    choice.objectName = "alpha.TVD";
+    choice.componentGroup = true;
+    choice.componentName = "H2O";
+    choice.layout = 0;
+    choice.speciesId = 987654;
+    const std::vector<std::string> before = Files(storage_);
+    EXPECT_NE(OpenDataView(choice, manager, {}), "");
+    choice.componentGroup = false;
+    choice.objectName = "Lake Erie.TVD";  // a single run: no MultiRun table
+    EXPECT_NE(OpenDataView(choice, manager, {}), "");
+    EXPECT_EQ(FirstFreeSlot(gDataWindows, 5), 0);
+    EXPECT_EQ(Files(storage_), before);
+}
+
 ColumnExtractDialog* ExtractDialog() {
     for (UI_WINDOW_OBJECT* window : UI_WINDOW_OBJECT::windowManager->Windows()) {
         if (auto* dialog = dynamic_cast<ColumnExtractDialog*>(window)) return dialog;
@@ -335,6 +377,22 @@ TEST_F(DataWindowTest, ColumnExtractionOpensTheTickedFieldsInANewWindow) {
     EXPECT_EQ(fields.lengths[0], 20);
     EXPECT_EQ(extracted->Records()->RecordCount(), records);
     EXPECT_TRUE(TestDriver::Screenshot(extracted, ScreenshotPath("column_extract_window.png")));
+
+    // With the first five slots taken, the extraction says so and writes nothing.
+    for (int k = 0; k < 3; ++k) View(manager, 1, OutputManagerWindow::kComponentGroups, 1, 0);
+    ASSERT_EQ(FirstFreeSlot(gDataWindows, 5), -1);
+    species->Event(UI_EVENT(CMD_COLUMN_EXTRACT));
+    driver_.RunUntilIdle();
+    dialog = ExtractDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(TestDriver::Click(dialog->Boxes()[0]));
+    const std::vector<std::string> before = Files(storage_);
+    driver_.ScriptAnswers({ERA_OK});
+    dialog->Event(UI_EVENT(CMD_OK));
+    driver_.RunUntilIdle();
+    ASSERT_EQ(driver_.Reports().size(), 1u);
+    EXPECT_EQ(driver_.Reports()[0].text, kDataLimitText);
+    EXPECT_EQ(Files(storage_), before);
 }
 
 }  // namespace
