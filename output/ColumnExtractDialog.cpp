@@ -20,6 +20,7 @@
 #include "model/TemporaryNames.h"
 #include "output/TableExtraction.h"
 #include "platform/FileSystem.h"
+#include "widgets/SaveFileDialog.h"
 #include "widgets/WindowSlots.h"
 
 namespace {
@@ -31,11 +32,6 @@ constexpr int kButtonFlags = BTF_SEND_MESSAGE | BTF_NO_TOGGLE;
 // Data windows opened from the Output Manager use the first slots only.
 constexpr int kDataSlots = 5;
 constexpr const char* kDataLimitText = "Sorry, no more than 5 data windows can be open at one time";
-
-void Report(const std::string& text) {
-    if (gErrorSystem != nullptr)
-        gErrorSystem->ReportError(UI_WINDOW_OBJECT::windowManager, ERF_OK, text, "");
-}
 
 ColumnExtractDialog* DialogOf(UI_WINDOW_OBJECT* object) {
     for (UI_WINDOW_OBJECT* up = object; up != nullptr; up = up->Parent()) {
@@ -120,7 +116,7 @@ bool ColumnExtractDialog::Extract() {
     extracted_.clear();
     const int slot = FirstFreeSlot(gDataWindows, kDataSlots);
     if (slot < 0) {
-        Report(kDataLimitText);
+        ReportWindowMessage(kDataLimitText);
         return false;
     }
     std::vector<int> chosen;
@@ -130,7 +126,7 @@ bool ColumnExtractDialog::Extract() {
     DATA4* source =
         platform::FileExists(tablePath_) ? d4open(&tables_, tablePath_.c_str()) : nullptr;
     if (source == nullptr) {
-        Report("The table " + tablePath_ + " cannot be read.");
+        ReportWindowMessage("The table " + tablePath_ + " cannot be read.");
         return false;
     }
     const std::string target =
@@ -138,7 +134,8 @@ bool ColumnExtractDialog::Extract() {
     std::string reason;
     const int result = ExtractColumns(&tables_, source, chosen, target, &reason);
     d4close(source);
-    if (result == kExtractFailed) Report("The columns could not be extracted: " + reason);
+    if (result == kExtractFailed)
+        ReportWindowMessage("The columns could not be extracted: " + reason);
     if (result != kExtracted) return false;
     extracted_ = target;
     return true;

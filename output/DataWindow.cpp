@@ -17,13 +17,13 @@
 #include "kit/UI_HELP_SYSTEM.h"
 #include "kit/UI_WINDOW_MANAGER.h"
 #include "model/Commands.h"
-#include "model/ReservedNames.h"
 #include "output/ColumnExtractDialog.h"
 #include "output/RecordLines.h"
 #include "output/RecordView.h"
 #include "platform/FileDialog.h"
 #include "platform/Resources.h"
 #include "widgets/ColorPanel.h"
+#include "widgets/SaveFileDialog.h"
 #include "widgets/WindowMessages.h"
 #include "widgets/WindowSlots.h"
 
@@ -44,7 +44,6 @@ constexpr int kPanelFixedHeight = 12;
 constexpr int kCornerWidth = 10;
 constexpr int kTitleHeight = 2;
 constexpr int kExtractGap = 2;
-constexpr int kWorksheetFilter = 1;
 constexpr int kTextFilter = 2;
 constexpr const char* kMinimizedIcon = "DataIcon";
 constexpr const char* kSaveFailedText = "Unable to save the data to the file: ";
@@ -60,13 +59,7 @@ int PlaceHeight() {
     return display != nullptr && display->lines == kShortDisplayHeight ? kShortHeight : kTallHeight;
 }
 
-void Report(const std::string& text) {
-    if (gErrorSystem != nullptr)
-        gErrorSystem->ReportError(UI_WINDOW_OBJECT::windowManager, ERF_OK, text, "");
-}
-
-// An empty extension becomes the chosen filter's; the format follows the filter whatever the
-// extension typed.
+// An empty extension becomes the chosen filter's.
 std::string WithExtension(const std::string& chosen, int filter) {
     std::filesystem::path path(chosen);
     if (path.extension().empty()) path.replace_extension(filter == kTextFilter ? ".txt" : ".wks");
@@ -158,16 +151,16 @@ EVENT_TYPE DataWindow::Event(const UI_EVENT& event) {
             return event.type;
         case CMD_CLIPBOARD: {
             const int result = records_->CopyToClipboard();
-            if (result == kRecordsNoMemory) Report(kClipboardNoMemoryText);
-            if (result == kRecordsTooLarge) Report(kClipboardTooLargeText);
+            if (result == kRecordsNoMemory) ReportWindowMessage(kClipboardNoMemoryText);
+            if (result == kRecordsTooLarge) ReportWindowMessage(kClipboardTooLargeText);
             return event.type;
         }
         case CMD_PRINT: {
             const int result = records_->Print();
             if (result == kRecordPrintTooWide) {
-                Report(kPrintTooManyColumnsText);
+                ReportWindowMessage(kPrintTooManyColumnsText);
             } else if (result != kRecordsPrinted && result != kRecordPrintNoPrinter) {
-                Report(kPrintFailedText);
+                ReportWindowMessage(kPrintFailedText);
             }
             return event.type;
         }
@@ -188,30 +181,18 @@ EVENT_TYPE DataWindow::Event(const UI_EVENT& event) {
 }
 
 void DataWindow::SaveAs() {
-    std::optional<std::string> filter = platform::DialogFilter(
+    const std::optional<std::string> filter = platform::DialogFilter(
         platform::LoadResourceString(platform::kWorksheetFileFilterResource));
     if (!filter) return;
-    platform::FileDialogOptions options;
-    options.save = true;
-    options.filter = *filter;
-    options.flags = platform::OFN_NOREADONLYRETURN | platform::OFN_PATHMUSTEXIST |
-                    platform::OFN_NOCHANGEDIR | platform::OFN_HIDEREADONLY |
-                    platform::OFN_OVERWRITEPROMPT;
-    while (true) {
-        std::optional<platform::FileDialogChoice> chosen = platform::ShowFileDialog(options);
-        if (!chosen || chosen->path.empty()) return;
-        const int format = chosen->filterIndex == kTextFilter ? kTextFilter : kWorksheetFilter;
-        const std::string path = WithExtension(chosen->path, format);
-        if (IsReservedFileName(path)) {
-            Report(ReservedFileNameMessage(path));
-            continue;
-        }
-        std::string reason;
-        const int result = format == kTextFilter ? records_->SaveText(path, &reason)
-                                                 : records_->SaveWks(path, &reason);
-        // A failed export is reported, so that nobody believes the data saved.
-        if (result != 0)
-            Report(kSaveFailedText + path + (reason.empty() ? "" : " (" + reason + ")"));
-        return;
-    }
+    const std::optional<SaveFileChoice> chosen = ChooseSaveFile(*filter, WithExtension);
+    if (!chosen) return;
+    // The format follows the filter, whatever the extension typed.
+    std::string reason;
+    const int result = chosen->filterIndex == kTextFilter
+                           ? records_->SaveText(chosen->path, &reason)
+                           : records_->SaveWks(chosen->path, &reason);
+    // A failed export is reported, so that nobody believes the data saved.
+    if (result != 0)
+        ReportWindowMessage(kSaveFailedText + chosen->path +
+                            (reason.empty() ? "" : " (" + reason + ")"));
 }

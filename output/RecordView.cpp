@@ -38,30 +38,11 @@ constexpr int kPrintNarrowestChar = 25;
 constexpr int kPrintWidestChar = 40;
 constexpr int kRowNumberWidth = 29;
 
-std::int16_t ScrollUnits(long value) {
-    return static_cast<std::int16_t>(
-        std::clamp<long>(value, 0, std::numeric_limits<std::int16_t>::max()));
-}
-
-UI_SCROLL_INFORMATION ScrollState(long current, long maximum, long showing) {
-    UI_SCROLL_INFORMATION state;
-    state.current = ScrollUnits(current);
-    state.minimum = 0;
-    state.maximum = ScrollUnits(maximum);
-    state.showing = ScrollUnits(showing);
-    state.delta = 1;
-    return state;
-}
-
 int RegionWidth(const UI_REGION& r) {
     return r.right - r.left;
 }
 int RegionHeight(const UI_REGION& r) {
     return r.bottom - r.top;
-}
-
-bool IsScrollCommand(EVENT_TYPE type) {
-    return type >= CMD_SCROLL_BOTTOM && type <= CMD_SCROLL_LINE_UP;
 }
 
 bool IsLineScroll(EVENT_TYPE ccode) {
@@ -145,9 +126,10 @@ RecordView::RecordView(int left, int top, int width, int height, const std::stri
     // The bar reaches the end of the longest line, also where texts are wider than the nominal
     // line length.
     horizontal_ = new ScrollBarControl(
-        ScrollState(0, std::max(NominalLineLength(fields_), fields_.lineWidth), width),
+        ScrollState(0, 0, std::max(NominalLineLength(fields_), fields_.lineWidth), width, 1),
         kScrollHorizontal);
-    const UI_SCROLL_INFORMATION verticalState = ScrollState(recordCount_, recordCount_, height);
+    const UI_SCROLL_INFORMATION verticalState =
+        ScrollState(recordCount_, 0, recordCount_, height, 1);
     vertical_ = new ScrollBarControl(verticalState, kScrollVertical);
     corner_ = new ScrollBarControl(verticalState, kCornerKind);
     corner_->woFlags |= WOF_NON_SELECTABLE;

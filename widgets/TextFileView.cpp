@@ -33,30 +33,11 @@ constexpr int kHorizontalShowingDenominator = 8;
 constexpr int kVerticalShowingNumerator = 23;
 constexpr int kVerticalShowingDenominator = 13;
 
-std::int16_t ScrollUnits(int value) {
-    return static_cast<std::int16_t>(
-        std::clamp(value, 0, int{std::numeric_limits<std::int16_t>::max()}));
-}
-
-UI_SCROLL_INFORMATION ScrollState(int current, int minimum, int maximum, int showing, int delta) {
-    UI_SCROLL_INFORMATION state;
-    state.current = ScrollUnits(current);
-    state.minimum = ScrollUnits(minimum);
-    state.maximum = ScrollUnits(maximum);
-    state.showing = ScrollUnits(showing);
-    state.delta = ScrollUnits(delta);
-    return state;
-}
-
 int RegionWidth(const UI_REGION& r) {
     return r.right - r.left;
 }
 int RegionHeight(const UI_REGION& r) {
     return r.bottom - r.top;
-}
-
-bool IsScrollCommand(EVENT_TYPE type) {
-    return type >= CMD_SCROLL_BOTTOM && type <= CMD_SCROLL_LINE_UP;
 }
 
 }  // namespace
