@@ -144,8 +144,7 @@ int BuildRecordClipboardText(const FieldList& list, std::string& text) {
 }
 
 void LayOutRecordPages(long count, const std::function<std::string(long)>& line, int pieceWidth,
-                       int rowsPerPage, const RecordPrintPiece& piece,
-                       const RecordPrintPageEnd& pageEnd) {
+                       int rowsPerPage, const PrintRow& piece, const PrintPageEnd& pageEnd) {
     if (pieceWidth < 1) pieceWidth = 1;
     if (rowsPerPage < 1) rowsPerPage = 1;
     const std::size_t width = static_cast<std::size_t>(pieceWidth);

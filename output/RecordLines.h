@@ -4,6 +4,7 @@
 #include <string>
 
 #include "output/FieldList.h"
+#include "widgets/PrinterSupport.h"
 
 /// Largest clipboard text of a record view, as estimated by `RecordClipboardEstimate`.
 constexpr long kRecordClipboardLimit = 100000;
@@ -43,17 +44,11 @@ long RecordClipboardEstimate(const FieldList& list);
 /// passes the limit, kRecordsNoMemory when the text cannot be held.
 int BuildRecordClipboardText(const FieldList& list, std::string& text);
 
-/// Receives one printed piece: its row on the page (from 0) and its text.
-using RecordPrintPiece = std::function<void(int row, const std::string& text)>;
-/// Ends a page (last: the document's final page); false stops the printout.
-using RecordPrintPageEnd = std::function<bool(bool last)>;
-
 /// Lays count lines (line(k) gives line k) out on pages of rowsPerPage rows, each in pieces of at
 /// most pieceWidth characters on consecutive rows; a page is ended only when it is full or at the
 /// end, so no page is empty (the document always has one page).
 void LayOutRecordPages(long count, const std::function<std::string(long)>& line, int pieceWidth,
-                       int rowsPerPage, const RecordPrintPiece& piece,
-                       const RecordPrintPageEnd& pageEnd);
+                       int rowsPerPage, const PrintRow& piece, const PrintPageEnd& pageEnd);
 
 /// The two header lines of a printout of a data object's table: the second line of the object's
 /// run log (empty when it cannot be read) and "TAVRIX+ (4.5) Datafile for <object file name>".

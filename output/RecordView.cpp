@@ -22,7 +22,6 @@ namespace {
 
 // The corner piece as the pane asks for it (corner plus the count-from-bottom bit).
 constexpr int kCornerKind = 9;
-constexpr const char* kPrintDocumentName = "TAVRIX: Printing";
 constexpr int kPrintMarginChars = 10;
 constexpr int kPrintIndentChars = 5;
 constexpr int kPrintRowsKeptFree = 5;
@@ -234,60 +233,34 @@ int RecordView::Print() {
     if (fontWidth < narrowest) return kRecordPrintTooWide;
     fontWidth = std::min(fontWidth, widest);
 
-    OpenPrintAbortDialog(this);
-    printer->SetAbortProc(AbortProc);
-    bool failed = printer->StartDoc(kPrintDocumentName) <= 0;
-    platform::DeviceContext* context = failed ? nullptr : printer->Context();
-    if (context == nullptr) failed = true;
-    if (!failed) {
-        platform::FontSpec font;
-        font.width = fontWidth;
-        font.height = static_cast<int>(fontWidth * kPrintFontAspect);
-        font.weight = kPrintFontWeight;
-        font.fixedPitch = true;
-        context->SetFont(font);
-        const platform::TextMetrics metrics = context->GetTextMetrics();
-        const int lineHeight = metrics.height > 0 ? metrics.height : kPrintFallbackMetric;
-        const int charWidth =
-            metrics.averageCharWidth > 0 ? metrics.averageCharWidth : kPrintFallbackMetric;
-        const int columns = std::max(1, pageWidth / charWidth - kPrintMarginChars);
-        const int rowsPerPage =
-            std::max(kPrintMinimumRows, pageHeight / lineHeight - kPrintRowsKeptFree);
-
-        std::string header[kPrintHeaderLines];
-        RecordPrintHeader(objectPath_, header[0], header[1]);
-        const std::string title = FormatTitleLine(fields_);
-        const long bodyStart = kPrintHeaderLines + 1;
-        LayOutRecordPages(
-            bodyStart + recordCount_,
-            [&](long k) -> std::string {
-                if (k < kPrintHeaderLines)
-                    return header[k].substr(0, static_cast<std::size_t>(columns));
-                if (k == kPrintHeaderLines) return title;
-                if (d4go(fields_.table, k - bodyStart + 1) != r4success) return {};
-                return FormatRecordLine(fields_);
-            },
-            columns, rowsPerPage,
-            [&](int row, const std::string& text) {
-                if (context != nullptr)
-                    context->TextOut(kPrintIndentChars * charWidth, row * lineHeight, text);
-            },
-            [&](bool last) {
-                const int result = printer->NewFrame();
-                if (last || result <= 0) {
-                    failed = failed || result <= 0;
-                    return result > 0;
-                }
-                printer->StartPage();
-                context = printer->Context();
-                if (context != nullptr) context->SetFont(font);
-                return true;
-            });
-        if (!failed && printer->EndDoc() <= 0) failed = true;
-    }
-    const bool aborted = gPrintAborted != 0;
-    ClosePrintAbortDialog(this);
-    return failed || aborted ? kRecordPrintFailed : kRecordsPrinted;
+    platform::FontSpec font;
+    font.width = fontWidth;
+    font.height = static_cast<int>(fontWidth * kPrintFontAspect);
+    font.weight = kPrintFontWeight;
+    font.fixedPitch = true;
+    std::string header[kPrintHeaderLines];
+    RecordPrintHeader(objectPath_, header[0], header[1]);
+    const std::string title = FormatTitleLine(fields_);
+    const bool printed = PrintTextDocument(
+        this, *printer, font, PrintCell{kPrintFallbackMetric, kPrintFallbackMetric},
+        kPrintIndentChars,
+        [&](const PrintCell& cell, const PrintRow& row, const PrintPageEnd& pageEnd) {
+            const int columns = std::max(1, pageWidth / cell.charWidth - kPrintMarginChars);
+            const int rowsPerPage =
+                std::max(kPrintMinimumRows, pageHeight / cell.lineHeight - kPrintRowsKeptFree);
+            const long bodyStart = kPrintHeaderLines + 1;
+            LayOutRecordPages(
+                bodyStart + recordCount_,
+                [&](long k) -> std::string {
+                    if (k < kPrintHeaderLines)
+                        return header[k].substr(0, static_cast<std::size_t>(columns));
+                    if (k == kPrintHeaderLines) return title;
+                    if (d4go(fields_.table, k - bodyStart + 1) != r4success) return {};
+                    return FormatRecordLine(fields_);
+                },
+                columns, rowsPerPage, row, pageEnd);
+        });
+    return printed ? kRecordsPrinted : kRecordPrintFailed;
 }
 
 ColumnTitleView::ColumnTitleView(int left, int top, int width, int height, RecordView* records,
