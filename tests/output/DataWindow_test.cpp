@@ -308,6 +308,30 @@ TEST_F(DataWindowTest, WindowsCascadeByTheirSlot) {
     EXPECT_TRUE(platform::FileExists(table)) << "a table that is not a scratch table stays";
 }
 
+TEST_F(DataWindowTest, TitleAndRowNumbersFollowTheRecordPaneScrolling) {
+    std::vector<std::vector<records_test::Cell>> rows;
+    for (int r = 1; r <= 60; ++r) rows.push_back({std::to_string(r), "name " + std::to_string(r)});
+    const std::string table = root_ / "long.dbf";
+    ASSERT_TRUE(
+        records_test::MakeTable(table, {{"Obs", 'N', 11, 0, 0}, {"Name", 'C', 120, 0, 0}}, rows));
+    DataWindow* window = OpenOn(table, 0, "alpha.TVD");
+    RecordView* records = window->Records();
+    ASSERT_EQ(records->Children().size(), 3u);
+    UI_WINDOW_OBJECT* vertical = records->Children()[1];
+    UI_WINDOW_OBJECT* horizontal = records->Children()[2];
+    EXPECT_EQ(records->FirstVisibleRecord(), 0);
+    // The vertical bar counts up from the bottom: a step down the table is a line up for it.
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(TestDriver::Scroll(vertical, SB_LINEUP));
+    ASSERT_TRUE(TestDriver::Scroll(horizontal, SB_LINEDOWN));
+    driver_.RunUntilIdle();
+    EXPECT_EQ(records->FirstVisibleRecord(), 3);
+    EXPECT_EQ(records->FirstVisibleColumn(), 1);
+    EXPECT_TRUE(TestDriver::Screenshot(window, ScreenshotPath("data_window_scrolled.png")));
+    for (int k = 0; k < 10; ++k) ASSERT_TRUE(TestDriver::Scroll(horizontal, SB_PAGEDOWN));
+    driver_.RunUntilIdle();
+    EXPECT_GT(records->FirstVisibleColumn(), 100) << "the bar reaches the end of the 120-wide name";
+}
+
 TEST_F(DataWindowTest, AChoiceThatMatchesNothingOpensNoWindow) {
     OutputManagerWindow* manager = OpenManager();
     DataViewChoice choice;
