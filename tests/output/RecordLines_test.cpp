@@ -201,6 +201,21 @@ TEST_F(RecordLinesTest, WorksheetRowsNullsAndEmptyTables) {
     EXPECT_EQ(bytes, expected);
 }
 
+TEST_F(RecordLinesTest, AWorksheetRefusesRowsItCannotAddress) {
+    // Rows are 16-bit: 65535 records and the name row fit, one more does not.
+    const std::string table = dir_.File("tall.dbf");
+    ASSERT_TRUE(MakeTable(table, {{"A", 'B', 8, 0, 0}},
+                          std::vector<std::vector<Cell>>(65536, {Cell("1")})));
+    OpenTable open(table);
+    std::string bytes;
+    std::string reason;
+    EXPECT_FALSE(BuildWksWorksheet(open.get(), bytes, &reason));
+    EXPECT_NE(reason.find("65535"), std::string::npos);
+    const std::string wks = dir_.File("tall.wks");
+    EXPECT_EQ(SaveWksFile(open.get(), wks), -1);
+    EXPECT_FALSE(fs::exists(wks));
+}
+
 TEST_F(RecordLinesTest, AFailedExportLeavesThePreviousFileWhole) {
     OpenTable open(species_);
     const std::string wks = dir_.File("old.wks");
