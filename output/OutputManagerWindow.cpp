@@ -12,6 +12,7 @@
 #include "model/Preferences.h"
 #include "model/RunConfiguration.h"
 #include "output/DataObjectList.h"
+#include "output/DataWindowOpener.h"
 #include "output/DirectoryBrowser.h"
 #include "output/TvdCopyDialog.h"
 #include "platform/FileSystem.h"
@@ -435,15 +436,19 @@ EVENT_TYPE OutputManagerWindow::Event(const UI_EVENT& event) {
         case CMD_DELETE_OBJECT:
             DeleteObject();
             return event.type;
+        case CMD_COLUMN_EXTRACT_DONE: {
+            const std::string error =
+                OpenColumnExtractView(ObjectPath(), this, shell_.addOutputWindow);
+            if (!error.empty()) ShowMessage(error);
+            return event.type;
+        }
         case CMD_GRAPH_IT:
             if (kind_ == kFullObject && shell_.openGraphIt)
                 shell_.openGraphIt(directory_, SelectedName());
             return event.type;
-        case CMD_COLUMN_EXTRACT_DONE:
         case CMD_OUTPUT_DIALOG_CLOSED:
         case CMD_REFRESH:
-            // The data window and the reports are not built yet: nothing opens
-            // and nothing is greyed.
+            // Nothing was greyed: nothing to give back.
             return event.type;
         case CMD_DIRECTORY_CHANGED:
             directory_ = browser_->Directory();
@@ -457,6 +462,22 @@ EVENT_TYPE OutputManagerWindow::Event(const UI_EVENT& event) {
 void OutputManagerWindow::View() {
     if (kind_ == kNoObject) return;
     if (outputType_ == kHeader || outputType_ == kLog) OpenTextWindow(outputType_ == kLog);
+    if (outputType_ == kMultiRunVariables || outputType_ == kComponentGroups) {
+        const SpeciesListEntry& species = species_[static_cast<std::size_t>(selectedSpecies_)];
+        const DataViewChoice choice{directory_,
+                                    SelectedName(),
+                                    outputType_ == kComponentGroups,
+                                    selectedComponent_,
+                                    componentNames_[static_cast<std::size_t>(selectedComponent_)],
+                                    layout_,
+                                    species.id,
+                                    species.name,
+                                    selectedRun_,
+                                    selectedUnit_,
+                                    kDisplayUnits[selectedUnit_]};
+        const std::string error = OpenDataView(choice, this, shell_.addOutputWindow);
+        if (!error.empty()) ShowMessage(error);
+    }
 }
 
 void OutputManagerWindow::OpenTextWindow(bool log) {
