@@ -13,6 +13,7 @@
 #include "model/RunConfiguration.h"
 #include "output/DataObjectList.h"
 #include "output/DirectoryBrowser.h"
+#include "output/SpecialReportsDialog.h"
 #include "output/TvdCopyDialog.h"
 #include "platform/FileSystem.h"
 #include "widgets/ColorPanel.h"
@@ -454,6 +455,8 @@ EVENT_TYPE OutputManagerWindow::Event(const UI_EVENT& event) {
 void OutputManagerWindow::View() {
     if (kind_ == kNoObject) return;
     if (outputType_ == kHeader || outputType_ == kLog) OpenTextWindow(outputType_ == kLog);
+    if (outputType_ == kSpecialReports)
+        OpenSpecialReports(this, SelectedName(), directory_, shell_.addOutputWindow);
 }
 
 void OutputManagerWindow::OpenTextWindow(bool log) {

@@ -159,8 +159,8 @@ TEST_F(OutputManager, ListsTheObjectsByNameIgnoringCaseAndSelectsTheLastRun) {
     EXPECT_FALSE(TestDriver::IsSelectable(window->ValueList(1)));
     EXPECT_TRUE(TestDriver::Screenshot(window, ScreenshotPath("output_manager_groups.png")));
 
-    // The data window, the reports and Graph IT are not built: nothing opens, nothing greys.
-    for (int type : {2, 3, 4}) {
+    // The data window and Graph IT are not built: nothing opens, nothing greys.
+    for (int type : {2, 3}) {
         window->SelectOutputType(type);
         window->Event(UI_EVENT(CMD_OK));
     }
