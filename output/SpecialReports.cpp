@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kSolidsPerGroup = TextReport::kPageColumns - 1;
+constexpr std::size_t kNamesPerGroup = TextReport::kPageColumns - 1;
 constexpr long kLargestId = 99999999;
 constexpr std::size_t kNameColumn = 8;
 constexpr std::size_t kNameLength = 20;
@@ -67,8 +67,13 @@ const std::vector<Contribution>& Contributions() {
     return contributions;
 }
 
-int GroupColumns(int columns, int group) {
-    return std::clamp(columns - TextReport::kPageColumns * group, 0, TextReport::kPageColumns);
+// The names of a column group's value columns after its pH column.
+std::vector<std::string> GroupNames(const std::vector<std::string>& names, int group) {
+    const std::size_t first = kNamesPerGroup * static_cast<std::size_t>(group);
+    if (first >= names.size()) return {};
+    const std::size_t last = std::min(names.size(), first + kNamesPerGroup);
+    return {names.begin() + static_cast<std::ptrdiff_t>(first),
+            names.begin() + static_cast<std::ptrdiff_t>(last)};
 }
 
 }  // namespace
@@ -164,40 +169,64 @@ void AlkalinityReport::WriteHeadings(std::string& out, int) {
     out += std::string(kFullRuleWidth, '_') + "\n";
 }
 
+PhGroupReport::PhGroupReport(const std::string& templateName, const std::string& objectName,
+                             std::string reportPath, std::string directory, std::string title,
+                             int titleIndent)
+    : TextReport(templateName, std::move(reportPath), std::move(directory), objectName),
+      title_(std::move(title)),
+      titleIndent_(titleIndent) {}
+
+int PhGroupReport::ColumnCount() {
+    names_ = ColumnNames();
+    const int n = static_cast<int>(names_.size());
+    return n + (n + kValuesPerGroup - 1) / kValuesPerGroup;
+}
+
+void PhGroupReport::WriteHeadings(std::string& out, int group) {
+    WritePhHeadings(out, title_, titleIndent_, kRuleIndent, GroupNames(names_, group));
+}
+
+int PhGroupReport::StartPage(int rowPage) {
+    ClearPage();
+    const std::vector<double> ph = PhColumn(rowPage);
+    for (std::size_t r = 0; r < ph.size(); ++r) values_[r][0] = ph[r];
+    return kPageRows * rowPage + 1;
+}
+
 SaturationIndexReport::SaturationIndexReport(const std::string& objectName, std::string reportPath,
                                              std::string directory)
-    : TextReport("sirport.hxt", std::move(reportPath), std::move(directory), objectName) {}
+    : PhGroupReport("sirport.hxt", objectName, std::move(reportPath), std::move(directory), "SI",
+                    kSaturationTitleIndent) {}
 
-int SaturationIndexReport::ColumnCount() {
+std::vector<std::string> SaturationIndexReport::ColumnNames() {
     std::vector<HeaderSpecies> species;
     ReadHeaderSpecies(ObjectFile(descriptor_.headerName), species);
     solids_.clear();
-    for (const HeaderSpecies& s : species)
-        if (IsSolid(s)) solids_.push_back(s);
-    const int j = static_cast<int>(solids_.size());
-    return j + (j + kSolidsPerGroup - 1) / kSolidsPerGroup;
+    std::vector<std::string> names;
+    for (const HeaderSpecies& s : species) {
+        if (!IsSolid(s)) continue;
+        solids_.push_back(s);
+        names.push_back(s.word);
+    }
+    return names;
 }
 
 int SaturationIndexReport::FetchPage(int rowPage, int group) {
-    ClearPage();
-    const int first = kPageRows * rowPage + 1;
+    const int first = StartPage(rowPage);
     const int observations = PageObservations(rowPage);
-    const std::vector<double> ph = PhColumn(rowPage);
-    for (std::size_t r = 0; r < ph.size(); ++r) values_[r][0] = ph[r];
     int rows = 0;
     const int solids = static_cast<int>(solids_.size());
-    for (int s = kSolidsPerGroup * group; s < std::min(solids, kSolidsPerGroup * (group + 1));
+    for (int s = kValuesPerGroup * group; s < std::min(solids, kValuesPerGroup * (group + 1));
          ++s) {
         const long id = solids_[static_cast<std::size_t>(s)].id;
+        const std::size_t column = static_cast<std::size_t>(s - kValuesPerGroup * group + 1);
         int found = -1;
         for (int t = 0; t < descriptor_.componentCount && found < 0; ++t) {
             ReportTable table(SpeciesTablePath(t));
             if (!table.Seek(first, id)) continue;
             found = 0;
             while (found < observations && table.Seek(first + found, id)) {
-                values_[static_cast<std::size_t>(found)]
-                       [static_cast<std::size_t>(s - kSolidsPerGroup * group + 1)] =
-                           table.Number(kReportLogCField);
+                values_[static_cast<std::size_t>(found)][column] = table.Number(kReportLogCField);
                 ++found;
             }
         }
@@ -207,43 +236,31 @@ int SaturationIndexReport::FetchPage(int rowPage, int group) {
     return rows;
 }
 
-void SaturationIndexReport::WriteHeadings(std::string& out, int group) {
-    std::vector<std::string> names;
-    const int count = GroupColumns(ColumnCount(), group);
-    for (int c = 0; c + 1 < count; ++c) {
-        const std::size_t s = static_cast<std::size_t>(kSolidsPerGroup * group + c);
-        if (s < solids_.size()) names.push_back(solids_[s].word);
-    }
-    WritePhHeadings(out, "SI", kSaturationTitleIndent, kRuleIndent, names);
-}
-
 void SaturationIndexReport::WriteNoData(std::string& out) {
     out += "There aren't any solids available for this data.\n";
 }
 
 TotalsReport::TotalsReport(const std::string& objectName, std::string reportPath,
                            std::string directory, int kind)
-    : TextReport(kTotalsTemplates[kind >= 0 && kind <= 2 ? kind : 0], std::move(reportPath),
-                 std::move(directory), objectName),
+    : PhGroupReport(kTotalsTemplates[kind >= 0 && kind <= 2 ? kind : 0], objectName,
+                    std::move(reportPath), std::move(directory), "Total Dissolved Conc. (mol/L)",
+                    kTotalsTitleIndent),
       kind_(kind >= 0 && kind <= 2 ? kind : 0) {}
 
-int TotalsReport::ColumnCount() {
-    names_.clear();
+std::vector<std::string> TotalsReport::ColumnNames() {
+    std::vector<std::string> names;
     for (int id : descriptor_.componentIds)
-        names_.push_back(std::string(gComponentTable.GetComponentName(id).Text()).substr(0, 20));
-    const int n = static_cast<int>(names_.size());
-    return n + (n + kSolidsPerGroup - 1) / kSolidsPerGroup;
+        names.push_back(std::string(gComponentTable.GetComponentName(id).Text()).substr(0, 20));
+    return names;
 }
 
 int TotalsReport::FetchPage(int rowPage, int group) {
-    ClearPage();
-    const int first = kPageRows * rowPage + 1;
+    const int first = StartPage(rowPage);
     const int rows = PageObservations(rowPage);
-    const std::vector<double> ph = PhColumn(rowPage);
-    for (std::size_t r = 0; r < ph.size(); ++r) values_[r][0] = ph[r];
     const int n = static_cast<int>(descriptor_.componentIds.size());
-    for (int k = kSolidsPerGroup * group; k < std::min(n, kSolidsPerGroup * (group + 1)); ++k) {
+    for (int k = kValuesPerGroup * group; k < std::min(n, kValuesPerGroup * (group + 1)); ++k) {
         const int id = descriptor_.componentIds[static_cast<std::size_t>(k)];
+        const std::size_t column = static_cast<std::size_t>(k - kValuesPerGroup * group + 1);
         long pseudo = kPseudoBases[kind_] + id;
         ReportTable table(SpeciesTablePath(k));
         for (int r = 0; r < rows; ++r) {
@@ -253,22 +270,11 @@ int TotalsReport::FetchPage(int rowPage, int group) {
                 pseudo = kTotalPseudoBase + id;
                 found = table.Seek(first, pseudo);
             }
-            values_[static_cast<std::size_t>(r)]
-                   [static_cast<std::size_t>(k - kSolidsPerGroup * group + 1)] =
-                       found ? table.Number(kReportConcField) : 0;
+            values_[static_cast<std::size_t>(r)][column] =
+                found ? table.Number(kReportConcField) : 0;
         }
     }
     return rows;
-}
-
-void TotalsReport::WriteHeadings(std::string& out, int group) {
-    std::vector<std::string> names;
-    const int count = GroupColumns(ColumnCount(), group);
-    for (int c = 0; c + 1 < count; ++c) {
-        const std::size_t k = static_cast<std::size_t>(kSolidsPerGroup * group + c);
-        if (k < names_.size()) names.push_back(names_[k]);
-    }
-    WritePhHeadings(out, "Total Dissolved Conc. (mol/L)", kTotalsTitleIndent, kRuleIndent, names);
 }
 
 void TotalsReport::WriteNoData(std::string& out) {

@@ -62,18 +62,39 @@ class IonBalanceReport : public TextReport {
     std::vector<std::string> criteria_;
 };
 
+/// A report whose column groups hold the pH and then five named values per observation, under a
+/// title: its columns are the names plus one pH column per group.
+class PhGroupReport : public TextReport {
+  protected:
+    PhGroupReport(const std::string& templateName, const std::string& objectName,
+                  std::string reportPath, std::string directory, std::string title,
+                  int titleIndent);
+    /// The names of the value columns, in order (read once per report).
+    virtual std::vector<std::string> ColumnNames() = 0;
+    int RowCount() override { return descriptor_.observations; }
+    int ColumnCount() override;
+    void WriteHeadings(std::string& out, int group) override;
+    /// Clears the page and fills its pH column; the page's first observation.
+    int StartPage(int rowPage);
+
+    static constexpr int kValuesPerGroup = kPageColumns - 1;
+
+  private:
+    std::string title_;
+    int titleIndent_;
+    std::vector<std::string> names_;
+};
+
 /// "Solids Saturation Index Report": the pH and the saturation index of each solid, five solids
 /// per column group ("sirport.hxt").
-class SaturationIndexReport : public TextReport {
+class SaturationIndexReport : public PhGroupReport {
   public:
     SaturationIndexReport(const std::string& objectName, std::string reportPath,
                           std::string directory);
 
   protected:
-    int RowCount() override { return descriptor_.observations; }
-    int ColumnCount() override;
+    std::vector<std::string> ColumnNames() override;
     int FetchPage(int rowPage, int group) override;
-    void WriteHeadings(std::string& out, int group) override;
     void WriteNoData(std::string& out) override;
 
   private:
@@ -83,22 +104,19 @@ class SaturationIndexReport : public TextReport {
 /// The three kinds of "Total Dissolved Conc." reports: the pH and, per component, the
 /// concentration of the pseudo species carrying its total (kind 0), sorbed (1) or dissolved (2)
 /// part, five components per group ("totrprt0.hxt" to "totrprt2.hxt").
-class TotalsReport : public TextReport {
+class TotalsReport : public PhGroupReport {
   public:
     /// kind 0 to 2 (any other counts as 0).
     TotalsReport(const std::string& objectName, std::string reportPath, std::string directory,
                  int kind);
 
   protected:
-    int RowCount() override { return descriptor_.observations; }
-    int ColumnCount() override;
+    std::vector<std::string> ColumnNames() override;
     int FetchPage(int rowPage, int group) override;
-    void WriteHeadings(std::string& out, int group) override;
     void WriteNoData(std::string& out) override;
 
   private:
     int kind_;
-    std::vector<std::string> names_;
 };
 
 /// "Summary of All Species for a Single Run": every species of the problem for one run, grouped

@@ -7,6 +7,7 @@
 #include "model/Commands.h"
 #include "model/RunConfiguration.h"
 #include "model/TemporaryNames.h"
+#include "output/ControlState.h"
 #include "output/OutputManagerWindow.h"
 #include "output/SpecialReports.h"
 #include "widgets/TextWindow.h"
@@ -55,17 +56,6 @@ USER_FUNCTION OnSelect(Act act) {
         }
         return ccode;
     };
-}
-
-void SetSelectable(UI_WINDOW_OBJECT* object, bool selectable, bool dims) {
-    const bool was = (object->woFlags & WOF_NON_SELECTABLE) == 0;
-    if (selectable) {
-        object->woFlags &= ~WOF_NON_SELECTABLE;
-    } else {
-        object->woFlags |= WOF_NON_SELECTABLE;
-    }
-    if (dims) object->SetPalette(selectable ? gNormalPalette : gDimmedPalette);
-    if (was != selectable) object->Information(INFO_CHANGED_FLAGS);
 }
 
 }  // namespace
@@ -141,7 +131,7 @@ SpecialReportsDialog::SpecialReportsDialog(const std::string& objectName,
 
     typeList_->SetCurrentIndex(0);
     if (!runNames_.empty()) runList_->SetCurrentIndex(0);
-    SetSelectable(runList_, false, true);
+    SetEnabled(runList_, false, true);
 }
 
 SpecialReportsDialog::~SpecialReportsDialog() = default;
@@ -149,7 +139,7 @@ SpecialReportsDialog::~SpecialReportsDialog() = default;
 void SpecialReportsDialog::SelectReportType(int type) {
     if (type < 0 || type >= kSpecialReportTypes) return;
     reportType_ = type;
-    SetSelectable(runList_, type == static_cast<int>(SpecialReportType::kSpeciesSummary), true);
+    SetEnabled(runList_, type == static_cast<int>(SpecialReportType::kSpeciesSummary), true);
 }
 
 void SpecialReportsDialog::SelectRun(int index) {
@@ -219,7 +209,7 @@ void OpenSpecialReports(OutputManagerWindow* manager, const std::string& objectN
     for (int b = 0; b < OutputManagerWindow::kButtonCount; ++b) {
         UIW_BUTTON* button = manager->ButtonAt(b);
         selectable.push_back((button->woFlags & WOF_NON_SELECTABLE) == 0);
-        SetSelectable(button, false, false);
+        SetEnabled(button, false, false);
     }
     SpecialReportsShell shell;
     shell.addOutputWindow = addOutputWindow;
@@ -234,7 +224,7 @@ void OpenSpecialReports(OutputManagerWindow* manager, const std::string& objectN
     }
     shell.closed = [manager, selectable] {
         for (int b = 0; b < OutputManagerWindow::kButtonCount; ++b)
-            SetSelectable(manager->ButtonAt(b), selectable[static_cast<std::size_t>(b)], false);
+            SetEnabled(manager->ButtonAt(b), selectable[static_cast<std::size_t>(b)], false);
         manager->Event(UI_EVENT(CMD_OUTPUT_DIALOG_CLOSED));
     };
     UI_WINDOW_OBJECT::windowManager->AddCentered(

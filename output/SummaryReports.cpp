@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "output/SpecialReports.h"
@@ -168,12 +169,15 @@ int SpeciesSummaryReport::ColumnCount() {
 
 int SpeciesSummaryReport::FetchPage(int, int) {
     if (run_ < 1 || run_ > descriptor_.observations) return -1;
+    // Species tables only: a variables table's tag holds Obs and Variables, not an id.
+    std::vector<std::unique_ptr<ReportTable>> tables;
+    for (int t = 0; t < descriptor_.componentCount; ++t)
+        tables.push_back(std::make_unique<ReportTable>(SpeciesTablePath(t)));
     std::vector<Entry> found;
     for (const Entry& entry : entries_) {
         bool seen = false;
-        // Species tables only: a variables table's tag holds Obs and Variables, not an id.
-        for (int t = 0; t < descriptor_.componentCount && !seen; ++t) {
-            ReportTable table(SpeciesTablePath(t));
+        for (std::size_t t = 0; t < tables.size() && !seen; ++t) {
+            ReportTable& table = *tables[t];
             if (!table.Seek(run_, entry.id)) continue;
             seen = true;
             Entry e = entry;

@@ -8,6 +8,7 @@
 #include "calc/TvdDescriptor.h"
 #include "model/RunConfiguration.h"
 #include "output/TextReport.h"
+#include "tests/output/BareDescriptor.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
 
@@ -144,14 +145,7 @@ class ReportFramework : public ::testing::Test {
     ReportFramework() {
         std::snprintf(gRunConfiguration.applicationPath, sizeof gRunConfiguration.applicationPath,
                       "%s/", dir_.str().c_str());
-        TvdDescriptor d;
-        d.version = 3;
-        d.observations = 80;
-        d.headerName = "grid.hdr";
-        d.logName = "grid.log";
-        d.speciesCounts = {8};
-        d.sizes = {0};
-        tavrix_test::WriteWholeFile(dir_ / "grid.TVD", FormatTvdDescriptor(d));
+        report_test::WriteBareDescriptor(dir_ / "grid.TVD", 80, "grid");
     }
     std::string Make(int rows, int columns, bool explain, GridReport** kept = nullptr) {
         GridReport report(dir_ / "out.xx", dir_.str(), rows, columns);

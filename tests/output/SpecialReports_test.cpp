@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "output/SpecialReportsDialog.h"
+#include "tests/output/BareDescriptor.h"
 #include "tests/output/ReportFixture.h"
 #include "tests/support/GoldenFile.h"
 
@@ -295,14 +296,7 @@ TEST_F(SpecialReports, DamagedTemplatesGiveAMessageAndNoReport) {
 }
 
 TEST_F(SpecialReports, AnObjectWithoutComponentsOrSolidsSaysSoOnce) {
-    TvdDescriptor empty;
-    empty.version = 3;
-    empty.observations = 0;
-    empty.headerName = "empty.hdr";
-    empty.logName = "empty.log";
-    empty.speciesCounts = {8};
-    empty.sizes = {0};
-    WriteWholeFile(output_ + "/empty.TVD", FormatTvdDescriptor(empty));
+    WriteBareDescriptor(output_ + "/empty.TVD", 0, "empty");
     WriteWholeFile(output_ + "/empty.hdr", "Chemical equilibrium problem: TYPE V test\n\n");
     WriteWholeFile(output_ + "/empty.log", "");
     struct Case {
@@ -322,6 +316,106 @@ TEST_F(SpecialReports, AnObjectWithoutComponentsOrSolidsSaysSoOnce) {
         ASSERT_NE(at, std::string::npos) << text;
         EXPECT_EQ(text.find(c.text, at + 1), std::string::npos) << text;
         EXPECT_EQ(text.substr(text.size() - std::string(c.text).size()), c.text);
+    }
+}
+
+// A log in the engine's words for the observations given, and an object of N observations on it.
+struct LogObservation {
+    long number;
+    const char* charge;    // null: no line
+    const char* surface;   // null: no line
+    const char* strength;  // null: no line
+};
+
+void WriteLogObject(const std::string& directory, int observations,
+                    const std::vector<LogObservation>& log) {
+    WriteBareDescriptor(directory + "/qa.TVD", observations, "qa");
+    std::string text = "CSOLVER chemical equilibrium engine - run log\n";
+    for (const LogObservation& o : log) {
+        text += "\nObservation Number " + std::to_string(o.number) + "\n   pH: 7.0000\n";
+        if (o.strength) text += std::string("   IONIC STRENGTH (mol/L): ") + o.strength + "\n";
+        if (o.charge) text += std::string("   TOTAL CHARGE IN SOLUTION (eq/L): ") + o.charge + "\n";
+        if (o.surface) text += std::string("   TOTAL SURFACE CHARGE (eq/L): ") + o.surface + "\n";
+    }
+    WriteWholeFile(directory + "/qa.log", text);
+}
+
+TEST_F(SpecialReports, IonBalanceJudgesEachObservationOfTheLog) {
+    WriteLogObject(output_, 6,
+                   {{1, "-2.0E-5", "1.0E-5", "1.0E-3"},
+                    {2, "2.5E-4", "0.0E+00", "1.0E-3"},
+                    {3, "1.0E-4", "0.0E+00", "1.0E-3"},
+                    {4, "1.0E-4", "0.0E+00", nullptr},
+                    {5, "0.0E+00", "0.0E+00", "1.0E-3"},
+                    {6, "x", "0.0E+00", "1.0E-3"}});
+    const auto rows = DataRows(Report(SpecialReportType::kIonBalance, "qa"));
+    const std::vector<std::vector<std::string>> expected = {
+        {"1", "-1.000E-05", "1.000E-03", "0.0100", "PASSED"},
+        {"2", "2.500E-04", "1.000E-03", "0.2500", "FAILED"},
+        {"3", "1.000E-04", "1.000E-03", "0.1000", "PASSED"},
+        {"4", "1.000E-04", "0.000E+00", "0.0000", "NA"},
+        // A sample in perfect balance passes.
+        {"5", "0.000E+00", "1.000E-03", "0.0000", "PASSED"},
+        // A value that does not read is not taken.
+        {"6", "0.000E+00", "1.000E-03", "0.0000", "PASSED"},
+    };
+    EXPECT_EQ(rows, expected);
+}
+
+TEST_F(SpecialReports, IonBalanceOfADamagedLogStaysOnItsPage) {
+    // Numbers below, far beyond and back within the page: none indexes past the page's rows.
+    WriteLogObject(output_, 3,
+                   {{1, "1.0E-5", "0.0E+00", "1.0E-3"},
+                    {-7, "9.0E-1", "0.0E+00", "1.0E-3"},
+                    {2000000000, "9.0E-1", "0.0E+00", "1.0E-3"},
+                    {2, "9.0E-1", "0.0E+00", "1.0E-3"}});
+    const auto rows = DataRows(Report(SpecialReportType::kIonBalance, "qa"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][4], "PASSED");
+    // No line for the first observation: no data, not a row of zeros.
+    WriteLogObject(output_, 3, {{5, "1.0E-5", "0.0E+00", "1.0E-3"}});
+    const std::string text = Report(SpecialReportType::kIonBalance, "qa");
+    EXPECT_TRUE(DataRows(text).empty());
+    EXPECT_EQ(text.substr(text.size() - 18), "No Data Available\n");
+}
+
+TEST_F(SpecialReports, IonBalanceOf36ObservationsTakesTwoPages) {
+    std::vector<LogObservation> log;
+    for (int o = 1; o <= 36; ++o) log.push_back({o, "1.0E-6", "0.0E+00", "1.0E-3"});
+    WriteLogObject(output_, 36, log);
+    const std::vector<std::string> pages = Pages(Report(SpecialReportType::kIonBalance, "qa"));
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(DataRows(pages[0]).size(), 35u);
+    const auto last = DataRows(pages[1]);
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0][0], "36");
+    EXPECT_EQ(pages[1].find("TAVRIX+ Ver 4.6" + std::string(39, ' ') + "Page 2\n"), 0u);
+}
+
+TEST_F(SpecialReports, AlkalinityCountsOnlyDissolvedSpeciesPresent) {
+    // Hydroxide not considered, then left out of the problem: the proton column is -[H+] and
+    // the carbonate column goes on.
+    for (bool remove : {false, true}) {
+        SCOPED_TRACE(remove);
+        calctest::FixtureRun run = AlkalinityWater();
+        run.base = remove ? "no-oh" : "oh-excluded";
+        auto& species = run.problem.species;
+        for (auto it = species.begin(); it != species.end(); ++it) {
+            if (it->id != 3800) continue;
+            if (remove) {
+                species.erase(it);
+            } else {
+                it->type = engine::SpeciesType::kExcluded;
+            }
+            break;
+        }
+        MakeObject(run);
+        const auto rows = DataRows(Report(SpecialReportType::kAlkalinity, run.base));
+        ASSERT_EQ(rows.size(), 1u);
+        const SpeciesRecords h = ScanSpeciesTable(SpeciesTable(run.base, 3));
+        const double proton = -h.at({1, 3}).conc;
+        EXPECT_NEAR(std::stod(rows[0][2]), proton, std::fabs(proton) * 5e-4);
+        EXPECT_GT(std::stod(rows[0][3]), 9e-4);
     }
 }
 
