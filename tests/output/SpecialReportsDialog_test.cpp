@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "kit/Kit.h"
@@ -13,6 +14,7 @@
 #include "platform/PrintDialog.h"
 #include "tests/output/OutputFixture.h"
 #include "tests/support/PdfPageCount.h"
+#include "widgets/ProgressWindow.h"
 #include "widgets/TextWindow.h"
 
 namespace output_test {
@@ -114,6 +116,13 @@ TEST_F(SpecialReportsDialogTest, MakesTheSpeciesSummaryOfTheChosenRunInATextWind
     EXPECT_EQ(text.find("How to read it"), std::string::npos);  // no explanation
     EXPECT_NE(text.find("Activity of H+"), std::string::npos);
     EXPECT_TRUE(TestDriver::Screenshot(window, ScreenshotPath("special_report_window.png")));
+    // The progress window was shown while the report was written, and is gone.
+    const auto& shown = driver_.ShownWindows();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& line) {
+        return line.find("Extracting Data Please Wait.") != std::string::npos;
+    }));
+    for (UI_WINDOW_OBJECT* top : UI_WINDOW_OBJECT::windowManager->Windows())
+        EXPECT_EQ(dynamic_cast<ProgressWindow*>(top), nullptr);
 
     const std::string pdf = root_ / "report.pdf";
     platform::SetPrintDialogOverride(platform::PrintDialogOverride::PdfFile, pdf);

@@ -209,6 +209,28 @@ TEST_F(SpecialReports, TotalsOfATitrationByComponentInPagesOf35) {
     }
 }
 
+TEST_F(SpecialReports, SorbedAndDissolvedPartsMakeTheTotalsOfASurfaceRun) {
+    MakeObject(calctest::FixtureRuns()[4]);
+    const auto total = DataRows(Report(SpecialReportType::kTotals, "x"));
+    const auto sorbed = DataRows(Report(SpecialReportType::kSurfaceTotals, "x"));
+    const auto dissolved = DataRows(Report(SpecialReportType::kTotalsMinusSurface, "x"));
+    ASSERT_EQ(total.size(), 2u);  // six components: two column groups of one row
+    ASSERT_EQ(sorbed.size(), total.size());
+    ASSERT_EQ(dissolved.size(), total.size());
+    bool anySorbed = false;
+    for (std::size_t r = 0; r < total.size(); ++r) {
+        ASSERT_EQ(total[r].size(), sorbed[r].size());
+        for (std::size_t c = 2; c < total[r].size(); ++c) {
+            const double t = std::stod(total[r][c]);
+            const double s = std::stod(sorbed[r][c]);
+            const double d = std::stod(dissolved[r][c]);
+            anySorbed |= s != 0;
+            EXPECT_NEAR(s + d, t, std::fabs(t) * 1e-4 + 1e-15) << "row " << r << " column " << c;
+        }
+    }
+    EXPECT_TRUE(anySorbed);
+}
+
 TEST_F(SpecialReports, SpeciesSummaryOfTheFourthRunOfATitration) {
     MakeObject(CarbonateTitration());
     const std::string text = Report(SpecialReportType::kSpeciesSummary, "calcite", 4);
@@ -233,6 +255,23 @@ TEST_F(SpecialReports, SpeciesSummaryOfTheFourthRunOfATitration) {
     EXPECT_LT(dissolved, other);
     EXPECT_NE(text.find("Activity of H+", other), std::string::npos);
     EXPECT_NE(text.find("CO2 (g)"), std::string::npos);
+}
+
+TEST_F(SpecialReports, ASpeciesMissingFromTheTablesGivesNoData) {
+    MakeObject(calctest::FixtureRuns()[0]);
+    const std::string header = output_ + "/Lake Erie.hdr";
+    fs::permissions(header, fs::perms::owner_read | fs::perms::owner_write);
+    std::string text = ReadWholeFile(header);
+    const std::string complexes = "TYPE II - COMPLEXES\n";
+    text.insert(text.find(complexes) + complexes.size(),
+                "  99999 GHOST                    1.000     0.000    1.00 H(+)\n");
+    WriteWholeFile(header, text);
+    const std::string report = Report(SpecialReportType::kSpeciesSummary, "Lake Erie");
+    EXPECT_NE(report.find("Run: 1\n     ID              Species      Conc.      Log C    Log K\n" +
+                          std::string(67, '_') + "\nNo Data Available\n"),
+              std::string::npos)
+        << report;
+    EXPECT_TRUE(DataRows(report).empty());
 }
 
 TEST_F(SpecialReports, GoldenTextsOfASingleRun) {
