@@ -48,14 +48,12 @@ SpecialReportsDialog* DialogOf(UI_WINDOW_OBJECT* object) {
 }
 
 template <typename Act>
-USER_FUNCTION OnSelect(Act act) {
-    return [act](UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-        if (ccode == ZEV_SELECT || ccode == ZEV_END_SELECT) {
-            if (SpecialReportsDialog* dialog = DialogOf(object))
-                act(dialog, static_cast<int>(object->value));
-        }
-        return ccode;
-    };
+EVENT_TYPE Dispatch(UI_WINDOW_OBJECT* object, EVENT_TYPE ccode, Act act) {
+    if (ccode == ZEV_SELECT || ccode == ZEV_END_SELECT) {
+        if (SpecialReportsDialog* dialog = DialogOf(object))
+            act(dialog, static_cast<int>(object->value));
+    }
+    return ccode;
 }
 
 }  // namespace
@@ -100,25 +98,21 @@ SpecialReportsDialog::SpecialReportsDialog(const std::string& objectName,
     prompt->SetFont(FNT_DIALOG_FONT);
     Add(prompt);
     typeList_ = new UIW_COMBO_BOX(kTypeListLeft, 2, kTypeListWidth, kSpecialReportTypes + 1);
-    const USER_FUNCTION onType =
-        OnSelect([](SpecialReportsDialog* d, int value) { d->SelectReportType(value); });
     for (int type = 0; type < kSpecialReportTypes; ++type)
         typeList_->Add(new UIW_BUTTON(0, 0, kTypeListWidth - 5, kSpecialReportTitles[type],
-                                      BTF_NO_3D, WOF_NO_FLAGS, type, "", onType));
+                                      BTF_NO_3D, WOF_NO_FLAGS, type, "", OnReportTypeSelect));
     Add(typeList_);
     const int runLines = std::clamp(static_cast<int>(runNames_.size()), 1, kMaxRunListLines);
     runList_ = new UIW_COMBO_BOX(kTypeListLeft, 4, kRunListWidth, runLines + 1);
     runList_->Add(new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_VERTICAL, WOF_SUPPORT_OBJECT));
-    const USER_FUNCTION onRun =
-        OnSelect([](SpecialReportsDialog* d, int value) { d->SelectRun(value); });
     for (std::size_t run = 0; run < runNames_.size(); ++run)
         runList_->Add(new UIW_BUTTON(0, 0, kRunListWidth - 3, runNames_[run], BTF_NO_3D,
-                                     WOF_NO_FLAGS, static_cast<EVENT_TYPE>(run), "", onRun));
+                                     WOF_NO_FLAGS, static_cast<EVENT_TYPE>(run), "",
+                                     OnReportRunSelect));
     Add(runList_);
-    explanationBox_ =
-        new UIW_BUTTON(kTypeListLeft + kTypeListWidth - kCheckWidth, 4, kCheckWidth,
-                       "Include Explanation", BTF_CHECK_BOX | BTF_TWO_STATE, WOF_NO_FLAGS, 1, "",
-                       OnSelect([](SpecialReportsDialog* d, int) { d->ToggleExplanation(); }));
+    explanationBox_ = new UIW_BUTTON(kTypeListLeft + kTypeListWidth - kCheckWidth, 4, kCheckWidth,
+                                     "Include Explanation", BTF_CHECK_BOX | BTF_TWO_STATE,
+                                     WOF_NO_FLAGS, 1, "", OnIncludeExplanationCheck);
     explanationBox_->woStatus |= WOS_SELECTED;
     Add(explanationBox_);
     const int cancelLeft = (kDialogWidth - kButtonWidth) / 2;
@@ -229,4 +223,16 @@ void OpenSpecialReports(OutputManagerWindow* manager, const std::string& objectN
     };
     UI_WINDOW_OBJECT::windowManager->AddCentered(
         new SpecialReportsDialog(objectName, directory, std::move(shell)));
+}
+
+EVENT_TYPE OnReportTypeSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    return Dispatch(object, ccode, [](SpecialReportsDialog* d, int v) { d->SelectReportType(v); });
+}
+
+EVENT_TYPE OnReportRunSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    return Dispatch(object, ccode, [](SpecialReportsDialog* d, int v) { d->SelectRun(v); });
+}
+
+EVENT_TYPE OnIncludeExplanationCheck(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    return Dispatch(object, ccode, [](SpecialReportsDialog* d, int) { d->ToggleExplanation(); });
 }

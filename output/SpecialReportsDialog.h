@@ -86,6 +86,12 @@ class SpecialReportsDialog : public UIW_WINDOW {
     UIW_BUTTON* explanationBox_ = nullptr;
 };
 
+/// User functions of the report-type items, the run items and the check box: on select or end
+/// select they find the dialog through their parents and act; return ccode.
+EVENT_TYPE OnReportTypeSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnReportRunSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnIncludeExplanationCheck(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+
 /// Opens the dialog from the Output Manager for its selected object: the manager's buttons are
 /// greyed while it is open and given back, with CMD_OUTPUT_DIALOG_CLOSED, when it closes.
 void OpenSpecialReports(OutputManagerWindow* manager, const std::string& objectName,
