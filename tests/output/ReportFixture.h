@@ -3,6 +3,7 @@
 // Data objects made by real engine runs for the special reports, and an independent reading of
 // their tables (every record in file order, fields by name) to check the reports against.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -108,11 +109,13 @@ class ReportObjects : public ::testing::Test {
     }
 
     /// Runs the engine on a fixture run under its base in the Output Path and imports it; the
-    /// engine's result files are kept in results_ by component id before the import removes them.
-    void MakeObject(calctest::FixtureRun run) {
+    /// engine's result files are kept in results_ by component id before the import removes them;
+    /// beforeImport may change the result files first (in the current directory).
+    void MakeObject(calctest::FixtureRun run, const std::function<void()>& beforeImport = {}) {
         const fs::path previous = fs::current_path();
         fs::current_path(output_);
         ASSERT_EQ(calctest::RunEngine(run.problem, run.base, run.points), 0) << run.base;
+        if (beforeImport) beforeImport();
         for (const engine::Component& c : run.problem.components)
             results_[run.base][c.id] = tavrix_test::ReadWholeFile("1dex." + std::to_string(c.id));
         const ImportOutcome outcome = ImportRunResults(calctest::FixtureRequest(run, output_));

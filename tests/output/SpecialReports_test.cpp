@@ -231,6 +231,38 @@ TEST_F(SpecialReports, SorbedAndDissolvedPartsMakeTheTotalsOfASurfaceRun) {
     EXPECT_TRUE(anySorbed);
 }
 
+// Replaces the id of one observation's line in a result file of the current directory.
+void RenameResultLine(const std::string& file, int observation, long id, long newId) {
+    std::string text = ReadWholeFile(file);
+    char from[32];
+    char to[32];
+    std::snprintf(from, sizeof from, "%4d%8ld ", observation, id);
+    std::snprintf(to, sizeof to, "%4d%8ld ", observation, newId);
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, std::string(to).size(), to);
+    WriteWholeFile(file, text);
+}
+
+TEST_F(SpecialReports, MissingTotalsShowZeroOrThePlainTotal) {
+    // Carbonate's total is missing at observation 2, its dissolved part from observation 1 on.
+    MakeObject(CarbonateTitration(), [] {
+        RenameResultLine("1dex.23", 2, 600023, 600099);
+        for (int o = 1; o <= 40; ++o) RenameResultLine("1dex.23", o, 800023, 800099);
+    });
+    const auto totals = DataRows(Report(SpecialReportType::kTotals, "calcite"));
+    const auto dissolved = DataRows(Report(SpecialReportType::kTotalsMinusSurface, "calcite"));
+    ASSERT_EQ(totals.size(), 40u);
+    ASSERT_EQ(dissolved.size(), 40u);
+    for (std::size_t r = 0; r < totals.size(); ++r) {
+        SCOPED_TRACE(r + 1);
+        EXPECT_EQ(std::stod(totals[r][5]), r == 1 ? 0.0 : 2e-3);
+        // The plain total stands for the missing dissolved part, 0 where it is missing too.
+        EXPECT_EQ(std::stod(dissolved[r][5]), r == 1 ? 0.0 : 2e-3);
+        EXPECT_NEAR(std::stod(totals[r][4]), TitrationCalcium()[r], 1e-9);
+    }
+}
+
 TEST_F(SpecialReports, SpeciesSummaryOfTheFourthRunOfATitration) {
     MakeObject(CarbonateTitration());
     const std::string text = Report(SpecialReportType::kSpeciesSummary, "calcite", 4);
