@@ -147,11 +147,10 @@ class ReportFramework : public ::testing::Test {
                       "%s/", dir_.str().c_str());
         report_test::WriteBareDescriptor(dir_ / "grid.TVD", 80, "grid");
     }
-    std::string Make(int rows, int columns, bool explain, GridReport** kept = nullptr) {
+    std::string Make(int rows, int columns, bool explain) {
         GridReport report(dir_ / "out.xx", dir_.str(), rows, columns);
         const ReportOutcome outcome = report.Generate(explain);
         EXPECT_TRUE(outcome.written) << outcome.message;
-        if (kept != nullptr) *kept = nullptr;
         fetched_ = report.fetched;
         return tavrix_test::ReadWholeFile(dir_ / "out.xx");
     }
