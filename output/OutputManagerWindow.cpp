@@ -11,9 +11,11 @@
 #include "model/ComponentTable.h"
 #include "model/Preferences.h"
 #include "model/RunConfiguration.h"
+#include "output/ControlState.h"
 #include "output/DataObjectList.h"
 #include "output/DataWindowOpener.h"
 #include "output/DirectoryBrowser.h"
+#include "output/SpecialReportsDialog.h"
 #include "output/TvdCopyDialog.h"
 #include "platform/FileSystem.h"
 #include "widgets/ColorPanel.h"
@@ -90,18 +92,6 @@ std::string Formatted(const char* format, const std::string& value) {
 std::string Trimmed(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
-}
-
-void SetEnabled(UI_WINDOW_OBJECT* object, bool enabled, bool dims) {
-    if (object == nullptr) return;
-    const bool was = (object->woFlags & WOF_NON_SELECTABLE) == 0;
-    if (enabled) {
-        object->woFlags &= ~WOF_NON_SELECTABLE;
-    } else {
-        object->woFlags |= WOF_NON_SELECTABLE;
-    }
-    if (dims) object->SetPalette(enabled ? gNormalPalette : gDimmedPalette);
-    if (was != enabled) object->Information(INFO_CHANGED_FLAGS);
 }
 
 OutputManagerWindow* ManagerOf(UI_WINDOW_OBJECT* object) {
@@ -478,6 +468,8 @@ void OutputManagerWindow::View() {
         const std::string error = OpenDataView(choice, this, shell_.addOutputWindow);
         if (!error.empty()) ShowMessage(error);
     }
+    if (outputType_ == kSpecialReports)
+        OpenSpecialReports(this, SelectedName(), directory_, shell_.addOutputWindow);
 }
 
 void OutputManagerWindow::OpenTextWindow(bool log) {

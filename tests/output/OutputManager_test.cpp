@@ -159,9 +159,7 @@ TEST_F(OutputManager, ListsTheObjectsByNameIgnoringCaseAndSelectsTheLastRun) {
     EXPECT_FALSE(TestDriver::IsSelectable(window->ValueList(1)));
     EXPECT_TRUE(TestDriver::Screenshot(window, ScreenshotPath("output_manager_groups.png")));
 
-    // The reports and Graph IT are not built: nothing opens, nothing greys.
-    window->SelectOutputType(4);
-    window->Event(UI_EVENT(CMD_OK));
+    // Graph IT with no shell to open the Graphics Manager: nothing opens, nothing greys.
     window->Event(UI_EVENT(CMD_GRAPH_IT));
     driver_.RunUntilIdle();
     for (int b = 0; b < OutputManagerWindow::kButtonCount; ++b)
