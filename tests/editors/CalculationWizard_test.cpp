@@ -16,7 +16,7 @@ constexpr std::uint32_t kCo2GasId = 390200;
 constexpr std::uint32_t kO2GasId = 390000;
 constexpr std::uint32_t kIronCoupleId = 174700;
 
-enum Tab { kTotalsTab = 0, kPhTab = 1, kCo2Tab = 2, kRedoxTab = 3 };
+enum Tab { kTotalsTab = 0, kPhTab = 1, kCo2Tab = 2, kSolidsTab = 3, kRedoxTab = 4 };
 
 class Wizard : public wizard_test::WizardTest {};
 
@@ -43,6 +43,10 @@ TEST_F(Wizard, CancelAfterChangingEveryPageLeavesTheProblemAsSaved) {
     ShowPage(wizard, kCo2Tab);
     Click(wizard->Co2Page()->OpenButton());
     Type(wizard->Co2Page()->LogPco2Field(), "-3.5");
+    ShowPage(wizard, kSolidsTab);
+    ASSERT_TRUE(wizard->SolidsPage()->IsActive());
+    Click(wizard->SolidsPage()->AllOffButton());
+    Click(wizard->SolidsPage()->RowButton(1));
     ShowPage(wizard, kRedoxTab);
     Click(wizard->RedoxPage()->ChoiceButton(RedoxWizardWindow::kFixedO2));
     Type(wizard->RedoxPage()->DoField(), "8");
@@ -57,12 +61,12 @@ TEST_F(Wizard, CancelAfterChangingEveryPageLeavesTheProblemAsSaved) {
 TEST_F(Wizard, ScreenshotsOfEveryPage) {
     Scan({kElectronId, kWaterId, kProtonId, kCalcium, kCarbonateId, kSodium});
     CalculationWizardWindow* wizard = Open();
-    const char* names[] = {"totals", "ph", "co2", "redox"};
+    const char* names[] = {"totals", "ph", "co2", "solids", "redox"};
     ShowPage(wizard, kCo2Tab);
     Click(wizard->Co2Page()->EstimateBox());
     ShowPage(wizard, kRedoxTab);
     Click(wizard->RedoxPage()->ChoiceButton(RedoxWizardWindow::kFixedO2));
-    for (int tab = 0; tab < 4; ++tab) {
+    for (int tab = 0; tab < 5; ++tab) {
         SCOPED_TRACE(names[tab]);
         ShowPage(wizard, tab);
         EXPECT_TRUE(

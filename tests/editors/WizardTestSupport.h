@@ -7,6 +7,7 @@
 #include "editors/Co2WizardWindow.h"
 #include "editors/PhWizardWindow.h"
 #include "editors/RedoxWizardWindow.h"
+#include "editors/SolidsMoverDialog.h"
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
 #include "model/ProblemFile.h"

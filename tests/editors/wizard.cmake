@@ -4,7 +4,7 @@ tavrix_test(editors_wizard_chemistry
   SOURCES WizardChemistry_test.cpp
   LIBS tavrix_editors)
 tavrix_test(editors_wizard NO_MAIN
-  SOURCES CalculationWizard_test.cpp
+  SOURCES CalculationWizard_test.cpp SolidsMover_test.cpp
   LIBS tavrix_editors tavrix_kit_testmain)
 foreach(given tavrix_therm_database tavrix_startup_images)
   if(TARGET ${given})
