@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "calc/PreRunChecks.h"
 #include "engine/InputParser.h"
 #include "model/SpeciesType.h"
 #include "tests/editors/WizardTestSupport.h"
@@ -52,8 +53,11 @@ class WizardEngine : public wizard_test::WizardTest {
         EXPECT_TRUE(parsed.ok()) << parsed.message;
         return problem;
     }
-    /// The problem as the engine reads it, solved; fails the test unless it solves.
+    /// The problem as the engine reads it, solved; fails the test unless it passes the pre-run
+    /// checks and solves.
     std::unique_ptr<enginetest::Solved> Solve() {
+        const PreRunOutcome checked = CheckProblemBeforeRun();
+        EXPECT_TRUE(checked.passed) << checked.message;
         auto solved = std::make_unique<enginetest::Solved>(EngineProblem());
         EXPECT_EQ(solved->Status(), engine::EngineStatus::kSuccess) << solved->Failure();
         return solved;
@@ -187,6 +191,20 @@ TEST_F(WizardEngine, FixedO2FromDissolvedOxygen) {
     EXPECT_NEAR(dissolvedMgPerL, 8.0, 0.08);
     // 2 H2O = O2 (g) + 4 H(+) + 4 e(-): pe = (83.12 + log PO2) / 4 - pH.
     EXPECT_NEAR(-solved->LogFree(kElectronId), (-kO2GasLogK + kLogPo2OfDo8) / 4.0 - 7.0, 0.01);
+}
+
+// Without H2O as a fixed entity the water balance holds only the 1e-18 M written as its total, so
+// no equation holds the free water under a fixed O2 (g) that the engine could solve: the pre-run
+// checks refuse such a problem before the engine sees it.
+TEST_F(WizardEngine, WithoutWaterAsAFixedEntityTheRunIsRefusedBeforeTheEngine) {
+    Scan({kElectronId, kWaterId, kProtonId});
+    CalculationWizardWindow* wizard = Open();
+    Click(wizard->RedoxPage()->ChoiceButton(RedoxWizardWindow::kFixedO2));
+    Type(wizard->RedoxPage()->DoField(), "8");
+    Press(wizard, "&OK");
+    const PreRunOutcome checked = CheckProblemBeforeRun();
+    EXPECT_FALSE(checked.passed);
+    EXPECT_EQ(checked.message, gPreRunMessages[14]);
 }
 
 }  // namespace
