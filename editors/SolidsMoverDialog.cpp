@@ -7,11 +7,6 @@
 
 namespace {
 
-// Ids above this one are solids or gases of the database, or species of the user's own.
-constexpr std::uint32_t kFirstSolidId = 175900;
-// The database's gases start here; they and the species made in the system are never offered
-// from Type VI, so All ON cannot make a gas or the wizard's own CO2 (g) and O2 (g) a solid.
-constexpr std::uint32_t kFirstGasId = 390000;
 constexpr int kMinComponents = 2;
 
 constexpr int kListLeft = 1;
@@ -24,6 +19,9 @@ constexpr int kButtonWidth = 180;
 constexpr int kAllOnTop = 50;
 constexpr int kAllOffTop = 70;
 
+// Type V species above kFirstSolidId; from Type VI only the database's solids: the gases and the
+// species made in the system are never offered, so All ON cannot make a gas or the wizard's own
+// CO2 (g) and O2 (g) a dissolved solid.
 bool Listed(int type, std::uint32_t id) {
     if (id <= kFirstSolidId) return false;
     return type == kSpeciesDissolvedSolid || id < kFirstGasId;

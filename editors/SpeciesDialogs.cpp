@@ -7,13 +7,11 @@
 #include "model/Commands.h"
 #include "model/ComponentTable.h"
 #include "model/SpeciesTable.h"
+#include "model/SpeciesType.h"
 
 namespace {
 
 constexpr int kInsertHelpContext = 110;
-constexpr std::uint32_t kFirstSolidId = 175900;
-constexpr std::uint32_t kFirstGasId = 390000;
-constexpr std::uint32_t kFirstOwnId = 400000;
 
 void ShowSelectable(UI_WINDOW_OBJECT* object, bool selectable) {
     if (selectable) {

@@ -8,28 +8,9 @@ using kit::TestDriver;
 
 namespace {
 
-constexpr int kCalcium = 14;
-constexpr int kSodium = 44;
-constexpr int kFerrousIron = 27;
-constexpr int kFerricIron = 33;
-constexpr std::uint32_t kCo2GasId = 390200;
-constexpr std::uint32_t kO2GasId = 390000;
-constexpr std::uint32_t kIronCoupleId = 174700;
+using namespace wizard_test;
 
-enum Tab { kTotalsTab = 0, kPhTab = 1, kCo2Tab = 2, kSolidsTab = 3, kRedoxTab = 4 };
-
-class Wizard : public wizard_test::WizardTest {};
-
-int RowOfId(std::uint32_t id) {
-    for (int row = 0; row <= gSpeciesTable.lastIndex; ++row) {
-        if (gSpeciesTable.records[row]->id == id) return row;
-    }
-    return -1;
-}
-int TypeOfId(std::uint32_t id) {
-    const int row = RowOfId(id);
-    return row < 0 ? 0 : gSpeciesTable.records[row]->type;
-}
+class Wizard : public WizardTest {};
 
 TEST_F(Wizard, CancelAfterChangingEveryPageLeavesTheProblemAsSaved) {
     Scan({kElectronId, kWaterId, kProtonId, kCalcium, kCarbonateId});

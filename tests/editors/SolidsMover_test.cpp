@@ -12,27 +12,14 @@ using kit::TestDriver;
 
 namespace {
 
-constexpr int kCalcium = 14;
-constexpr int kSodium = 44;
-constexpr int kFerrousIron = 27;
-constexpr int kFerricIron = 33;
+using namespace wizard_test;
+
 constexpr std::uint32_t kCalciteId = 208500;
 constexpr std::uint32_t kSolidOfOneComponent = 400001;
 constexpr std::uint32_t kOwnSolid = 400002;
 constexpr std::uint32_t kMadeInTheSystem = 500010;
-constexpr int kSolidsTab = 3;
 
-// Row, type and group of species by id in the process-wide table.
-int RowOfId(std::uint32_t id) {
-    for (int row = 0; row <= gSpeciesTable.lastIndex; ++row) {
-        if (gSpeciesTable.records[row]->id == id) return row;
-    }
-    return -1;
-}
-int TypeOfId(std::uint32_t id) {
-    const int row = RowOfId(id);
-    return row < 0 ? 0 : gSpeciesTable.records[row]->type;
-}
+// The ids of a type's group, in table order.
 std::vector<std::uint32_t> IdsOfType(int type) {
     std::vector<std::uint32_t> ids;
     const int start = gSpeciesTable.GroupStart(type);
@@ -183,7 +170,7 @@ TEST_F(SolidsMover, OneSolidLeftOutWithTheOtherPagesSettings) {
     Press(wizard, "&OK");
     EXPECT_EQ(TypeOfId(leftOut), kSpeciesNotConsidered);
     EXPECT_EQ(gSpeciesTable.counts[kSpeciesDissolvedSolid], 7);
-    EXPECT_EQ(TypeOfId(174700), kSpeciesFixed) << "the couple follows the fixed pe";
+    EXPECT_EQ(TypeOfId(kIronCoupleId), kSpeciesFixed) << "the couple follows the fixed pe";
     EXPECT_EQ(TypeOfId(Species("pe")->id), kSpeciesFixed);
     EXPECT_EQ(TypeOfId(Species("pH")->id), kSpeciesFixed);
 }

@@ -15,13 +15,10 @@
 
 namespace {
 
-constexpr int kSodium = 44;
-constexpr int kFerrousIron = 27;
-constexpr int kFerricIron = 33;
-constexpr std::uint32_t kCo2GasId = 390200;
+using namespace wizard_test;
+
 constexpr std::uint32_t kH2co3Id = 50300;
 constexpr std::uint32_t kO2AqueousId = 100;
-constexpr std::uint32_t kO2GasId = 390000;
 
 // Log K of the database's H2CO3 (aq) and of CO2 (g) at 1 atm: their difference is the Henry
 // constant by which the results' dissolved CO2 gives the partial pressure back.
