@@ -175,6 +175,26 @@ TEST_F(SolidsMover, OneSolidLeftOutWithTheOtherPagesSettings) {
     EXPECT_EQ(TypeOfId(Species("pH")->id), kSpeciesFixed);
 }
 
+TEST_F(SolidsMover, TheKeyboardTogglesARowAndPressesTheButtons) {
+    Scan({kWaterId, kProtonId, kCalcium, kCarbonateId});
+    CalculationWizardWindow* wizard = Open();
+    ShowPage(wizard, kSolidsTab);
+    SolidsMoverDialog* page = wizard->SolidsPage();
+    ASSERT_TRUE(TestDriver::PressKey(page->RowButton(1), VK_SPACE));
+    driver_.RunUntilIdle();
+    EXPECT_EQ(page->Rows()[1].wanted, 0) << "space toggles the row once";
+    EXPECT_FALSE(page->RowButton(1)->IsSelected());
+    EXPECT_EQ(page->Rows()[0].wanted, 1);
+    ASSERT_TRUE(TestDriver::PressKey(page->AllOffButton(), VK_SPACE));
+    driver_.RunUntilIdle();
+    for (const SolidsMoverDialog::Row& row : page->Rows()) EXPECT_EQ(row.wanted, 0) << row.id;
+    ASSERT_TRUE(TestDriver::PressKey(page->AllOnButton(), VK_SPACE));
+    driver_.RunUntilIdle();
+    for (const SolidsMoverDialog::Row& row : page->Rows()) EXPECT_EQ(row.wanted, 1) << row.id;
+    EXPECT_EQ(page->List()->CurrentIndex(), 0);
+    EXPECT_TRUE(IsOpen());
+}
+
 TEST_F(SolidsMover, Screenshots) {
     Scan({kElectronId, kWaterId, kProtonId, kCalcium, kCarbonateId, kFerrousIron, kFerricIron});
     CalculationWizardWindow* wizard = Open();
