@@ -290,21 +290,25 @@ void MainFrameWindow::OpenTableau(int speciesType) {
     }
     TableauShell shell;
     shell.closed = [this] { RestoreMenuItems(MASK_EDITOR); };
-    shell.openWizard = [this] {
-        WizardShell wizard;
-        // The tableau stores its tables as it closes, and comes back after the wizard's OK.
-        wizard.storeAndCloseTableau = [this]() -> int {
-            UI_WINDOW_OBJECT* tableau = Get(TableauWindow::kStringId);
-            if (tableau == nullptr || tableau == this) return 0;
-            const int type = gCurrentTableauType;
-            RemoveChild(tableau);
-            return type;
-        };
-        wizard.reopenTableau = [this](int type) { OpenTableau(type); };
-        OpenCalculationWizard(std::move(wizard));
-    };
+    shell.openWizard = [this] { OpenWizard(); };
     GreyMenuItems(MASK_EDITOR);
     AddEditorChild(new TableauWindow(speciesType, std::move(shell)));
+}
+
+// However the wizard is opened (the tableau's Wizard button reaches the frame as CMD_WIZARD, as
+// the RunTime Manager's does), an open tableau stores its tables and closes on the wizard's OK and
+// comes back over the changed species.
+void MainFrameWindow::OpenWizard() {
+    WizardShell wizard;
+    wizard.storeAndCloseTableau = [this]() -> int {
+        UI_WINDOW_OBJECT* tableau = Get(TableauWindow::kStringId);
+        if (tableau == nullptr || tableau == this) return 0;
+        const int type = gCurrentTableauType;
+        RemoveChild(tableau);
+        return type;
+    };
+    wizard.reopenTableau = [this](int type) { OpenTableau(type); };
+    OpenCalculationWizard(std::move(wizard));
 }
 
 void MainFrameWindow::OpenTableauSwitch() {
@@ -412,8 +416,7 @@ EVENT_TYPE MainFrameWindow::Event(const UI_EVENT& event) {
             OpenAutoPilot();
             return 0;
         case CMD_WIZARD:
-            // Opened by the RunTime Manager; the tableau opens it with a shell of its own.
-            OpenCalculationWizard(WizardShell{});
+            OpenWizard();
             return 0;
         case CMD_STARTUP:
             UIW_WINDOW::Event(UI_EVENT(ZEV_MAXIMIZE));
