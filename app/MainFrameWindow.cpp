@@ -7,6 +7,7 @@
 #include "app/AutoPilotWindow.h"
 #include "app/CalcShellHook.h"
 #include "app/Commands.h"
+#include "app/GraphicsHook.h"
 #include "app/MenuMasks.h"
 #include "app/OutputManagerHook.h"
 #include "app/PreferencesWindow.h"
@@ -127,11 +128,13 @@ MainFrameWindow::MainFrameWindow()
     SetProblemCommandShell(
         {[this](int mask) { ToggleMenuItems(mask); }, [] { ShowSaveProgress(); }});
     InstallFrameCalcShell(this);
+    InstallFrameGraphicsShell(this);
 }
 
 MainFrameWindow::~MainFrameWindow() {
     SetProblemCommandShell({});
     RemoveFrameCalcShell();
+    RemoveFrameGraphicsShell();
     if (gMainFrame == this) gMainFrame = nullptr;
 }
 
@@ -287,21 +290,25 @@ void MainFrameWindow::OpenTableau(int speciesType) {
     }
     TableauShell shell;
     shell.closed = [this] { RestoreMenuItems(MASK_EDITOR); };
-    shell.openWizard = [this] {
-        WizardShell wizard;
-        // The tableau stores its tables as it closes, and comes back after the wizard's OK.
-        wizard.storeAndCloseTableau = [this]() -> int {
-            UI_WINDOW_OBJECT* tableau = Get(TableauWindow::kStringId);
-            if (tableau == nullptr || tableau == this) return 0;
-            const int type = gCurrentTableauType;
-            RemoveChild(tableau);
-            return type;
-        };
-        wizard.reopenTableau = [this](int type) { OpenTableau(type); };
-        OpenCalculationWizard(std::move(wizard));
-    };
+    shell.openWizard = [this] { OpenWizard(); };
     GreyMenuItems(MASK_EDITOR);
     AddEditorChild(new TableauWindow(speciesType, std::move(shell)));
+}
+
+// However the wizard is opened (the tableau's Wizard button reaches the frame as CMD_WIZARD, as
+// the RunTime Manager's does), an open tableau stores its tables and closes on the wizard's OK and
+// comes back over the changed species.
+void MainFrameWindow::OpenWizard() {
+    WizardShell wizard;
+    wizard.storeAndCloseTableau = [this]() -> int {
+        UI_WINDOW_OBJECT* tableau = Get(TableauWindow::kStringId);
+        if (tableau == nullptr || tableau == this) return 0;
+        const int type = gCurrentTableauType;
+        RemoveChild(tableau);
+        return type;
+    };
+    wizard.reopenTableau = [this](int type) { OpenTableau(type); };
+    OpenCalculationWizard(std::move(wizard));
 }
 
 void MainFrameWindow::OpenTableauSwitch() {
@@ -409,14 +416,7 @@ EVENT_TYPE MainFrameWindow::Event(const UI_EVENT& event) {
             OpenAutoPilot();
             return 0;
         case CMD_WIZARD:
-            // With a tableau open the wizard goes through it, which stores its tables before the
-            // wizard's OK and comes back after it: its cells would otherwise overwrite the
-            // wizard's values when it closes.
-            if (UI_WINDOW_OBJECT* tableau = Get(TableauWindow::kStringId);
-                tableau != nullptr && tableau != this) {
-                return tableau->Event(UI_EVENT(CMD_WIZARD));
-            }
-            OpenCalculationWizard(WizardShell{});
+            OpenWizard();
             return 0;
         case CMD_STARTUP:
             UIW_WINDOW::Event(UI_EVENT(ZEV_MAXIMIZE));

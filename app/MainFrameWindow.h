@@ -59,6 +59,7 @@ class MainFrameWindow : public UIW_WINDOW {
     void ShowCommandMessage(int messageNumber);
     void OpenTableau(int speciesType);
     void OpenTableauSwitch();
+    void OpenWizard();
     void CloseOutputWindows();
     void RemoveChild(UI_WINDOW_OBJECT* child);
 

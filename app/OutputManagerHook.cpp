@@ -1,5 +1,6 @@
 #include "app/OutputManagerHook.h"
 
+#include "app/GraphicsHook.h"
 #include "app/MainFrameWindow.h"
 #include "app/MenuMasks.h"
 #include "kit/Kit.h"
@@ -42,6 +43,7 @@ void OpenOutputManager(MainFrameWindow& frame) {
     shell.redisplayFrame = [] {
         if (gMainFrame != nullptr) gMainFrame->Event(UI_EVENT(ZEV_REDISPLAY));
     };
+    shell.openGraphIt = OpenGraphIt;
     shell.closed = [mask] {
         // At the end of the application the frame is gone before its children.
         if (gMainFrame == nullptr) return;

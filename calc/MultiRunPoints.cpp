@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <vector>
 
+#include "calc/MultiRunVariables.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
@@ -139,4 +142,46 @@ int WriteMultiRunPointsTo(const std::string& path) {
 int WriteMultiRunPoints() {
     return WriteMultiRunPointsTo(
         JoinDirectoryAndName(gRunConfiguration.outputPath, gPointsFileName));
+}
+
+std::string FieldDataFileRefusal(const std::string& path, int columns) {
+    ProblemFileCLocale cLocale;
+    std::ifstream in(path, std::ios::binary);
+    long number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const char* p = line.c_str();
+        int values = 0;
+        for (; values < columns; ++values) {
+            char* end = nullptr;
+            const double value = std::strtod(p, &end);
+            if (end == p || !std::isfinite(value)) break;
+            p = end;
+        }
+        if (values == 0 || values == columns) continue;
+        while (*p == ' ' || *p == '\t') ++p;
+        std::string text;
+        while (*p != '\0' && *p != ' ' && *p != '\t' && text.size() < 20) text += *p++;
+        char message[200];
+        if (text.empty()) {
+            std::snprintf(message, sizeof message,
+                          "Error: Line %ld of your field data holds %d number%s, but %d columns "
+                          "are chosen.  Give every sample a number in each chosen column.",
+                          number, values, values == 1 ? "" : "s", columns);
+        } else {
+            std::snprintf(message, sizeof message,
+                          "Error: Line %ld of your field data holds \"%s\" where column %d needs "
+                          "a number.  Correct the file.",
+                          number, text.c_str(), values + 1);
+        }
+        return message;
+    }
+    return {};
+}
+
+std::string MultiRunSetUpRefusal() {
+    if (std::string refusal = VariableCountRefusal(); !refusal.empty()) return refusal;
+    if (gMultiRunSettings.kind != kFieldData) return {};
+    return FieldDataFileRefusal(gMultiRunSettings.fieldDataFile, gMultiRunSettings.variableCount);
 }

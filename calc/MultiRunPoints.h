@@ -38,3 +38,14 @@ int WriteMultiRunPointsTo(const std::string& path);
 
 /// `WriteMultiRunPointsTo` the points file `gPointsFileName` of the Output Path.
 int WriteMultiRunPoints();
+
+/// What keeps the field-data file at path from a run of columns variables; empty when every line
+/// that starts with a number (a sample; other lines are headings) starts with a number for each
+/// of the columns. Otherwise the message names the first line that does not, and what it holds
+/// in place of a number (a text, or nothing: a short line).
+std::string FieldDataFileRefusal(const std::string& path, int columns);
+
+/// What keeps the current MultiRun set-up from a run: more variables than its kind takes (only a
+/// damaged problem file holds them), or a field-data file refused by `FieldDataFileRefusal`;
+/// empty when nothing does.
+std::string MultiRunSetUpRefusal();

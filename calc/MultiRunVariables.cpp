@@ -66,6 +66,11 @@ std::string MoreVariablesRefusal() {
     return kind == kSingleRun ? std::string() : MessageText(message);
 }
 
+std::string VariableCountRefusal() {
+    if (gMultiRunSettings.variableCount <= MultiRunVariableLimit(gMultiRunSettings.kind)) return {};
+    return MoreVariablesRefusal();
+}
+
 std::string AddMultiRunVariable(int rowKind, int index, const std::string& name, double start,
                                 double end, int points) {
     MultiRunSettings& s = gMultiRunSettings;

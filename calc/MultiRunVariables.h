@@ -13,6 +13,10 @@ int MultiRunVariableLimit(int kind);
 /// The message that refuses one more variable of the current kind; empty when one may be added.
 std::string MoreVariablesRefusal();
 
+/// The message that refuses a run of more variables than the current kind takes (a damaged
+/// problem file); empty when the count is within the limit.
+std::string VariableCountRefusal();
+
 /// Adds variable number variableCount + 1 of rowKind (component column, species row or special
 /// index) with its range and summary line named name. A special whose number would not fit its
 /// one-character field of the engine input is refused: the message, nothing changed.

@@ -157,6 +157,7 @@ MultiRunManagerWindow::MultiRunManagerWindow()
         kinds_->Add(item);
     }
     Add(kinds_);
+    kinds_->SetCurrentIndex(s.kind);
     fieldDataPrompt_ = new UIW_PROMPT(42, 2, 26, "Input File for Field Data:");
     fieldData_ = new UIW_STRING(42, 3, 34, s.fieldDataFile, kFieldDataPathLength);
     browse_ =
@@ -288,6 +289,7 @@ SelectVariablesDialog::SelectVariablesDialog()
         kinds_->Add(item);
     }
     Add(kinds_);
+    kinds_->SetCurrentIndex(0);
     candidates_ = new UIW_VT_LIST(1, 5, 35, 6);
     Add(candidates_);
     auto* startPrompt = new UIW_PROMPT(38, 5, 16, "Starting Value:");
@@ -320,9 +322,10 @@ void SelectVariablesDialog::SelectVariableKind(int v) {
         candidates_->Subtract(item);
         delete item;
     }
+    // An item's value is its candidate index; choosing it selects its place in the list.
     auto add = [this](const std::string& text, int index) {
-        candidates_->Add(
-            ListItem(text, index, [this](int listIndex) { SelectCandidate(listIndex); }));
+        const int place = static_cast<int>(candidateIndex_.size());
+        candidates_->Add(ListItem(text, index, [this, place](int) { SelectCandidate(place); }));
         candidateIndex_.push_back(index);
         candidateName_.push_back(text);
     };

@@ -367,6 +367,8 @@ PreRunOutcome CheckProblemBeforeRun() {
     if (CountActiveSpecies() == 0) return fail(gPreRunMessages[13]);
     if (!IsFixedIonicStrengthValid()) return fail(kFixedIonicStrengthMessage);
     if (!IsFieldDataFilePresent()) return fail(kFieldDataMissingMessage);
+    if (const std::string refusal = MultiRunSetUpRefusal(); !refusal.empty())
+        return {false, refusal};
     if (!HasEnoughMultiRunPoints()) return fail(kMultiRunPointsMessage);
 
     // What the engine would refuse with a status that does not say why.

@@ -5,6 +5,7 @@
 #include "editors/Co2WizardWindow.h"
 #include "editors/PhWizardWindow.h"
 #include "editors/RedoxWizardWindow.h"
+#include "editors/SolidsMoverDialog.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/ComponentTable.h"
@@ -138,9 +139,8 @@ CalculationWizardWindow::CalculationWizardWindow(const WizardProblem& problem, W
     AddPage(totals_);
     AddPage(ph_);
     AddPage(co2_);
-    if (shell_.makeSolidsMoverPage) {
-        if (UIW_WINDOW* mover = shell_.makeSolidsMoverPage()) AddPage(mover);
-    }
+    solids_ = new SolidsMoverDialog(problem);
+    AddPage(solids_);
     redox_ = new RedoxWizardWindow(problem);
     AddPage(redox_);
     Add(notebook_);

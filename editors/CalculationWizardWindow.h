@@ -10,6 +10,7 @@ class UIW_SCROLL_BAR;
 class Co2WizardWindow;
 class PhWizardWindow;
 class RedoxWizardWindow;
+class SolidsMoverDialog;
 
 /// What the Calculation Wizard needs of the window that opens it.
 struct WizardShell {
@@ -20,9 +21,6 @@ struct WizardShell {
     std::function<void(int speciesType)> reopenTableau;
     /// Called by OK after the pages have written the problem.
     std::function<void()> speciesChanged;
-    /// Makes the "Solids Mover" page (a window answering CMD_OK), placed between "CO2" and
-    /// "Redox"; the wizard has no such page when this is empty.
-    std::function<UIW_WINDOW*()> makeSolidsMoverPage;
 };
 
 /// The "Totals" page: the total concentrations of the components other than e(-), H2O, H(+)
@@ -64,9 +62,9 @@ class TotalsWizardWindow : public WizardPage {
     int first_ = 0;
 };
 
-/// The modal "Calculation Wizard": a notebook of the pages "Totals", "pH", "CO2", the Solids
-/// Mover when the shell makes one, and "Redox". OK lets the tableau store and close, sends
-/// CMD_OK to the pages in that order and reopens the tableau; Cancel changes nothing.
+/// The modal "Calculation Wizard": a notebook of the pages "Totals", "pH", "CO2", "Solids Mover"
+/// and "Redox". OK lets the tableau store and close, sends CMD_OK to the pages in that order and
+/// reopens the tableau; Cancel changes nothing.
 class CalculationWizardWindow : public UIW_WINDOW {
   public:
     /// String id of the window, and its help context.
@@ -86,6 +84,7 @@ class CalculationWizardWindow : public UIW_WINDOW {
     TotalsWizardWindow* TotalsPage() const { return totals_; }
     PhWizardWindow* PhPage() const { return ph_; }
     Co2WizardWindow* Co2Page() const { return co2_; }
+    SolidsMoverDialog* SolidsPage() const { return solids_; }
     RedoxWizardWindow* RedoxPage() const { return redox_; }
 
   private:
@@ -98,6 +97,7 @@ class CalculationWizardWindow : public UIW_WINDOW {
     TotalsWizardWindow* totals_ = nullptr;
     PhWizardWindow* ph_ = nullptr;
     Co2WizardWindow* co2_ = nullptr;
+    SolidsMoverDialog* solids_ = nullptr;
     RedoxWizardWindow* redox_ = nullptr;
 };
 

@@ -7,14 +7,11 @@
 #include "model/Commands.h"
 #include "model/ComponentTable.h"
 #include "model/SpeciesTable.h"
+#include "model/SpeciesType.h"
 
 namespace {
 
 constexpr int kInsertHelpContext = 110;
-constexpr std::uint32_t kFirstSolidId = 175900;
-constexpr std::uint32_t kFirstGasId = 390000;
-constexpr std::uint32_t kFirstOwnId = 400000;
-constexpr int kSolidsMinComponents = 2;
 
 void ShowSelectable(UI_WINDOW_OBJECT* object, bool selectable) {
     if (selectable) {
@@ -29,10 +26,6 @@ void ShowSelectable(UI_WINDOW_OBJECT* object, bool selectable) {
 UIW_BUTTON* SendButton(int left, int top, int width, const char* text, EVENT_TYPE command,
                        const char* image) {
     return new UIW_BUTTON(left, top, width, text, BTF_SEND_MESSAGE, WOF_NO_FLAGS, command, image);
-}
-
-bool DatabaseSolid(std::uint32_t id) {
-    return id > kFirstSolidId && id < kFirstGasId;
 }
 
 }  // namespace
@@ -192,116 +185,5 @@ EVENT_TYPE SpeciesMoverDialog::Event(const UI_EVENT& event) {
             return event.type;
         default:
             return UIW_WINDOW::Event(event);
-    }
-}
-
-// ---- SolidsMoverDialog
-
-SolidsMoverDialog::SolidsMoverDialog() : UIW_WINDOW(10, 4, 50, 13) {
-    Add(new UIW_TITLE("Solids Mover"));
-    for (int type : {kSpeciesDissolvedSolid, kSpeciesNotConsidered}) {
-        const int start = gSpeciesTable.GroupStart(type);
-        for (int i = start; i < start + gSpeciesTable.counts[type] && i <= gSpeciesTable.lastIndex;
-             ++i) {
-            const SpeciesRecord* species = gSpeciesTable.records[i].get();
-            if (species == nullptr ||
-                gSpeciesTable.CountSpeciesComponents(i) < kSolidsMinComponents)
-                continue;
-            const bool listed = type == kSpeciesDissolvedSolid ? species->id > kFirstSolidId
-                                                               : DatabaseSolid(species->id);
-            if (!listed) continue;
-            const int included = type == kSpeciesDissolvedSolid ? 1 : 0;
-            rows_.push_back(Row{species->id, species->name, included, included});
-        }
-    }
-    if (rows_.empty()) {
-        Add(new UIW_PROMPT(2, 1, 40, "There aren't any solids to move."));
-        return;
-    }
-    Add(new UIW_PROMPT(1, 0, 46, "Solids to be included in this problem (TYPE 5),"));
-    Add(new UIW_PROMPT(1, 1, 46, "otherwise, listed as Not Considered (TYPE 6)"));
-    list_ = new UIW_VT_LIST(1, 3, 25, 8, WOF_BORDER);
-    list_->Add(new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_VERTICAL, WOF_SUPPORT_OBJECT));
-    for (std::size_t row = 0; row < rows_.size(); ++row) {
-        auto* button = new UIW_BUTTON(0, 0, 24, rows_[row].name, BTF_TWO_STATE, WOF_NO_FLAGS,
-                                      static_cast<EVENT_TYPE>(row), "",
-                                      [this](UI_WINDOW_OBJECT* item, UI_EVENT&, EVENT_TYPE code) {
-                                          if (code == ZEV_SELECT || code == ZEV_END_SELECT) {
-                                              ToggleRow(static_cast<int>(item->value));
-                                          }
-                                          return code;
-                                      });
-        button->SetSelected(rows_[row].wanted != 0);
-        buttons_.push_back(button);
-        list_->Add(button);
-    }
-    Add(list_);
-    Add(new UIW_BUTTON(29, 4, 18, "All ON", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_ALL_ON,
-                       "selectall"));
-    Add(new UIW_BUTTON(29, 6, 18, "All OFF", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_ALL_OFF,
-                       "deselectall"));
-}
-
-UIW_BUTTON* SolidsMoverDialog::RowButton(int row) const {
-    return row >= 0 && row < static_cast<int>(buttons_.size()) ? buttons_[row] : nullptr;
-}
-
-void SolidsMoverDialog::ToggleRow(int row) {
-    if (row >= 0 && row < static_cast<int>(rows_.size())) rows_[row].wanted ^= 1;
-}
-
-EVENT_TYPE SolidsMoverDialog::Event(const UI_EVENT& event) {
-    switch (event.type) {
-        case CMD_OK:
-            Apply();
-            return event.type;
-        case CMD_ALL_ON:
-            SetAll(true);
-            Refresh();
-            return event.type;
-        case CMD_ALL_OFF:
-            SetAll(false);
-            return event.type;
-        case CMD_REFRESH:
-            Refresh();
-            return event.type;
-        default:
-            return UIW_WINDOW::Event(event);
-    }
-}
-
-void SolidsMoverDialog::SetAll(bool wanted) {
-    for (std::size_t row = 0; row < rows_.size(); ++row) {
-        rows_[row].wanted = wanted ? 1 : 0;
-        buttons_[row]->SetSelected(wanted);
-        buttons_[row]->Information(INFO_CHANGED_FLAGS);
-    }
-    if (list_ != nullptr) list_->Information(INFO_CHANGED_FLAGS);
-}
-
-void SolidsMoverDialog::Refresh() {
-    if (list_ == nullptr) return;
-    list_->SetCurrentIndex(0);
-    list_->Event(UI_EVENT(ZEV_SCROLL_TO_CURRENT));
-    list_->Information(INFO_CHANGED_FLAGS);
-}
-
-// Each species is looked up by id in the group it is in now: an earlier move in this loop shifts
-// the groups.
-void SolidsMoverDialog::Apply() {
-    if (list_ == nullptr) return;
-    for (const Row& row : rows_) {
-        if (row.wanted == row.included) continue;
-        const int from = row.included != 0 ? kSpeciesDissolvedSolid : kSpeciesNotConsidered;
-        const int to = row.included != 0 ? kSpeciesNotConsidered : kSpeciesDissolvedSolid;
-        const int start = gSpeciesTable.GroupStart(from);
-        for (int i = start; i < start + gSpeciesTable.counts[from] && i <= gSpeciesTable.lastIndex;
-             ++i) {
-            const SpeciesRecord* species = gSpeciesTable.records[i].get();
-            if (species != nullptr && species->id == row.id) {
-                gSpeciesTable.ChangeSpeciesType(i, from, to);
-                break;
-            }
-        }
     }
 }

@@ -2,15 +2,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <vector>
 
 #include "kit/UIW_WINDOW.h"
 
 class UIW_BUTTON;
 class UIW_COMBO_BOX;
 class UIW_PROMPT;
-class UIW_VT_LIST;
 
 /// "SPECIES INSERT": inserts an empty species or one of the problem's components as a species
 /// into the Type VI tableau. OK calls insert(id, column): id 0 for an empty species, else the
@@ -50,35 +47,4 @@ class SpeciesMoverDialog : public UIW_WINDOW {
   private:
     std::function<void(int)> move_;
     UIW_BUTTON* targets_[4] = {};
-};
-
-/// "Solids Mover", a page of the Calculation Wizard: the solids of the problem, each to be
-/// included (Type V) or not considered (Type VI); CMD_OK applies the choice.
-class SolidsMoverDialog : public UIW_WINDOW {
-  public:
-    /// One solid listed.
-    struct Row {
-        std::uint32_t id;
-        std::string name;
-        int included;  ///< 1 when the species was Type V at opening
-        int wanted;    ///< 1 when Type V is wanted
-    };
-
-    SolidsMoverDialog();
-    EVENT_TYPE Event(const UI_EVENT& event) override;
-
-    /// The solids listed, in table order.
-    const std::vector<Row>& Rows() const { return rows_; }
-    /// The list's button of a row, null when there is no list.
-    UIW_BUTTON* RowButton(int row) const;
-    /// Toggles a row's wanted flag (its button's user function).
-    void ToggleRow(int row);
-
-  private:
-    void Apply();
-    void SetAll(bool wanted);
-    void Refresh();
-    std::vector<Row> rows_;
-    std::vector<UIW_BUTTON*> buttons_;
-    UIW_VT_LIST* list_ = nullptr;
 };

@@ -24,6 +24,14 @@ constexpr double kSmallestScale = 1e-300;
 constexpr int kBudgetFactor = 20;
 constexpr int kMaxIonicStrengthPasses = 100;
 constexpr int kMinSolidRounds = 20;
+// Once the run's criteria hold, a few more Newton steps and ionic-strength passes take the
+// solution as close as double numbers allow, so that it no longer depends on where the iteration
+// started: an observation of a MultiRun run, which starts from the one before it, then equals a
+// single run at its values, and a loose criterion does not show in the digits of the results.
+constexpr int kPolishSteps = 3;
+constexpr int kPolishPasses = 8;
+constexpr double kPolishedStep = 1e-10;           // largest log step left once settled
+constexpr double kPolishedIonicStrength = 1e-10;  // relative change left once settled
 
 double Pow10(double x) {
     return std::pow(10.0, std::min(x, kMaxLog));
@@ -376,15 +384,55 @@ int EquilibriumSolver::NewtonStep(Evaluation& e, std::vector<double>& step) cons
     return -1;
 }
 
-SolveOutcome EquilibriumSolver::Newton(EquilibriumState& state, int& budget) const {
+void EquilibriumSolver::ApplyStep(const std::vector<double>& step, const std::vector<int>& phases,
+                                  EquilibriumState& state) const {
+    const std::size_t n = system_.totals.size();
+    double largest = 0.0;
+    for (std::size_t j = 0; j < n; ++j) largest = std::max(largest, std::fabs(step[j]));
+    double factor = largest > options_.maxLogStep ? options_.maxLogStep / largest : 1.0;
+    for (std::size_t j = 0; j < n; ++j) {
+        state.logFree[j] =
+            std::clamp(state.logFree[j] + factor * step[j], kMinLogFree, kMaxLogFree);
+    }
+    for (std::size_t p = 0; p < phases.size(); ++p)
+        state.amount[static_cast<std::size_t>(phases[p])] += factor * step[n + p];
+}
+
+SolveOutcome EquilibriumSolver::Newton(EquilibriumState& state, int& budget, bool polish) const {
     SolveOutcome out;
     const std::vector<int> phases = Phases(state);
     const std::size_t n = system_.totals.size();
     const std::size_t size = n + phases.size();
     Evaluation e;
     std::vector<double> step(size);
+    // The solution that met the criteria, kept while further steps polish it.
+    EquilibriumState converged;
+    int polished = -1;
     for (int iteration = 0;; ++iteration) {
         Evaluate(state, phases, e);
+        if (polished >= 0) {
+            if (!e.finite || !Converged(e)) {
+                state = std::move(converged);
+                return out;
+            }
+            if (polished >= kPolishSteps) return out;
+        } else if (e.finite && Converged(e)) {
+            if (!polish) return out;
+            converged = state;
+            polished = 0;
+        }
+        if (polished >= 0) {
+            if (NewtonStep(e, step) >= 0) {
+                state = std::move(converged);
+                return out;
+            }
+            double largest = 0.0;
+            for (std::size_t j = 0; j < n; ++j) largest = std::max(largest, std::fabs(step[j]));
+            ApplyStep(step, phases, state);
+            if (largest <= kPolishedStep) return out;
+            ++polished;
+            continue;
+        }
         if (!e.finite) {
             out.status = EngineStatus::kSingularMatrix;
             out.failure.push_back("   the iteration left the range of double precision numbers");
@@ -412,15 +460,7 @@ SolveOutcome EquilibriumSolver::Newton(EquilibriumState& state, int& budget) con
                             SpeciesLabel(static_cast<std::size_t>(phases[c - n])));
             return out;
         }
-        double largest = 0.0;
-        for (std::size_t j = 0; j < n; ++j) largest = std::max(largest, std::fabs(step[j]));
-        double factor = largest > options_.maxLogStep ? options_.maxLogStep / largest : 1.0;
-        for (std::size_t j = 0; j < n; ++j) {
-            state.logFree[j] =
-                std::clamp(state.logFree[j] + factor * step[j], kMinLogFree, kMaxLogFree);
-        }
-        for (std::size_t p = 0; p < phases.size(); ++p)
-            state.amount[static_cast<std::size_t>(phases[p])] += factor * step[n + p];
+        ApplyStep(step, phases, state);
         ++out.iterations;
         --budget;
     }
@@ -432,7 +472,7 @@ SolveOutcome EquilibriumSolver::SolveAssemblage(EquilibriumState& state, int& bu
                                   ? options_.fixedIonicStrength
                                   : 0.0;
         SetActivityCoefficients(state.ionicStrength, state);
-        SolveOutcome out = Newton(state, budget);
+        SolveOutcome out = Newton(state, budget, true);
         out.passes = 1;
         return out;
     }
@@ -442,7 +482,7 @@ SolveOutcome EquilibriumSolver::SolveAssemblage(EquilibriumState& state, int& bu
     for (int pass = 1; pass <= passes; ++pass) {
         state.ionicStrength = ionicStrength;
         SetActivityCoefficients(ionicStrength, state);
-        SolveOutcome out = Newton(state, budget);
+        SolveOutcome out = Newton(state, budget, false);
         total.iterations += out.iterations;
         total.passes = pass;
         if (!out.ok()) {
@@ -451,7 +491,10 @@ SolveOutcome EquilibriumSolver::SolveAssemblage(EquilibriumState& state, int& bu
             return out;
         }
         double next = ComputeIonicStrength(state);
-        if (std::fabs(next - ionicStrength) <= options_.ionicStrengthEpsilon * next) return total;
+        if (std::fabs(next - ionicStrength) <= options_.ionicStrengthEpsilon * next) {
+            PolishIonicStrength(next, state, budget);
+            return total;
+        }
         ionicStrength = next;
     }
     total.status = EngineStatus::kIterationLimit;
@@ -459,6 +502,22 @@ SolveOutcome EquilibriumSolver::SolveAssemblage(EquilibriumState& state, int& bu
                             std::to_string(passes) + " passes (last " +
                             Scientific(ionicStrength, 4) + " mol/L)");
     return total;
+}
+
+void EquilibriumSolver::PolishIonicStrength(double next, EquilibriumState& state,
+                                            int& budget) const {
+    const EquilibriumState converged = state;
+    for (int pass = 0; pass < kPolishPasses; ++pass) {
+        const double ionicStrength = next;
+        state.ionicStrength = ionicStrength;
+        SetActivityCoefficients(ionicStrength, state);
+        if (!Newton(state, budget, true).ok()) {
+            state = converged;
+            return;
+        }
+        next = ComputeIonicStrength(state);
+        if (std::fabs(next - ionicStrength) <= kPolishedIonicStrength * next) return;
+    }
 }
 
 std::vector<std::vector<double>> EquilibriumSolver::PhaseRows(

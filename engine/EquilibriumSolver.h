@@ -72,8 +72,17 @@ class EquilibriumSolver {
     struct Evaluation;
 
     SolveOutcome SolveAssemblage(EquilibriumState& state, int& budget) const;
-    SolveOutcome Newton(EquilibriumState& state, int& budget) const;
+    /// Newton steps until the criteria hold; with polish, further steps (at most a few) until
+    /// they no longer move the solution.
+    SolveOutcome Newton(EquilibriumState& state, int& budget, bool polish) const;
     int NewtonStep(Evaluation& e, std::vector<double>& step) const;
+    /// Adds the step to the state, shortened so that no log concentration moves more than the
+    /// largest step of the options.
+    void ApplyStep(const std::vector<double>& step, const std::vector<int>& phases,
+                   EquilibriumState& state) const;
+    /// Further ionic-strength passes after the criteria held, from the ionic strength next the
+    /// last pass gave; a pass that fails leaves the state as it was.
+    void PolishIonicStrength(double next, EquilibriumState& state, int& budget) const;
     void Evaluate(const EquilibriumState& state, const std::vector<int>& phases,
                   Evaluation& e) const;
     void EvaluateSolution(const EquilibriumState& state, Evaluation& e) const;

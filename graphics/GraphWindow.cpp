@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "graphics/ChoiceLists.h"
 #include "graphics/GraphicsShell.h"
 #include "graphics/Renderers.h"
 #include "kit/Kit.h"
@@ -22,32 +23,6 @@ constexpr int kPanelWidth = 22;
 constexpr const char* kPrintFailed =
     "Unable to print graphical data. This is due to a lack of memory or a physical problem with "
     "your computer hardware.";
-
-using Choice = std::function<void(int)>;
-
-USER_FUNCTION OnChoice(Choice choice) {
-    return [choice](UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-        if (ccode == ZEV_SELECT || ccode == ZEV_END_SELECT) choice(static_cast<int>(object->value));
-        return ccode;
-    };
-}
-
-UIW_COMBO_BOX* MakeList(int left, int top, int width, const std::vector<std::string>& texts,
-                        int selected, const Choice& choice) {
-    auto* combo = new UIW_COMBO_BOX(left, top, width, static_cast<int>(texts.size()) + 1);
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        combo->Add(new UIW_BUTTON(0, 0, width, texts[i], BTF_NO_3D, WOF_NO_FLAGS,
-                                  static_cast<EVENT_TYPE>(i), "", OnChoice(choice)));
-    combo->SetCurrentIndex(selected);
-    return combo;
-}
-
-void SetSelectable(UI_WINDOW_OBJECT* object, bool selectable) {
-    const bool now = (object->woFlags & WOF_NON_SELECTABLE) == 0;
-    if (now == selectable) return;
-    object->woFlags ^= WOF_NON_SELECTABLE;
-    object->Information(INFO_CHANGED_FLAGS);
-}
 
 std::string SecondLine(const std::string& path) {
     std::ifstream in(path);
@@ -124,10 +99,10 @@ GraphWindow::GraphWindow(PlotData data, int graphKind, int unitsIndex, int runKi
 
 void GraphWindow::AddXYControls(int left) {
     Add(new UIW_PROMPT(left, 0, "Points:"));
-    Add(MakeList(left + 11, 0, 10, {"OFF", "ON"}, 1, [this](int i) { SetPoints(i); }));
+    Add(MakeChoiceList(left + 11, 0, 10, {"OFF", "ON"}, 1, [this](int i) { SetPoints(i); }));
     Add(new UIW_PROMPT(left, 1, "Line Type:"));
-    Add(MakeList(left + 11, 1, 10, {"No Lines", "Joined", "Spline", "Moving Mean"}, 1,
-                 [this](int i) { SetLineType(i); }));
+    Add(MakeChoiceList(left + 11, 1, 10, {"No Lines", "Joined", "Spline", "Moving Mean"}, 1,
+                       [this](int i) { SetLineType(i); }));
     cumulative_ = new UIW_BUTTON(left, 3, kPanelWidth, "Cumulative", BTF_CHECK_BOX, WOF_NO_FLAGS, 0,
                                  "", OnChoice([this](int) { ToggleCumulative(); }));
     Add(cumulative_);
@@ -254,7 +229,7 @@ AxisSettingsDialog::AxisSettingsDialog(GraphWindow* graph)
     }
     Add(new UIW_PROMPT(17, 6, "Values"));
     modeList_ =
-        MakeList(26, 6, 15, {"Automatic", "Manual"}, mode_, [this](int i) { ToggleMode(i); });
+        MakeChoiceList(26, 6, 15, {"Automatic", "Manual"}, mode_, [this](int i) { ToggleMode(i); });
     Add(modeList_);
     const PlotLimits& l = graph->Limits();
     values_[0] = l.xmin, values_[1] = l.xmax, values_[2] = l.ymin, values_[3] = l.ymax;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 /// The type byte of a species record (the values below); records are grouped in the order
 /// 2, 3, 4, 5, 6, 1.
 using SpeciesType = char;
@@ -20,3 +22,10 @@ constexpr int kSpeciesNotConsidered = 6;
 /// Lowest and highest type byte.
 constexpr int kFirstSpeciesType = 1;
 constexpr int kLastSpeciesType = 6;
+
+/// Ranges of species ids: below kFirstSolidId a database species that is not a solid; from there
+/// a solid (the movers take ids above it), from kFirstGasId a gas, both of the database; from
+/// kFirstOwnId a personal species or one made in the system.
+constexpr std::uint32_t kFirstSolidId = 175900;
+constexpr std::uint32_t kFirstGasId = 390000;
+constexpr std::uint32_t kFirstOwnId = 400000;

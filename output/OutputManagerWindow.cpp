@@ -11,8 +11,11 @@
 #include "model/ComponentTable.h"
 #include "model/Preferences.h"
 #include "model/RunConfiguration.h"
+#include "output/ControlState.h"
 #include "output/DataObjectList.h"
+#include "output/DataWindowOpener.h"
 #include "output/DirectoryBrowser.h"
+#include "output/SpecialReportsDialog.h"
 #include "output/TvdCopyDialog.h"
 #include "platform/FileSystem.h"
 #include "widgets/ColorPanel.h"
@@ -89,18 +92,6 @@ std::string Formatted(const char* format, const std::string& value) {
 std::string Trimmed(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
-}
-
-void SetEnabled(UI_WINDOW_OBJECT* object, bool enabled, bool dims) {
-    if (object == nullptr) return;
-    const bool was = (object->woFlags & WOF_NON_SELECTABLE) == 0;
-    if (enabled) {
-        object->woFlags &= ~WOF_NON_SELECTABLE;
-    } else {
-        object->woFlags |= WOF_NON_SELECTABLE;
-    }
-    if (dims) object->SetPalette(enabled ? gNormalPalette : gDimmedPalette);
-    if (was != enabled) object->Information(INFO_CHANGED_FLAGS);
 }
 
 OutputManagerWindow* ManagerOf(UI_WINDOW_OBJECT* object) {
@@ -435,12 +426,19 @@ EVENT_TYPE OutputManagerWindow::Event(const UI_EVENT& event) {
         case CMD_DELETE_OBJECT:
             DeleteObject();
             return event.type;
+        case CMD_COLUMN_EXTRACT_DONE: {
+            const std::string error =
+                OpenColumnExtractView(ObjectPath(), this, shell_.addOutputWindow);
+            if (!error.empty()) ShowMessage(error);
+            return event.type;
+        }
         case CMD_GRAPH_IT:
-        case CMD_COLUMN_EXTRACT_DONE:
+            if (kind_ == kFullObject && shell_.openGraphIt)
+                shell_.openGraphIt(directory_, SelectedName());
+            return event.type;
         case CMD_OUTPUT_DIALOG_CLOSED:
         case CMD_REFRESH:
-            // The graphics, the data window and the reports are not built yet: nothing opens
-            // and nothing is greyed.
+            // Nothing was greyed: nothing to give back.
             return event.type;
         case CMD_DIRECTORY_CHANGED:
             directory_ = browser_->Directory();
@@ -454,6 +452,24 @@ EVENT_TYPE OutputManagerWindow::Event(const UI_EVENT& event) {
 void OutputManagerWindow::View() {
     if (kind_ == kNoObject) return;
     if (outputType_ == kHeader || outputType_ == kLog) OpenTextWindow(outputType_ == kLog);
+    if (outputType_ == kMultiRunVariables || outputType_ == kComponentGroups) {
+        const SpeciesListEntry& species = species_[static_cast<std::size_t>(selectedSpecies_)];
+        const DataViewChoice choice{directory_,
+                                    SelectedName(),
+                                    outputType_ == kComponentGroups,
+                                    selectedComponent_,
+                                    componentNames_[static_cast<std::size_t>(selectedComponent_)],
+                                    layout_,
+                                    species.id,
+                                    species.name,
+                                    selectedRun_,
+                                    selectedUnit_,
+                                    kDisplayUnits[selectedUnit_]};
+        const std::string error = OpenDataView(choice, this, shell_.addOutputWindow);
+        if (!error.empty()) ShowMessage(error);
+    }
+    if (outputType_ == kSpecialReports)
+        OpenSpecialReports(this, SelectedName(), directory_, shell_.addOutputWindow);
 }
 
 void OutputManagerWindow::OpenTextWindow(bool log) {

@@ -26,6 +26,8 @@ struct OutputManagerShell {
     std::function<void()> closeOutputWindows;
     /// Redraws the main frame.
     std::function<void()> redisplayFrame;
+    /// Graph IT: opens the Graphics Manager over an object (its directory and descriptor name).
+    std::function<void(const std::string& directory, const std::string& objectName)> openGraphIt;
     /// The window is gone: the main menu comes back and the AutoPilot is told.
     std::function<void()> closed;
 };

@@ -119,6 +119,10 @@ int PrinterDevice::Height() const {
     return impl_->printer.height();
 }
 
+int PrinterDevice::Resolution() const {
+    return impl_->printer.logicalDpiX();
+}
+
 int PrinterDevice::PagesPrinted() const {
     return impl_->pagesPrinted;
 }

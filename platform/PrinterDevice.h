@@ -50,6 +50,8 @@ class PrinterDevice {
     int Width() const;
     /// Page height in device pixels.
     int Height() const;
+    /// Device pixels per inch across (LOGPIXELSX).
+    int Resolution() const;
     /// Pages ended with NewFrame or EndDoc so far.
     int PagesPrinted() const;
     /// True once the document was abandoned.

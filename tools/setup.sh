@@ -14,6 +14,7 @@ packages=(
   python3 python3-dbf             # the independent reader of our tables in tests
   fonts-dejavu-core               # a font for offscreen rendering
   poppler-utils                   # pdftotext, pdftoppm: tests read back what was printed to PDF
+  libwps-tools                    # wks2csv: the independent reader of the worksheet exports in tests
   xvfb openbox xdotool xclip      # the installed program walked on a virtual X display
 )
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
+#include "platform/DeviceContext.h"
 #include "platform/PrinterDevice.h"
 
 class UI_WINDOW_OBJECT;
@@ -34,3 +37,24 @@ void OpenPrintAbortDialog(UI_WINDOW_OBJECT* owner);
 
 /// The end of a printout: unless it was cancelled, enables owner again and destroys the dialog.
 void ClosePrintAbortDialog(UI_WINDOW_OBJECT* owner);
+
+/// The character cell of a printout's font.
+struct PrintCell {
+    int lineHeight = 1;
+    int charWidth = 1;
+};
+/// Prints one piece of text on the current page, at a row (from 0) of the printout's cells.
+using PrintRow = std::function<void(int row, const std::string& text)>;
+/// Ends a page (last: the document's final page); false stops the printout.
+using PrintPageEnd = std::function<bool(bool last)>;
+/// Lays a document out, given its character cell, through its rows and page ends.
+using PrintLayout =
+    std::function<void(const PrintCell& cell, const PrintRow& row, const PrintPageEnd& pageEnd)>;
+
+/// One printout of text in font on printer: the cancel dialog over owner, the abort procedure,
+/// the document started, the cell measured (fallback for a zero metric), rows printed indentChars
+/// cells from the left edge, each later page started with the font selected again, the document
+/// ended. True when it printed whole; false when it failed or was cancelled.
+bool PrintTextDocument(UI_WINDOW_OBJECT* owner, platform::PrinterDevice& printer,
+                       const platform::FontSpec& font, const PrintCell& fallback, int indentChars,
+                       const PrintLayout& layOut);

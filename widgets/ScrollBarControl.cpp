@@ -1,5 +1,8 @@
 #include "widgets/ScrollBarControl.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "kit/UIW_WINDOW.h"
 
 namespace {
@@ -77,4 +80,24 @@ int GetScrollCurrent(const UIW_SCROLL_BAR* scrollBar) {
 UIW_SCROLL_BAR* SetScrollShowing(UIW_SCROLL_BAR* scrollBar, std::int16_t showing) {
     scrollBar->scroll.showing = showing;
     return scrollBar;
+}
+
+std::int16_t ScrollUnits(long value) {
+    return static_cast<std::int16_t>(
+        std::clamp<long>(value, 0, std::numeric_limits<std::int16_t>::max()));
+}
+
+UI_SCROLL_INFORMATION ScrollState(long current, long minimum, long maximum, long showing,
+                                  long delta) {
+    UI_SCROLL_INFORMATION state;
+    state.current = ScrollUnits(current);
+    state.minimum = ScrollUnits(minimum);
+    state.maximum = ScrollUnits(maximum);
+    state.showing = ScrollUnits(showing);
+    state.delta = ScrollUnits(delta);
+    return state;
+}
+
+bool IsScrollCommand(EVENT_TYPE type) {
+    return type >= CMD_SCROLL_BOTTOM && type <= CMD_SCROLL_LINE_UP;
 }

@@ -38,3 +38,11 @@ int GetScrollMaximum(const UIW_SCROLL_BAR* scrollBar);
 int GetScrollCurrent(const UIW_SCROLL_BAR* scrollBar);
 /// Sets how many units the owner shows; returns the scroll bar.
 UIW_SCROLL_BAR* SetScrollShowing(UIW_SCROLL_BAR* scrollBar, std::int16_t showing);
+
+/// A count of lines or characters in scroll-bar units (clamped to 0 .. 32767).
+std::int16_t ScrollUnits(long value);
+/// The state of a pane's bar, each value in scroll-bar units.
+UI_SCROLL_INFORMATION ScrollState(long current, long minimum, long maximum, long showing,
+                                  long delta);
+/// True for the scroll commands (13568 to 13574) that a pane's bars send it.
+bool IsScrollCommand(EVENT_TYPE type);

@@ -20,7 +20,6 @@ namespace {
 constexpr int kViewSlots = 25;
 // The corner piece as the pane asks for it (corner plus the count-from-bottom bit).
 constexpr int kCornerKind = 9;
-constexpr const char* kPrintDocumentName = "TAVRIX: Printing";
 constexpr int kPrintIndentChars = 10;
 constexpr int kPrintMarginChars = 20;
 constexpr double kPrintFontAspect = 2.5;
@@ -33,30 +32,11 @@ constexpr int kHorizontalShowingDenominator = 8;
 constexpr int kVerticalShowingNumerator = 23;
 constexpr int kVerticalShowingDenominator = 13;
 
-std::int16_t ScrollUnits(int value) {
-    return static_cast<std::int16_t>(
-        std::clamp(value, 0, int{std::numeric_limits<std::int16_t>::max()}));
-}
-
-UI_SCROLL_INFORMATION ScrollState(int current, int minimum, int maximum, int showing, int delta) {
-    UI_SCROLL_INFORMATION state;
-    state.current = ScrollUnits(current);
-    state.minimum = ScrollUnits(minimum);
-    state.maximum = ScrollUnits(maximum);
-    state.showing = ScrollUnits(showing);
-    state.delta = ScrollUnits(delta);
-    return state;
-}
-
 int RegionWidth(const UI_REGION& r) {
     return r.right - r.left;
 }
 int RegionHeight(const UI_REGION& r) {
     return r.bottom - r.top;
-}
-
-bool IsScrollCommand(EVENT_TYPE type) {
-    return type >= CMD_SCROLL_BOTTOM && type <= CMD_SCROLL_LINE_UP;
 }
 
 }  // namespace
@@ -180,45 +160,18 @@ int TextFileView::Print() {
     const int pageWidth = printer->Width();
     const int pageHeight = printer->Height();
 
-    OpenPrintAbortDialog(this);
-    printer->SetAbortProc(AbortProc);
-    bool failed = printer->StartDoc(kPrintDocumentName) <= 0;
-    platform::DeviceContext* context = failed ? nullptr : printer->Context();
-    if (context == nullptr) failed = true;
-    if (!failed) {
-        platform::FontSpec font;
-        font.width = pageWidth / (lines_.LongestLine() + kPrintMarginChars);
-        font.height = static_cast<int>(font.width * kPrintFontAspect);
-        font.weight = kPrintFontWeight;
-        font.fixedPitch = true;
-        context->SetFont(font);
-        const platform::TextMetrics metrics = context->GetTextMetrics();
-        const int charHeight = metrics.height != 0 ? metrics.height : kPrintFallbackHeight;
-        const int charWidth =
-            metrics.averageCharWidth != 0 ? metrics.averageCharWidth : kPrintFallbackWidth;
-        const int charsPerLine = pageWidth / charWidth;
-        const int rowsPerPage = pageHeight / charHeight - kPrintRowsKeptFree;
-
-        LayOutTextPages(
-            lines_, charsPerLine - kPrintIndentChars, rowsPerPage,
-            [&](int row, const std::string& text) {
-                if (context != nullptr)
-                    context->TextOut(kPrintIndentChars * charWidth, row * charHeight, text);
-            },
-            [&](bool last) {
-                const int result = printer->NewFrame();
-                if (last || result < 0) {
-                    failed = failed || result <= 0;
-                    return result > 0;
-                }
-                printer->StartPage();
-                context = printer->Context();
-                if (context != nullptr) context->SetFont(font);
-                return true;
-            });
-        if (!failed && printer->EndDoc() <= 0) failed = true;
-    }
-    const bool aborted = gPrintAborted != 0;
-    ClosePrintAbortDialog(this);
-    return failed || aborted ? 1 : 0;
+    platform::FontSpec font;
+    font.width = pageWidth / (lines_.LongestLine() + kPrintMarginChars);
+    font.height = static_cast<int>(font.width * kPrintFontAspect);
+    font.weight = kPrintFontWeight;
+    font.fixedPitch = true;
+    const bool printed = PrintTextDocument(
+        this, *printer, font, PrintCell{kPrintFallbackHeight, kPrintFallbackWidth},
+        kPrintIndentChars,
+        [&](const PrintCell& cell, const PrintRow& row, const PrintPageEnd& pageEnd) {
+            const int charsPerLine = pageWidth / cell.charWidth;
+            const int rowsPerPage = pageHeight / cell.lineHeight - kPrintRowsKeptFree;
+            LayOutTextPages(lines_, charsPerLine - kPrintIndentChars, rowsPerPage, row, pageEnd);
+        });
+    return printed ? 0 : 1;
 }

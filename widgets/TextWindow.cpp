@@ -16,11 +16,12 @@
 #include "kit/UI_ERROR_SYSTEM.h"
 #include "kit/UI_GEOMETRY_MANAGER.h"
 #include "kit/UI_HELP_SYSTEM.h"
-#include "model/ReservedNames.h"
 #include "platform/FileDialog.h"
 #include "platform/Resources.h"
 #include "widgets/ColorPanel.h"
+#include "widgets/SaveFileDialog.h"
 #include "widgets/TextFileView.h"
+#include "widgets/WindowMessages.h"
 #include "widgets/WindowSlots.h"
 
 namespace {
@@ -43,14 +44,6 @@ constexpr int kPanelFixedHeight = 12;
 constexpr const char* kMinimizedIcon = "TableIcon";
 constexpr const char* kDefaultTextExtension = ".txt";
 
-constexpr const char* kClipboardNoMemoryText =
-    "Unable to copy text data to clipboard. This is due to a lack of memory or a physical "
-    "problem with your computer hardware.";
-constexpr const char* kClipboardTooLargeText =
-    "Unable to copy data to clipboard. TAVRIX+ limits clipboard memory to 100K.";
-constexpr const char* kPrintFailedText =
-    "Unable to print text data. This is due to a lack of memory or a physical problem with "
-    "your computer hardware.";
 constexpr const char* kSaveFailedText = "Unable to save the text to the file: ";
 
 struct Placement {
@@ -72,11 +65,6 @@ Placement PlaceForSlot(int slot) {
     p.row = step;
     p.column = std::max(0, screenWidth / cellWidth - p.width - step);
     return p;
-}
-
-void Report(const std::string& text) {
-    if (gErrorSystem != nullptr)
-        gErrorSystem->ReportError(UI_WINDOW_OBJECT::windowManager, ERF_OK, text, "");
 }
 
 // An empty extension becomes ".txt"; the rest of the chosen path stays as the dialog gave it.
@@ -151,13 +139,13 @@ EVENT_TYPE TextWindow::Event(const UI_EVENT& event) {
             return event.type;
         case CMD_CLIPBOARD: {
             const int result = view_->CopyToClipboard();
-            if (result == kClipboardNoMemory) Report(kClipboardNoMemoryText);
-            if (result == kClipboardTooLarge) Report(kClipboardTooLargeText);
+            if (result == kClipboardNoMemory) ReportWindowMessage(kClipboardNoMemoryText);
+            if (result == kClipboardTooLarge) ReportWindowMessage(kClipboardTooLargeText);
             return event.type;
         }
         case CMD_PRINT: {
             const int result = view_->Print();
-            if (result != 0 && result != kTextPrintCancelled) Report(kPrintFailedText);
+            if (result != 0 && result != kTextPrintCancelled) ReportWindowMessage(kPrintFailedText);
             return event.type;
         }
         default:
@@ -166,24 +154,12 @@ EVENT_TYPE TextWindow::Event(const UI_EVENT& event) {
 }
 
 void TextWindow::SaveAs() {
-    std::optional<std::string> filter =
+    const std::optional<std::string> filter =
         platform::DialogFilter(platform::LoadResourceString(platform::kTextFileFilterResource));
-    platform::FileDialogOptions options;
-    options.save = true;
-    options.filter = filter.value_or(std::string());
-    options.flags = platform::OFN_OVERWRITEPROMPT | platform::OFN_HIDEREADONLY |
-                    platform::OFN_NOCHANGEDIR | platform::OFN_PATHMUSTEXIST |
-                    platform::OFN_NOREADONLYRETURN;
-    while (true) {
-        std::optional<platform::FileDialogChoice> chosen = platform::ShowFileDialog(options);
-        if (!chosen || chosen->path.empty()) return;
-        const std::string path = WithTextExtension(chosen->path);
-        if (IsReservedFileName(path)) {
-            Report(ReservedFileNameMessage(path));
-            continue;
-        }
-        // A copy that cannot be written is reported, so that nobody believes the text saved.
-        if (view_->SaveCopy(path) != 0) Report(kSaveFailedText + path);
-        return;
-    }
+    const std::optional<SaveFileChoice> chosen =
+        ChooseSaveFile(filter.value_or(std::string()),
+                       [](const std::string& path, int) { return WithTextExtension(path); });
+    if (!chosen) return;
+    // A copy that cannot be written is reported, so that nobody believes the text saved.
+    if (view_->SaveCopy(chosen->path) != 0) ReportWindowMessage(kSaveFailedText + chosen->path);
 }

@@ -5,6 +5,7 @@
 #include "app/HelpSystem.h"
 #include "app/MainFrameWindow.h"
 #include "editors/CalculationWizardWindow.h"
+#include "editors/SolidsMoverDialog.h"
 #include "editors/TableauSwitchDialog.h"
 #include "editors/TableauTables.h"
 #include "editors/TableauWindow.h"
@@ -149,6 +150,48 @@ TEST_F(TableauMenuTest, TotalsGivenInTheWizardOpenedByTheTableauSurviveTheTablea
     driver.RunUntilIdle();
     EXPECT_EQ(Tableau(), nullptr);
     EXPECT_DOUBLE_EQ(gComponentTable.totals[2], 2.5e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// The wizard's OK closes the tableau and opens it again over the moved species: All OFF on the
+// Solids Mover leaves the Type V tableau with nothing but the empty species it shows.
+TEST_F(TableauMenuTest, TheTableauShownAfterTheWizardsOkHoldsTheMovedSpecies) {
+    for (std::uint32_t id : {191100u, 191200u, 191300u}) {
+        const int row = gSpeciesTable.GroupStart(5) + gSpeciesTable.counts[5];
+        ASSERT_EQ(gSpeciesTable.InsertSpecies(row, 5, id, -1), 1);
+        gSpeciesTable.records[row]->coefficients[0] = 2.0;
+        gSpeciesTable.records[row]->coefficients[1] = -2.0;
+    }
+    TestDriver driver;
+    driver.Queue(CMD_TABLEAU_DISSOLVED_SOLIDS);
+    driver.RunUntilIdle();
+    ASSERT_NE(Tableau(), nullptr);
+    EXPECT_EQ(Tableau()->Rows(), 3);
+    TestDriver::Click(TestDriver::FindByText(Tableau(), "Wizard"));
+    driver.RunUntilIdle();
+    auto* wizard = dynamic_cast<CalculationWizardWindow*>(gDataWindows[kCalculationWizardSlot]);
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(TestDriver::Click(wizard->SolidsPage()->AllOffButton()));
+    driver.ClearRecords();
+    TestDriver::Click(TestDriver::FindByText(wizard, "&OK"));
+    driver.RunUntilIdle();
+    ASSERT_NE(Tableau(), nullptr);
+    const auto& routed = driver.Routed();
+    EXPECT_NE(std::find(routed.begin(), routed.end(), CMD_TABLEAU_DONE), routed.end())
+        << "the tableau stored its tables and closed";
+    EXPECT_EQ(Tableau()->SpeciesType(), 5);
+    EXPECT_EQ(Tableau()->Rows(), 1) << "the three solids have gone to Type VI";
+    EXPECT_EQ(gSpeciesTable.counts[5], 1);
+    int moved = 0;
+    const int notConsidered = gSpeciesTable.GroupStart(6);
+    for (int row = notConsidered; row < notConsidered + gSpeciesTable.counts[6]; ++row)
+        moved +=
+            gSpeciesTable.records[row]->id >= 191100 && gSpeciesTable.records[row]->id <= 191300;
+    EXPECT_EQ(moved, 3);
+    EXPECT_TRUE(driver.Reports().empty());
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ using enginetest::ProblemBuilder;
 constexpr int kCO3 = 23;
 constexpr int kWater = 2;
 constexpr int kProton = 3;
+constexpr int kSodium = 44;  // Na(+) of the component list
 
 engine::Problem SingleRun() {
     ProblemBuilder b;
@@ -210,6 +211,12 @@ void BuildCarbonateProblem() {
     AddSpecies(2, 31800, 10.329, {{1, 1.0}, {3, 1.0}});
     AddSpecies(2, 15015, 3.2, {{2, 1.0}, {3, 1.0}});
     gRunConfiguration.ionicStrengthMode = kIonicStrengthCalculated;
+}
+
+void AddSodiumToCarbonateProblem() {
+    records_test::SelectColumns({kWater, kProton, enginetest::kCa, kCO3, kSodium});
+    gComponentTable.totals[4] = 1e-3;
+    AddSpecies(2, 5015, 1.27, {{4, 1.0}, {3, 1.0}});
 }
 
 bool HavePython() {

@@ -54,6 +54,9 @@ bool ResetProblemWithOutput(const std::string& scratch, const std::string& outpu
 /// the water and pH 8 fixed entities, OH, HCO3 and CaCO3; ionic strength computed.
 void BuildCarbonateProblem();
 
+/// Na(+) (1e-3 M) added to the carbonate water as its fifth column, with NaCO3(-) (log K 1.27).
+void AddSodiumToCarbonateProblem();
+
 /// True when the system python with python3-dbf can run the check.
 bool HavePython();
 

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -15,6 +18,7 @@
 #include "calc/EngineCall.h"
 #include "calc/MultiRunPoints.h"
 #include "calc/MultiRunWindows.h"
+#include "calc/RunTimeManagerWindow.h"
 #include "calc/TvdDescriptor.h"
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
@@ -22,11 +26,16 @@
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
+#include "model/ProblemFileReader.h"
+#include "model/ProblemFileWriter.h"
+#include "model/ProblemReset.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "model/TemporaryNames.h"
+#include "platform/FileDialog.h"
 #include "tablekit/TableKit.h"
 #include "tests/calc/CalcFixtures.h"
+#include "tests/model/RecordsTestSupport.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace calctest {
@@ -62,6 +71,56 @@ std::map<std::tuple<int, long, long>, double> LogConcentrations(const std::strin
     return values;
 }
 
+/// A value as the points file and the engine input carry it (four significant digits).
+double AsWritten(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3E", value);
+    return std::strtod(text, nullptr);
+}
+
+/// The row of the species of id, -1 when none.
+int SpeciesRow(std::uint32_t id) {
+    for (int row = 0; row <= gSpeciesTable.lastIndex; ++row)
+        if (gSpeciesTable.records[row] && gSpeciesTable.records[row]->id == id) return row;
+    return -1;
+}
+
+/// The MultiRun set-up of the problem, species variables by species id.
+struct MultiRunSetUp {
+    int kind = 0;
+    int variableCount = 0;
+    int titrationPoints = 0;
+    std::string fieldDataFile;
+    std::vector<std::string> lines;
+    std::vector<std::tuple<int, double, double, int>> components;
+    std::vector<std::tuple<int, double, double, int>> specials;
+    std::map<std::uint32_t, std::tuple<int, double, double, int, int, double, double, int>> species;
+
+    bool operator==(const MultiRunSetUp&) const = default;
+};
+
+MultiRunSetUp TakeSetUp() {
+    const MultiRunSettings& s = gMultiRunSettings;
+    MultiRunSetUp u{s.kind, s.variableCount, s.titrationPoints, s.fieldDataFile, {}, {}, {}, {}};
+    for (const MultiRunSummaryRow& row : s.summaryRows) u.lines.emplace_back(row.text);
+    // A titration gives every record its points, variable or not (so the file reads back).
+    auto of = [](const MultiRunVariable& v) {
+        return std::tuple{v.variable, v.start, v.end, v.variable != 0 ? v.points : 0};
+    };
+    for (int c = 0; c < gComponentTable.selectedCount; ++c)
+        u.components.push_back(of(s.componentVariables[c]));
+    for (const MultiRunVariable& v : s.specialVariables) u.specials.push_back(of(v));
+    for (int row = 0; row <= gSpeciesTable.lastIndex; ++row) {
+        const SpeciesRecord* r = gSpeciesTable.records[row].get();
+        if (r == nullptr || r->type == kSpeciesDeleted) continue;
+        u.species[r->id] = {r->logKVariable,   r->logKStart,
+                            r->logKEnd,        r->logKVariable != 0 ? r->logKPoints : 0,
+                            r->deltaHVariable, r->deltaHStart,
+                            r->deltaHEnd,      r->deltaHVariable != 0 ? r->deltaHPoints : 0};
+    }
+    return u;
+}
+
 std::string Shot(const char* name) {
     const fs::path shots = fs::path(TAVRIX_BINARY_DIR) / "screenshots";
     fs::create_directories(shots);
@@ -93,11 +152,23 @@ class MultiRunManager : public ::testing::Test {
         gMultiRunSettings.Reset();
         gSpeciesTable.Clear();
     }
+    /// Opens the RunTime Manager in a frame, then the MultiRun Manager through its button.
     MultiRunManagerWindow* Open() {
-        auto* window = new MultiRunManagerWindow();
-        UI_WINDOW_OBJECT::windowManager->Add(window);
+        frame_ = new UIW_WINDOW(0, 0, 110, 30, WOF_NO_FLAGS, WOAF_MDI_OBJECT);
+        frame_->Add(new UIW_TITLE("Frame"));
+        UI_WINDOW_OBJECT::windowManager->Add(frame_);
+        RunTimeManagerShell shell;
+        shell.openMultiRunManager = [] {
+            UI_WINDOW_OBJECT::windowManager->AddCentered(new MultiRunManagerWindow());
+        };
+        shell.runSucceeded = [this] { ++succeeded_; };
+        runTime_ = new RunTimeManagerWindow(shell);
+        frame_->Add(runTime_);
         driver_.RunUntilIdle();
-        return window;
+        EXPECT_TRUE(TestDriver::Click(TestDriver::FindByText(runTime_, "MultiRun")));
+        driver_.RunUntilIdle();
+        return static_cast<MultiRunManagerWindow*>(
+            TestDriver::Find(MultiRunManagerWindow::kStringId));
     }
     void Click(UI_WINDOW_OBJECT* object) {
         ASSERT_NE(object, nullptr);
@@ -116,16 +187,11 @@ class MultiRunManager : public ::testing::Test {
     }
     /// Selects the candidate named name with a range through the select dialog.
     void Select(MultiRunManagerWindow* window, const std::string& name, const char* start,
-                const char* end, const char* points, const char* shot = nullptr) {
+                const char* end, const char* points, const char* shot = nullptr,
+                int kind = kRowComponentTotal) {
         SelectVariablesDialog* dialog = OpenSelect(window);
         ASSERT_NE(dialog, nullptr);
-        UI_WINDOW_OBJECT* item = TestDriver::FindByText(dialog->Candidates(), name);
-        std::string offered;
-        for (UI_WINDOW_OBJECT* candidate : dialog->Candidates()->Items())
-            offered += "[" + TestDriver::Text(candidate) + "]";
-        ASSERT_NE(item, nullptr) << name << " not among " << offered;
-        ASSERT_TRUE(TestDriver::Focus(item));
-        driver_.RunUntilIdle();
+        ChooseCandidate(dialog, kind, name);
         if (start != nullptr) {
             ASSERT_TRUE(TestDriver::Type(dialog->StartField(), start));
         }
@@ -141,31 +207,107 @@ class MultiRunManager : public ::testing::Test {
         Click(TestDriver::FindByText(dialog, "OK"));
         EXPECT_EQ(TestDriver::Find(SelectVariablesDialog::kStringId), nullptr);
     }
+    /// Chooses the candidate of kind (a variable kind) named name in an open select dialog.
+    void ChooseCandidate(SelectVariablesDialog* dialog, int kind, const std::string& name) {
+        if (kind != kRowComponentTotal) {
+            ASSERT_TRUE(TestDriver::Choose(dialog->KindList(), kind));
+            driver_.RunUntilIdle();
+        }
+        UI_WINDOW_OBJECT* item = TestDriver::FindByText(dialog->Candidates(), name);
+        std::string offered;
+        for (UI_WINDOW_OBJECT* candidate : dialog->Candidates()->Items())
+            offered += "[" + TestDriver::Text(candidate) + "]";
+        ASSERT_NE(item, nullptr) << name << " not among " << offered;
+        ASSERT_TRUE(TestDriver::Focus(item));
+        driver_.RunUntilIdle();
+    }
     int Run(const char* name) {
         std::snprintf(gRunConfiguration.outputName, sizeof gRunConfiguration.outputName, "%s",
                       name);
         return RunProblem();
     }
 
+    /// Runs the set-up from the RunTime Manager, then a single run at each observation's point
+    /// (set by atPoint): every log C of the data object equals the single run's within 1e-6.
+    void ExpectObservationsAreSingleRuns(const char* name, long observations,
+                                         const std::function<void(long)>& atPoint) {
+        ASSERT_NE(runTime_, nullptr);
+        ASSERT_TRUE(TestDriver::Type(runTime_->OutputNameField(), name));
+        Click(TestDriver::FindByText(runTime_, "Run"));
+        ASSERT_TRUE(messages_.empty()) << messages_[0];
+        EXPECT_EQ(succeeded_, 1);
+        EXPECT_EQ(TestDriver::Find(RunTimeManagerWindow::kStringId), nullptr);
+        runTime_ = nullptr;
+        TvdDescriptor d;
+        ASSERT_EQ(ReadTvdDescriptor(d, out_ + "/" + name + ".TVD"), TvdStatus::kRead);
+        ASSERT_EQ(d.observations, observations);
+        const auto multi = LogConcentrations(out_, std::string(name) + ".TVD");
+        ASSERT_FALSE(multi.empty());
+        gMultiRunSettings.kind = kSingleRun;
+        gMultiRunSettings.Reset();
+        std::size_t compared = 0;
+        for (long k = 0; k < observations; ++k) {
+            SCOPED_TRACE(k);
+            atPoint(k);
+            const std::string single = "s" + std::to_string(k);
+            ASSERT_EQ(Run(single.c_str()), 0) << (messages_.empty() ? "" : messages_[0]);
+            for (const auto& [key, logC] : LogConcentrations(out_, single + ".TVD")) {
+                const auto [component, obs, species] = key;
+                ASSERT_EQ(obs, 1);
+                const auto found = multi.find({component, k + 1, species});
+                ASSERT_NE(found, multi.end()) << component << " " << species;
+                EXPECT_NEAR(found->second, logC, 1e-6) << component << " " << species;
+                ++compared;
+            }
+        }
+        EXPECT_EQ(compared, multi.size());
+    }
+    /// Writes the problem file and reads it back into emptied records: the set-up is as it was
+    /// (and the records are those read).
+    void ExpectRoundTrip() {
+        const MultiRunSetUp before = TakeSetUp();
+        ASSERT_GT(before.variableCount, 0);
+        const std::string path = scratch_ / "trip.tvf";
+        ASSERT_EQ(WriteProblemFile(gRunConfiguration, path.c_str(), 0), 1);
+        const std::string output = gRunConfiguration.outputPath;
+        ResetProblem(gRunConfiguration, SelectionReset::WaterAndProton);
+        ASSERT_EQ(TakeSetUp().variableCount, 0);
+        ASSERT_TRUE(LoadProblemFile(gRunConfiguration, path.c_str()).ok);
+        std::snprintf(gRunConfiguration.outputPath, sizeof gRunConfiguration.outputPath, "%s",
+                      output.c_str());
+        const MultiRunSetUp after = TakeSetUp();
+        EXPECT_EQ(after.kind, before.kind);
+        EXPECT_EQ(after.fieldDataFile, before.fieldDataFile);
+        EXPECT_EQ(after.lines, before.lines);
+        EXPECT_TRUE(after == before);
+    }
+
     tavrix_test::ScratchDirectory scratch_;
     std::string out_ = scratch_ / "out";
     TestDriver driver_;
     std::vector<std::string> messages_;
+    UIW_WINDOW* frame_ = nullptr;
+    RunTimeManagerWindow* runTime_ = nullptr;
+    int succeeded_ = 0;
 };
 
-TEST_F(MultiRunManager, ATitrationSetUpInTheWindowsRunsToAnObjectOfItsPoints) {
+TEST_F(MultiRunManager, ATitrationOfNaInTheWindowsRunsToTheSingleRunsOfItsPoints) {
+    AddSodiumToCarbonateProblem();
     MultiRunManagerWindow* window = Open();
+    ASSERT_NE(window, nullptr);
     EXPECT_FALSE(TestDriver::IsSelectable(window->SelectButton()));
+    EXPECT_EQ(window->KindList()->CurrentIndex(), kSingleRun);
     ChooseKind(window, kTitration);
     EXPECT_TRUE(TestDriver::IsSelectable(window->SelectButton()));
     EXPECT_FALSE(TestDriver::IsSelectable(window->DeselectButton()));
     EXPECT_FALSE(TestDriver::IsSelectable(window->FieldDataField()));
-    Select(window, Total(2), "1.000E-05", "1.000E-03", "50", "multirun_select_variable.png");
+    ASSERT_EQ(Total(4), "Total Conc. of Na(+)");
+    Select(window, Total(4), "1.000E-04", "1.000E-02", "50", "multirun_select_variable.png");
     EXPECT_EQ(gMultiRunSettings.variableCount, 1);
     EXPECT_EQ(gMultiRunSettings.titrationPoints, 50);
     EXPECT_STREQ(gMultiRunSettings.summaryRows[0].text,
-                 ("1         " + Total(2) + std::string(30 - Total(2).size(), ' ') +
-                  "1.000E-05      1.000E-03      50       \r\n")
+                 ("1         " + Total(4) + std::string(30 - Total(4).size(), ' ') +
+                  "1.000E-04      1.000E-02      50       \r\n")
                      .c_str());
     EXPECT_TRUE(TestDriver::IsSelectable(window->DeselectButton()));
     EXPECT_TRUE(TestDriver::IsSelectable(window->EditButton()));
@@ -174,6 +316,7 @@ TEST_F(MultiRunManager, ATitrationSetUpInTheWindowsRunsToAnObjectOfItsPoints) {
     // A second titrant takes the shared points.
     SelectVariablesDialog* second = OpenSelect(window);
     ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->KindList()->CurrentIndex(), kRowComponentTotal);
     EXPECT_FALSE(TestDriver::IsSelectable(second->PointsField()));
     EXPECT_EQ(second->PointsField()->Value(), 50);
     Click(TestDriver::FindByText(second, "Cancel"));
@@ -182,48 +325,126 @@ TEST_F(MultiRunManager, ATitrationSetUpInTheWindowsRunsToAnObjectOfItsPoints) {
 
     Click(TestDriver::FindByText(window, "OK"));
     EXPECT_EQ(TestDriver::Find(MultiRunManagerWindow::kStringId), nullptr);
-    ASSERT_EQ(Run("ti"), 0) << (messages_.empty() ? "" : messages_[0]);
-    TvdDescriptor d;
-    ASSERT_EQ(ReadTvdDescriptor(d, out_ + "/ti.TVD"), TvdStatus::kRead);
-    EXPECT_EQ(d.observations, 50);
-    EXPECT_EQ(d.kind, kTitration);
+    ExpectRoundTrip();
+    const MultiRunPointRange na{1e-4, 1e-2, 50, true, false};
+    ExpectObservationsAreSingleRuns(
+        "ti", 50, [&](long k) { gComponentTable.totals[4] = AsWritten(RangeValue(na, k)); });
+}
 
-    // Every observation equals a single run at its point.
-    const auto titration = LogConcentrations(out_, "ti.TVD");
-    ASSERT_FALSE(titration.empty());
-    const MultiRunPointRange range{1e-5, 1e-3, 50, true, false};
-    const double total = gComponentTable.totals[2];
-    gMultiRunSettings.kind = kSingleRun;
-    gMultiRunSettings.Reset();
-    int compared = 0;
-    int lastDigit = 0;
-    for (int k = 0; k < 50; ++k) {
-        SCOPED_TRACE(k);
-        // The point as the points file carries it (four significant digits).
-        char point[32];
-        std::snprintf(point, sizeof point, "%.3E", RangeValue(range, k));
-        gComponentTable.totals[2] = std::strtod(point, nullptr);
-        const std::string name = "s" + std::to_string(k);
-        ASSERT_EQ(Run(name.c_str()), 0) << (messages_.empty() ? "" : messages_[0]);
-        for (const auto& [key, logC] : LogConcentrations(out_, name + ".TVD")) {
-            const auto [component, obs, species] = key;
-            ASSERT_EQ(obs, 1);
-            const auto found = titration.find({component, k + 1, species});
-            ASSERT_NE(found, titration.end()) << component << " " << species;
-            // The tables keep log C with four decimals; the two engine paths may round the
-            // same concentration either way.
-            EXPECT_NEAR(found->second, logC, 1.0001e-4) << component << " " << species;
-            if (std::fabs(found->second - logC) > 1e-6) ++lastDigit;
-            ++compared;
+TEST_F(MultiRunManager, ATwoWayAnalysisOfPhAgainstATotalRunsToTheSingleRunsOfItsPoints) {
+    const int ph = SpeciesRow(500002);
+    ASSERT_GE(ph, 0);
+    const std::string phName = std::string("LogK of ") + gSpeciesTable.records[ph]->name;
+    MultiRunManagerWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    ChooseKind(window, kTwoWayAnalysis);
+    Select(window, phName, "6", "10", "5", nullptr, kRowLogK);
+    Select(window, Total(2), "1.000E-05", "1.000E-03", "5");
+    ASSERT_EQ(gMultiRunSettings.variableCount, 2);
+    EXPECT_EQ(gSpeciesTable.records[ph]->logKVariable, 1);
+    EXPECT_EQ(gSpeciesTable.records[ph]->logKPoints, 5);
+    EXPECT_EQ(gMultiRunSettings.componentVariables[2].variable, 2);
+    EXPECT_NE(window->SummaryField()->Text().find("Variable  Name"), std::string::npos);
+    // Two variables are all a two-way analysis takes.
+    Click(window->SelectButton());
+    EXPECT_EQ(TestDriver::Find(SelectVariablesDialog::kStringId), nullptr);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], MessageText(MSG_TOO_MANY_VARIABLES));
+    messages_.clear();
+    EXPECT_TRUE(TestDriver::Screenshot(window, Shot("multirun_manager_two_way.png")));
+    Click(TestDriver::FindByText(window, "OK"));
+
+    ExpectRoundTrip();
+    const int phRow = SpeciesRow(500002);
+    ASSERT_GE(phRow, 0);
+    const MultiRunPointRange phRange{6.0, 10.0, 5, false, false};
+    const MultiRunPointRange total{1e-5, 1e-3, 5, true, false};
+    // The first variable runs fastest.
+    ExpectObservationsAreSingleRuns("tw", 25, [&](long k) {
+        gSpeciesTable.records[phRow]->logK =
+            AsWritten(RangeValue(phRange, static_cast<int>(k % 5)));
+        gComponentTable.totals[2] = AsWritten(RangeValue(total, static_cast<int>(k / 5)));
+    });
+}
+
+TEST_F(MultiRunManager, FieldDataFromABrowsedFileRunsToTheSingleRunsOfItsSamples) {
+    AddSodiumToCarbonateProblem();
+    // A heading line, then 20 samples of Ca, Na and a conductivity the run does not use.
+    std::vector<std::pair<double, double>> samples;
+    const std::string path = scratch_ / "lake samples.txt";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "Metal      Sodium     Conductivity\n";
+        for (int k = 0; k < 20; ++k) {
+            samples.emplace_back(AsWritten(2e-5 * (k + 1)), AsWritten(1.5e-4 * (k + 1) + 3e-6 * k));
+            char line[80];
+            std::snprintf(line, sizeof line, "%.3e %.3e %d\n", samples.back().first,
+                          samples.back().second, 120 + 7 * k);
+            file << line;
         }
     }
-    gComponentTable.totals[2] = total;
-    EXPECT_EQ(static_cast<std::size_t>(compared), titration.size());
-    RecordProperty("LastDigitDifferences", lastDigit);
+    MultiRunManagerWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    ChooseKind(window, kFieldData);
+    EXPECT_TRUE(TestDriver::IsSelectable(window->FieldDataField()));
+    platform::ScriptFileDialogs({platform::FileDialogAnswer::Choose(path)});
+    Click(TestDriver::FindByText(window, "Browse"));
+    EXPECT_EQ(platform::PendingFileDialogAnswers(), 0u);
+    ASSERT_EQ(platform::ScriptedFileDialogs().size(), 1u);
+    EXPECT_FALSE(platform::ScriptedFileDialogs()[0].save);
+    platform::StopScriptingFileDialogs();
+    EXPECT_EQ(std::string(gMultiRunSettings.fieldDataFile), path);
+    EXPECT_EQ(TestDriver::Text(window->FieldDataField()), path);
+
+    SelectVariablesDialog* dialog = OpenSelect(window);
+    ASSERT_NE(dialog, nullptr);
+    // A field-data variable only names a column.
+    EXPECT_FALSE(TestDriver::IsSelectable(dialog->StartField()));
+    EXPECT_FALSE(TestDriver::IsSelectable(dialog->EndField()));
+    EXPECT_FALSE(TestDriver::IsSelectable(dialog->PointsField()));
+    Click(TestDriver::FindByText(dialog, "Cancel"));
+    Select(window, Total(2), nullptr, nullptr, nullptr);
+    Select(window, Total(4), nullptr, nullptr, nullptr);
+    ASSERT_EQ(gMultiRunSettings.variableCount, 2);
+    EXPECT_NE(window->SummaryField()->Text().find("Column    Name"), std::string::npos);
+    EXPECT_FALSE(TestDriver::IsSelectable(window->EditButton()));
+    EXPECT_TRUE(TestDriver::Screenshot(window, Shot("multirun_manager_field_data.png")));
+    Click(TestDriver::FindByText(window, "OK"));
+
+    ExpectRoundTrip();
+    ExpectObservationsAreSingleRuns("fd", 20, [&](long k) {
+        gComponentTable.totals[2] = samples[static_cast<std::size_t>(k)].first;
+        gComponentTable.totals[4] = samples[static_cast<std::size_t>(k)].second;
+    });
+}
+
+TEST_F(MultiRunManager, TheSpecialVariablesGoThroughTheProblemFile) {
+    gRunConfiguration.surfaceModel = kSurfaceTripleLayer;
+    records_test::SelectColumns({2, 3, 6, 16, 23});
+    MultiRunManagerWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    ChooseKind(window, kTitration);
+    SelectVariablesDialog* dialog = OpenSelect(window);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(TestDriver::Choose(dialog->KindList(), kRowSpecial));
+    driver_.RunUntilIdle();
+    EXPECT_EQ(dialog->Candidates()->Count(), 3);
+    EXPECT_TRUE(TestDriver::Screenshot(dialog, Shot("multirun_select_special.png")));
+    Click(TestDriver::FindByText(dialog, "Cancel"));
+    Select(window, "Temperature", "10", "40", "4", nullptr, kRowSpecial);
+    Select(window, "Surface Area", "100", "400", nullptr, nullptr, kRowSpecial);
+    Select(window, "Solids Conc.", "1", "4", nullptr, nullptr, kRowSpecial);
+    ASSERT_EQ(gMultiRunSettings.variableCount, 3) << (messages_.empty() ? "" : messages_[0]);
+    EXPECT_EQ(gMultiRunSettings.specialVariables[kSpecialTemperature].variable, 1);
+    EXPECT_EQ(gMultiRunSettings.specialVariables[kSpecialSolidsConcentration].points, 4);
+    EXPECT_TRUE(TestDriver::Screenshot(window, Shot("multirun_manager_specials.png")));
+    Click(TestDriver::FindByText(window, "OK"));
+    ExpectRoundTrip();
 }
 
 TEST_F(MultiRunManager, BadSetUpsAreRefusedWithAMessageAndNothingChanges) {
     MultiRunManagerWindow* window = Open();
+    ASSERT_NE(window, nullptr);
     ChooseKind(window, kTitration);
     // A range of one point, and more observations than the engine takes, are refused.
     SelectVariablesDialog* dialog = OpenSelect(window);
@@ -286,6 +507,79 @@ TEST_F(MultiRunManager, BadSetUpsAreRefusedWithAMessageAndNothingChanges) {
         EXPECT_NE(std::string(gMultiRunSettings.summaryRows[line].text).find(" 7 "),
                   std::string::npos)
             << gMultiRunSettings.summaryRows[line].text;
+}
+
+TEST_F(MultiRunManager, SetUpsTheEngineCannotTakeAreRefusedBeforeAnythingRuns) {
+    const std::string fieldData = scratch_ / "field.txt";
+    auto fieldDataOf = [&](const std::string& text) {
+        std::ofstream(fieldData, std::ios::binary) << text;
+        gMultiRunSettings.kind = kFieldData;
+        std::snprintf(gMultiRunSettings.fieldDataFile, sizeof gMultiRunSettings.fieldDataFile, "%s",
+                      fieldData.c_str());
+        ASSERT_EQ(AddMultiRunVariable(kRowComponentTotal, 2, Total(2), 0, 0, 0), "");
+        ASSERT_EQ(AddMultiRunVariable(kRowComponentTotal, 3, Total(3), 0, 0, 0), "");
+    };
+    auto ranged = [](int kind, std::vector<std::pair<int, int>> columnsAndPoints) {
+        gMultiRunSettings.kind = kind;
+        for (const auto& [column, points] : columnsAndPoints)
+            ASSERT_EQ(
+                AddMultiRunVariable(kRowComponentTotal, column, Total(column), 1e-5, 1e-3, points),
+                "");
+    };
+    const struct {
+        const char* name;
+        std::function<void()> setUp;
+        std::string message;
+    } cases[] = {
+        {"a fourth ranged variable (from a damaged problem file)",
+         [&] {
+             ranged(kTitration, {{2, 5}, {3, 5}});
+             ASSERT_EQ(AddMultiRunVariable(kRowLogK, SpeciesRow(15015), "LogK of CaCO3", 3, 4, 5),
+                       "");
+             MultiRunVariable& fourth = gMultiRunSettings.componentVariables[1];
+             fourth = {4, 1e-5, 1e-3, 5};
+             gMultiRunSettings.variableCount = 4;
+         },
+         MessageText(MSG_TOO_MANY_TITRANTS)},
+        {"a range of one point",
+         [&] {
+             ranged(kTitration, {{2, 1}});
+         },
+         "Error: A multirun analysis needs to have more than 1 point."},
+        {"a field-data sample with a text among its numbers",
+         [&] { fieldDataOf("Ca CO3\n1e-4 2e-3\n1e-4 n/a 7\n"); },
+         "Error: Line 3 of your field data holds \"n/a\" where column 2 needs a number."},
+        {"a field-data sample short of a column",
+         [&] { fieldDataOf("1e-4 2e-3\r\n1e-4\r\n1e-4 2e-3\r\n"); },
+         "Error: Line 2 of your field data holds 1 number, but 2 columns are chosen."},
+        {"10000 observations of a two-way analysis",
+         [&] {
+             ranged(kTwoWayAnalysis, {{2, 100}, {3, 100}});
+         },
+         "Error: A multirun analysis can have at most 9999 observations."},
+        {"10000 field-data samples",
+         [&] {
+             std::string text;
+             for (int k = 0; k < 10000; ++k) text += "1e-4 2e-3\n";
+             fieldDataOf(text);
+         },
+         "Error: A multirun analysis can have at most 9999 observations."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gMultiRunSettings.kind = kSingleRun;
+        gMultiRunSettings.Reset();
+        messages_.clear();
+        c.setUp();
+        EXPECT_NE(Run("bad"), 0);
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].rfind(c.message, 0), 0u) << messages_[0];
+        // Nothing ran: no engine input, points file, run log or data object.
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(out_))
+            left.push_back(entry.path().filename().string());
+        EXPECT_TRUE(left.empty()) << left.front();
+    }
 }
 
 TEST_F(MultiRunManager, AFieldDataSpecialPastTheNinthVariableIsRefused) {

@@ -278,7 +278,10 @@ class FieldDataChecks : public ::testing::Test {
   protected:
     void SetUp() override {
         BaseProblem();
-        tavrix_test::WriteWholeFile(dir_ / "field.txt", "pH Ca\n7.0 1e-4\n8.0 2e-4\n");
+        // Samples of 12 columns, as many as the most variables below.
+        tavrix_test::WriteWholeFile(dir_ / "field.txt",
+                                    "pH Ca\n7.0 1e-4 1 2 3 4 5 6 7 8 9 10\n"
+                                    "8.0 2e-4 1 2 3 4 5 6 7 8 9 10\n");
         gMultiRunSettings.kind = kFieldData;
         std::snprintf(gMultiRunSettings.fieldDataFile, sizeof gMultiRunSettings.fieldDataFile, "%s",
                       (dir_ / "field.txt").c_str());

@@ -8,28 +8,9 @@ using kit::TestDriver;
 
 namespace {
 
-constexpr int kCalcium = 14;
-constexpr int kSodium = 44;
-constexpr int kFerrousIron = 27;
-constexpr int kFerricIron = 33;
-constexpr std::uint32_t kCo2GasId = 390200;
-constexpr std::uint32_t kO2GasId = 390000;
-constexpr std::uint32_t kIronCoupleId = 174700;
+using namespace wizard_test;
 
-enum Tab { kTotalsTab = 0, kPhTab = 1, kCo2Tab = 2, kRedoxTab = 3 };
-
-class Wizard : public wizard_test::WizardTest {};
-
-int RowOfId(std::uint32_t id) {
-    for (int row = 0; row <= gSpeciesTable.lastIndex; ++row) {
-        if (gSpeciesTable.records[row]->id == id) return row;
-    }
-    return -1;
-}
-int TypeOfId(std::uint32_t id) {
-    const int row = RowOfId(id);
-    return row < 0 ? 0 : gSpeciesTable.records[row]->type;
-}
+class Wizard : public WizardTest {};
 
 TEST_F(Wizard, CancelAfterChangingEveryPageLeavesTheProblemAsSaved) {
     Scan({kElectronId, kWaterId, kProtonId, kCalcium, kCarbonateId});
@@ -43,6 +24,10 @@ TEST_F(Wizard, CancelAfterChangingEveryPageLeavesTheProblemAsSaved) {
     ShowPage(wizard, kCo2Tab);
     Click(wizard->Co2Page()->OpenButton());
     Type(wizard->Co2Page()->LogPco2Field(), "-3.5");
+    ShowPage(wizard, kSolidsTab);
+    ASSERT_TRUE(wizard->SolidsPage()->IsActive());
+    Click(wizard->SolidsPage()->AllOffButton());
+    Click(wizard->SolidsPage()->RowButton(1));
     ShowPage(wizard, kRedoxTab);
     Click(wizard->RedoxPage()->ChoiceButton(RedoxWizardWindow::kFixedO2));
     Type(wizard->RedoxPage()->DoField(), "8");
@@ -57,12 +42,12 @@ TEST_F(Wizard, CancelAfterChangingEveryPageLeavesTheProblemAsSaved) {
 TEST_F(Wizard, ScreenshotsOfEveryPage) {
     Scan({kElectronId, kWaterId, kProtonId, kCalcium, kCarbonateId, kSodium});
     CalculationWizardWindow* wizard = Open();
-    const char* names[] = {"totals", "ph", "co2", "redox"};
+    const char* names[] = {"totals", "ph", "co2", "solids", "redox"};
     ShowPage(wizard, kCo2Tab);
     Click(wizard->Co2Page()->EstimateBox());
     ShowPage(wizard, kRedoxTab);
     Click(wizard->RedoxPage()->ChoiceButton(RedoxWizardWindow::kFixedO2));
-    for (int tab = 0; tab < 4; ++tab) {
+    for (int tab = 0; tab < 5; ++tab) {
         SCOPED_TRACE(names[tab]);
         ShowPage(wizard, tab);
         EXPECT_TRUE(

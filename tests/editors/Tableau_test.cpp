@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "SelectionTestSupport.h"
+#include "editors/SolidsMoverDialog.h"
 #include "editors/SpeciesDialogs.h"
 #include "editors/TableauSwitchDialog.h"
 #include "engine/csolver.h"
@@ -370,7 +371,8 @@ TEST_F(Tableau, TheMoverOffersOnlyTheMovesAllowed) {
 TEST_F(Tableau, TheSolidsMoverListsTheSolidsAndMovesOnlyOnOk) {
     Scan({kElectronId, kWaterId, kProtonId, kFerrous, kFerric});
     EXPECT_EQ(gSpeciesTable.RecordCount(), 22);
-    auto* page = new SolidsMoverDialog;
+    auto* page =
+        new SolidsMoverDialog(WizardProblem{gComponentTable, gSpeciesTable, gRunConfiguration});
     UI_WINDOW_OBJECT::windowManager->Add(page);
     driver_.RunUntilIdle();
     EXPECT_TRUE(TestDriver::Screenshot(page, (Shots() / "solids_mover.png").string()));

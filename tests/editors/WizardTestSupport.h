@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "editors/Co2WizardWindow.h"
 #include "editors/PhWizardWindow.h"
 #include "editors/RedoxWizardWindow.h"
+#include "editors/SolidsMoverDialog.h"
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
 #include "model/ProblemFile.h"
@@ -15,6 +17,30 @@
 #include "widgets/WindowSlots.h"
 
 namespace wizard_test {
+
+/// Components and species of the generated database that the wizard's tests use.
+constexpr int kCalcium = 14;
+constexpr int kSodium = 44;
+constexpr int kFerrousIron = 27;
+constexpr int kFerricIron = 33;
+constexpr std::uint32_t kCo2GasId = 390200;
+constexpr std::uint32_t kO2GasId = 390000;
+constexpr std::uint32_t kIronCoupleId = 174700;
+
+/// The notebook's tabs, in their order.
+enum Tab { kTotalsTab = 0, kPhTab = 1, kCo2Tab = 2, kSolidsTab = 3, kRedoxTab = 4 };
+
+/// Row and type of a species by id in the process-wide table (-1 / 0 when none).
+inline int RowOfId(std::uint32_t id) {
+    for (int row = 0; row <= gSpeciesTable.lastIndex; ++row) {
+        if (gSpeciesTable.records[row]->id == id) return row;
+    }
+    return -1;
+}
+inline int TypeOfId(std::uint32_t id) {
+    const int row = RowOfId(id);
+    return row < 0 ? 0 : gSpeciesTable.records[row]->type;
+}
 
 /// A problem scanned from the generated database and the wizard opened over it headless.
 class WizardTest : public selection_test::SelectionTest {

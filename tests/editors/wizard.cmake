@@ -4,7 +4,7 @@ tavrix_test(editors_wizard_chemistry
   SOURCES WizardChemistry_test.cpp
   LIBS tavrix_editors)
 tavrix_test(editors_wizard NO_MAIN
-  SOURCES CalculationWizard_test.cpp
+  SOURCES CalculationWizard_test.cpp SolidsMover_test.cpp
   LIBS tavrix_editors tavrix_kit_testmain)
 foreach(given tavrix_therm_database tavrix_startup_images)
   if(TARGET ${given})
@@ -13,7 +13,7 @@ foreach(given tavrix_therm_database tavrix_startup_images)
 endforeach()
 tavrix_test(editors_wizard_engine NO_MAIN
   SOURCES WizardEngine_test.cpp ../engine/SolveHelper.cpp ../engine/EngineTestSupport.cpp
-  LIBS tavrix_editors tavrix_kit_testmain csolver_internal)
+  LIBS tavrix_editors tavrix_calc tavrix_kit_testmain csolver_internal)
 foreach(given tavrix_therm_database tavrix_startup_images)
   if(TARGET ${given})
     add_dependencies(editors_wizard_engine ${given})

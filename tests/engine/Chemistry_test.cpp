@@ -269,5 +269,31 @@ TEST(EquilibriumChemistry, ActivityCorrectionsOffLeaveConcentrationsEqualToActiv
     EXPECT_NEAR(solved.PH(), -std::log10(1e-3 + 1e-11), 1e-6);
 }
 
+// With the run's usual criteria (1e-4 of each balance, 5e-4 of the ionic strength), a titration
+// point solved from the point before it and from the starting guesses ends at one solution.
+TEST(EquilibriumChemistry, TheSolutionDoesNotDependOnWhereTheIterationStarts) {
+    engine::Problem problem = BenchmarkProblem();
+    engine::SolverOptions options;
+    options.ionicStrengthMode = engine::IonicStrengthMode::kComputed;
+    std::vector<double> guesses;
+    for (const engine::Component& c : problem.components) guesses.push_back(c.guess);
+    engine::EquilibriumState continued;
+    for (int k = 0; k < 40; ++k) {
+        SCOPED_TRACE(k);
+        problem.components[1].total = -4e-3 + 2e-4 * k;
+        engine::ChemicalSystem system = engine::BuildChemicalSystem(problem);
+        engine::EquilibriumSolver solver(system, options);
+        if (!continued.initialised) solver.Initialise(guesses, continued);
+        ASSERT_TRUE(solver.Solve(continued).ok());
+        engine::EquilibriumState fresh;
+        solver.Initialise(guesses, fresh);
+        ASSERT_TRUE(solver.Solve(fresh).ok());
+        ASSERT_EQ(fresh.type, continued.type);
+        for (std::size_t j = 0; j < fresh.logFree.size(); ++j)
+            EXPECT_NEAR(fresh.logFree[j], continued.logFree[j], 1e-9) << j;
+        EXPECT_NEAR(fresh.ionicStrength / continued.ionicStrength, 1.0, 1e-9);
+    }
+}
+
 }  // namespace
 }  // namespace enginetest

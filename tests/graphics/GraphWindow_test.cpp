@@ -11,17 +11,13 @@
 #include "kit/TestDriver.h"
 #include "model/Commands.h"
 #include "platform/PrintDialog.h"
+#include "tests/graphics/Pictures.h"
 #include "tests/kit/KitTestSupport.h"
 #include "widgets/WindowSlots.h"
 
 namespace {
 
-std::string PicturePath(const std::string& name) {
-    const std::filesystem::path dir =
-        std::filesystem::path(TAVRIX_BINARY_DIR) / "tests/graphics/pictures";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-}
+using graphicstest::PicturePath;
 
 PlotData Titration() {
     PlotData data;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "graphics/CurveSmoothing.h"
@@ -16,6 +17,7 @@
 #include "platform/DeviceContext.h"
 #include "platform/PrinterDevice.h"
 #include "tests/graphics/GraphicsFixtures.h"
+#include "tests/graphics/Pictures.h"
 #include "tests/support/ScratchDirectory.h"
 #include "vgl/Device.h"
 #include "vgl/Lines.h"
@@ -29,13 +31,6 @@ const platform::Rgb kGreen{0, 255, 0};
 const platform::Rgb kRed{255, 0, 0};
 const platform::Rgb kCyan{0, 255, 255};
 const platform::Rgb kYellow{255, 255, 0};
-
-std::string PicturePath(const std::string& name) {
-    const std::filesystem::path dir =
-        std::filesystem::path(TAVRIX_BINARY_DIR) / "tests/graphics/pictures";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-}
 
 /// A graph on a black screen-like image, drawn as the plot area draws it.
 struct Picture {
@@ -116,6 +111,50 @@ class Graphs : public ::testing::Test {
         return data;
     }
 
+    // The graphs of the real objects: log C of H(+) and OH over the 200-point titration (joined,
+    // or smoothed without symbols); CaCO3 of the two-way object, a series per log K; the CO3
+    // species of the single run as bars; the titration's carbonate species cumulated.
+    PlotData Titration(bool smoothed) {
+        PlotData data = XY(Obj(0), 3, 2, {"H(+)", "OH"});
+        data.graphTitle = "Carbonate water titrated with NaOH";
+        for (GraphSeries& s : data.series) {
+            s.lineType = smoothed ? 3 : 1;
+            s.pointsOn = smoothed ? 0 : 1;
+        }
+        return data;
+    }
+    PlotData TwoWay() {
+        const DataObject& object = Obj(1);
+        const int ca = ComponentIndex(object, 16);
+        GraphExtractRequest request = ExtractRequest(object, ca);
+        PlotData data;
+        EXPECT_EQ(WriteTwoWayPlotData(request, File(), ca, 4, EntryIndex(object, ca, "CaCO3"),
+                                      PlotLimits{}, "Two-way: CaCO3 by log K"),
+                  0);
+        EXPECT_TRUE(ReadPlotDataFile(File(), kXYPlot, data));
+        ComputeAxisRanges(kXYPlot, data.series, data.limits.xmin, data.limits.xmax,
+                          data.limits.ymin, data.limits.ymax);
+        return data;
+    }
+    PlotData Bars() {
+        const DataObject& object = Obj(2);
+        const int co3 = ComponentIndex(object, 23);
+        PlotData data;
+        EXPECT_TRUE(WriteBarChartData(ExtractRequest(object, co3), File(), co3, 0, PlotLimits{},
+                                      "CO3 species"));
+        EXPECT_TRUE(ReadPlotDataFile(File(), kBarChart, data));
+        ComputeAxisRanges(kBarChart, data.series, data.limits.xmin, data.limits.xmax,
+                          data.limits.ymin, data.limits.ymax);
+        return data;
+    }
+    PlotData Cumulative() {
+        PlotData data = XY(Obj(0), 23, 4, {"CO3", "HCO3", "H2CO3"});
+        for (GraphSeries& s : data.series) s.cumulative = 1;
+        data.limits = PlotLimits{0, 6e-3, 0, 120};
+        data.graphTitle = "Carbonate species, cumulative";
+        return data;
+    }
+
     static tavrix_test::ScratchDirectory* scratch_;
     static std::vector<DataObject>* objects_;
 };
@@ -125,9 +164,8 @@ std::vector<DataObject>* Graphs::objects_ = nullptr;
 
 TEST_F(Graphs, ATitrationJoinedAndSmoothed) {
     Picture p;
-    p.data = XY(Obj(0), 3, 2, {"H(+)", "OH"});
+    p.data = Titration(false);
     ASSERT_EQ(p.data.series.size(), 2u);
-    p.data.graphTitle = "Carbonate water titrated with NaOH";
     ASSERT_EQ(p.Draw("titration-joined.png"), 0);
     EXPECT_EQ(vgl_current_device(), 0);
     const GraphSeries& h = p.data.series[0];
@@ -139,27 +177,16 @@ TEST_F(Graphs, ATitrationJoinedAndSmoothed) {
     EXPECT_EQ(p.context->PixelAt(1, 1), (platform::Rgb{0, 0, 0}));
     EXPECT_GT(p.Count(kCyan), 200);  // the frame
 
-    for (GraphSeries& s : p.data.series) {
-        s.lineType = 3;
-        s.pointsOn = 0;
-    }
+    p.data = Titration(true);
     ASSERT_EQ(p.Draw("titration-smoothed.png"), 0);
-    FftSmoother smooth(h.y.data(), 200);
-    EXPECT_TRUE(p.InkNear(h.x[100], smooth.Result()[100], kGreen));
+    FftSmoother smooth(p.data.series[0].y.data(), 200);
+    EXPECT_TRUE(p.InkNear(p.data.series[0].x[100], smooth.Result()[100], kGreen));
 }
 
 TEST_F(Graphs, ATwoWayObjectHasOneSeriesPerSecondValue) {
-    const DataObject& object = Obj(1);
-    const int ca = ComponentIndex(object, 16);
-    GraphExtractRequest request = ExtractRequest(object, ca);
     Picture p;
-    ASSERT_EQ(WriteTwoWayPlotData(request, File(), ca, 4, EntryIndex(object, ca, "CaCO3"),
-                                  PlotLimits{}, "Two-way: CaCO3 by log K"),
-              0);
-    ASSERT_TRUE(ReadPlotDataFile(File(), kXYPlot, p.data));
+    p.data = TwoWay();
     ASSERT_EQ(p.data.series.size(), 4u);
-    ComputeAxisRanges(kXYPlot, p.data.series, p.data.limits.xmin, p.data.limits.xmax,
-                      p.data.limits.ymin, p.data.limits.ymax);
     ASSERT_EQ(p.Draw("two-way.png"), 0);
     const platform::Rgb colours[] = {kGreen, kRed, kCyan, kYellow};
     for (int s = 0; s < 4; ++s)
@@ -169,15 +196,10 @@ TEST_F(Graphs, ATwoWayObjectHasOneSeriesPerSecondValue) {
 }
 
 TEST_F(Graphs, ASpeciationBarChart) {
-    const DataObject& object = Obj(2);
-    const int co3 = ComponentIndex(object, 23);
     Picture p;
     p.kind = kBarChart;
-    ASSERT_TRUE(WriteBarChartData(ExtractRequest(object, co3), File(), co3, 0, PlotLimits{},
-                                  "CO3 species"));
-    ASSERT_TRUE(ReadPlotDataFile(File(), kBarChart, p.data));
-    ComputeAxisRanges(kBarChart, p.data.series, p.data.limits.xmin, p.data.limits.xmax,
-                      p.data.limits.ymin, p.data.limits.ymax);
+    p.data = Bars();
+    ASSERT_FALSE(p.data.series.empty());
     ASSERT_EQ(p.Draw("bar-chart.png"), 0);
     for (const GraphSeries& bar : p.data.series) {
         if (bar.y[0] < 5) continue;
@@ -189,47 +211,73 @@ TEST_F(Graphs, ASpeciationBarChart) {
 
 TEST_F(Graphs, ACumulativePlotReachesTheWhole) {
     Picture p;
-    p.data = XY(Obj(0), 23, 4, {"CO3", "HCO3", "H2CO3"});
+    p.data = Cumulative();
     ASSERT_EQ(p.data.series.size(), 3u);
-    p.data.series[0].cumulative = 1;
-    p.data.limits = PlotLimits{0, 6e-3, 0, 120};
-    p.data.graphTitle = "Carbonate species, cumulative";
     ASSERT_EQ(p.Draw("cumulative.png"), 0);
     // The last curve is the sum of all three: 100 per cent everywhere.
     for (int i : {10, 100, 190})
         EXPECT_TRUE(p.InkNear(p.data.series[0].x[static_cast<std::size_t>(i)], 100, kCyan)) << i;
 }
 
-TEST_F(Graphs, ATitrationPrintedToPdf) {
-    Picture p;
-    p.data = XY(Obj(0), 3, 2, {"H(+)", "OH"});
-    const std::string pdf = PicturePath("titration-printed.pdf");
+// Prints a graph on a PDF printer, as a graph window prints, and turns the page back into an
+// image at 40 dpi (also saved beside the PDF for a person to look at).
+QImage PrintedPage(Picture& p, const std::string& name) {
+    const std::string pdf = PicturePath(name + "-printed.pdf");
     auto printer = platform::PrinterDevice::CreatePdf(pdf);
-    ASSERT_NE(printer, nullptr);
-    ASSERT_GT(printer->StartDoc("graph"), 0);
+    if (printer == nullptr || printer->StartDoc("graph") <= 0) return {};
     platform::DeviceContext* dc = printer->Context();
-    ASSERT_EQ(RenderGraph(p.View(), dc, dc->GetDeviceCaps(platform::HORZRES),
-                          dc->GetDeviceCaps(platform::VERTRES), 1),
-              0);
-    ASSERT_GT(printer->EndDoc(), 0);
+    const int status = RenderGraph(p.View(), dc, dc->GetDeviceCaps(platform::HORZRES),
+                                   dc->GetDeviceCaps(platform::VERTRES), 1);
+    if (printer->EndDoc() <= 0 || status != 0) return {};
     tavrix_test::ScratchDirectory dir("graphics-pdf");
     const std::string prefix = dir / "page";
-    ASSERT_EQ(
-        std::system(("pdftoppm -r 40 -png -singlefile '" + pdf + "' '" + prefix + "'").c_str()), 0);
+    if (std::system(("pdftoppm -r 40 -png -singlefile '" + pdf + "' '" + prefix + "'").c_str()) !=
+        0)
+        return {};
     QImage page(QString::fromStdString(prefix + ".png"));
-    ASSERT_FALSE(page.isNull());
-    page.save(QString::fromStdString(PicturePath("titration-printed.png")));
-    // Ink in the band of 20 to 70 per cent of the page height, none in the bottom fifth's lower
-    // half.
-    auto inkInRows = [&page](double from, double to) {
-        int ink = 0;
-        for (int y = static_cast<int>(from * page.height());
-             y < static_cast<int>(to * page.height()); ++y)
-            for (int x = 0; x < page.width(); ++x) ink += qGray(page.pixel(x, y)) < 160 ? 1 : 0;
-        return ink;
+    page.save(QString::fromStdString(PicturePath(name + "-printed.png")));
+    return page;
+}
+
+// Dark pixels of a printed page within fractions of its width and height.
+int InkIn(const QImage& page, double left, double right, double top, double bottom) {
+    int ink = 0;
+    for (int y = static_cast<int>(top * page.height());
+         y < static_cast<int>(bottom * page.height()); ++y)
+        for (int x = static_cast<int>(left * page.width());
+             x < static_cast<int>(right * page.width()); ++x)
+            ink += qGray(page.pixel(x, y)) < 160 ? 1 : 0;
+    return ink;
+}
+
+TEST_F(Graphs, EveryGraphPrintedToPdf) {
+    struct Case {
+        const char* name;
+        std::function<void(Picture&)> make;
     };
-    EXPECT_GT(inkInRows(0.3, 0.8), 500);
-    EXPECT_EQ(inkInRows(0.9, 1.0), 0);
+    const Case cases[] = {
+        {"titration-smoothed", [this](Picture& p) { p.data = Titration(true); }},
+        {"two-way", [this](Picture& p) { p.data = TwoWay(); }},
+        {"bar-chart",
+         [this](Picture& p) {
+             p.kind = kBarChart;
+             p.data = Bars();
+         }},
+        {"cumulative", [this](Picture& p) { p.data = Cumulative(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture p;
+        c.make(p);
+        ASSERT_FALSE(p.data.series.empty());
+        const QImage page = PrintedPage(p, c.name);
+        ASSERT_FALSE(page.isNull());
+        // The graph over the page's middle band, ink in each third of it; the bottom strip blank.
+        for (int third = 0; third < 3; ++third)
+            EXPECT_GT(InkIn(page, 0.1 + 0.27 * third, 0.1 + 0.27 * (third + 1), 0.3, 0.8), 50)
+                << third;
+        EXPECT_EQ(InkIn(page, 0, 1, 0.9, 1.0), 0);
+    }
 }
 
 // The hostile cases: each draws a picture and ends.

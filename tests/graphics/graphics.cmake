@@ -25,3 +25,17 @@ tavrix_test(graphics_windows NO_MAIN
   SOURCES GraphWindow_test.cpp
   LIBS tavrix_graphics tavrix_kit tavrix_kit_testmain
   TIMEOUT 120)
+tavrix_test(graphics_manager NO_MAIN
+  SOURCES GraphicsManager_test.cpp GraphicsFixtures.cpp ../calc/CalcFixtures.cpp ../engine/EngineTestSupport.cpp
+  LIBS tavrix_graphics csolver tavrix_kit_testmain
+  TIMEOUT 300)
+target_compile_definitions(graphics_manager PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
+# Graph IT from the Output Manager through the main frame, to a printed graph.
+tavrix_test(graphics_graph_it NO_MAIN
+  SOURCES GraphIt_test.cpp GraphicsFixtures.cpp ../calc/CalcFixtures.cpp ../engine/EngineTestSupport.cpp
+  LIBS tavrix_app csolver tavrix_kit_testmain
+  TIMEOUT 300)
+target_compile_definitions(graphics_graph_it PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
+if(TARGET tavrix_startup_images)
+  add_dependencies(graphics_graph_it tavrix_startup_images)
+endif()

@@ -4,7 +4,11 @@
 
 #include "app/MainFrameWindow.h"
 #include "model/Commands.h"
+#include "output/ColumnExtractDialog.h"
+#include "output/DataWindow.h"
 #include "output/OutputManagerWindow.h"
+#include "output/RecordView.h"
+#include "platform/FileSystem.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/output/OutputFixture.h"
 #include "widgets/TextWindow.h"
@@ -76,6 +80,47 @@ TEST_F(OutputManagerMenu, OpensOverTheOutputPathAndGivesTheMenuBackWhenItCloses)
     const auto& routed = driver_.Routed();
     EXPECT_NE(std::find(routed.begin(), routed.end(), CMD_OUTPUT_DONE), routed.end());
     EXPECT_EQ(gPreferences.outputDone, 1);
+}
+
+TEST_F(OutputManagerMenu, DataWindowsAndColumnExtractionsOpenOnTheFrameAndCloseWithTheManager) {
+    driver_.Queue(CMD_OUTPUT_MANAGER);
+    driver_.RunUntilIdle();
+    OutputManagerWindow* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    manager->SelectOutputType(OutputManagerWindow::kComponentGroups);
+    manager->SelectLayout(OutputManagerWindow::kSpeciesByVariables);
+    manager->Event(UI_EVENT(CMD_OK));
+    driver_.RunUntilIdle();
+    auto* species = dynamic_cast<DataWindow*>(gDataWindows[0]);
+    ASSERT_NE(species, nullptr);
+    EXPECT_EQ(species->Parent(), gMainFrame);
+    const std::string scratch = species->Records()->TablePath();
+    EXPECT_TRUE(platform::FileExists(scratch));
+
+    species->Event(UI_EVENT(CMD_COLUMN_EXTRACT));
+    driver_.RunUntilIdle();
+    ColumnExtractDialog* dialog = nullptr;
+    for (UI_WINDOW_OBJECT* window : App()->windowManager->Windows())
+        if (auto* found = dynamic_cast<ColumnExtractDialog*>(window)) dialog = found;
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(TestDriver::Click(dialog->Boxes()[0]));
+    dialog->Event(UI_EVENT(CMD_OK));
+    driver_.RunUntilIdle();
+    auto* extracted = dynamic_cast<DataWindow*>(gDataWindows[1]);
+    ASSERT_NE(extracted, nullptr);
+    EXPECT_EQ(extracted->Parent(), gMainFrame);
+    EXPECT_EQ(extracted->Text(), "Column Extract");
+    const std::string extractedTable = extracted->Records()->TablePath();
+
+    // Closing the manager closes its output windows, and their scratch tables go with them.
+    driver_.ScriptAnswers({ERA_OK});
+    manager->Event(UI_EVENT(CMD_CANCEL));
+    driver_.RunUntilIdle();
+    EXPECT_EQ(Manager(), nullptr);
+    EXPECT_EQ(gDataWindows[0], nullptr);
+    EXPECT_EQ(gDataWindows[1], nullptr);
+    EXPECT_FALSE(platform::FileExists(scratch));
+    EXPECT_FALSE(platform::FileExists(extractedTable));
 }
 
 }  // namespace

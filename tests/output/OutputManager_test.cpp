@@ -159,11 +159,7 @@ TEST_F(OutputManager, ListsTheObjectsByNameIgnoringCaseAndSelectsTheLastRun) {
     EXPECT_FALSE(TestDriver::IsSelectable(window->ValueList(1)));
     EXPECT_TRUE(TestDriver::Screenshot(window, ScreenshotPath("output_manager_groups.png")));
 
-    // The data window, the reports and Graph IT are not built: nothing opens, nothing greys.
-    for (int type : {2, 3, 4}) {
-        window->SelectOutputType(type);
-        window->Event(UI_EVENT(CMD_OK));
-    }
+    // Graph IT with no shell to open the Graphics Manager: nothing opens, nothing greys.
     window->Event(UI_EVENT(CMD_GRAPH_IT));
     driver_.RunUntilIdle();
     for (int b = 0; b < OutputManagerWindow::kButtonCount; ++b)

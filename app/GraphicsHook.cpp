@@ -1,0 +1,26 @@
+#include "app/GraphicsHook.h"
+
+#include "app/MainFrameWindow.h"
+#include "graphics/GraphicsManagerDialog.h"
+#include "graphics/GraphicsShell.h"
+#include "kit/Kit.h"
+#include "model/Commands.h"
+#include "output/OutputManagerWindow.h"
+
+void InstallFrameGraphicsShell(MainFrameWindow* frame) {
+    GraphicsShell shell;
+    shell.addGraphWindow = [frame](UIW_WINDOW* window) { frame->AddMdiChild(window); };
+    InstallGraphicsShell(std::move(shell));
+}
+
+void RemoveFrameGraphicsShell() {
+    InstallGraphicsShell({});
+}
+
+void OpenGraphIt(const std::string& directory, const std::string& objectName) {
+    OpenGraphicsManager(directory, objectName, [] {
+        if (gMainFrame == nullptr) return;
+        if (UI_WINDOW_OBJECT* manager = gMainFrame->Get(OutputManagerWindow::kStringId))
+            manager->Event(UI_EVENT(CMD_OUTPUT_DIALOG_CLOSED));
+    });
+}

@@ -1,0 +1,37 @@
+#include "graphics/ChoiceLists.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "kit/Kit.h"
+
+namespace {
+constexpr int kShownLines = 5;
+}  // namespace
+
+USER_FUNCTION OnChoice(std::function<void(int)> choice) {
+    return [choice = std::move(choice)](UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+        if (ccode == ZEV_SELECT || ccode == ZEV_END_SELECT) choice(static_cast<int>(object->value));
+        return ccode;
+    };
+}
+
+UIW_COMBO_BOX* MakeChoiceList(int left, int top, int width, const std::vector<std::string>& texts,
+                              int selected, const std::function<void(int)>& choice) {
+    const int count = static_cast<int>(texts.size());
+    auto* combo = new UIW_COMBO_BOX(left, top, width, std::min(count, kShownLines) + 1);
+    if (count > kShownLines)
+        combo->Add(new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_VERTICAL, WOF_SUPPORT_OBJECT));
+    for (int i = 0; i < count; ++i)
+        combo->Add(new UIW_BUTTON(0, 0, width, texts[static_cast<std::size_t>(i)], BTF_NO_3D,
+                                  WOF_NO_FLAGS, static_cast<EVENT_TYPE>(i), "", OnChoice(choice)));
+    combo->SetCurrentIndex(selected);
+    return combo;
+}
+
+void SetSelectable(UI_WINDOW_OBJECT* object, bool selectable) {
+    const bool now = (object->woFlags & WOF_NON_SELECTABLE) == 0;
+    if (now == selectable) return;
+    object->woFlags ^= WOF_NON_SELECTABLE;
+    object->Information(INFO_CHANGED_FLAGS);
+}

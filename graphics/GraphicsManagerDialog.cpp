@@ -1,0 +1,384 @@
+#include "graphics/GraphicsManagerDialog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <utility>
+
+#include "graphics/ChoiceLists.h"
+#include "graphics/GraphWindow.h"
+#include "graphics/GraphicsShell.h"
+#include "kit/Kit.h"
+#include "model/Commands.h"
+#include "model/ComponentTable.h"
+#include "model/RunConfiguration.h"
+#include "model/TemporaryNames.h"
+#include "platform/FileSystem.h"
+#include "widgets/WindowSlots.h"
+
+namespace {
+
+constexpr int kWidth = 80;
+constexpr int kHeight = 15;
+constexpr int kListColumn = 15;
+constexpr int kListWidth = 19;
+constexpr int kRightColumn = 37;
+constexpr int kComponentListNameLength = 19;
+constexpr int kXNameLength = 25;
+constexpr int kTitleLength = 79;
+constexpr int kProgressWidth = 50;
+constexpr int kProgressHeight = 4;
+
+constexpr const char* kRunKindNames[] = {"SINGLE RUN", "TITRATION", "2-WAY", "FIELD DATA"};
+constexpr const char* kAnalysisNames[] = {"", "Titration", "2-Way", "Field Data"};
+constexpr const char* kNoTickText = "You need to select at least one Y Axis species";
+constexpr const char* kNoSlotText = "Sorry, no more than 5 Graphic windows can be open at one time";
+
+std::string Formatted(const char* format, const std::string& a, const std::string& b) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, a.c_str(), b.c_str());
+    return text;
+}
+
+/// The "Extracting Graphical Data." notice while the writers run; gone with its scope.
+class ExtractionNotice {
+  public:
+    ExtractionNotice() {
+        if (UI_WINDOW_OBJECT::windowManager == nullptr) return;
+        window_ = new UIW_WINDOW(0, 0, kProgressWidth, kProgressHeight);
+        window_->Add(new UIW_PROMPT(0, 0, kProgressWidth - 2, "Extracting Graphical Data.",
+                                    WOF_JUSTIFY_CENTER));
+        window_->Add(
+            new UIW_PROMPT(0, 1, kProgressWidth - 2, "Please Wait...", WOF_JUSTIFY_CENTER));
+        window_->Add(new UIW_BORDER());
+        UI_WINDOW_OBJECT::windowManager->AddCentered(window_);
+    }
+    ~ExtractionNotice() {
+        if (window_ == nullptr) return;
+        if (UI_WINDOW_OBJECT::windowManager != nullptr)
+            UI_WINDOW_OBJECT::windowManager->Subtract(window_);
+        delete window_;
+    }
+    ExtractionNotice(const ExtractionNotice&) = delete;
+    ExtractionNotice& operator=(const ExtractionNotice&) = delete;
+
+  private:
+    UIW_WINDOW* window_ = nullptr;
+};
+
+std::string PlotDataPath() {
+    if (gGraphDataFileName[0] == '\0') MakeTemporaryNames();
+    return JoinDirectoryAndName(gRunConfiguration.storagePath, gGraphDataFileName);
+}
+
+}  // namespace
+
+GraphicsManagerDialog::GraphicsManagerDialog(const TvdDescriptor& descriptor, std::string directory,
+                                             std::string objectName, std::function<void()> closed)
+    : UIW_WINDOW(10, 4, kWidth, kHeight, WOF_NO_FLAGS, WOAF_MODAL, kHelpContext),
+      directory_(std::move(directory)),
+      objectName_(std::move(objectName)),
+      closed_(std::move(closed)) {
+    runKind_ = std::clamp(
+        descriptor.version < 2 ? (descriptor.observations != 1 ? 1 : 0) : descriptor.kind, 0, 3);
+    for (int id : descriptor.componentIds)
+        componentNames_.push_back(std::string(gComponentTable.GetComponentName(id).Text())
+                                      .substr(0, kComponentListNameLength));
+    for (int c = 0; c < descriptor.componentCount; ++c) {
+        const std::size_t k = static_cast<std::size_t>(c) + 1;
+        ticks_.emplace_back(k < descriptor.speciesCounts.size()
+                                ? static_cast<std::size_t>(std::max(0, descriptor.speciesCounts[k]))
+                                : 0,
+                            0);
+    }
+    std::vector<std::string> observations;
+    for (int i = 1; i <= descriptor.observations; ++i)
+        observations.push_back("Run " + std::to_string(i));
+    if (descriptor.multiRunName != kNoMultiRunTable)
+        xNames_ = ReadTableFieldNames(JoinDirectoryAndName(directory_, descriptor.multiRunName));
+    for (std::string& name : xNames_) name = name.substr(0, kXNameLength);
+    if (xNames_.empty()) xNames_.push_back("None");
+    if (!descriptor.tableNames.empty())
+        entries_ =
+            ReadObservationSpeciesList(JoinDirectoryAndName(directory_, descriptor.tableNames[0]));
+
+    information_ = Formatted(objectName_.size() <= 30 ? "Object File: %30.30s  Run Type: %s"
+                                                      : "Object File: %26.26s...tvd  Run Type: %s",
+                             objectName_, kRunKindNames[runKind_]);
+    auto* information = new UIW_PROMPT(0, 0, kWidth - 2, information_, WOF_JUSTIFY_CENTER);
+    information->SetFont(2);
+    Add(information);
+    Add(new UIW_PROMPT(1, 2, 13, "Graph Title:"));
+    titleField_ = new UIW_STRING(kListColumn, 2, kWidth - kListColumn - 3, title_, kTitleLength);
+    Add(titleField_);
+
+    const int rows[4] = {4, 6, 8, 10};
+    Add(new UIW_PROMPT(1, rows[0], 13, "Graph Type:", WOF_JUSTIFY_RIGHT));
+    typeList_ = MakeChoiceList(kListColumn, rows[0], kListWidth, {"Bar Chart", "X-Y Plot"}, 0,
+                               [this](int i) { SelectGraphType(i); });
+    Add(typeList_);
+    Add(new UIW_PROMPT(1, rows[1], 13, "Component:", WOF_JUSTIFY_RIGHT));
+    componentList_ = MakeChoiceList(kListColumn, rows[1], kListWidth, componentNames_, 0,
+                                    [this](int i) { SelectComponent(i); });
+    Add(componentList_);
+    observationPrompt_ = new UIW_PROMPT(1, rows[2], 13, "Observation:", WOF_JUSTIFY_RIGHT);
+    Add(observationPrompt_);
+    observationList_ = MakeChoiceList(kListColumn, rows[2], kListWidth, observations, 0,
+                                      [this](int i) { SelectObservation(i); });
+    Add(observationList_);
+    unitsPrompt_ = new UIW_PROMPT(1, rows[3], 13, "Units:", WOF_JUSTIFY_RIGHT);
+    Add(unitsPrompt_);
+    unitsList_ =
+        MakeChoiceList(kListColumn, rows[3], kListWidth, {"Conc. (M)", "Log C", "Log K", "% Total"},
+                       unitsIndex_, [this](int i) { SelectUnits(i); });
+    Add(unitsList_);
+
+    xPrompt_ = new UIW_PROMPT(kRightColumn, rows[0], "X Axis:");
+    xPrompt_->SetFont(2);
+    Add(xPrompt_);
+    xList_ = MakeChoiceList(kRightColumn + 9, rows[0], kWidth - kRightColumn - 12, xNames_, 0,
+                            [this](int i) { SelectXAxis(i); });
+    Add(xList_);
+    yPrompt_ = new UIW_PROMPT(kRightColumn, rows[1], "Y Axis:");
+    yPrompt_->SetFont(2);
+    Add(yPrompt_);
+    speciesList_ = new UIW_VT_LIST(kRightColumn, rows[1] + 1, kWidth - kRightColumn - 3, 6);
+    Add(speciesList_);
+    FillSpeciesList();
+
+    const int buttonRow = rows[1] + 6;
+    Add(new UIW_BUTTON(1, buttonRow + 1, 10, "&Plot", BTF_NO_TOGGLE | BTF_SEND_MESSAGE,
+                       WOF_JUSTIFY_CENTER, CMD_ACCEPT, "check"));
+    Add(new UIW_BUTTON(12, buttonRow + 1, 10, "&Cancel", BTF_NO_TOGGLE | BTF_SEND_MESSAGE,
+                       WOF_JUSTIFY_CENTER, CMD_CANCEL, "cancel"));
+    Add(new UIW_BUTTON(23, buttonRow + 1, 10, "&Help", BTF_NO_TOGGLE | BTF_SEND_MESSAGE,
+                       WOF_JUSTIFY_CENTER, CMD_HELP, "help"));
+    Add(new UIW_BORDER());
+    Add(new UIW_SYSTEM_BUTTON());
+    Add(new UIW_TITLE(kTitle));
+
+    if (runKind_ == kSingleRun) {
+        SetSelectable(typeList_, false);
+        graphType_ = kBarChart;
+    } else {
+        typeList_->SetCurrentIndex(kXYPlot);
+        graphType_ = kXYPlot;
+    }
+    SelectGraphType(graphType_);
+}
+
+GraphicsManagerDialog::~GraphicsManagerDialog() {
+    // Closed through its system menu too: the Output Manager hears of it whichever way.
+    Finish();
+}
+
+void GraphicsManagerDialog::Finish() {
+    if (!closed_) return;
+    std::function<void()> closed = std::move(closed_);
+    closed_ = nullptr;
+    closed();
+}
+
+int GraphicsManagerDialog::YLimit() const {
+    return runKind_ == kTwoWayRun ? 1 : kMaxYSpecies;
+}
+
+void GraphicsManagerDialog::FillSpeciesList() {
+    speciesList_->Destroy();
+    speciesList_->Add(new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_VERTICAL, WOF_SUPPORT_OBJECT));
+    std::vector<int>& ticks = ticks_[static_cast<std::size_t>(component_)];
+    // Only the species observation 1 lists can be ticked; the writers read one tick per entry.
+    ticks.resize(entries_.size(), 0);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        auto* box = new UIW_BUTTON(0, 0, kWidth - kRightColumn - 5, entries_[i].text, BTF_CHECK_BOX,
+                                   WOF_NO_FLAGS, static_cast<EVENT_TYPE>(i), "",
+                                   OnChoice([this](int m) { ToggleYAxisSpecies(m); }));
+        box->SetFont(3);
+        speciesList_->Add(box);
+        ShowSpeciesBox(static_cast<int>(i));
+    }
+}
+
+void GraphicsManagerDialog::ShowSpeciesBox(int index) {
+    auto* box = dynamic_cast<UIW_BUTTON*>(speciesList_->Item(index));
+    if (box == nullptr) return;
+    const bool ticked =
+        ticks_[static_cast<std::size_t>(component_)][static_cast<std::size_t>(index)] != 0;
+    box->SetSelected(ticked);
+    if (graphType_ == kBarChart)
+        box->SetPalette(gDimmedPalette);
+    else
+        box->SetPalette(ticked ? gSelectedPalette : gNormalPalette);
+}
+
+void GraphicsManagerDialog::SelectGraphType(int index) {
+    graphType_ = index == kXYPlot ? kXYPlot : kBarChart;
+    const bool xy = graphType_ == kXYPlot;
+    // A prompt is dimmed by switching it off: a palette would paint a box round it.
+    SetSelectable(observationPrompt_, !xy);
+    SetSelectable(observationList_, !xy);
+    for (UIW_PROMPT* prompt : {unitsPrompt_, xPrompt_, yPrompt_}) SetSelectable(prompt, xy);
+    SetSelectable(unitsList_, xy);
+    SetSelectable(xList_, xy && runKind_ != kTwoWayRun);
+    SetSelectable(speciesList_, xy);
+    for (int i = 0; i < speciesList_->Count(); ++i) ShowSpeciesBox(i);
+}
+
+void GraphicsManagerDialog::SelectComponent(int index) {
+    TvdDescriptor descriptor;
+    if (ReadTvdDescriptor(descriptor, JoinDirectoryAndName(directory_, objectName_)) !=
+            TvdStatus::kRead ||
+        index < 0 || index >= static_cast<int>(ticks_.size()) ||
+        index >= static_cast<int>(descriptor.tableNames.size())) {
+        return;
+    }
+    component_ = index;
+    entries_ = ReadObservationSpeciesList(
+        JoinDirectoryAndName(directory_, descriptor.tableNames[static_cast<std::size_t>(index)]));
+    FillSpeciesList();
+    speciesList_->Information(INFO_CHANGED_FLAGS);
+}
+
+void GraphicsManagerDialog::SelectObservation(int index) {
+    observation_ = std::max(0, index);
+}
+
+void GraphicsManagerDialog::SelectUnits(int index) {
+    unitsIndex_ = std::clamp(index, 0, 3);
+}
+
+void GraphicsManagerDialog::SelectXAxis(int index) {
+    xIndex_ = std::clamp(index, 0, static_cast<int>(xNames_.size()) - 1);
+}
+
+void GraphicsManagerDialog::ToggleYAxisSpecies(int index) {
+    std::vector<int>& ticks = ticks_[static_cast<std::size_t>(component_)];
+    if (index < 0 || index >= static_cast<int>(ticks.size())) return;
+    int& tick = ticks[static_cast<std::size_t>(index)];
+    tick = tick != 0 ? 0 : 1;
+    const int limit = YLimit();
+    if (std::accumulate(ticks.begin(), ticks.end(), 0) > limit) {
+        tick = 0;
+        ShowSpeciesBox(index);
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "Sorry: Only %d variable(s) can be placed on the Y axis for a %s analysis.",
+                      limit, kAnalysisNames[runKind_]);
+        ShowGraphicsMessage(text);
+        return;
+    }
+    ShowSpeciesBox(index);
+}
+
+bool GraphicsManagerDialog::WritePlotData(const std::string& path) {
+    TvdDescriptor descriptor;
+    if (ReadTvdDescriptor(descriptor, JoinDirectoryAndName(directory_, objectName_)) !=
+        TvdStatus::kRead) {
+        return false;
+    }
+    GraphExtractRequest request;
+    MakeGraphExtractRequest(request, descriptor, directory_, xNames_, entries_);
+    const std::string title = titleField_->Text();
+    const PlotLimits limits;
+    if (graphType_ == kBarChart)
+        return WriteBarChartData(request, path, component_, observation_, limits, title);
+    const std::vector<int>& ticks = ticks_[static_cast<std::size_t>(component_)];
+    const int unitCode = unitsIndex_ + 1;
+    if (runKind_ == kTwoWayRun) {
+        const int m = static_cast<int>(std::find(ticks.begin(), ticks.end(), 1) - ticks.begin());
+        const int written =
+            WriteTwoWayPlotData(request, path, component_, unitCode, m, limits, title);
+        if (written != kTwoWayNotTwoWay) return written == 0;
+    }
+    return WriteXYPlotData(request, path, component_, unitCode, xIndex_, ticks, limits, title);
+}
+
+bool GraphicsManagerDialog::Plot() {
+    if (graphType_ == kXYPlot) {
+        const std::vector<int>& ticks = ticks_[static_cast<std::size_t>(component_)];
+        if (std::accumulate(ticks.begin(), ticks.end(), 0) == 0) {
+            ShowGraphicsMessage(kNoTickText);
+            return false;
+        }
+    }
+    const std::string path = PlotDataPath();
+    bool written = false;
+    {
+        ExtractionNotice notice;
+        written = WritePlotData(path);
+    }
+    if (!written) {
+        platform::RemoveFile(path);
+        ShowGraphicsMessage(("Unable to extract graphical data from " + objectName_ + ".").c_str());
+        return false;
+    }
+    const int slot = FirstFreeSlot(gGraphWindows, kMaxGraphWindows);
+    if (slot < 0) {
+        // The file would otherwise stay in the Storage Path, which no clean-up sweeps.
+        platform::RemoveFile(path);
+        ShowGraphicsMessage(kNoSlotText);
+        return true;
+    }
+    PlotData data;
+    std::string error;
+    if (!ReadPlotDataFile(path, graphType_, data, &error)) {
+        ShowGraphicsMessage(
+            ("Unable to extract graphical data from " + objectName_ + ". " + error).c_str());
+        return false;
+    }
+    auto* window = new GraphWindow(std::move(data), graphType_, unitsIndex_, runKind_, slot,
+                                   objectName_, directory_);
+    gGraphWindows[slot] = window;
+    if (const GraphicsShell& shell = GetGraphicsShell(); shell.addGraphWindow)
+        shell.addGraphWindow(window);
+    else if (windowManager != nullptr)
+        windowManager->Add(window);
+    return true;
+}
+
+EVENT_TYPE GraphicsManagerDialog::Event(const UI_EVENT& event) {
+    switch (event.type) {
+        case CMD_ACCEPT:
+            if (!Plot()) return 0;
+            Finish();
+            UIW_WINDOW::Event(UI_EVENT(ZEV_CLOSE));
+            return ZEV_CLOSE;
+        case CMD_CANCEL:
+            Finish();
+            UIW_WINDOW::Event(UI_EVENT(ZEV_CLOSE));
+            return ZEV_CLOSE;
+        case CMD_HELP:
+            // On the dialog itself: it is modal.
+            if (gHelpSystem != nullptr) gHelpSystem->DisplayHelp(this, kHelpContext);
+            return 0;
+        case CMD_GRAPHICS_NOP:
+            return 0;
+        default:
+            return UIW_WINDOW::Event(event);
+    }
+}
+
+GraphicsManagerDialog* OpenGraphicsManager(const std::string& directory,
+                                           const std::string& objectName,
+                                           std::function<void()> closed) {
+    TvdDescriptor descriptor;
+    std::string error;
+    const TvdStatus status =
+        ReadTvdDescriptor(descriptor, JoinDirectoryAndName(directory, objectName), &error);
+    std::string refusal;
+    if (status != TvdStatus::kRead)
+        refusal = error.empty() ? "The data object " + objectName + " cannot be read." : error;
+    else if (descriptor.observations < 1 || descriptor.tableCount == 0 ||
+             descriptor.componentCount == 0)
+        refusal = "The data object " + objectName + " holds no observations: there is nothing " +
+                  "to plot.";
+    if (!refusal.empty()) {
+        ShowGraphicsMessage(refusal.c_str());
+        if (closed) closed();
+        return nullptr;
+    }
+    auto* dialog = new GraphicsManagerDialog(descriptor, directory, objectName, std::move(closed));
+    if (UI_WINDOW_OBJECT::windowManager != nullptr)
+        UI_WINDOW_OBJECT::windowManager->AddCentered(dialog);
+    return dialog;
+}

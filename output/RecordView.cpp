@@ -1,0 +1,341 @@
+#include "output/RecordView.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+
+#include "kit/FontTable.h"
+#include "kit/UI_EVENT.h"
+#include "model/RunConfiguration.h"
+#include "model/TemporaryNames.h"
+#include "output/RecordLines.h"
+#include "output/WksExport.h"
+#include "platform/DeviceContext.h"
+#include "platform/FileSystem.h"
+#include "platform/PrinterDevice.h"
+#include "widgets/PrinterSupport.h"
+#include "widgets/ScrollBarControl.h"
+#include "widgets/TextClipboard.h"
+
+namespace {
+
+// The corner piece as the pane asks for it (corner plus the count-from-bottom bit).
+constexpr int kCornerKind = 9;
+constexpr int kPrintMarginChars = 10;
+constexpr int kPrintIndentChars = 5;
+constexpr int kPrintRowsKeptFree = 5;
+constexpr int kPrintMinimumRows = 3;
+constexpr int kPrintHeaderLines = 2;
+constexpr double kPrintFontAspect = 2.5;
+constexpr int kPrintFontWeight = 700;
+constexpr int kPrintFallbackMetric = 10;
+// The narrowest and widest printed character, in device units at the reference resolution: the
+// limits scale with the printer's resolution, so that a table fits the same paper at any dpi.
+constexpr int kPrintReferenceDpi = 600;
+constexpr int kPrintNarrowestChar = 25;
+constexpr int kPrintWidestChar = 40;
+constexpr int kRowNumberWidth = 29;
+
+int RegionWidth(const UI_REGION& r) {
+    return r.right - r.left;
+}
+int RegionHeight(const UI_REGION& r) {
+    return r.bottom - r.top;
+}
+
+bool IsLineScroll(EVENT_TYPE ccode) {
+    return ccode == CMD_SCROLL_LINE_UP || ccode == CMD_SCROLL_LINE_DOWN;
+}
+
+// The fixed font's cell on the pane, and how many lines and characters fit in width x height.
+PaneMeasures MeasureText(UI_WINDOW_OBJECT* pane, int width, int height) {
+    PaneMeasures m;
+    if (platform::DeviceContext* context = pane->BeginDrawing()) {
+        context->SetFont(gFontTable.Get(FNT_FIXED_FONT));
+        m.lineHeight = std::max(1, context->GetTextExtent("123").height);
+        m.charWidth = std::max(1, context->GetTextExtent("E").width);
+        pane->EndDrawing();
+    }
+    m.textWidth = std::max(0, width);
+    m.textHeight = std::max(0, height);
+    m.lines = std::max(0, m.textHeight / m.lineHeight - 1);
+    m.columns = std::max(0, m.textWidth / m.charWidth - 1);
+    return m;
+}
+
+// Draws rows of text (row(i) gives row i) from column `first`, padded to the drawn width.
+template <typename Row>
+void DrawRows(UI_WINDOW_OBJECT* pane, EVENT_TYPE ccode, const PaneMeasures& m, int firstLine,
+              std::size_t first, int columns, Row row) {
+    platform::DeviceContext* context = pane->BeginDrawing();
+    if (context == nullptr) return;
+    const platform::Rgb white{255, 255, 255};
+    const platform::Rgb black{0, 0, 0};
+    // Every row is drawn whole, padded with blanks, so a one-line scroll needs no fill.
+    const UI_REGION region = pane->TrueRegion();
+    if (!IsLineScroll(ccode))
+        context->FillRect(0, 0, RegionWidth(region), RegionHeight(region), white);
+    context->SetFont(gFontTable.Get(FNT_FIXED_FONT));
+    context->SetTextColor(black);
+    context->SetBackgroundColor(white);
+    context->SetBackgroundMode(platform::BackgroundMode::Opaque);
+    context->SetClipRect(0, 0, m.textWidth, m.textHeight);
+    const std::size_t width = static_cast<std::size_t>(std::max(0, columns));
+    for (int i = 0; i < m.lines; ++i) {
+        std::string text = row(i);
+        text = first < text.size() ? text.substr(first, width) : std::string();
+        if (text.size() < width) text.append(width - text.size(), ' ');
+        context->TextOut(0, (firstLine + i) * m.lineHeight, text);
+    }
+    context->ClearClip();
+    pane->EndDrawing();
+}
+
+bool IsScratchTable(const std::string& path) {
+    const std::filesystem::path file(path);
+    if (!IsTemporaryName(file.filename().string(), ".dbf")) return false;
+    std::error_code error;
+    const auto storage = std::filesystem::weakly_canonical(gRunConfiguration.storagePath, error);
+    const auto folder = std::filesystem::weakly_canonical(file.parent_path(), error);
+    return !error && storage == folder;
+}
+
+}  // namespace
+
+RecordView::RecordView(int left, int top, int width, int height, const std::string& tablePath,
+                       const std::string& objectPath, int woFlags)
+    : UIW_WINDOW(left, top, width, height, woFlags),
+      tablePath_(tablePath),
+      objectPath_(objectPath) {
+    woStatus |= WOS_OWNERDRAW;
+    tables_.compatibility = kTableCompatibilityFox;
+    code4init(&tables_);
+    if (!platform::FileExists(tablePath)) {
+        openError_ = "The table " + tablePath + " cannot be found.";
+    } else {
+        platform::SetReadOnly(tablePath, false);
+        if (DATA4* table = d4open(&tables_, tablePath.c_str())) {
+            fields_ = DescribeTable(table);
+            recordCount_ = d4recCount(table);
+        } else {
+            openError_ = tables_.errorText;
+        }
+    }
+    // The bar reaches the end of the longest line, also where texts are wider than the nominal
+    // line length.
+    horizontal_ = new ScrollBarControl(
+        ScrollState(0, 0, std::max(NominalLineLength(fields_), fields_.lineWidth), width, 1),
+        kScrollHorizontal);
+    const UI_SCROLL_INFORMATION verticalState =
+        ScrollState(recordCount_, 0, recordCount_, height, 1);
+    vertical_ = new ScrollBarControl(verticalState, kScrollVertical);
+    corner_ = new ScrollBarControl(verticalState, kCornerKind);
+    corner_->woFlags |= WOF_NON_SELECTABLE;
+    Add(corner_);
+    Add(vertical_);
+    Add(horizontal_);
+}
+
+RecordView::~RecordView() {
+    code4initUndo(&tables_);
+    FreeFieldList(fields_);
+    // Only a scratch table of the Storage Path goes with the pane, never a table passed in.
+    if (IsScratchTable(tablePath_) && platform::FileExists(tablePath_))
+        platform::RemoveFile(tablePath_);
+}
+
+int RecordView::FirstVisibleRecord() const {
+    return GetScrollMaximum(vertical_) - GetScrollCurrent(vertical_);
+}
+
+int RecordView::FirstVisibleColumn() const {
+    return GetScrollCurrent(horizontal_);
+}
+
+void RecordView::TextArea(int& width, int& height) const {
+    const UI_REGION view = TrueRegion();
+    width = RegionWidth(view) - RegionWidth(vertical_->TrueRegion());
+    height = RegionHeight(view) - RegionHeight(horizontal_->TrueRegion());
+}
+
+PaneMeasures RecordView::Measure() {
+    int width = 0;
+    int height = 0;
+    TextArea(width, height);
+    return MeasureText(this, width, height);
+}
+
+EVENT_TYPE RecordView::Event(const UI_EVENT& event) {
+    if (event.type == ZEV_RESIZE) {
+        const PaneMeasures m = Measure();
+        SetScrollShowing(vertical_, ScrollUnits(m.lines));
+        SetScrollShowing(horizontal_, ScrollUnits(m.columns));
+        for (ScrollBarControl* bar : {corner_, vertical_, horizontal_})
+            bar->Information(INFO_CHANGED_FLAGS);
+        return UIW_WINDOW::Event(event);
+    }
+    if (IsScrollCommand(event.type)) {
+        DrawItem(event, event.type);
+        if (titlePane != nullptr) titlePane->Event(event);
+        if (rowPane != nullptr) rowPane->Event(event);
+        return event.type;
+    }
+    return UIW_WINDOW::Event(event);
+}
+
+EVENT_TYPE RecordView::DrawItem(const UI_EVENT& /*event*/, EVENT_TYPE ccode) {
+    const PaneMeasures m = Measure();
+    const long first = FirstVisibleRecord();
+    DrawRows(this, ccode, m, 0, static_cast<std::size_t>(std::max(0, FirstVisibleColumn())),
+             m.columns, [&](int i) -> std::string {
+                 const long r = first + i + 1;
+                 if (r > recordCount_ || d4go(fields_.table, r) != r4success) return {};
+                 return FormatRecordLine(fields_);
+             });
+    return 1;
+}
+
+int RecordView::CopyToClipboard() {
+    if (!IsOpen()) return kRecordsNoMemory;
+    std::string text;
+    const int result = BuildRecordClipboardText(fields_, text);
+    if (result != kRecordsCopied) return result;
+    return PutTextOnClipboard(text) ? kRecordsCopied : kRecordsNoMemory;
+}
+
+int RecordView::SaveText(const std::string& path, std::string* reason) {
+    if (!IsOpen()) {
+        if (reason != nullptr) *reason = openError_;
+        return -1;
+    }
+    return SaveRecordsAsText(fields_, path, reason);
+}
+
+int RecordView::SaveWks(const std::string& path, std::string* reason) {
+    if (!IsOpen()) {
+        if (reason != nullptr) *reason = openError_;
+        return -1;
+    }
+    return SaveWksFile(fields_.table, path, reason);
+}
+
+int RecordView::Print() {
+    int dialogResult = 0;
+    std::unique_ptr<platform::PrinterDevice> printer = GetPrinterDC(this, &dialogResult);
+    if (dialogResult == 0 || printer == nullptr) return kRecordPrintNoPrinter;
+    const int pageWidth = printer->Width();
+    const int pageHeight = printer->Height();
+    const int dpi = printer->Resolution() > 0 ? printer->Resolution() : kPrintReferenceDpi;
+    const int narrowest = std::max(1, kPrintNarrowestChar * dpi / kPrintReferenceDpi);
+    const int widest = std::max(narrowest, kPrintWidestChar * dpi / kPrintReferenceDpi);
+    int fontWidth = pageWidth / (NominalLineLength(fields_) + kPrintMarginChars);
+    if (fontWidth < narrowest) return kRecordPrintTooWide;
+    fontWidth = std::min(fontWidth, widest);
+
+    platform::FontSpec font;
+    font.width = fontWidth;
+    font.height = static_cast<int>(fontWidth * kPrintFontAspect);
+    font.weight = kPrintFontWeight;
+    font.fixedPitch = true;
+    std::string header[kPrintHeaderLines];
+    RecordPrintHeader(objectPath_, header[0], header[1]);
+    const std::string title = FormatTitleLine(fields_);
+    const bool printed = PrintTextDocument(
+        this, *printer, font, PrintCell{kPrintFallbackMetric, kPrintFallbackMetric},
+        kPrintIndentChars,
+        [&](const PrintCell& cell, const PrintRow& row, const PrintPageEnd& pageEnd) {
+            const int columns = std::max(1, pageWidth / cell.charWidth - kPrintMarginChars);
+            const int rowsPerPage =
+                std::max(kPrintMinimumRows, pageHeight / cell.lineHeight - kPrintRowsKeptFree);
+            const long bodyStart = kPrintHeaderLines + 1;
+            LayOutRecordPages(
+                bodyStart + recordCount_,
+                [&](long k) -> std::string {
+                    if (k < kPrintHeaderLines)
+                        return header[k].substr(0, static_cast<std::size_t>(columns));
+                    if (k == kPrintHeaderLines) return title;
+                    if (d4go(fields_.table, k - bodyStart + 1) != r4success) return {};
+                    return FormatRecordLine(fields_);
+                },
+                columns, rowsPerPage, row, pageEnd);
+        });
+    return printed ? kRecordsPrinted : kRecordPrintFailed;
+}
+
+ColumnTitleView::ColumnTitleView(int left, int top, int width, int height, RecordView* records,
+                                 int woFlags)
+    : UIW_WINDOW(left, top, width, height, woFlags), records_(records) {
+    woStatus |= WOS_OWNERDRAW;
+}
+
+EVENT_TYPE ColumnTitleView::Event(const UI_EVENT& event) {
+    if (IsScrollCommand(event.type)) {
+        DrawItem(event, event.type);
+        return event.type;
+    }
+    return UIW_WINDOW::Event(event);
+}
+
+EVENT_TYPE ColumnTitleView::DrawItem(const UI_EVENT& /*event*/, EVENT_TYPE ccode) {
+    const UI_REGION region = TrueRegion();
+    PaneMeasures m = MeasureText(this, RegionWidth(region), RegionHeight(region));
+    // The record pane's columns, measured on this pane (the same font) without drawing there.
+    int width = 0;
+    int height = 0;
+    records_->TextArea(width, height);
+    const int columns = MeasureText(this, width, height).columns;
+    m.lines = 1;
+    const std::string title = FormatTitleLine(records_->Fields());
+    DrawRows(this, ccode, m, 1,
+             static_cast<std::size_t>(std::max(0, records_->FirstVisibleColumn())), columns,
+             [&](int) { return title; });
+    return 1;
+}
+
+RowNumberView::RowNumberView(int left, int top, int width, int height, RecordView* records,
+                             int woFlags)
+    : UIW_WINDOW(left, top, width, height, woFlags), records_(records) {
+    woStatus |= WOS_OWNERDRAW;
+}
+
+EVENT_TYPE RowNumberView::Event(const UI_EVENT& event) {
+    if (IsScrollCommand(event.type)) {
+        DrawItem(event, event.type);
+        return event.type;
+    }
+    return UIW_WINDOW::Event(event);
+}
+
+EVENT_TYPE RowNumberView::DrawItem(const UI_EVENT& /*event*/, EVENT_TYPE ccode) {
+    const UI_REGION region = TrueRegion();
+    PaneMeasures m = MeasureText(this, RegionWidth(region), RegionHeight(region));
+    int width = 0;
+    int height = 0;
+    records_->TextArea(width, height);
+    m.lines = MeasureText(this, width, height).lines;
+    const long first = records_->FirstVisibleRecord();
+    DrawRows(this, ccode, m, 0, 0, m.columns, [&](int i) -> std::string {
+        const long r = first + i;
+        if (r >= records_->RecordCount()) return {};
+        std::string text = std::to_string(r + 1);
+        text.resize(kRowNumberWidth, ' ');
+        return text;
+    });
+    return 1;
+}
+
+CornerView::CornerView(int left, int top, int width, int height, int woFlags)
+    : UIW_WINDOW(left, top, width, height, woFlags) {
+    woStatus |= WOS_OWNERDRAW;
+}
+
+EVENT_TYPE CornerView::DrawItem(const UI_EVENT& /*event*/, EVENT_TYPE /*ccode*/) {
+    if (platform::DeviceContext* context = BeginDrawing()) {
+        const UI_REGION region = TrueRegion();
+        context->FillRect(0, 0, RegionWidth(region), RegionHeight(region),
+                          platform::Rgb{255, 255, 255});
+        EndDrawing();
+    }
+    return 1;
+}

@@ -1,0 +1,279 @@
+#include "output/TextReport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "kit/Kit.h"
+#include "model/RunConfiguration.h"
+#include "tablekit/TableKit.h"
+#include "widgets/ProgressWindow.h"
+
+namespace {
+
+constexpr const char* kProgressText = "Extracting Data Please Wait.";
+constexpr const char* kNoDataText = "No Data Available\n";
+constexpr int kPageTitleGap = 39;
+
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return false;
+    text = buffer.str();
+    return true;
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        if (out && out.write(text.data(), static_cast<std::streamsize>(text.size())) && out.flush())
+            return true;
+    }
+    std::remove(path.c_str());
+    return false;
+}
+
+std::string Key(int observation, long id) {
+    char key[32];
+    std::snprintf(key, sizeof key, "%7d%11ld", observation, id);
+    return key;
+}
+
+}  // namespace
+
+struct ReportTable::Handles {
+    CODE4 settings{};
+    DATA4* table = nullptr;
+};
+
+ReportTable::ReportTable(const std::string& path) : handles_(std::make_unique<Handles>()) {
+    handles_->settings.compatibility = kTableCompatibilityFox;
+    if (code4init(&handles_->settings) != 0) return;
+    handles_->table = d4open(&handles_->settings, path.c_str());
+    if (handles_->table == nullptr) return;
+    TAG4* tag = d4tag(handles_->table, "OBS_TAG");
+    if (tag == nullptr) return;
+    d4tagSelect(handles_->table, tag);
+    usable_ = true;
+}
+
+ReportTable::~ReportTable() {
+    code4initUndo(&handles_->settings);
+}
+
+bool ReportTable::Seek(int observation, long id) {
+    return usable_ && d4seek(handles_->table, Key(observation, id).c_str()) == r4success;
+}
+
+bool ReportTable::Null(int field) const {
+    if (!usable_ || field < 1 || field > d4numFields(handles_->table)) return true;
+    FIELD4* f = d4fieldJ(handles_->table, static_cast<short>(field));
+    return f == nullptr || f4null(f) != 0;
+}
+
+int ReportTable::Integer(int field) const {
+    return Null(field) ? 0 : f4int(d4fieldJ(handles_->table, static_cast<short>(field)));
+}
+
+double ReportTable::Number(int field) const {
+    return Null(field) ? 0 : f4double(d4fieldJ(handles_->table, static_cast<short>(field)));
+}
+
+TextReport::Progress::Progress(double start) : value_(start) {
+    UI_WINDOW_MANAGER* manager = UI_WINDOW_OBJECT::windowManager;
+    if (manager == nullptr) return;
+    window_ = new ProgressWindow(kProgressText);
+    manager->AddCentered(window_);
+    window_->SetValue(value_);
+}
+
+TextReport::Progress::~Progress() {
+    if (window_ == nullptr) return;
+    UI_WINDOW_OBJECT::windowManager->Subtract(window_);
+    delete window_;
+}
+
+void TextReport::Progress::Advance(double step) {
+    value_ = std::min(100.0, value_ + step);
+    if (window_ != nullptr) window_->SetValue(value_);
+}
+
+TextReport::TextReport(const std::string& templateName, std::string reportPath,
+                       std::string directory, std::string objectName)
+    : objectName_(std::move(objectName)),
+      directory_(std::move(directory)),
+      templatePath_(JoinDirectoryAndName(gRunConfiguration.applicationPath, templateName)),
+      reportPath_(std::move(reportPath)) {}
+
+TextReport::~TextReport() = default;
+
+ReportOutcome TextReport::Generate(bool includeExplanation) {
+    ReportOutcome outcome;
+    std::string text;
+    if (!ReadFile(templatePath_, text)) {
+        outcome.message = "The report template " + templatePath_ + " cannot be read.";
+        return outcome;
+    }
+    ReportTemplate parsed;
+    std::string error;
+    if (!ParseReportTemplate(text, Conversions(), parsed, error)) {
+        outcome.message = "The report template " + templatePath_ + " is damaged: " + error + ".";
+        return outcome;
+    }
+    formats_ = parsed.formats;
+    if (ReadTvdDescriptor(descriptor_, ObjectFile(objectName_), &error) != TvdStatus::kRead) {
+        outcome.message = "The data object " + objectName_ + " cannot be read: " + error;
+        return outcome;
+    }
+    std::string out;
+    int page = 1;
+    WritePageHeader(out, page);
+    bool inExplanation = false;
+    bool explained = false;
+    for (const std::string& line : parsed.lines) {
+        if (line.rfind('~', 0) == 0) {
+            inExplanation = !inExplanation;
+            continue;
+        }
+        if (inExplanation && !includeExplanation) continue;
+        explained |= inExplanation;
+        out += line;
+        out += '\n';
+    }
+    if (explained) {
+        out += "~\n";
+        page = 2;
+    }
+    Extract(out, page);
+    if (!WriteFile(reportPath_, out)) {
+        outcome.message = "The report file " + reportPath_ + " cannot be written.";
+        return outcome;
+    }
+    outcome.written = true;
+    return outcome;
+}
+
+std::vector<ConversionKind> TextReport::Conversions() const {
+    std::vector<ConversionKind> kinds{ConversionKind::kInteger};
+    kinds.insert(kinds.end(), kPageColumns, ConversionKind::kReal);
+    return kinds;
+}
+
+int TextReport::FetchPage(int, int) {
+    return 0;
+}
+int TextReport::RowCount() {
+    return 0;
+}
+int TextReport::ColumnCount() {
+    return 0;
+}
+void TextReport::WriteHeadings(std::string&, int) {}
+void TextReport::WriteNoData(std::string& out) {
+    out += kNoDataText;
+}
+
+void TextReport::WritePageHeader(std::string& out, int page) {
+    out += kReportPageTitle;
+    out += std::string(kPageTitleGap, ' ');
+    out += "Page " + std::to_string(page) + "\n";
+    out += "Data Extracted from : " + objectName_ + "\n";
+}
+
+void TextReport::Extract(std::string& out, int page) {
+    const int rows = RowCount();
+    const int columns = ColumnCount();
+    const int lastPage = rows > 0 ? (rows - 1) / kPageRows : 0;
+    const int lastGroup = columns > 0 ? (columns - 1) / kPageColumns : -1;
+    Progress progress(1);
+    if (lastGroup < 0) {
+        WriteNoData(out);
+        return;
+    }
+    const double step = 100.0 / ((lastGroup + 1) * (lastPage + 1));
+    for (int g = 0; g <= lastGroup; ++g) {
+        for (int p = 0; p <= lastPage; ++p) {
+            if (page != 1) WritePageHeader(out, page);
+            WriteHeadings(out, g);
+            const int n = std::min(FetchPage(p, g), kPageRows);
+            progress.Advance(step);
+            if (n < 0) {
+                WriteNoData(out);
+                return;
+            }
+            const int count = std::min(columns - kPageColumns * g, kPageColumns);
+            for (int r = 0; r < n; ++r)
+                out +=
+                    Row(kPageRows * p + r + 1, values_[static_cast<std::size_t>(r)].data(), count);
+            if (p != lastPage || g != lastGroup) out += "~\n";
+            ++page;
+        }
+    }
+}
+
+std::string TextReport::HeadingLine(const std::vector<std::string>& texts) const {
+    std::string line;
+    for (std::size_t i = 0; i < texts.size() && i < formats_.size(); ++i)
+        line += formats_[i].Heading(texts[i]);
+    return line + "\n";
+}
+
+void TextReport::WritePhHeadings(std::string& out, const std::string& title, int titleIndent,
+                                 int ruleIndent, const std::vector<std::string>& names) {
+    out += std::string(static_cast<std::size_t>(titleIndent), ' ') + title + "\n";
+    out += std::string(static_cast<std::size_t>(ruleIndent), ' ') + std::string(kRuleWidth, '_') +
+           "\n";
+    std::vector<std::string> texts{"Sample", "pH"};
+    texts.insert(texts.end(), names.begin(), names.end());
+    out += HeadingLine(texts);
+    out += std::string(kFullRuleWidth, '_') + "\n";
+}
+
+std::string TextReport::Row(int observation, const double* values, int count) const {
+    std::string line = formats_[0].Integer(observation);
+    const int shown = std::min(count, static_cast<int>(formats_.size()) - 1);
+    for (int c = 0; c < shown; ++c)
+        line += formats_[static_cast<std::size_t>(c) + 1].Real(values[c]);
+    if (line.empty() || line.back() != '\n') line += '\n';
+    return line;
+}
+
+std::string TextReport::ObjectFile(const std::string& name) const {
+    return JoinDirectoryAndName(directory_, name);
+}
+
+int TextReport::ComponentIndex(int id) const {
+    const auto& ids = descriptor_.componentIds;
+    const auto found = std::find(ids.begin(), ids.end(), id);
+    return found == ids.end() ? -1 : static_cast<int>(found - ids.begin());
+}
+
+std::string TextReport::SpeciesTablePath(int index) const {
+    if (index < 0 || index >= static_cast<int>(descriptor_.tableNames.size())) return {};
+    return ObjectFile(descriptor_.tableNames[static_cast<std::size_t>(index)]);
+}
+
+int TextReport::PageObservations(int rowPage) const {
+    const int first = kPageRows * rowPage + 1;
+    return std::clamp(descriptor_.observations - first + 1, 0, kPageRows);
+}
+
+std::vector<double> TextReport::PhColumn(int rowPage) const {
+    std::vector<double> ph;
+    const int index = ComponentIndex(kProtonComponentId);
+    if (index < 0) return ph;
+    ReportTable table(SpeciesTablePath(index));
+    const int first = kPageRows * rowPage + 1;
+    for (int r = 0; r < PageObservations(rowPage); ++r) {
+        if (!table.Seek(first + r, kHydrogenActivityId)) break;
+        ph.push_back(-table.Number(kReportLogCField));
+    }
+    return ph;
+}
+
+void TextReport::ClearPage() {
+    for (auto& row : values_) row.fill(0);
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calc/TvdDescriptor.h"
+#include "output/ReportTemplate.h"
+
+class ProgressWindow;
+
+/// What making a report gave: the file written, or why not.
+struct ReportOutcome {
+    bool written = false;
+    std::string message;  ///< the reason, when nothing was written
+};
+
+/// One result table of a data object opened for reading by its observation tag.
+class ReportTable {
+  public:
+    /// Opens the table at path and selects its observation tag (Obs and SpeciesID).
+    explicit ReportTable(const std::string& path);
+    ~ReportTable();
+    ReportTable(const ReportTable&) = delete;
+    ReportTable& operator=(const ReportTable&) = delete;
+    /// True when the table and its tag are usable.
+    bool Usable() const { return usable_; }
+    /// Makes the record of an observation and species id current; false when there is none.
+    bool Seek(int observation, long id);
+    /// A field of the current record (1-based): null, as an integer, as a number (0 when null).
+    bool Null(int field) const;
+    int Integer(int field) const;
+    double Number(int field) const;
+
+  private:
+    struct Handles;
+    std::unique_ptr<Handles> handles_;
+    bool usable_ = false;
+};
+
+/// Fields of the species table the reports read (1-based).
+constexpr int kReportTypeField = 4;
+constexpr int kReportConcField = 5;
+constexpr int kReportLogCField = 6;
+constexpr int kReportLogKField = 7;
+/// The engine's pseudo species holding the activity of H+ (its LogC is log a(H+)).
+constexpr long kHydrogenActivityId = 900003;
+/// The component whose table holds the pH.
+constexpr int kProtonComponentId = 3;
+
+/// The base of the special reports: the template's introduction copied into the report, then the
+/// data in pages of at most 35 rows and 6 value columns, with a page header from the second page
+/// on and headings on every page, each row made by the template's column template. Subclasses
+/// give the rows, columns, headings and values of a page.
+class TextReport {
+  public:
+    static constexpr int kPageRows = 35;
+    static constexpr int kPageColumns = 6;
+
+    /// A report over the template of that name in the Application Path, written to reportPath,
+    /// on the object of descriptor objectName in directory.
+    TextReport(const std::string& templateName, std::string reportPath, std::string directory,
+               std::string objectName);
+    virtual ~TextReport();
+    TextReport(const TextReport&) = delete;
+    TextReport& operator=(const TextReport&) = delete;
+
+    /// Writes the whole report file, the template's explanation blocks included when asked; a
+    /// template that cannot be read or is damaged, an object whose descriptor cannot be read or a
+    /// file that cannot be written give no report and the reason.
+    ReportOutcome Generate(bool includeExplanation);
+
+    const std::string& TemplatePath() const { return templatePath_; }
+    const std::string& ReportPath() const { return reportPath_; }
+
+  protected:
+    /// The conversions the column template must hold, in order (default: an integer and six
+    /// numbers).
+    virtual std::vector<ConversionKind> Conversions() const;
+    /// Fills the page values for row page p and column group g; the rows of the page, or -1
+    /// when there is no data at all.
+    virtual int FetchPage(int rowPage, int group);
+    /// Writes the data pages, starting with page number page.
+    virtual void Extract(std::string& out, int page);
+    virtual void WritePageHeader(std::string& out, int page);
+    virtual void WriteHeadings(std::string& out, int group);
+    virtual int RowCount();
+    virtual int ColumnCount();
+    virtual void WriteNoData(std::string& out);
+
+    /// The heading line of the first count + 1 conversions with these texts, and its line end.
+    std::string HeadingLine(const std::vector<std::string>& texts) const;
+    /// Headings of a group whose column 0 is the pH: a title line, the rule above, "Sample",
+    /// "pH" and the names, the rule below.
+    void WritePhHeadings(std::string& out, const std::string& title, int titleIndent,
+                         int ruleIndent, const std::vector<std::string>& names);
+    /// A row: format 0 with the observation, then the first count value formats; a line end
+    /// unless the template's last conversion gave it.
+    std::string Row(int observation, const double* values, int count) const;
+    /// Path of a file of the object's folder.
+    std::string ObjectFile(const std::string& name) const;
+    /// The index of a component id among the object's components, -1 when absent.
+    int ComponentIndex(int id) const;
+    /// The species table of component index i.
+    std::string SpeciesTablePath(int index) const;
+    /// Observations of page p: from 35p + 1 to the object's last, at most 35.
+    int PageObservations(int rowPage) const;
+    /// The pH of the page's observations (-LogC of the H+ activity), from the first on until one
+    /// is missing; empty when the object has no H(+) component.
+    std::vector<double> PhColumn(int rowPage) const;
+    void ClearPage();
+
+    /// A progress window shown for the life of the object when a window manager runs.
+    class Progress {
+      public:
+        explicit Progress(double start);
+        ~Progress();
+        Progress(const Progress&) = delete;
+        Progress& operator=(const Progress&) = delete;
+        void Advance(double step);
+
+      private:
+        ProgressWindow* window_ = nullptr;
+        double value_ = 0;
+    };
+
+    std::string objectName_;
+    std::string directory_;
+    TvdDescriptor descriptor_;
+    std::vector<ColumnFormat> formats_;
+    std::array<std::array<double, kPageColumns>, kPageRows> values_{};
+
+  private:
+    std::string templatePath_;
+    std::string reportPath_;
+};
+
+/// Widths of the rule under a report's title and of the rule under its headings.
+constexpr int kRuleWidth = 53;
+constexpr int kFullRuleWidth = 67;
+
+/// The line every page after the first begins with, then "Page" and its number.
+inline constexpr const char* kReportPageTitle = "TAVRIX+ Ver 4.6";
