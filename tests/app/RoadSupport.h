@@ -46,9 +46,13 @@ inline std::filesystem::path Screenshots(const std::string& road) {
 class RoadTest : public tavrix_test::ShellTest {
   protected:
     RoadTest() {
-        for (const char* file : {"therm.dbf", "therm.cdx", "Front.bmp", "back.bmp"})
-            CopyGiven(std::string(TAVRIX_BINARY_DIR "/application/") + file,
-                      config_.application + "/" + file);
+        // The build's Application Path: database, pictures, report templates.
+        for (const auto& entry :
+             std::filesystem::directory_iterator(TAVRIX_BINARY_DIR "/application")) {
+            if (entry.is_regular_file())
+                CopyGiven(entry.path().string(),
+                          config_.application + "/" + entry.path().filename().string());
+        }
         EXPECT_TRUE(gComponentTable.Load());
         gPreferences = Preferences{};
     }

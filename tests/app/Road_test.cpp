@@ -26,13 +26,16 @@
 #include "editors/Co2WizardWindow.h"
 #include "editors/ComponentSelectionWindow.h"
 #include "editors/PhWizardWindow.h"
+#include "editors/SolidsMoverDialog.h"
 #include "editors/SpeciesDialogs.h"
 #include "editors/TableauTables.h"
 #include "editors/TableauWindow.h"
 #include "model/Commands.h"
 #include "model/MultiRunSettings.h"
 #include "model/RunConfiguration.h"
+#include "model/TemporaryNames.h"
 #include "output/OutputManagerWindow.h"
+#include "output/SpecialReportsDialog.h"
 #include "tests/app/RoadSupport.h"
 #include "tests/app/ScriptDevice.h"
 #include "tests/support/WholeFile.h"
@@ -76,6 +79,14 @@ std::map<std::string, std::string> CheckObject(const std::string& folder, const 
     return values;
 }
 
+// The species type of the first species whose name starts with name, 0 when none.
+int TypeOf(const std::string& name) {
+    for (int row = 0; row <= gSpeciesTable.lastIndex; ++row)
+        if (std::string(gSpeciesTable.records[row]->name).rfind(name, 0) == 0)
+            return gSpeciesTable.records[row]->type;
+    return 0;
+}
+
 double Number(const std::map<std::string, std::string>& values, const std::string& key) {
     const auto found = values.find(key);
     if (found == values.end()) {
@@ -84,6 +95,45 @@ double Number(const std::map<std::string, std::string>& values, const std::strin
         return NAN;
     }
     return std::stod(found->second);
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+// The words of the first line of a report that starts with start after the first line holding
+// after; empty when there is none.
+std::vector<std::string> ReportLine(const std::string& report, const std::string& after,
+                                    const std::string& start) {
+    std::istringstream lines(report);
+    bool seen = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (!seen) {
+            seen = line.find(after) != std::string::npos;
+            continue;
+        }
+        if (line.rfind(start, 0) == 0) return Words(line);
+    }
+    return {};
+}
+
+// The first sample's value of a column of a report's table (header " Sample ... column ...").
+double ReportValue(const std::string& report, const std::string& column) {
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(" Sample", 0) != 0) continue;
+        const std::vector<std::string> header = Words(line);
+        for (std::size_t k = 0; k < header.size(); ++k) {
+            if (header[k] != column) continue;
+            const std::vector<std::string> row = ReportLine(report, line, "      1 ");
+            if (row.size() == header.size()) return std::stod(row[k]);
+        }
+    }
+    ADD_FAILURE() << "no column " << column << " in\n" << report;
+    return NAN;
 }
 
 class Road : public road_test::RoadTest {
@@ -188,12 +238,7 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
     EXPECT_GE(Tableau()->Rows(), solidCount);
     Shot(frame_, "07_tableau_not_considered");
     Press(Tableau(), "Close");
-    int calciteRow = -1;
-    for (int row = 0; row <= gSpeciesTable.lastIndex; ++row)
-        if (std::string(gSpeciesTable.records[row]->name).rfind("Calcite", 0) == 0)
-            calciteRow = row;
-    ASSERT_GE(calciteRow, 0);
-    EXPECT_EQ(gSpeciesTable.records[calciteRow]->type, kSpeciesNotConsidered);
+    EXPECT_EQ(TypeOf("Calcite"), kSpeciesNotConsidered);
 
     // The fixed entities: water at unit activity, typed into the empty row.
     Menu(CMD_TABLEAU_FIXED);
@@ -234,12 +279,28 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
     Click(co2->ClosedButton());
     Type(co2->TotalCo3Field(), "7.6e-3");
     Shot(wizard, "11_wizard_co2");
+    // The Solids Mover page: calcite back among the dissolved solids, free to precipitate.
+    wizard->Notebook()->SetCurrentPage(3);
+    driver_.RunUntilIdle();
+    SolidsMoverDialog* solidsPage = wizard->SolidsPage();
+    ASSERT_NE(solidsPage, nullptr);
+    int calciteListed = -1;
+    for (std::size_t row = 0; row < solidsPage->Rows().size(); ++row) {
+        if (solidsPage->Rows()[row].name.rfind("Calcite", 0) == 0)
+            calciteListed = static_cast<int>(row);
+        EXPECT_EQ(solidsPage->Rows()[row].included, 0) << solidsPage->Rows()[row].name;
+    }
+    ASSERT_GE(calciteListed, 0);
+    Click(solidsPage->RowButton(calciteListed));
+    EXPECT_EQ(solidsPage->Rows()[calciteListed].wanted, 1);
+    Shot(wizard, "12_wizard_solids_mover");
     Press(wizard, "&OK");
     ASSERT_EQ(Wizard(), nullptr);
     for (const auto& [name, total] : kTotals)
         EXPECT_DOUBLE_EQ(gComponentTable.totals[Column(name)], total) << name;
     EXPECT_DOUBLE_EQ(gComponentTable.totals[Column("CO3")], kCarbonateTotal);
     EXPECT_EQ(gRunConfiguration.phByElectroneutrality, 1);
+    EXPECT_EQ(TypeOf("Calcite"), kSpeciesDissolvedSolid);
     // The wizard's OK brought the fixed entities' tableau back, with the water kept.
     fixed = Tableau();
     ASSERT_NE(fixed, nullptr);
@@ -295,27 +356,93 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
                     TAVRIX_SOURCE_DIR "/data/comp.dat");
     // The pH comes from electroneutrality: the dissolved species balance their charges.
     EXPECT_LT(std::fabs(Number(check, "ion_balance.1")), 1e-3);
-    EXPECT_GT(Number(check, "cations.1"), 0.0105);
+    EXPECT_GT(Number(check, "cations.1"), 0.009);
     EXPECT_NEAR(Number(check, "ph.1"), Number(check, "ph_engine.1"), 0.01);
     EXPECT_NEAR(Number(check, "ph.1"), logPh, 0.01);
     EXPECT_GT(logPh, 7.0);
     EXPECT_LT(logPh, 8.5);
     EXPECT_NEAR(Number(check, "ionic_strength.1"), logIonicStrength, 0.01 * logIonicStrength);
-    // Each component's dissolved species add up to the total given in the wizard.
+    // Each component's dissolved species and precipitated solids add up to the total given in
+    // the wizard; the engine's dissolved totals are the dissolved species'.
     std::map<std::string, double> given = kTotals;
     given["CO3"] = kCarbonateTotal;
     for (const auto& [name, total] : given) {
-        const std::string key = "total_" + std::to_string(IdNamed(name));
-        EXPECT_NEAR(Number(check, key + ".1"), total, 1e-3 * total) << name;
-        EXPECT_NEAR(Number(check, key + "_engine.1"), total, 1e-3 * total) << name;
+        const std::string key = std::to_string(IdNamed(name)) + ".1";
+        EXPECT_NEAR(Number(check, "total_" + key) + Number(check, "precipitated_" + key), total,
+                    1e-3 * total)
+            << name;
+        EXPECT_NEAR(Number(check, "total_" + key),
+                    Number(check, "total_" + key.substr(0, key.size() - 2) + "_engine.1"),
+                    1e-3 * total)
+            << name;
     }
+    // Calcite precipitates, the same amount of calcium and carbonate, to saturation.
+    const std::string calcium = std::to_string(IdNamed("Ca(2+)"));
+    EXPECT_GT(Number(check, "precipitated_" + calcium + ".1"), 5e-4);
+    EXPECT_DOUBLE_EQ(Number(check, "precipitated_" + calcium + ".1"),
+                     Number(check, "precipitated_" + std::to_string(IdNamed("CO3")) + ".1"));
+    EXPECT_NEAR(Number(check, "si_calcite.1"), 0.0, 0.01);
     // Saturation indices from the free activities and the database's log K.
     for (const char* solid : {"calcite", "aragonite", "dolomite", "gypsum"}) {
         const std::string key = std::string("si_") + solid;
         EXPECT_NEAR(Number(check, key + ".1"), Number(check, key + "_engine.1"), 0.01) << solid;
     }
-    EXPECT_GT(Number(check, "si_calcite.1"), 0.5) << "a hard water supersaturated with calcite";
     EXPECT_LT(Number(check, "si_gypsum.1"), 0.0);
+
+    // ---- Output Type "Special Reports", View: each of the seven reports of the object in a
+    // text window (the two surface reports have no surface to report on and say so).
+    std::vector<std::string> reports(kSpecialReportTypes);
+    for (int type = 0; type < kSpecialReportTypes; ++type) {
+        SCOPED_TRACE(kSpecialReportTitles[type]);
+        Click(output->TypeRadio(OutputManagerWindow::kSpecialReports));
+        Press(output, "View");
+        auto* reportsDialog = Open<SpecialReportsDialog>(SpecialReportsDialog::kStringId);
+        ASSERT_NE(reportsDialog, nullptr);
+        ASSERT_TRUE(TestDriver::Choose(reportsDialog->TypeList(), type));
+        driver_.RunUntilIdle();
+        if (type == 0) Shot(reportsDialog, "15_special_reports");
+        const auto reportsBefore = driver_.Reports().size();
+        Press(reportsDialog, "&OK");
+        ASSERT_EQ(Open(SpecialReportsDialog::kStringId), nullptr);
+        ASSERT_EQ(driver_.Reports().size(), reportsBefore) << driver_.Reports().back().text;
+        ASSERT_NE(gTextWindows[1], nullptr);
+        reports[type] = tavrix_test::ReadWholeFile(
+            JoinDirectoryAndName(gRunConfiguration.storagePath, gTempReportNames[1]));
+        Shot(frame_, "16_report_" + std::to_string(type));
+        gTextWindows[1]->Event(UI_EVENT(ZEV_CLOSE_MDI_CHILD));
+        driver_.RunUntilIdle();
+        EXPECT_EQ(gTextWindows[1], nullptr);
+    }
+    // What each report says, against the figures computed from the tables.
+    const std::string& alkalinity = reports[static_cast<int>(SpecialReportType::kAlkalinity)];
+    EXPECT_NEAR(ReportValue(alkalinity, "Carbonate"), Number(check, "alk_carbonate.1"),
+                1e-3 * Number(check, "alk_carbonate.1"));
+    EXPECT_NEAR(ReportValue(alkalinity, "Proton"), Number(check, "alk_proton.1"), 1e-9);
+    EXPECT_NEAR(ReportValue(alkalinity, "pH"), Number(check, "ph.1"), 0.01);
+    const std::string& totalsReport = reports[static_cast<int>(SpecialReportType::kTotals)];
+    const std::string& surface = reports[static_cast<int>(SpecialReportType::kSurfaceTotals)];
+    const std::string& solution = reports[static_cast<int>(SpecialReportType::kTotalsMinusSurface)];
+    for (const char* name : kPicked) {
+        const double dissolved = Number(check, "total_" + std::to_string(IdNamed(name)) + ".1");
+        EXPECT_NEAR(ReportValue(totalsReport, name), dissolved, 1e-4 * dissolved) << name;
+        EXPECT_NEAR(ReportValue(solution, name), dissolved, 1e-4 * dissolved) << name;
+        EXPECT_EQ(ReportValue(surface, name), 0.0) << name << ": no surface in the problem";
+    }
+    const std::vector<std::string> balance = ReportLine(
+        reports[static_cast<int>(SpecialReportType::kIonBalance)], " Sample", "      1 ");
+    ASSERT_EQ(balance.size(), 5u);
+    EXPECT_NEAR(std::stod(balance[2]), logIonicStrength, 1e-3 * logIonicStrength);
+    EXPECT_LT(std::fabs(std::stod(balance[1])), 1e-6);
+    EXPECT_EQ(balance[4], "PASSED");
+    const std::string& saturation = reports[static_cast<int>(SpecialReportType::kSaturationIndex)];
+    EXPECT_NEAR(ReportValue(saturation, "Calcite"), 0.0, 0.001);
+    EXPECT_NEAR(ReportValue(saturation, "Aragonit"), Number(check, "si_aragonite_engine.1"), 0.001);
+    EXPECT_NEAR(ReportValue(saturation, "Gypsum"), Number(check, "si_gypsum.1"), 0.01);
+    const std::vector<std::string> calcite = ReportLine(
+        reports[static_cast<int>(SpecialReportType::kSpeciesSummary)], "PRECIPITATED", " 208500");
+    ASSERT_EQ(calcite.size(), 5u);
+    EXPECT_EQ(calcite[1], "Calcite");
+    EXPECT_NEAR(std::stod(calcite[2]), Number(check, "precipitated_" + calcium + ".1"), 1e-7);
 
     // Closing the manager with the log open asks first, and closes the log with it.
     driver_.ScriptAnswers({ERA_OK});
@@ -324,7 +451,8 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
     EXPECT_EQ(Open(OutputManagerWindow::kStringId), nullptr);
     EXPECT_EQ(gTextWindows[0], nullptr);
 
-    // ---- Model > MultiRun Manager: a titration with sodium in ten points, run as "Titration".
+    // ---- Model > MultiRun Manager: chloride added as hydrochloric acid (the pH follows from
+    // electroneutrality) in ten points, run as "Titration": the acid dissolves the calcite.
     Menu(CMD_MULTIRUN_MANAGER);
     auto* multiRun = Open<MultiRunManagerWindow>(MultiRunManagerWindow::kStringId);
     ASSERT_NE(multiRun, nullptr);
@@ -333,12 +461,13 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
     Click(multiRun->SelectButton());
     auto* select = Open<SelectVariablesDialog>(SelectVariablesDialog::kStringId);
     ASSERT_NE(select, nullptr);
-    UI_WINDOW_OBJECT* sodium = TestDriver::FindByText(select->Candidates(), "Total Conc. of Na(+)");
-    ASSERT_NE(sodium, nullptr);
-    ASSERT_TRUE(TestDriver::Focus(sodium));
+    UI_WINDOW_OBJECT* chloride =
+        TestDriver::FindByText(select->Candidates(), "Total Conc. of Cl(-)");
+    ASSERT_NE(chloride, nullptr);
+    ASSERT_TRUE(TestDriver::Focus(chloride));
     driver_.RunUntilIdle();
-    Type(select->StartField(), "1.000E-03");
-    Type(select->EndField(), "1.000E-02");
+    Type(select->StartField(), "1.600E-03");
+    Type(select->EndField(), "1.060E-02");
     Type(select->PointsField(), "10");
     Shot(select, "16_multirun_select");
     Press(select, "OK");
@@ -359,24 +488,27 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
     const auto titration =
         CheckObject(config_.output, "Titration.TVD", TAVRIX_SOURCE_DIR "/data/therm/species.txt",
                     TAVRIX_SOURCE_DIR "/data/comp.dat");
-    double lastPh = 0.0;
-    double lastSi = -100.0;
+    double lastPh = 14.0;
+    double lastSi = 100.0;
     for (int obs = 1; obs <= 10; ++obs) {
         SCOPED_TRACE(obs);
         const std::string at = "." + std::to_string(obs);
-        const double sodiumTotal = 1e-3 + (obs - 1) * 1e-3;
-        EXPECT_NEAR(Number(titration, "total_" + std::to_string(IdNamed("Na(+)")) + at),
-                    sodiumTotal, 1e-3 * sodiumTotal);
+        const double chlorideTotal = 1.6e-3 + (obs - 1) * 1e-3;
+        EXPECT_NEAR(Number(titration, "total_" + std::to_string(IdNamed("Cl(-)")) + at),
+                    chlorideTotal, 1e-3 * chlorideTotal);
         EXPECT_LT(std::fabs(Number(titration, "ion_balance" + at)), 1e-3);
         EXPECT_NEAR(Number(titration, "ph" + at), Number(titration, "ph_engine" + at), 0.01);
         EXPECT_NEAR(Number(titration, "si_calcite" + at),
                     Number(titration, "si_calcite_engine" + at), 0.01);
-        // Sodium brings alkalinity: the pH and the calcite saturation rise with it.
-        EXPECT_GT(Number(titration, "ph" + at), lastPh);
-        EXPECT_GT(Number(titration, "si_calcite" + at), lastSi);
+        // The acid lowers the pH; calcite stays saturated while it is left, then falls below.
+        EXPECT_LT(Number(titration, "ph" + at), lastPh);
+        EXPECT_LT(Number(titration, "si_calcite" + at), lastSi + 0.002);
+        EXPECT_LT(Number(titration, "si_calcite" + at), 0.01);
         lastPh = Number(titration, "ph" + at);
         lastSi = Number(titration, "si_calcite" + at);
     }
+    EXPECT_NEAR(Number(titration, "si_calcite.1"), 0.0, 0.01);
+    EXPECT_LT(Number(titration, "si_calcite.10"), -0.5);
 
     // ---- File > Exit, the question answered OK, then the closing window's OK.
     bool sawClosing = false;
