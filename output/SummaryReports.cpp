@@ -161,7 +161,7 @@ int SpeciesSummaryReport::ColumnCount() {
         headerRead_ = true;
         std::vector<HeaderSpecies> species;
         ReadHeaderSpecies(ObjectFile(descriptor_.headerName), species);
-        for (const HeaderSpecies& s : species) entries_.push_back(Entry{s.id, s.name});
+        for (const HeaderSpecies& s : species) entries_.push_back(Entry{s.id, s.name, s.type});
         entries_.push_back(Entry{kHydrogenActivityId, kHydrogenActivityName});
     }
     return 4;
@@ -178,7 +178,7 @@ int SpeciesSummaryReport::FetchPage(int, int) {
         bool seen = false;
         for (std::size_t t = 0; t < tables.size() && !seen; ++t) {
             ReportTable& table = *tables[t];
-            if (!table.Seek(run_, entry.id)) continue;
+            if (!table.Seek(run_, entry.id, entry.type)) continue;
             seen = true;
             Entry e = entry;
             e.type = table.Integer(kReportTypeField);

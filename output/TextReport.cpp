@@ -68,6 +68,16 @@ bool ReportTable::Seek(int observation, long id) {
     return usable_ && d4seek(handles_->table, Key(observation, id).c_str()) == r4success;
 }
 
+bool ReportTable::Seek(int observation, long id, int type) {
+    if (!Seek(observation, id)) return false;
+    const std::string key = Key(observation, id);
+    const long first = d4recNo(handles_->table);
+    for (bool more = true; more; more = d4seekNext(handles_->table, key.c_str()) == r4success) {
+        if (Integer(kReportTypeField) == type) return true;
+    }
+    return d4go(handles_->table, first) == r4success;
+}
+
 bool ReportTable::Null(int field) const {
     if (!usable_ || field < 1 || field > d4numFields(handles_->table)) return true;
     FIELD4* f = d4fieldJ(handles_->table, static_cast<short>(field));

@@ -28,6 +28,10 @@ class ReportTable {
     bool Usable() const { return usable_; }
     /// Makes the record of an observation and species id current; false when there is none.
     bool Seek(int observation, long id);
+    /// As Seek, and of several records of that observation and id (a component and the fixed
+    /// entity or species made of it alone share its id) the one of species type type, else the
+    /// first.
+    bool Seek(int observation, long id, int type);
     /// A field of the current record (1-based): null, as an integer, as a number (0 when null).
     bool Null(int field) const;
     int Integer(int field) const;

@@ -438,6 +438,22 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
     EXPECT_NEAR(ReportValue(saturation, "Calcite"), 0.0, 0.001);
     EXPECT_NEAR(ReportValue(saturation, "Aragonit"), Number(check, "si_aragonite_engine.1"), 0.001);
     EXPECT_NEAR(ReportValue(saturation, "Gypsum"), Number(check, "si_gypsum.1"), 0.01);
+    // The summary groups every species by its type: the water and the pH the problem made of
+    // a component alone are no components.
+    const std::string& summary = reports[static_cast<int>(SpecialReportType::kSpeciesSummary)];
+    const std::string components =
+        summary.substr(summary.find("Type I - COMPONENTS"),
+                       summary.find("Type II - COMPLEXES") - summary.find("Type I - COMPONENTS"));
+    EXPECT_EQ(std::count(components.begin(), components.end(), '\n'), 11) << components;
+    EXPECT_EQ(components.find(" pH "), std::string::npos) << components;
+    const std::vector<std::string> fixedWater =
+        ReportLine(summary, "Type III - FIXED ENTITIES", "      2 ");
+    ASSERT_GE(fixedWater.size(), 2u) << summary;
+    EXPECT_EQ(fixedWater[1], "H2O");
+    const std::vector<std::string> phSpecies =
+        ReportLine(summary, "Type VI - SPECIES NOT CONSIDERED", "      3 ");
+    ASSERT_GE(phSpecies.size(), 2u) << summary;
+    EXPECT_EQ(phSpecies[1], "pH");
     const std::vector<std::string> calcite = ReportLine(
         reports[static_cast<int>(SpecialReportType::kSpeciesSummary)], "PRECIPITATED", " 208500");
     ASSERT_EQ(calcite.size(), 5u);
