@@ -12,6 +12,7 @@ constexpr long kResultDataOffset = 6;           ///< the count line "%5d\n" ends
 constexpr int kMaxLinesPerObservation = 405;    ///< species with a coefficient + 3 + 1, at most
 constexpr double kMissingResultValue = 9999.0;  ///< stands for a value the engine has not got
 constexpr int kPseudoLineType = 7;              ///< the engine's total/sorbed/dissolved lines
+constexpr int kComponentLineType = 1;           ///< a component's own (free) line
 constexpr int kResultValueCount = 5;            ///< conc, log C, log K, % of total, coefficient
 constexpr int kResultNameLength = 20;           ///< species name in positions 13 to 32
 

@@ -153,9 +153,13 @@ StoredValue ValueOf(const EngineResultLine& line, int k) {
     return {value, null || IsMissing(value)};
 }
 
-// The key of a column: pseudo lines apart from species, since a species id may equal a pseudo id.
+// The key of a column: pseudo lines apart from species, since a species id may equal a pseudo
+// id, and a component apart from the species made of it alone that carry its id (a fixed water,
+// a pH). Other species keep one column whatever their type in an observation (a solid may be
+// dissolved in one and precipitated in the next).
 std::int64_t ColumnKey(const EngineResultLine& line) {
-    return line.speciesId * 2 + (line.type == kPseudoLineType ? 1 : 0);
+    const int kind = line.type == kPseudoLineType ? 1 : line.type == kComponentLineType ? 2 : 0;
+    return line.speciesId * 3 + kind;
 }
 
 std::string ToUpper(std::string text) {
