@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calc/TvdDescriptor.h"
+#include "model/MultiRunSettings.h"
 
 // The plot-data file that carries one graph from the Graphics Manager to a new graph window:
 // the extraction from a data object's result tables, the three writers and the reader.
@@ -15,11 +16,10 @@ constexpr int kMaxGraphObservations = 1000;
 /// Graph kinds.
 constexpr int kBarChart = 0;
 constexpr int kXYPlot = 1;
-/// MultiRun kinds of a data object.
-constexpr int kSingleRun = 0;
-constexpr int kTitrationRun = 1;
-constexpr int kTwoWayRun = 2;
-constexpr int kFieldDataRun = 3;
+/// MultiRun kinds of a data object: those of the MultiRun settings (kSingleRun is theirs).
+constexpr int kTitrationRun = kTitration;
+constexpr int kTwoWayRun = kTwoWayAnalysis;
+constexpr int kFieldDataRun = kFieldData;
 /// Highest species type a bar stands for (types 1 to 4: the species of the solution and solids).
 constexpr int kMaxBarSpeciesType = 4;
 

@@ -30,12 +30,17 @@
 #include "editors/SpeciesDialogs.h"
 #include "editors/TableauTables.h"
 #include "editors/TableauWindow.h"
+#include "graphics/GraphWindow.h"
+#include "graphics/GraphicsManagerDialog.h"
 #include "model/Commands.h"
 #include "model/MultiRunSettings.h"
 #include "model/RunConfiguration.h"
 #include "model/TemporaryNames.h"
+#include "output/DataWindow.h"
 #include "output/OutputManagerWindow.h"
 #include "output/SpecialReportsDialog.h"
+#include "platform/FileDialog.h"
+#include "platform/PrintDialog.h"
 #include "tests/app/RoadSupport.h"
 #include "tests/app/ScriptDevice.h"
 #include "tests/support/WholeFile.h"
@@ -55,20 +60,26 @@ const std::map<std::string, double> kTotals = {
 constexpr double kCarbonateTotal = 7.6e-3;
 const char* const kPicked[] = {"Ca(2+)", "Mg(2+)", "Na(+)", "K(+)", "Cl(-)", "SO4(2-)", "CO3"};
 
-// key=value lines of the independent check of a data object.
+// What a command prints on its standard output.
+std::string Capture(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::string out;
+    if (!pipe) return out;
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe.get())) > 0;)
+        out.append(chunk, n);
+    return out;
+}
+
+// key=value lines of the independent check of a data object (other lines under "output").
 std::map<std::string, std::string> CheckObject(const std::string& folder, const std::string& name,
                                                const std::string& database,
                                                const std::string& components) {
-    const std::string command = std::string(TAVRIX_SYSTEM_PYTHON) +
-                                " " TAVRIX_TESTDATA_DIR "/check_road.py '" + folder + "' '" + name +
-                                "' '" + database + "' '" + components + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::istringstream lines(Capture(std::string(TAVRIX_SYSTEM_PYTHON) +
+                                     " " TAVRIX_TESTDATA_DIR "/check_road.py '" + folder + "' '" +
+                                     name + "' '" + database + "' '" + components + "' 2>&1"));
     std::map<std::string, std::string> values;
-    if (!pipe) return values;
-    char line[1024];
-    while (std::fgets(line, sizeof line, pipe.get()) != nullptr) {
-        std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    for (std::string text; std::getline(lines, text);) {
         const auto equals = text.find('=');
         if (equals == std::string::npos) {
             values["output"] += text + "\n";
@@ -389,6 +400,49 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
     }
     EXPECT_LT(Number(check, "si_gypsum.1"), 0.0);
 
+    // ---- Output Type "Component Groups": the species of Ca(2+) by variables of run 1 in a
+    // data window, saved as a worksheet and read back by a reader of its own (wks2csv).
+    Click(output->TypeRadio(OutputManagerWindow::kComponentGroups));
+    Click(TestDriver::FindByText(output->ComponentList(), "Ca(2+)"));
+    Click(output->LayoutRadio(OutputManagerWindow::kSpeciesByVariables));
+    Press(output, "View");
+    DataWindow* data = nullptr;
+    for (int slot = 0; slot < 5 && data == nullptr; ++slot)
+        data = dynamic_cast<DataWindow*>(gDataWindows[slot]);
+    ASSERT_NE(data, nullptr);
+    Shot(frame_, "15_data_window");
+    const std::string worksheet = config_.input + "/calcium.wks";
+    platform::ScriptFileDialogs({platform::FileDialogAnswer::Choose(worksheet, 1)});
+    Press(data, "Save");
+    platform::StopScriptingFileDialogs();
+    ASSERT_TRUE(std::filesystem::exists(worksheet));
+    const std::string cells = Capture("wks2csv '" + worksheet + "' 2>/dev/null");
+    std::string calciteRow;
+    {
+        std::istringstream rows(cells);
+        for (std::string row; std::getline(rows, row);)
+            if (row.find("Calcite") != std::string::npos) calciteRow = row;
+    }
+    ASSERT_FALSE(calciteRow.empty()) << cells;
+    // Obs, SpeciesID, Name, Type, Conc, ...: the precipitated calcite, type 4.
+    std::vector<std::string> calciteCells;
+    {
+        std::istringstream in(calciteRow);
+        for (std::string cell; std::getline(in, cell, ',');) {
+            if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"')
+                cell = cell.substr(1, cell.size() - 2);
+            calciteCells.push_back(cell);
+        }
+    }
+    ASSERT_GE(calciteCells.size(), 5u) << calciteRow;
+    EXPECT_EQ(std::stoi(calciteCells[1]), 208500);
+    EXPECT_EQ(std::stoi(calciteCells[3]), 4);
+    EXPECT_NEAR(std::stod(calciteCells[4]), Number(check, "precipitated_" + calcium + ".1"),
+                1e-5 * Number(check, "precipitated_" + calcium + ".1"));
+    data->Event(UI_EVENT(ZEV_CLOSE_MDI_CHILD));
+    driver_.RunUntilIdle();
+    for (UIW_WINDOW* window : {gDataWindows[0], gDataWindows[1]}) EXPECT_EQ(window, nullptr);
+
     // ---- Output Type "Special Reports", View: each of the seven reports of the object in a
     // text window (the two surface reports have no surface to report on and say so).
     std::vector<std::string> reports(kSpecialReportTypes);
@@ -400,7 +454,7 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
         ASSERT_NE(reportsDialog, nullptr);
         ASSERT_TRUE(TestDriver::Choose(reportsDialog->TypeList(), type));
         driver_.RunUntilIdle();
-        if (type == 0) Shot(reportsDialog, "15_special_reports");
+        if (type == 0) Shot(reportsDialog, "16_special_reports");
         const auto reportsBefore = driver_.Reports().size();
         Press(reportsDialog, "&OK");
         ASSERT_EQ(Open(SpecialReportsDialog::kStringId), nullptr);
@@ -409,6 +463,16 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
         reports[type] = tavrix_test::ReadWholeFile(
             JoinDirectoryAndName(gRunConfiguration.storagePath, gTempReportNames[1]));
         Shot(frame_, "16_report_" + std::to_string(type));
+        if (type == static_cast<int>(SpecialReportType::kSaturationIndex)) {
+            // Print, to a PDF file: the report as printed holds what the window shows.
+            const std::string pdf = Out("saturation.pdf");
+            platform::SetPrintDialogOverride(platform::PrintDialogOverride::PdfFile, pdf);
+            Press(gTextWindows[1], "Print");
+            platform::SetPrintDialogOverride(platform::PrintDialogOverride::None);
+            const std::string printed = Capture("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+            EXPECT_NE(printed.find("SOLIDS SATURATION INDEX REPORT"), std::string::npos) << printed;
+            EXPECT_NE(printed.find("Aragonit"), std::string::npos) << printed;
+        }
         gTextWindows[1]->Event(UI_EVENT(ZEV_CLOSE_MDI_CHILD));
         driver_.RunUntilIdle();
         EXPECT_EQ(gTextWindows[1], nullptr);
@@ -485,10 +549,10 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
     Type(select->StartField(), "1.600E-03");
     Type(select->EndField(), "1.060E-02");
     Type(select->PointsField(), "10");
-    Shot(select, "16_multirun_select");
+    Shot(select, "17_multirun_select");
     Press(select, "OK");
     EXPECT_EQ(gMultiRunSettings.variableCount, 1);
-    Shot(multiRun, "17_multirun_manager");
+    Shot(multiRun, "18_multirun_manager");
     Press(multiRun, "OK");
     ASSERT_EQ(Open(MultiRunManagerWindow::kStringId), nullptr);
     Menu(CMD_CALCULATE);
@@ -526,6 +590,80 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
     EXPECT_NEAR(Number(titration, "si_calcite.1"), 0.0, 0.01);
     EXPECT_LT(Number(titration, "si_calcite.10"), -0.5);
 
+    // ---- Graph IT over the titration: the pH (as the activity of H+) and the calcite
+    // saturation index against the chloride added, plotted from the Output Manager.
+    Menu(CMD_OUTPUT_MANAGER);
+    output = Open<OutputManagerWindow>(OutputManagerWindow::kStringId);
+    ASSERT_NE(output, nullptr);
+    const std::vector<std::string>& objects = output->ObjectNames();
+    const auto titrationObject = std::find(objects.begin(), objects.end(), "Titration.TVD");
+    ASSERT_NE(titrationObject, objects.end());
+    ASSERT_TRUE(TestDriver::Choose(output->ObjectList(),
+                                   static_cast<int>(titrationObject - objects.begin())));
+    driver_.RunUntilIdle();
+    struct Plot {
+        const char* component;
+        const char* species;
+        const char* title;
+        const char* shot;
+    };
+    const Plot plots[] = {
+        {"H(+)", "Activity of H+", "Hard water titrated with HCl: log a(H+)", "20_graph_ph"},
+        {"Ca(2+)", "Calcite", "Hard water titrated with HCl: calcite SI", "21_graph_calcite"}};
+    for (int p = 0; p < 2; ++p) {
+        const Plot& plot = plots[p];
+        SCOPED_TRACE(plot.title);
+        Press(output, "Graph IT");
+        auto* graphics = FrontDialog<GraphicsManagerDialog>();
+        ASSERT_NE(graphics, nullptr);
+        int component = -1;
+        for (int k = 0; k < graphics->ComponentList()->Count() && component < 0; ++k) {
+            ASSERT_TRUE(TestDriver::Choose(graphics->ComponentList(), k));
+            driver_.RunUntilIdle();
+            if (TestDriver::Text(graphics->ComponentList()) == plot.component) component = k;
+        }
+        ASSERT_GE(component, 0);
+        ASSERT_TRUE(TestDriver::Choose(graphics->UnitsList(), 1));  // Log C
+        driver_.RunUntilIdle();
+        UI_WINDOW_OBJECT* entry = nullptr;
+        for (UI_WINDOW_OBJECT* item : graphics->SpeciesList()->Items())
+            if (TestDriver::Text(item).find(plot.species) != std::string::npos) entry = item;
+        ASSERT_NE(entry, nullptr);
+        Click(entry);
+        Type(graphics->TitleField(), plot.title);
+        if (p == 0) Shot(graphics, "19_graphics_manager");
+        Press(graphics, "&Plot");
+        auto* graph = dynamic_cast<GraphWindow*>(gGraphWindows[p]);
+        ASSERT_NE(graph, nullptr);
+        ASSERT_EQ(graph->Series().size(), 1u);
+        const GraphSeries& series = graph->Series()[0];
+        ASSERT_EQ(series.y.size(), 10u);
+        ASSERT_EQ(graph->Series()[0].x.size(), 10u);
+        for (int obs = 1; obs <= 10; ++obs) {
+            const std::string at = "." + std::to_string(obs);
+            const double expected = p == 0 ? -Number(titration, "ph_engine" + at)
+                                           : Number(titration, "si_calcite_engine" + at);
+            // The plot-data file keeps four significant digits.
+            EXPECT_NEAR(series.y[obs - 1], expected, 1e-3) << obs;
+            EXPECT_NEAR(series.x[obs - 1], 1.6e-3 + (obs - 1) * 1e-3, 1e-6) << obs;
+        }
+        Shot(graph, plot.shot);
+        if (p == 1) {
+            const std::string pdf = Out("calcite.pdf");
+            platform::SetPrintDialogOverride(platform::PrintDialogOverride::PdfFile, pdf);
+            Press(graph, "Print");
+            platform::SetPrintDialogOverride(platform::PrintDialogOverride::None);
+            const std::string printed = Capture("pdftotext '" + pdf + "' - 2>/dev/null");
+            EXPECT_NE(printed.find("Graphics Output for Titration.TVD"), std::string::npos)
+                << printed;
+            EXPECT_NE(printed.find("Equilibrium run: Titration"), std::string::npos) << printed;
+        }
+    }
+    driver_.ScriptAnswers({ERA_OK});
+    Press(output, "Close");
+    EXPECT_EQ(Open(OutputManagerWindow::kStringId), nullptr);
+    EXPECT_EQ(gGraphWindows[0], nullptr);
+
     // ---- File > Exit, the question answered OK, then the closing window's OK.
     bool sawClosing = false;
     script_ = std::make_unique<tavrix_test::ScriptDevice>(std::vector<std::function<void()>>{
@@ -533,7 +671,7 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
             auto* closing = Open<ClosingWindow>(ClosingWindow::kStringId);
             sawClosing = closing != nullptr;
             if (closing == nullptr) return;
-            Shot(closing, "18_closing_window");
+            Shot(closing, "22_closing_window");
             TestDriver::Click(TestDriver::FindByText(closing, "~OK"));
         },
     });
