@@ -326,7 +326,7 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
     Type(manager->OutputNameField(), "Hardwater");
     Press(manager, "Calculated");
     EXPECT_EQ(gRunConfiguration.ionicStrengthMode, kIonicStrengthCalculated);
-    Shot(manager, "12_runtime_manager");
+    Shot(manager, "13_runtime_manager");
     Press(manager, "Run");
     ASSERT_TRUE(driver_.Reports().empty()) << driver_.Reports().front().text;
     ASSERT_EQ(Open(RunTimeManagerWindow::kStringId), nullptr);
@@ -343,13 +343,13 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
     EXPECT_EQ(output->ObjectNames()[output->SelectedObject()], "Hardwater.TVD");
     EXPECT_EQ(output->Kind(), 2);
     EXPECT_EQ(output->ComponentNames().size(), 9u);
-    Shot(frame_, "13_output_manager");
+    Shot(frame_, "14_output_manager");
 
     // The run log in a text window, as the user reads it: pH and ionic strength.
     Click(output->TypeRadio(OutputManagerWindow::kLog));
     Press(output, "View");
     ASSERT_NE(gTextWindows[0], nullptr);
-    Shot(frame_, "14_run_log");
+    Shot(frame_, "15_run_log");
     const std::string log = tavrix_test::ReadWholeFile(Out("Hardwater.log"));
     double logPh = 0.0;
     double logIonicStrength = 0.0;
@@ -410,7 +410,7 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
     for (int slot = 0; slot < 5 && data == nullptr; ++slot)
         data = dynamic_cast<DataWindow*>(gDataWindows[slot]);
     ASSERT_NE(data, nullptr);
-    Shot(frame_, "15_data_window");
+    Shot(frame_, "16_data_window");
     const std::string worksheet = config_.input + "/calcium.wks";
     platform::ScriptFileDialogs({platform::FileDialogAnswer::Choose(worksheet, 1)});
     Press(data, "Save");
@@ -454,7 +454,7 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
         ASSERT_NE(reportsDialog, nullptr);
         ASSERT_TRUE(TestDriver::Choose(reportsDialog->TypeList(), type));
         driver_.RunUntilIdle();
-        if (type == 0) Shot(reportsDialog, "16_special_reports");
+        if (type == 0) Shot(reportsDialog, "17_special_reports");
         const auto reportsBefore = driver_.Reports().size();
         Press(reportsDialog, "&OK");
         ASSERT_EQ(Open(SpecialReportsDialog::kStringId), nullptr);
@@ -462,7 +462,7 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
         ASSERT_NE(gTextWindows[1], nullptr);
         reports[type] = tavrix_test::ReadWholeFile(
             JoinDirectoryAndName(gRunConfiguration.storagePath, gTempReportNames[1]));
-        Shot(frame_, "16_report_" + std::to_string(type));
+        Shot(frame_, "18_report_" + std::to_string(type));
         if (type == static_cast<int>(SpecialReportType::kSaturationIndex)) {
             // Print, to a PDF file: the report as printed holds what the window shows.
             const std::string pdf = Out("saturation.pdf");
@@ -549,10 +549,10 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
     Type(select->StartField(), "1.600E-03");
     Type(select->EndField(), "1.060E-02");
     Type(select->PointsField(), "10");
-    Shot(select, "17_multirun_select");
+    Shot(select, "19_multirun_select");
     Press(select, "OK");
     EXPECT_EQ(gMultiRunSettings.variableCount, 1);
-    Shot(multiRun, "18_multirun_manager");
+    Shot(multiRun, "20_multirun_manager");
     Press(multiRun, "OK");
     ASSERT_EQ(Open(MultiRunManagerWindow::kStringId), nullptr);
     Menu(CMD_CALCULATE);
@@ -608,8 +608,8 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
         const char* shot;
     };
     const Plot plots[] = {
-        {"H(+)", "Activity of H+", "Hard water titrated with HCl: log a(H+)", "20_graph_ph"},
-        {"Ca(2+)", "Calcite", "Hard water titrated with HCl: calcite SI", "21_graph_calcite"}};
+        {"H(+)", "Activity of H+", "Hard water titrated with HCl: log a(H+)", "22_graph_ph"},
+        {"Ca(2+)", "Calcite", "Hard water titrated with HCl: calcite SI", "23_graph_calcite"}};
     for (int p = 0; p < 2; ++p) {
         const Plot& plot = plots[p];
         SCOPED_TRACE(plot.title);
@@ -631,7 +631,7 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
         ASSERT_NE(entry, nullptr);
         Click(entry);
         Type(graphics->TitleField(), plot.title);
-        if (p == 0) Shot(graphics, "19_graphics_manager");
+        if (p == 0) Shot(graphics, "21_graphics_manager");
         Press(graphics, "&Plot");
         auto* graph = dynamic_cast<GraphWindow*>(gGraphWindows[p]);
         ASSERT_NE(graph, nullptr);
@@ -671,7 +671,7 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
             auto* closing = Open<ClosingWindow>(ClosingWindow::kStringId);
             sawClosing = closing != nullptr;
             if (closing == nullptr) return;
-            Shot(closing, "22_closing_window");
+            Shot(closing, "24_closing_window");
             TestDriver::Click(TestDriver::FindByText(closing, "~OK"));
         },
     });
