@@ -438,7 +438,7 @@ EVENT_TYPE OutputManagerWindow::Event(const UI_EVENT& event) {
             return event.type;
         case CMD_OUTPUT_DIALOG_CLOSED:
         case CMD_REFRESH:
-            // Nothing was greyed: nothing to give back.
+            // A dialog that greyed the buttons gives them back before it says so.
             return event.type;
         case CMD_DIRECTORY_CHANGED:
             directory_ = browser_->Directory();
