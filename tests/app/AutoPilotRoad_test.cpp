@@ -40,17 +40,6 @@ class AutoPilotRoad : public road_test::RoadTest {
         return bytes;
     }
     AutoPilotWindow* Pilot() const { return Open<AutoPilotWindow>(AutoPilotWindow::kStringId); }
-    // Types a value into a cell of a tableau table, as a click into the cell and the keys do.
-    void TypeCell(GridTable* table, int record, const std::string& text) {
-        table->SetCurrentRecord(record);
-        Type(table->RecordObject()->Get("DATA_FIELD"), text);
-    }
-    template <class Dialog>
-    Dialog* FrontDialog() const {
-        for (UI_WINDOW_OBJECT* w : App()->windowManager->Windows())
-            if (auto* dialog = dynamic_cast<Dialog*>(w)) return dialog;
-        return nullptr;
-    }
 };
 
 TEST_F(AutoPilotRoad, SelectTableauRunAndOutputInTurn) {
@@ -93,11 +82,7 @@ TEST_F(AutoPilotRoad, SelectTableauRunAndOutputInTurn) {
     // The fixed entities: water at unit activity, typed into the tableau's empty row.
     tableau = Open<TableauWindow>(TableauWindow::kStringId);
     ASSERT_NE(tableau, nullptr);
-    EXPECT_EQ(TestDriver::Text(tableau), "Type III - Fixed Entities");
-    ASSERT_EQ(tableau->Rows(), 1);
-    TypeCell(tableau->NameTable(), 0, "H2O");
-    TypeCell(tableau->ThermTable(), 0, "0");
-    TypeCell(tableau->CoefficientGrid(), Column("H2O"), "1");
+    TypeFixedWater(tableau);
     Shot(frame_, "4_tableau_fixed");
     Press(tableau, "Close");
     const SpeciesRecord& water = *gSpeciesTable.records[gSpeciesTable.GroupStart(kSpeciesFixed)];

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "app/MainFrameWindow.h"
+#include "editors/TableauTables.h"
+#include "editors/TableauWindow.h"
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
 #include "model/ComponentTable.h"
@@ -93,6 +95,26 @@ class RoadTest : public tavrix_test::ShellTest {
     void Type(UI_WINDOW_OBJECT* field, const std::string& text) {
         ASSERT_TRUE(kit::TestDriver::Type(field, text)) << text;
         driver_.RunUntilIdle();
+    }
+    /// Types a value into a cell of a tableau table, as a click into the cell and the keys do.
+    void TypeCell(GridTable* table, int record, const std::string& text) {
+        table->SetCurrentRecord(record);
+        Type(table->RecordObject()->Get("DATA_FIELD"), text);
+    }
+    /// Water at unit activity typed into the empty first row of the fixed entities' tableau.
+    void TypeFixedWater(TableauWindow* fixed) {
+        ASSERT_EQ(kit::TestDriver::Text(fixed), "Type III - Fixed Entities");
+        ASSERT_EQ(fixed->Rows(), 1);
+        TypeCell(fixed->NameTable(), 0, "H2O");
+        TypeCell(fixed->ThermTable(), 0, "0");
+        TypeCell(fixed->CoefficientGrid(), Column("H2O"), "1");
+    }
+    /// The top-level window of a class, null when none is open.
+    template <class Dialog>
+    Dialog* FrontDialog() const {
+        for (UI_WINDOW_OBJECT* w : App()->windowManager->Windows())
+            if (auto* dialog = dynamic_cast<Dialog*>(w)) return dialog;
+        return nullptr;
     }
     /// A PNG of a window into the road's folder.
     void Shot(UI_WINDOW_OBJECT* window, const std::string& name) {

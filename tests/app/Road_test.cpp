@@ -166,17 +166,7 @@ class Road : public road_test::RoadTest {
         driver_.Queue(command);
         driver_.RunUntilIdle();
     }
-    void TypeCell(GridTable* table, int record, const std::string& text) {
-        table->SetCurrentRecord(record);
-        Type(table->RecordObject()->Get("DATA_FIELD"), text);
-    }
     TableauWindow* Tableau() const { return Open<TableauWindow>(TableauWindow::kStringId); }
-    template <class Dialog>
-    Dialog* FrontDialog() const {
-        for (UI_WINDOW_OBJECT* w : App()->windowManager->Windows())
-            if (auto* dialog = dynamic_cast<Dialog*>(w)) return dialog;
-        return nullptr;
-    }
     CalculationWizardWindow* Wizard() const {
         return Open<CalculationWizardWindow>(CalculationWizardWindow::kStringId);
     }
@@ -255,11 +245,7 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
     Menu(CMD_TABLEAU_FIXED);
     TableauWindow* fixed = Tableau();
     ASSERT_NE(fixed, nullptr);
-    EXPECT_EQ(TestDriver::Text(fixed), "Type III - Fixed Entities");
-    ASSERT_EQ(fixed->Rows(), 1);
-    TypeCell(fixed->NameTable(), 0, "H2O");
-    TypeCell(fixed->ThermTable(), 0, "0");
-    TypeCell(fixed->CoefficientGrid(), Column("H2O"), "1");
+    TypeFixedWater(fixed);
     Shot(frame_, "08_tableau_fixed");
 
     // ---- The wizard from the tableau: totals, pH by electroneutrality, a closed carbonate.

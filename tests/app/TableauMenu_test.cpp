@@ -38,6 +38,15 @@ class TableauMenuTest : public tavrix_test::ShellTest {
     TableauWindow* Tableau() const {
         return dynamic_cast<TableauWindow*>(gMainFrame->Get(TableauWindow::kStringId));
     }
+    // Model > Tableau > Aqueous Complexes, then the tableau's Wizard button; answers the wizard.
+    CalculationWizardWindow* OpenWizardFromTheTableau(TestDriver& driver) const {
+        driver.Queue(CMD_TABLEAU_AQUEOUS);
+        driver.RunUntilIdle();
+        if (Tableau() == nullptr) return nullptr;
+        TestDriver::Click(TestDriver::FindByText(Tableau(), "Wizard"));
+        driver.RunUntilIdle();
+        return dynamic_cast<CalculationWizardWindow*>(gDataWindows[kCalculationWizardSlot]);
+    }
     bool Greyed(int menu, int item) const {
         return !TestDriver::IsSelectable(gMainFrame->MenuItem(menu, item));
     }
@@ -113,12 +122,7 @@ namespace {
 
 TEST_F(TableauMenuTest, TheWizardButtonClosesTheStoredTableauAndItsOkBringsItBack) {
     TestDriver driver;
-    driver.Queue(CMD_TABLEAU_AQUEOUS);
-    driver.RunUntilIdle();
-    ASSERT_NE(Tableau(), nullptr);
-    TestDriver::Click(TestDriver::FindByText(Tableau(), "Wizard"));
-    driver.RunUntilIdle();
-    auto* wizard = dynamic_cast<CalculationWizardWindow*>(gDataWindows[kCalculationWizardSlot]);
+    CalculationWizardWindow* wizard = OpenWizardFromTheTableau(driver);
     ASSERT_NE(wizard, nullptr);
     EXPECT_NE(Tableau(), nullptr) << "the tableau stays while the wizard is open";
     TestDriver::Click(TestDriver::FindByText(wizard, "&OK"));
@@ -133,12 +137,7 @@ TEST_F(TableauMenuTest, TotalsGivenInTheWizardOpenedByTheTableauSurviveTheTablea
     constexpr int kCalcium = 14;
     records_test::SelectColumns({kWaterId, kProtonId, kCalcium});
     TestDriver driver;
-    driver.Queue(CMD_TABLEAU_AQUEOUS);
-    driver.RunUntilIdle();
-    ASSERT_NE(Tableau(), nullptr);
-    TestDriver::Click(TestDriver::FindByText(Tableau(), "Wizard"));
-    driver.RunUntilIdle();
-    auto* wizard = dynamic_cast<CalculationWizardWindow*>(gDataWindows[kCalculationWizardSlot]);
+    CalculationWizardWindow* wizard = OpenWizardFromTheTableau(driver);
     ASSERT_NE(wizard, nullptr);
     ASSERT_EQ(wizard->TotalsPage()->ShownCount(), 1);
     ASSERT_TRUE(TestDriver::Type(wizard->TotalsPage()->RowField(0), "2.5e-3"));
