@@ -657,7 +657,7 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
             auto* closing = Open<ClosingWindow>(ClosingWindow::kStringId);
             sawClosing = closing != nullptr;
             if (closing == nullptr) return;
-            Shot(closing, "24_closing_window");
+            Shot(closing, "25_closing_window");
             TestDriver::Click(TestDriver::FindByText(closing, "~OK"));
         },
     });
@@ -665,6 +665,7 @@ TEST_F(Road, HardGroundwaterFromStartToExit) {
     driver_.RunUntilIdle();
     UI_WINDOW_OBJECT* box = TestDriver::Find(kExitBoxName);
     ASSERT_NE(box, nullptr);
+    Shot(box, "24_exit_question");
     ASSERT_TRUE(TestDriver::Click(TestDriver::FindByText(box, "~OK")));
     EXPECT_EQ(driver_.RunUntilIdle(), ZEV_EXIT);
     App()->eventManager->Add(script_.get());
