@@ -8,15 +8,20 @@
 # through the question and the closing window.
 #
 # usage: real_program.sh <build folder> <screenshot folder>
-# Exits 77 (skipped) with its reason when a tool is missing or Xvfb cannot run here.
+# Exits 77 (skipped) with its reason when Xvfb is missing or cannot run here. The clicks are at
+# the places the windows take on the 1024x768 screen the script makes.
 set -u
 build=$1
 shots=$2
 
-for tool in Xvfb openbox xdotool xclip; do
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "SKIP: Xvfb is not installed here (tools/setup.sh installs it)"
+  exit 77
+fi
+for tool in openbox xdotool xclip; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed (tools/setup.sh installs it)"
-    exit 77
+    echo "FAILED: $tool is not installed (tools/setup.sh installs it)"
+    exit 1
   fi
 done
 
