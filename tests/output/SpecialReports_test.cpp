@@ -289,6 +289,27 @@ TEST_F(SpecialReports, SpeciesSummaryOfTheFourthRunOfATitration) {
     EXPECT_NE(text.find("CO2 (g)"), std::string::npos);
 }
 
+// The water at unit activity typed into the tableau carries its component's id: it is listed
+// under the fixed entities, and the components are listed once.
+TEST_F(SpecialReports, SpeciesSummaryListsASpeciesOfAComponentsIdUnderItsOwnType) {
+    calctest::FixtureRun run = CarbonateTitration();
+    for (engine::Species& species : run.problem.species) {
+        if (species.type == engine::SpeciesType::kFixed && species.name.rfind("H2O", 0) == 0)
+            species.id = 2;
+    }
+    MakeObject(run);
+    const std::string text = Report(SpecialReportType::kSpeciesSummary, "calcite", 1);
+    const std::size_t components = text.find("\nType I - COMPONENTS\n");
+    const std::size_t complexes = text.find("\nType II - COMPLEXES\n");
+    const std::size_t fixed = text.find("\nType III - FIXED ENTITIES\n");
+    ASSERT_NE(fixed, std::string::npos) << text;
+    EXPECT_EQ(DataRows(text.substr(components, complexes - components)).size(), 4u) << text;
+    std::map<std::string, long> fixedIds;
+    for (const auto& row : DataRows(text.substr(fixed, text.find("\nType", fixed + 1) - fixed)))
+        fixedIds[row[1]] = std::stol(row[0]);
+    EXPECT_EQ(fixedIds, (std::map<std::string, long>{{"H2O", 2}, {"pH", 500002}}));
+}
+
 TEST_F(SpecialReports, ASpeciesMissingFromTheTablesGivesNoData) {
     MakeObject(calctest::FixtureRuns()[0]);
     const std::string header = output_ + "/Lake Erie.hdr";
