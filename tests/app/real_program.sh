@@ -135,7 +135,8 @@ shot component_selection
 keys Tab Tab Tab Tab Tab Right Right Right Down Down space Down Down Left space
 shot components_picked
 keys Up Up Up Up Left Left Left Left shift+Tab Left Left Left Left space
-sleep 1
+# The scan and the tableau the AutoPilot opens next show no window of their own to wait for.
+sleep 2
 
 step=3 # the AutoPilot opened the aqueous tableau: Close, and the switch's YES for fixed entities
 shot tableau_aqueous
@@ -144,7 +145,7 @@ switch=$(wait_window '^Tableau Switch$' 10) || fail "no tableau switch after the
 activate "$switch"
 keys Tab Tab Tab Tab Down space
 gone_window '^Tableau Switch$' 5 || fail "the switch stays"
-sleep 1
+sleep 2
 
 step=4 # water as a fixed entity and the two totals, typed into the tableau's cells
 click 200 304
@@ -165,7 +166,7 @@ switch=$(wait_window '^Tableau Switch$' 10) || fail "no tableau switch after the
 shot tableau_switch
 click 680 374
 gone_window '^Tableau Switch$' 5 || fail "the switch stays"
-sleep 1
+sleep 2
 
 step=5 # the AutoPilot opened the RunTime Manager: the name typed, Run
 typed Xroad
@@ -181,6 +182,7 @@ sleep 2
 step=6 # the AutoPilot opened the Output Manager on the new object: its header, copied
 shot output_manager
 click 250 590
+sleep 1
 shot header
 keys Right Right space
 header=$(xclip -o -selection clipboard 2>/dev/null)
