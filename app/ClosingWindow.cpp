@@ -22,6 +22,7 @@ ClosingWindow::ClosingWindow()
     auto* ok = new UIW_BUTTON(kOkLeft, kOkTop, kOkWidth, "~OK", BTF_NO_TOGGLE | BTF_SEND_MESSAGE,
                               WOF_JUSTIFY_CENTER, CMD_CLOSING_OK, "check");
     Add(ok);
+    SetDefaultButton(ok);
     *geometry_ + new UI_RELATIVE_CONSTRAINT(ok, RLCF_HORIZONTAL_CENTER, 50) +
         new UI_ATTACHMENT(ok, nullptr, ATCF_BOTTOM, kOkBottomOffset);
 }

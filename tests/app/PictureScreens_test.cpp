@@ -186,6 +186,19 @@ TEST_F(PictureScreenTest, ExitGoesThroughTheClosingWindowAndThenCleansUp) {
     delete script;
 }
 
+// Enter presses the closing window's only button, as on the exit question before it.
+TEST_F(PictureScreenTest, EnterOnTheClosingWindowEndsTheSecondLoop) {
+    CopyPictures();
+    App()->windowManager->Add(new UIW_WINDOW(0, 0, 20, 10));
+    auto* closing = new ClosingWindow();
+    App()->windowManager->AddCentered(closing);
+    TestDriver driver;
+    driver.RunUntilIdle();
+    ASSERT_TRUE(TestDriver::PressKey(closing, VK_RETURN));
+    EXPECT_EQ(driver.RunUntilIdle(), ZEV_EXIT);
+    EXPECT_EQ(TestDriver::Find(ClosingWindow::kStringId), nullptr);
+}
+
 TEST_F(PictureScreenTest, ClosingWindowOkQueuesTheExitAndStopsTheTimer) {
     CopyPictures();
     gSplashTimer = new SplashTimer();

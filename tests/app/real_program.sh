@@ -138,12 +138,12 @@ keys Up Up Up Up Left Left Left Left shift+Tab Left Left Left Left space
 # The scan and the tableau the AutoPilot opens next show no window of their own to wait for.
 sleep 2
 
-step=3 # the AutoPilot opened the aqueous tableau: Close, and the switch's YES for fixed entities
+step=3 # the AutoPilot opened the aqueous tableau: Close, and Enter (YES) for the fixed entities
 shot tableau_aqueous
 keys Tab Tab Tab space
 switch=$(wait_window '^Tableau Switch$' 10) || fail "no tableau switch after the aqueous tableau"
 activate "$switch"
-keys Tab Tab Tab Tab Down space
+keys Return
 gone_window '^Tableau Switch$' 5 || fail "the switch stays"
 sleep 2
 
@@ -164,7 +164,8 @@ shot tableau_fixed
 click 460 257
 switch=$(wait_window '^Tableau Switch$' 10) || fail "no tableau switch after the fixed entities"
 shot tableau_switch
-click 680 374
+activate "$switch"
+keys Escape
 gone_window '^Tableau Switch$' 5 || fail "the switch stays"
 sleep 2
 
@@ -192,7 +193,7 @@ case $header in
 esac
 grep -q "  14 Ca(2+)  *2   1.0000E-03" <<<"$header" || fail "the typed total is not in the header"
 
-step=7 # File > Exit, the question answered with Enter, the closing window's OK with space
+step=7 # File > Exit, the question and the closing window answered with Enter
 activate "$frame"
 keys alt+f
 keys e
@@ -203,7 +204,7 @@ keys Return
 closing=$(wait_window "$picture_title" 10) || fail "no closing window"
 activate "$closing"
 shot closing_window
-keys space
+keys Return
 for _ in $(seq 100); do
   kill -0 "$tavrix" 2>/dev/null || break
   sleep 0.1
