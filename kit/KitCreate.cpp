@@ -176,6 +176,7 @@ void Internals::CreateTopLevel(UIW_WINDOW* window) {
     SyncTree(window);
     frame->show();
     Layout(window);
+    FocusFirstControl(window);
     if ((window->woStatus & WOS_MAXIMIZED) != 0) frame->showMaximized();
     // A window shown before a long call that gives the loop no turn must be drawn already: on a
     // desktop the window manager maps it first, so the window system gets a short while to show it.

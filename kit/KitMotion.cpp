@@ -3,6 +3,7 @@
 #include "kit/KitAdapter.h"
 
 #include "kit/UIW_BUTTON.h"
+#include "kit/UIW_NOTEBOOK.h"
 #include "kit/UIW_SCROLL_BAR.h"
 #include "kit/UIW_WINDOW.h"
 
@@ -118,6 +119,45 @@ bool MoveFocus(UI_WINDOW_OBJECT* from, int virtualKey) {
     if (best == nullptr) return false;
     best->setFocus(Qt::TabFocusReason);
     return true;
+}
+
+namespace {
+
+bool TakesTab(const QWidget* w, const QWidget* window) {
+    return w != nullptr && w->isEnabled() && w->isVisibleTo(window) &&
+           (w->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+bool InSupportObject(const UI_WINDOW_OBJECT* object) {
+    for (const UI_WINDOW_OBJECT* o = object; o != nullptr; o = o->Parent()) {
+        if ((o->woFlags & WOF_SUPPORT_OBJECT) != 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void FocusFirstControl(UIW_WINDOW* window) {
+    QWidget* top = Internals::Widget(window);
+    if (top == nullptr) return;
+    UI_WINDOW_OBJECT* chosen = window->Current();
+    while (auto* inner = dynamic_cast<UIW_WINDOW*>(chosen)) chosen = inner->Current();
+    QWidget* target = chosen != nullptr ? Internals::Widget(chosen) : nullptr;
+    if (!TakesTab(target, top) || !top->isAncestorOf(target)) {
+        target = nullptr;
+        for (QWidget* w = top->nextInFocusChain(); w != nullptr && w != top;
+             w = w->nextInFocusChain()) {
+            UI_WINDOW_OBJECT* object = Internals::ObjectOf(w);
+            if (object == nullptr || object == window || !top->isAncestorOf(w)) continue;
+            // A notebook's tabs only turn its pages: the first control is on the page.
+            if (dynamic_cast<UIW_NOTEBOOK*>(object) != nullptr) continue;
+            if (TakesTab(w, top) && !InSupportObject(object)) {
+                target = w;
+                break;
+            }
+        }
+    }
+    if (target != nullptr) target->setFocus(Qt::OtherFocusReason);
 }
 
 void Reveal(UI_WINDOW_OBJECT* object) {

@@ -111,6 +111,10 @@ class Internals {
     /// Current-child bookkeeping: makes child current in its parent, sending ZEV_NOT_CURRENT /
     /// ZEV_CURRENT.
     static void MakeCurrent(UI_WINDOW_OBJECT* child, bool notify);
+    /// The keyboard focus went into a container (a page, panel, group, tool bar or list): it and
+    /// the containers above it become current in their parents up to their window, so that the
+    /// chain of current children leads from the window to the control with the focus.
+    static void FocusChain(UIW_WINDOW* container);
     /// Paints an owner-drawn object through DrawItem into its picture.
     static void DrawOwner(UI_WINDOW_OBJECT* object);
     /// Applies palette and font to a widget.

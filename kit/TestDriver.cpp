@@ -180,9 +180,11 @@ bool TestDriver::Focus(UI_WINDOW_OBJECT* object) {
     if (object == nullptr || object->Parent() == nullptr || !IsSelectable(object)) return false;
     UIW_WINDOW* parent = object->Parent();
     UI_WINDOW_OBJECT* old = parent->Current();
-    if (old == object) return true;
-    if (old != nullptr) CommitField(old);
-    Internals::MakeCurrent(object, true);
+    if (old != object) {
+        if (old != nullptr) CommitField(old);
+        Internals::MakeCurrent(object, true);
+    }
+    Internals::FocusChain(parent);
     return true;
 }
 
