@@ -236,6 +236,8 @@ bool TestDriver::PressKey(UI_WINDOW_OBJECT* target, int virtualKey) {
         QWidget* focus = QApplication::focusWidget();
         if (focus != nullptr && (focus == w || w->isAncestorOf(focus))) w = focus;
     } else {
+        // A list item takes the focus only from the click that makes it current.
+        if (IsListItem(target)) Internals::MakeCurrent(target, true);
         w->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
     }

@@ -3,6 +3,8 @@
 #include "KitTestSupport.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QScrollArea>
 #include <QWidget>
 
 namespace {
@@ -266,6 +268,68 @@ TEST_F(Focus, ClosingDialogReturnsTheFocus) {
         EXPECT_EQ(gPressed, std::vector<std::string>{"B"});
         windows().Subtract(d.window);
         delete d.window;
+        driver.RunUntilIdle();
+    }
+}
+
+// ---- a list works from the keyboard however its focus came: the keys act on its current item
+
+void Key(int qtKey) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
+    QApplication::sendEvent(focus, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &release);
+    QApplication::processEvents();
+}
+
+bool ShownInList(UIW_VT_LIST* list, UI_WINDOW_OBJECT* item) {
+    auto* area = static_cast<QScrollArea*>(list->NativeHandle());
+    auto* w = static_cast<QWidget*>(item->NativeHandle());
+    QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+    return area->viewport()->rect().contains(r);
+}
+
+TEST_F(Focus, ListKeysActOnTheCurrentItem) {
+    enum class Start { kItemWidget, kTabIntoList };
+    for (Start start : {Start::kItemWidget, Start::kTabIntoList}) {
+        SCOPED_TRACE(start == Start::kItemWidget ? "the first item has the focus"
+                                                 : "Tab went into the list");
+        auto* window = new UIW_WINDOW(5, 3, 40, 12);
+        auto* field = new UIW_STRING(1, 1, 20, "", 20);
+        auto* panel = new UIW_WINDOW(1, 3, 30, 6);
+        auto* list = new UIW_VT_LIST(0, 0, 24, 4);
+        *list + new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_VERTICAL, WOF_SUPPORT_OBJECT);
+        std::vector<UIW_BUTTON*> items;
+        for (int i = 0; i < 12; ++i) {
+            items.push_back(new UIW_BUTTON(0, i, 20, "Solid " + std::to_string(i), BTF_TWO_STATE));
+            *list + items.back();
+        }
+        *panel + list;
+        *window + field + panel + PushButton(1, 10, "After");
+        windows().Add(window);
+        driver.RunUntilIdle();
+        list->SetCurrentIndex(0);
+        if (start == Start::kItemWidget) {
+            ASSERT_TRUE(TestDriver::PressKey(items[0], VK_HOME));
+        } else {
+            ASSERT_TRUE(TestDriver::PressKey(field, VK_HOME));
+            Key(Qt::Key_Tab);
+            ASSERT_EQ(TestDriver::FocusedObject(), list);
+        }
+        Key(Qt::Key_Down);
+        Key(Qt::Key_Down);
+        EXPECT_EQ(list->CurrentIndex(), 2);
+        Key(Qt::Key_Space);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(items[i]->IsSelected(), i == 2) << i;
+        for (int i = 0; i < 7; ++i) Key(Qt::Key_Down);
+        EXPECT_EQ(list->CurrentIndex(), 9);
+        EXPECT_TRUE(ShownInList(list, items[9])) << "the current item scrolls into view";
+        Key(Qt::Key_Up);
+        EXPECT_EQ(list->CurrentIndex(), 8);
+        windows().Subtract(window);
+        delete window;
         driver.RunUntilIdle();
     }
 }
