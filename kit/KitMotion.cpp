@@ -137,27 +137,22 @@ bool InSupportObject(const UI_WINDOW_OBJECT* object) {
 
 }  // namespace
 
-void FocusFirstControl(UIW_WINDOW* window) {
+QWidget* FirstControl(UIW_WINDOW* window) {
     QWidget* top = Internals::Widget(window);
-    if (top == nullptr) return;
+    if (top == nullptr) return nullptr;
     UI_WINDOW_OBJECT* chosen = window->Current();
     while (auto* inner = dynamic_cast<UIW_WINDOW*>(chosen)) chosen = inner->Current();
     QWidget* target = chosen != nullptr ? Internals::Widget(chosen) : nullptr;
-    if (!TakesTab(target, top) || !top->isAncestorOf(target)) {
-        target = nullptr;
-        for (QWidget* w = top->nextInFocusChain(); w != nullptr && w != top;
-             w = w->nextInFocusChain()) {
-            UI_WINDOW_OBJECT* object = Internals::ObjectOf(w);
-            if (object == nullptr || object == window || !top->isAncestorOf(w)) continue;
-            // A notebook's tabs only turn its pages: the first control is on the page.
-            if (dynamic_cast<UIW_NOTEBOOK*>(object) != nullptr) continue;
-            if (TakesTab(w, top) && !InSupportObject(object)) {
-                target = w;
-                break;
-            }
-        }
+    if (TakesTab(target, top) && top->isAncestorOf(target)) return target;
+    for (QWidget* w = top->nextInFocusChain(); w != nullptr && w != top;
+         w = w->nextInFocusChain()) {
+        UI_WINDOW_OBJECT* object = Internals::ObjectOf(w);
+        if (object == nullptr || object == window || !top->isAncestorOf(w)) continue;
+        // A notebook's tabs only turn its pages: the first control is on the page.
+        if (dynamic_cast<UIW_NOTEBOOK*>(object) != nullptr) continue;
+        if (TakesTab(w, top) && !InSupportObject(object)) return w;
     }
-    if (target != nullptr) target->setFocus(Qt::OtherFocusReason);
+    return nullptr;
 }
 
 void Reveal(UI_WINDOW_OBJECT* object) {

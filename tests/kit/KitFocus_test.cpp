@@ -179,67 +179,82 @@ TEST_F(Focus, OpeningWindowFocusesItsFirstSelectableControl) {
         {"the first field of a notebook's page", First::kNotebook, "FIELD", "OK"},
         {"a control the window made current keeps it", First::kMadeCurrent, "OTHER", "Other"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        gPressed.clear();
-        auto* window = new UIW_WINDOW(5, 3, 50, 12, WOF_NO_FLAGS, WOAF_MODAL);
-        *window + new UIW_BORDER + new UIW_TITLE("Opening");
-        auto* ok = PushButton(1, 8, "OK");
-        auto* field = new UIW_STRING(12, 2, 20, "", 20);
-        field->StringID("FIELD");
-        auto* other = PushButton(12, 4, "Other");
-        other->StringID("OTHER");
-        UIW_WINDOW* holder = window;
-        switch (c.first) {
-            case First::kToolBar: {
-                auto* bar = new UIW_TOOL_BAR(0, 0, 50, 1, 0, WOF_SUPPORT_OBJECT);
-                *bar + PushButton(0, 0, "Tool");
-                *window + bar;
-                break;
+    // The windows open on the screen and as MDI children of a frame.
+    auto* frame = new UIW_WINDOW(0, 0, 100, 30, WOF_NO_FLAGS, WOAF_MDI_OBJECT);
+    windows().Add(frame);
+    for (bool mdiChild : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(mdiChild ? "an MDI child" : "a dialog");
+            gPressed.clear();
+            auto* window =
+                new UIW_WINDOW(5, 3, 50, 12, WOF_NO_FLAGS, mdiChild ? WOAF_NO_FLAGS : WOAF_MODAL);
+            *window + new UIW_BORDER + new UIW_TITLE("Opening");
+            auto* ok = PushButton(1, 8, "OK");
+            auto* field = new UIW_STRING(12, 2, 20, "", 20);
+            field->StringID("FIELD");
+            auto* other = PushButton(12, 4, "Other");
+            other->StringID("OTHER");
+            UIW_WINDOW* holder = window;
+            switch (c.first) {
+                case First::kToolBar: {
+                    auto* bar = new UIW_TOOL_BAR(0, 0, 50, 1, 0, WOF_SUPPORT_OBJECT);
+                    *bar + PushButton(0, 0, "Tool");
+                    *window + bar;
+                    break;
+                }
+                case First::kPrompt:
+                    *window + new UIW_PROMPT(1, 2, 10, "Choose:");
+                    delete field;
+                    field = nullptr;
+                    break;
+                case First::kGreyedField: {
+                    auto* greyed = new UIW_STRING(12, 1, 20, "", 20);
+                    greyed->woFlags |= WOF_NON_SELECTABLE;
+                    *window + greyed;
+                    break;
+                }
+                case First::kPanel:
+                    holder = new UIW_WINDOW(1, 3, 40, 3);
+                    *window + holder;
+                    delete field;
+                    field = nullptr;
+                    break;
+                case First::kNotebook:
+                    break;
+                case First::kMadeCurrent:
+                    break;
             }
-            case First::kPrompt:
-                *window + new UIW_PROMPT(1, 2, 10, "Choose:");
-                field = nullptr;
-                break;
-            case First::kGreyedField: {
-                auto* greyed = new UIW_STRING(12, 1, 20, "", 20);
-                greyed->woFlags |= WOF_NON_SELECTABLE;
-                *window + greyed;
-                break;
+            if (c.first == First::kNotebook) {
+                auto* notebook = new UIW_NOTEBOOK;
+                auto* page = new UIW_WINDOW(0, 0, 0, 0);
+                *page + new UIW_TITLE("Page") + field + other;
+                notebook->AddPage(page);
+                *window + notebook + ok;
+            } else {
+                if (field != nullptr) *holder + field;
+                *holder + other;
+                *window + ok;
             }
-            case First::kPanel:
-                holder = new UIW_WINDOW(1, 3, 40, 3);
-                *window + holder;
-                field = nullptr;
-                break;
-            case First::kNotebook:
-                break;
-            case First::kMadeCurrent:
-                break;
+            window->SetDefaultButton(ok);
+            if (c.first == First::kMadeCurrent) window->SetCurrent(other);
+            if (mdiChild)
+                frame->Add(window);
+            else
+                windows().Add(window);
+            driver.RunUntilIdle();
+            ASSERT_NE(TestDriver::FocusedObject(), nullptr);
+            EXPECT_EQ(TestDriver::FocusedObject()->StringID(), c.focused);
+            ASSERT_TRUE(TestDriver::PressKey(window, VK_RETURN));
+            driver.RunUntilIdle();
+            EXPECT_EQ(gPressed, std::vector<std::string>{c.enterPresses});
+            if (mdiChild)
+                frame->Subtract(window);
+            else
+                windows().Subtract(window);
+            delete window;
+            driver.RunUntilIdle();
         }
-        if (c.first == First::kNotebook) {
-            auto* notebook = new UIW_NOTEBOOK;
-            auto* page = new UIW_WINDOW(0, 0, 0, 0);
-            *page + new UIW_TITLE("Page") + field + other;
-            notebook->AddPage(page);
-            *window + notebook + ok;
-        } else {
-            if (field != nullptr) *holder + field;
-            *holder + other;
-            *window + ok;
-        }
-        window->SetDefaultButton(ok);
-        if (c.first == First::kMadeCurrent) window->SetCurrent(other);
-        windows().Add(window);
-        driver.RunUntilIdle();
-        ASSERT_NE(TestDriver::FocusedObject(), nullptr);
-        EXPECT_EQ(TestDriver::FocusedObject()->StringID(), c.focused);
-        ASSERT_TRUE(TestDriver::PressKey(window, VK_RETURN));
-        driver.RunUntilIdle();
-        EXPECT_EQ(gPressed, std::vector<std::string>{c.enterPresses});
-        windows().Subtract(window);
-        delete window;
-        driver.RunUntilIdle();
     }
 }
 
