@@ -165,4 +165,21 @@ QWidget* BuildControl(UI_WINDOW_OBJECT* object, QWidget* container);
 void Attach(UI_WINDOW_OBJECT* object, QWidget* widget);
 /// Takes a field's typed text into the object.
 void CommitField(UI_WINDOW_OBJECT* object);
+/// Answers the image requests of an object that shows a picture from storage (a button, an icon):
+/// INFO_GET_IMAGE gives its name, INFO_SET_IMAGE shows the named picture (null for none) and
+/// answers the object; any other request gets UI_WINDOW_OBJECT's answer.
+template <typename Pictured>
+void* ImageInformation(Pictured* object, std::string* imageName, int request, void* data) {
+    switch (request) {
+        case INFO_GET_IMAGE:
+            return imageName;
+        case INFO_SET_IMAGE:
+            object->SetImage(data != nullptr ? std::string(static_cast<const char*>(data))
+                                             : std::string());
+            return object;
+        default:
+            return object->UI_WINDOW_OBJECT::Information(request, data);
+    }
+}
+
 }  // namespace kit

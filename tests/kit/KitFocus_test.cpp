@@ -12,12 +12,8 @@ namespace {
 using kit::TestDriver;
 using kittest::KitTest;
 
-std::vector<std::string> gPressed;
-
-EVENT_TYPE NotePress(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (ccode == ZEV_SELECT) gPressed.push_back(object->Text());
-    return ccode;
-}
+using kittest::gPressed;
+using kittest::NotePress;
 
 UIW_BUTTON* PushButton(int left, int top, const std::string& text) {
     return new UIW_BUTTON(left, top, 10, text, BTF_NO_TOGGLE, WOF_NO_FLAGS, 0, "", NotePress);
