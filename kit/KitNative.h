@@ -115,6 +115,9 @@ class Internals {
     /// the containers above it become current in their parents up to their window, so that the
     /// chain of current children leads from the window to the control with the focus.
     static void FocusChain(UIW_WINDOW* container);
+    /// A control added to a window that is already shown joins the end of the window's Tab order:
+    /// the order is laid again after the kit's order of children, depth first.
+    static void FollowTabOrder(UI_WINDOW_OBJECT* added);
     /// Paints an owner-drawn object through DrawItem into its picture.
     static void DrawOwner(UI_WINDOW_OBJECT* object);
     /// Applies palette and font to a widget.

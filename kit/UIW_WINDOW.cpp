@@ -185,6 +185,7 @@ UI_WINDOW_OBJECT* UIW_WINDOW::Add(UI_WINDOW_OBJECT* object) {
     if (native_ != nullptr) {
         kit::Internals::CreateChild(object);
         kit::Internals::Layout(this);
+        if (!kit::Internals::IsMdiChild(object)) kit::Internals::FollowTabOrder(object);
     }
     return object;
 }

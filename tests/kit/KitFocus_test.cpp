@@ -345,4 +345,56 @@ TEST_F(Focus, ListKeysActOnTheCurrentItem) {
     }
 }
 
+// ---- Tab follows the order of the controls, also for those added after the window opened
+
+TEST_F(Focus, TabFollowsControlsAddedToAShownWindow) {
+    for (Holder holder : {Holder::kPanel, Holder::kGroup, Holder::kFirstPage}) {
+        SCOPED_TRACE(Name(holder));
+        auto* window = new UIW_WINDOW(5, 3, 50, 14);
+        auto* before = new UIW_STRING(1, 1, 20, "", 20);
+        before->StringID("BEFORE");
+        auto* after = new UIW_STRING(1, 9, 20, "", 20);
+        after->StringID("AFTER");
+        UIW_WINDOW* inner = holder == Holder::kGroup ? new UIW_GROUP(1, 3, 30, 4, "Group")
+                                                     : new UIW_WINDOW(1, 3, 30, 4);
+        *window + before;
+        if (holder == Holder::kFirstPage) {
+            auto* notebook = new UIW_NOTEBOOK;
+            *inner + new UIW_TITLE("Page");
+            notebook->AddPage(inner);
+            auto* page = new UIW_WINDOW(0, 0, 0, 0);
+            *page + new UIW_TITLE("Other") + PushButton(1, 1, "Hidden");
+            notebook->AddPage(page);
+            *window + notebook + after;
+        } else {
+            *window + inner + after;
+        }
+        windows().Add(window);
+        driver.RunUntilIdle();
+        auto* a = PushButton(1, 1, "A");
+        a->StringID("A");
+        auto* b = PushButton(12, 1, "B");
+        b->StringID("B");
+        *inner + a + b;
+        auto* last = new UIW_STRING(1, 11, 20, "", 20);
+        last->StringID("LAST");
+        *window + last;
+        driver.RunUntilIdle();
+        ASSERT_TRUE(TestDriver::PressKey(before, VK_HOME));
+        std::vector<std::string> visited;
+        for (int i = 0; i < 4; ++i) {
+            Key(Qt::Key_Tab);
+            visited.push_back(TestDriver::FocusedObject()->StringID());
+        }
+        // A notebook's tabs come before its page; the other page is hidden behind its tab.
+        std::vector<std::string> expected =
+            holder == Holder::kFirstPage ? std::vector<std::string>{"", "A", "B", "AFTER"}
+                                         : std::vector<std::string>{"A", "B", "AFTER", "LAST"};
+        EXPECT_EQ(visited, expected);
+        windows().Subtract(window);
+        delete window;
+        driver.RunUntilIdle();
+    }
+}
+
 }  // namespace
