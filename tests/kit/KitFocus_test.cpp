@@ -117,6 +117,15 @@ class Focus : public KitTest {
         driver.RunUntilIdle();
         return d;
     }
+    /// Takes a window off the screen (or its MDI frame) and deletes it.
+    void Close(UIW_WINDOW* window) {
+        if (window->Parent() != nullptr)
+            window->Parent()->Subtract(window);
+        else
+            windows().Subtract(window);
+        delete window;
+        driver.RunUntilIdle();
+    }
 };
 
 TEST_F(Focus, DialogKeysAndArrowsReachButtonsInNestedContainers) {
@@ -152,9 +161,7 @@ TEST_F(Focus, DialogKeysAndArrowsReachButtonsInNestedContainers) {
         EXPECT_EQ(gPressed, std::vector<std::string>{"OK"});
         EXPECT_EQ(d.window->Current(), d.field);
 
-        windows().Subtract(d.window);
-        delete d.window;
-        driver.RunUntilIdle();
+        Close(d.window);
     }
 }
 
@@ -244,12 +251,7 @@ TEST_F(Focus, OpeningWindowFocusesItsFirstSelectableControl) {
             ASSERT_TRUE(TestDriver::PressKey(window, VK_RETURN));
             driver.RunUntilIdle();
             EXPECT_EQ(gPressed, std::vector<std::string>{c.enterPresses});
-            if (mdiChild)
-                frame->Subtract(window);
-            else
-                windows().Subtract(window);
-            delete window;
-            driver.RunUntilIdle();
+            Close(window);
         }
     }
 }
@@ -277,9 +279,7 @@ TEST_F(Focus, ClosingDialogReturnsTheFocus) {
         ASSERT_TRUE(TestDriver::PressKey(d.window, VK_RETURN));
         driver.RunUntilIdle();
         EXPECT_EQ(gPressed, std::vector<std::string>{"B"});
-        windows().Subtract(d.window);
-        delete d.window;
-        driver.RunUntilIdle();
+        Close(d.window);
     }
 }
 
@@ -339,9 +339,7 @@ TEST_F(Focus, ListKeysActOnTheCurrentItem) {
         EXPECT_TRUE(ShownInList(list, items[9])) << "the current item scrolls into view";
         Key(Qt::Key_Up);
         EXPECT_EQ(list->CurrentIndex(), 8);
-        windows().Subtract(window);
-        delete window;
-        driver.RunUntilIdle();
+        Close(window);
     }
 }
 
@@ -391,9 +389,7 @@ TEST_F(Focus, TabFollowsControlsAddedToAShownWindow) {
             holder == Holder::kFirstPage ? std::vector<std::string>{"", "A", "B", "AFTER"}
                                          : std::vector<std::string>{"A", "B", "AFTER", "LAST"};
         EXPECT_EQ(visited, expected);
-        windows().Subtract(window);
-        delete window;
-        driver.RunUntilIdle();
+        Close(window);
     }
 }
 
