@@ -72,6 +72,10 @@ bool WheelScroll(UIW_WINDOW* window, UIW_SCROLL_BAR* bar, QWheelEvent* event);
 /// Moves the keyboard focus from a control to the nearest sibling control in an arrow key's
 /// direction.
 bool MoveFocus(UI_WINDOW_OBJECT* from, int virtualKey);
+/// The control a window that opens gives the focus to, asked before it is shown: the end of its
+/// chain of current children when the window made one current, else the first control in the Tab
+/// order that is not part of a support object (a tool bar, a docked bar); null when none.
+QWidget* FirstControl(UIW_WINDOW* window);
 /// Scrolls a control's window with its docked bars until the control is in view.
 void Reveal(UI_WINDOW_OBJECT* object);
 

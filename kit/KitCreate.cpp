@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWindow>
 
 namespace kit {
@@ -174,8 +175,11 @@ void Internals::CreateTopLevel(UIW_WINDOW* window) {
     if ((window->woAdvancedFlags & WOAF_MODAL) != 0) frame->setWindowModality(Qt::ApplicationModal);
     BuildChildren(window);
     SyncTree(window);
+    // The keyboard gets the first control when the window becomes active.
+    QPointer<QWidget> first = FirstControl(window);
     frame->show();
     Layout(window);
+    if (first != nullptr) first->setFocus(Qt::OtherFocusReason);
     if ((window->woStatus & WOS_MAXIMIZED) != 0) frame->showMaximized();
     // A window shown before a long call that gives the loop no turn must be drawn already: on a
     // desktop the window manager maps it first, so the window system gets a short while to show it.
@@ -240,11 +244,13 @@ void CreateMdiChild(UIW_WINDOW* frameWindow, UIW_WINDOW* child) {
         sub->installEventFilter(new StayFilter(child, sub));
     BuildChildren(child);
     Internals::SyncTree(child);
+    QPointer<QWidget> first = FirstControl(child);
     sub->show();
     Internals::Layout(child);
     Internals::activationSuppressed = saved;
     Internals::Dispatch(child, UI_EVENT(ZEV_CREATE));
     Internals::MakeCurrent(child, true);
+    if (first != nullptr) first->setFocus(Qt::OtherFocusReason);
 }
 
 void Internals::DestroyNative(UI_WINDOW_OBJECT* object, bool notify) {

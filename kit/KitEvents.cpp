@@ -38,12 +38,15 @@ class KitFilter : public QObject {
         switch (event->type()) {
             case QEvent::FocusIn: {
                 auto* focus = static_cast<QFocusEvent*>(event);
-                if (focus->reason() == Qt::ActiveWindowFocusReason ||
-                    focus->reason() == Qt::PopupFocusReason)
-                    return false;
                 bool inList = dynamic_cast<UIW_VT_LIST*>(object->Parent()) != nullptr;
                 if (object->Parent() != nullptr && !inList) Internals::MakeCurrent(object, false);
                 object->woStatus |= WOS_CURRENT;
+                Internals::FocusChain(object->Parent());
+                // A window made active again, or a menu closed, gives the focus back: the control
+                // had it all along.
+                if (focus->reason() == Qt::ActiveWindowFocusReason ||
+                    focus->reason() == Qt::PopupFocusReason)
+                    return false;
                 FieldEvent(object, UI_EVENT(ZEV_CURRENT));
                 if (!inList && Internals::Native(object) != nullptr) Reveal(object);
                 return false;

@@ -3,7 +3,10 @@
 #include "kit/KitAdapter.h"
 
 #include "kit/UIW_BUTTON.h"
+#include "kit/UIW_NOTEBOOK.h"
 #include "kit/UIW_SCROLL_BAR.h"
+#include "kit/UIW_TABLE.h"
+#include "kit/UIW_VT_LIST.h"
 #include "kit/UIW_WINDOW.h"
 
 #include <QApplication>
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace kit {
 
@@ -118,6 +122,107 @@ bool MoveFocus(UI_WINDOW_OBJECT* from, int virtualKey) {
     if (best == nullptr) return false;
     best->setFocus(Qt::TabFocusReason);
     return true;
+}
+
+namespace {
+
+bool TakesTab(const QWidget* w, const QWidget* window) {
+    return w != nullptr && w->isEnabled() && w->isVisibleTo(window) &&
+           (w->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+bool InSupportObject(const UI_WINDOW_OBJECT* object) {
+    for (const UI_WINDOW_OBJECT* o = object; o != nullptr; o = o->Parent()) {
+        if ((o->woFlags & WOF_SUPPORT_OBJECT) != 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QWidget* FirstControl(UIW_WINDOW* window) {
+    QWidget* top = Internals::Widget(window);
+    if (top == nullptr) return nullptr;
+    UI_WINDOW_OBJECT* chosen = window->Current();
+    while (auto* inner = dynamic_cast<UIW_WINDOW*>(chosen)) chosen = inner->Current();
+    QWidget* target = chosen != nullptr ? Internals::Widget(chosen) : nullptr;
+    if (TakesTab(target, top) && top->isAncestorOf(target)) return target;
+    for (QWidget* w = top->nextInFocusChain(); w != nullptr && w != top;
+         w = w->nextInFocusChain()) {
+        UI_WINDOW_OBJECT* object = Internals::ObjectOf(w);
+        if (object == nullptr || object == window || !top->isAncestorOf(w)) continue;
+        // A notebook's tabs only turn its pages: the first control is on the page.
+        if (dynamic_cast<UIW_NOTEBOOK*>(object) != nullptr) continue;
+        if (TakesTab(w, top) && !InSupportObject(object)) return w;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The widget of a control that the Tab key stops at (a notebook's tabs for the notebook), null
+// when none.
+QWidget* TabStop(const UI_WINDOW_OBJECT* object) {
+    if (Internals::IsMdiChild(object)) return nullptr;
+    QWidget* w = Internals::Widget(object);
+    while (w != nullptr && w->focusProxy() != nullptr) w = w->focusProxy();
+    return w != nullptr && w->focusPolicy() != Qt::NoFocus ? w : nullptr;
+}
+
+// The controls inside a window that Tab visits in their own right (a list's items and a table's
+// cells are their own widget's business), null for none.
+const UIW_WINDOW* TabContainer(const UI_WINDOW_OBJECT* object) {
+    if (Internals::IsMdiChild(object) || dynamic_cast<const UIW_VT_LIST*>(object) != nullptr ||
+        dynamic_cast<const UIW_TABLE*>(object) != nullptr)
+        return nullptr;
+    return dynamic_cast<const UIW_WINDOW*>(object);
+}
+
+// The Tab stops of an object and of what it holds, in the kit's order of children, depth first.
+void CollectTabStops(const UI_WINDOW_OBJECT* object, std::vector<QWidget*>& order) {
+    if (QWidget* w = TabStop(object)) order.push_back(w);
+    if (const UIW_WINDOW* inner = TabContainer(object)) {
+        for (UI_WINDOW_OBJECT* child : inner->Children()) CollectTabStops(child, order);
+    }
+}
+
+// The last Tab stop inside a window before an object in the kit's order (left as it was when
+// there is none); true once the object was reached.
+bool LastStopBefore(const UIW_WINDOW* window, const UI_WINDOW_OBJECT* object, QWidget*& last) {
+    for (UI_WINDOW_OBJECT* child : window->Children()) {
+        if (child == object) return true;
+        if (QWidget* w = TabStop(child)) last = w;
+        const UIW_WINDOW* inner = TabContainer(child);
+        if (inner != nullptr && LastStopBefore(inner, object, last)) return true;
+    }
+    return false;
+}
+
+void Chain(const std::vector<QWidget*>& order) {
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+}  // namespace
+
+void Internals::FollowTabOrder(UI_WINDOW_OBJECT* added) {
+    UI_WINDOW_OBJECT* top = added;
+    while (top->Parent() != nullptr && !IsWindowLevel(top)) top = top->Parent();
+    auto* window = dynamic_cast<UIW_WINDOW*>(top);
+    if (window == nullptr || top == added) return;
+    std::vector<QWidget*> order;
+    CollectTabStops(added, order);
+    if (order.empty()) return;
+    // The window's stops are in the kit's order already: the new ones go in after the stop before
+    // them. With none before them the whole order is laid again.
+    QWidget* before = nullptr;
+    LastStopBefore(window, added, before);
+    if (before == nullptr) {
+        order.clear();
+        for (UI_WINDOW_OBJECT* child : window->Children()) CollectTabStops(child, order);
+    } else {
+        order.insert(order.begin(), before);
+    }
+    Chain(order);
 }
 
 void Reveal(UI_WINDOW_OBJECT* object) {

@@ -311,6 +311,19 @@ void Internals::MakeCurrent(UI_WINDOW_OBJECT* child, bool notify) {
     Sync(child);
 }
 
+void Internals::FocusChain(UIW_WINDOW* container) {
+    for (UIW_WINDOW* inner = container; inner != nullptr && !IsWindowLevel(inner);
+         inner = inner->Parent()) {
+        UIW_WINDOW* outer = inner->Parent();
+        if (outer == nullptr) return;
+        inner->woStatus |= WOS_CURRENT;
+        UI_WINDOW_OBJECT* old = outer->current_;
+        if (old == inner) continue;
+        if (old != nullptr) old->woStatus &= ~WOS_CURRENT;
+        outer->current_ = inner;
+    }
+}
+
 void Internals::SyncTree(UI_WINDOW_OBJECT* object) {
     Sync(object);
     if (auto* window = dynamic_cast<UIW_WINDOW*>(object)) {

@@ -111,6 +111,13 @@ class Internals {
     /// Current-child bookkeeping: makes child current in its parent, sending ZEV_NOT_CURRENT /
     /// ZEV_CURRENT.
     static void MakeCurrent(UI_WINDOW_OBJECT* child, bool notify);
+    /// The keyboard focus went into a container (a page, panel, group, tool bar or list): it and
+    /// the containers above it become current in their parents up to their window, so that the
+    /// chain of current children leads from the window to the control with the focus.
+    static void FocusChain(UIW_WINDOW* container);
+    /// A control added to a window that is already shown joins the end of the window's Tab order:
+    /// the order is laid again after the kit's order of children, depth first.
+    static void FollowTabOrder(UI_WINDOW_OBJECT* added);
     /// Paints an owner-drawn object through DrawItem into its picture.
     static void DrawOwner(UI_WINDOW_OBJECT* object);
     /// Applies palette and font to a widget.
@@ -161,4 +168,21 @@ QWidget* BuildControl(UI_WINDOW_OBJECT* object, QWidget* container);
 void Attach(UI_WINDOW_OBJECT* object, QWidget* widget);
 /// Takes a field's typed text into the object.
 void CommitField(UI_WINDOW_OBJECT* object);
+/// Answers the image requests of an object that shows a picture from storage (a button, an icon):
+/// INFO_GET_IMAGE gives its name, INFO_SET_IMAGE shows the named picture (null for none) and
+/// answers the object; any other request gets UI_WINDOW_OBJECT's answer.
+template <typename Pictured>
+void* ImageInformation(Pictured* object, std::string* imageName, int request, void* data) {
+    switch (request) {
+        case INFO_GET_IMAGE:
+            return imageName;
+        case INFO_SET_IMAGE:
+            object->SetImage(data != nullptr ? std::string(static_cast<const char*>(data))
+                                             : std::string());
+            return object;
+        default:
+            return object->UI_WINDOW_OBJECT::Information(request, data);
+    }
+}
+
 }  // namespace kit

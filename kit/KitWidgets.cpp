@@ -200,32 +200,48 @@ void ItemWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     Internals::Dispatch(owner, UI_EVENT(ZEV_DOUBLE_CLICK));
 }
 
-void ItemWidget::keyPressEvent(QKeyEvent* event) {
-    if (owner == nullptr) return;
-    auto* list = dynamic_cast<UIW_VT_LIST*>(owner->Parent());
-    if (list == nullptr) return;
+namespace {
+
+// The keys of a vertical list, whether one of its items or the list itself has the focus: the
+// arrows move the current item and bring it into view, Enter and space select it (the item with
+// the focus while none is current). False for any other key.
+bool ListKey(UIW_VT_LIST* list, UI_WINDOW_OBJECT* focused, QKeyEvent* event) {
     int index = list->CurrentIndex();
     switch (event->key()) {
         case Qt::Key_Up:
-            if (index > 0) list->SetCurrentIndex(index - 1);
-            break;
-        case Qt::Key_Down:
-            if (index + 1 < list->Count()) list->SetCurrentIndex(index + 1);
-            break;
+        case Qt::Key_Down: {
+            int target = event->key() == Qt::Key_Up ? index - 1 : index + 1;
+            if (target < 0 || target >= list->Count()) return true;
+            list->SetCurrentIndex(target);
+            auto* area = dynamic_cast<ListWidget*>(Internals::Widget(list));
+            QWidget* item = Internals::Widget(list->Item(target));
+            if (area != nullptr && item != nullptr) area->ensureWidgetVisible(item, 0, 0);
+            return true;
+        }
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Space:
-            if ((owner->woFlags & WOF_NON_SELECTABLE) == 0) {
-                UI_WINDOW_OBJECT* object = owner;
+        case Qt::Key_Space: {
+            UI_WINDOW_OBJECT* object = index >= 0 ? list->Item(index) : focused;
+            if (object != nullptr && (object->woFlags & WOF_NON_SELECTABLE) == 0) {
                 Internals::Dispatch(
                     object,
                     UI_EVENT(ZEV_SELECT, event->key() == Qt::Key_Space ? VK_SPACE : VK_RETURN));
                 Internals::Sync(object);
             }
-            break;
+            return true;
+        }
         default:
-            QWidget::keyPressEvent(event);
+            return false;
     }
+}
+
+}  // namespace
+
+void ItemWidget::keyPressEvent(QKeyEvent* event) {
+    if (owner == nullptr) return;
+    auto* list = dynamic_cast<UIW_VT_LIST*>(owner->Parent());
+    if (list == nullptr) return;
+    if (!ListKey(list, owner, event)) QWidget::keyPressEvent(event);
 }
 
 ListWidget::ListWidget(UIW_WINDOW* o, QWidget* parent)
@@ -259,6 +275,11 @@ void ListWidget::Restack() {
     }
     column->resize(width, std::max(y, viewport()->height()));
     if (currentWidget != nullptr) ensureWidgetVisible(currentWidget, 0, 0);
+}
+
+void ListWidget::keyPressEvent(QKeyEvent* event) {
+    auto* list = dynamic_cast<UIW_VT_LIST*>(owner);
+    if (list == nullptr || !ListKey(list, nullptr, event)) QScrollArea::keyPressEvent(event);
 }
 
 void ListWidget::resizeEvent(QResizeEvent* event) {

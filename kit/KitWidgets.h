@@ -86,6 +86,7 @@ class ListWidget : public QScrollArea, public OwnedWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 /// A push button that frames its label while it has the keyboard focus, in its own text colour, so

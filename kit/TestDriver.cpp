@@ -180,9 +180,11 @@ bool TestDriver::Focus(UI_WINDOW_OBJECT* object) {
     if (object == nullptr || object->Parent() == nullptr || !IsSelectable(object)) return false;
     UIW_WINDOW* parent = object->Parent();
     UI_WINDOW_OBJECT* old = parent->Current();
-    if (old == object) return true;
-    if (old != nullptr) CommitField(old);
-    Internals::MakeCurrent(object, true);
+    if (old != object) {
+        if (old != nullptr) CommitField(old);
+        Internals::MakeCurrent(object, true);
+    }
+    Internals::FocusChain(parent);
     return true;
 }
 
@@ -234,6 +236,8 @@ bool TestDriver::PressKey(UI_WINDOW_OBJECT* target, int virtualKey) {
         QWidget* focus = QApplication::focusWidget();
         if (focus != nullptr && (focus == w || w->isAncestorOf(focus))) w = focus;
     } else {
+        // A list item takes the focus only from the click that makes it current.
+        if (IsListItem(target)) Internals::MakeCurrent(target, true);
         w->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
     }

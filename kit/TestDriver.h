@@ -78,7 +78,8 @@ class TestDriver {
     static bool Scroll(UI_WINDOW_OBJECT* scrollBar, int scrollCode);
 
     /// Presses and releases a key (VK_*) as the keyboard does: a control first gets the keyboard
-    /// focus and the key; for a window the key goes to its control with the focus, else to the
+    /// focus (a list item becomes current, as the click that gives it the focus makes it) and the
+    /// key; for a window the key goes to its control with the focus, else to the
     /// window. Keys no control takes travel up to the window, as on the screen. False when there is
     /// no widget.
     static bool PressKey(UI_WINDOW_OBJECT* target, int virtualKey);

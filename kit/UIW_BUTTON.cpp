@@ -43,15 +43,7 @@ EVENT_TYPE UIW_BUTTON::Event(const UI_EVENT& event) {
 }
 
 void* UIW_BUTTON::Information(int request, void* data) {
-    switch (request) {
-        case INFO_GET_IMAGE:
-            return &imageName_;
-        case INFO_SET_IMAGE:
-            SetImage(data != nullptr ? std::string(static_cast<const char*>(data)) : std::string());
-            return this;
-        default:
-            return UI_WINDOW_OBJECT::Information(request, data);
-    }
+    return kit::ImageInformation(this, &imageName_, request, data);
 }
 
 void UIW_BUTTON::SetText(const std::string& text) {

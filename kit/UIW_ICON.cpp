@@ -12,15 +12,7 @@ UIW_ICON::UIW_ICON(int left, int top, const std::string& imageName, const std::s
       title_(title) {}
 
 void* UIW_ICON::Information(int request, void* data) {
-    switch (request) {
-        case INFO_GET_IMAGE:
-            return &imageName_;
-        case INFO_SET_IMAGE:
-            SetImage(data != nullptr ? std::string(static_cast<const char*>(data)) : std::string());
-            return this;
-        default:
-            return UI_WINDOW_OBJECT::Information(request, data);
-    }
+    return kit::ImageInformation(this, &imageName_, request, data);
 }
 
 void UIW_ICON::SetImage(const std::string& imageName) {

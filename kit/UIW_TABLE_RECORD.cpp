@@ -19,10 +19,7 @@ EVENT_TYPE UIW_TABLE_RECORD::Event(const UI_EVENT& event) {
         case ZEV_CURRENT:
         case ZEV_NOT_CURRENT:
         case ZEV_SELECT:
-            if (event.type == ZEV_CURRENT) woStatus |= WOS_CURRENT;
-            if (event.type == ZEV_NOT_CURRENT) woStatus &= ~WOS_CURRENT;
-            UserFunction(event, event.type);
-            return event.type;
+            return NoteToUser(event);
         default:
             return UIW_WINDOW::Event(event);
     }

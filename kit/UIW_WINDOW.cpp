@@ -98,13 +98,8 @@ EVENT_TYPE UIW_WINDOW::Event(const UI_EVENT& event) {
             Redisplay();
             return event.type;
         case ZEV_CURRENT:
-            woStatus |= WOS_CURRENT;
-            UserFunction(event, event.type);
-            return event.type;
         case ZEV_NOT_CURRENT:
-            woStatus &= ~WOS_CURRENT;
-            UserFunction(event, event.type);
-            return event.type;
+            return NoteToUser(event);
         case ZEV_RECREATE:
             kit::Internals::SyncTree(this);
             return event.type;
@@ -190,6 +185,7 @@ UI_WINDOW_OBJECT* UIW_WINDOW::Add(UI_WINDOW_OBJECT* object) {
     if (native_ != nullptr) {
         kit::Internals::CreateChild(object);
         kit::Internals::Layout(this);
+        if (!kit::Internals::IsMdiChild(object)) kit::Internals::FollowTabOrder(object);
     }
     return object;
 }

@@ -29,9 +29,7 @@ EVENT_TYPE UI_WINDOW_OBJECT::Event(const UI_EVENT& event) {
         case ZEV_DOUBLE_CLICK:
         case ZEV_CURRENT:
         case ZEV_NOT_CURRENT:
-            if (event.type == ZEV_CURRENT) woStatus |= WOS_CURRENT;
-            if (event.type == ZEV_NOT_CURRENT) woStatus &= ~WOS_CURRENT;
-            UserFunction(event, event.type);
+            NoteToUser(event);
             if (event.type == ZEV_SELECT || event.type == ZEV_NOT_CURRENT)
                 kit::Internals::TellRecordOfField(this, event.type);
             return event.type;
@@ -50,6 +48,13 @@ EVENT_TYPE UI_WINDOW_OBJECT::Event(const UI_EVENT& event) {
         default:
             return ZEV_UNHANDLED;
     }
+}
+
+EVENT_TYPE UI_WINDOW_OBJECT::NoteToUser(const UI_EVENT& event) {
+    if (event.type == ZEV_CURRENT) woStatus |= WOS_CURRENT;
+    if (event.type == ZEV_NOT_CURRENT) woStatus &= ~WOS_CURRENT;
+    UserFunction(event, event.type);
+    return event.type;
 }
 
 void* UI_WINDOW_OBJECT::Information(int request, void* data) {

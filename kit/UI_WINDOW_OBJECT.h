@@ -129,6 +129,9 @@ class UI_WINDOW_OBJECT {
     friend class UIW_WINDOW;
     /// The kit's native side of the object (null while it has no native window).
     kit::ObjectNative* native_ = nullptr;
+    /// The common answer to an event the user function hears: WOS_CURRENT follows ZEV_CURRENT and
+    /// ZEV_NOT_CURRENT, then the user function gets the event; answers the event's type.
+    EVENT_TYPE NoteToUser(const UI_EVENT& event);
 
   private:
     std::string stringID_;

@@ -15,12 +15,8 @@ namespace {
 using kit::TestDriver;
 using kittest::KitTest;
 
-std::vector<std::string> gPressed;
-
-EVENT_TYPE NotePress(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (ccode == ZEV_SELECT) gPressed.push_back(object->Text());
-    return ccode;
-}
+using kittest::gPressed;
+using kittest::NotePress;
 
 QWidget* WidgetOf(UI_WINDOW_OBJECT* object) {
     return static_cast<QWidget*>(object->NativeHandle());

@@ -40,6 +40,15 @@ class KitTest : public ::testing::Test {
     std::vector<std::string> log;
 };
 
+/// The texts of the buttons pressed (ZEV_SELECT to NotePress), in order.
+inline std::vector<std::string> gPressed;
+
+/// A user function that notes the press of its button in gPressed.
+inline EVENT_TYPE NotePress(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (ccode == ZEV_SELECT) gPressed.push_back(object->Text());
+    return ccode;
+}
+
 /// A window that records the events it gets and can answer some of them itself.
 class RecordingWindow : public UIW_WINDOW {
   public:
