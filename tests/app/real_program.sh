@@ -132,9 +132,11 @@ gone_window "$picture_title" 10 || fail "the start screen stays"
 step=2 # the AutoPilot opened the selection: Ca(2+) and CO3 picked with the arrows, then Scan
 activate "$frame"
 shot component_selection
-keys Tab Tab Tab Tab Tab Right Right Right Down Down space Down Down Left space
+# The focus starts on the first component button, e(-).
+keys Right Right Right Down Down space Down Down Left space
 shot components_picked
-keys Up Up Up Up Left Left Left Left shift+Tab Left Left Left Left space
+# Back to e(-), then Shift+Tab to the tool bar's last button and Left to Scan THERMO.
+keys Up Up Up Up Left Left shift+Tab Left Left Left Left space
 # The scan and the tableau the AutoPilot opens next show no window of their own to wait for.
 sleep 2
 
