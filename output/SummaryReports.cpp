@@ -169,8 +169,7 @@ int SpeciesSummaryReport::ColumnCount() {
         headerRead_ = true;
         std::vector<HeaderSpecies> species;
         ReadHeaderSpecies(ObjectFile(descriptor_.headerName), species);
-        for (const HeaderSpecies& s : species)
-            entries_.push_back(Entry{s.id, HeaderWidth(s.name)});
+        for (const HeaderSpecies& s : species) entries_.push_back(Entry{s.id, HeaderWidth(s.name)});
         entries_.push_back(Entry{kHydrogenActivityId, HeaderWidth(kHydrogenActivityName)});
     }
     return 4;
