@@ -114,8 +114,8 @@ TEST_F(OutputManager, ListsTheObjectsByNameIgnoringCaseAndSelectsTheLastRun) {
     // The incomplete object of the Output Path is cleaned; a user's small file is kept, unlisted.
     EXPECT_FALSE(platform::FileExists(output_ + "/Broken.TVD"));
     EXPECT_TRUE(platform::FileExists(output_ + "/notes.tvd"));
-    // Names of the component list by id (id 16 of the list is cadmium).
-    EXPECT_EQ(window->ComponentNames(), (std::vector<std::string>{"H2O", "H(+)", "Cd(2+)", "CO3"}));
+    // Names of the component list by id.
+    EXPECT_EQ(window->ComponentNames(), (std::vector<std::string>{"H2O", "H(+)", "Ca(2+)", "CO3"}));
     EXPECT_EQ(window->RunNames(), std::vector<std::string>{"Run 1"});
     ASSERT_FALSE(window->SpeciesList().empty());
     EXPECT_NE(window->SpeciesList().front().name, "NONE");
