@@ -168,6 +168,18 @@ TEST_F(OutputManager, ListsTheObjectsByNameIgnoringCaseAndSelectsTheLastRun) {
     EXPECT_TRUE(driver_.Reports().empty());
 }
 
+// The buttons of the bottom row stand apart (Graph IT, one column wider, touched Close).
+TEST_F(OutputManager, TheButtonsOfTheBottomRowDoNotTouch) {
+    OutputManagerWindow* window = Open();
+    for (int b = 0; b + 1 < OutputManagerWindow::kButtonCount; ++b) {
+        SCOPED_TRACE(TestDriver::Text(window->ButtonAt(b)));
+        const UI_REGION left = TestDriver::ShownRegion(window->ButtonAt(b));
+        const UI_REGION right = TestDriver::ShownRegion(window->ButtonAt(b + 1));
+        ASSERT_GT(left.Width(), 0);
+        EXPECT_GT(right.left, left.right + 1);
+    }
+}
+
 TEST_F(OutputManager, HeaderAndLogOpenFromItsOwnDirectoryWhateverTheCurrentDirectory) {
     OutputManagerWindow* window = Open();
     // A file dialog or an engine run moves the process elsewhere.
