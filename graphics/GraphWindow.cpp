@@ -107,7 +107,7 @@ void GraphWindow::AddXYControls(int left) {
                                  "", OnChoice([this](int) { ToggleCumulative(); }));
     Add(cumulative_);
     if (!series_.empty() && series_[0].visible == 1) SetSelectable(cumulative_, false);
-    seriesList_ = new UIW_VT_LIST(left, 4, kPanelWidth, 6);
+    seriesList_ = new UIW_VT_LIST(left, 4, kPanelWidth, 5);
     seriesList_->Add(new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_VERTICAL, WOF_SUPPORT_OBJECT));
     for (std::size_t i = 0; i < series_.size(); ++i) {
         auto* box = new UIW_BUTTON(0, 0, kPanelWidth - 2, series_[i].name, BTF_CHECK_BOX,
@@ -118,9 +118,9 @@ void GraphWindow::AddXYControls(int left) {
         seriesList_->Add(box);
     }
     Add(seriesList_);
-    Add(new UIW_BUTTON(left, 11, 12, "Edit", BTF_NO_TOGGLE | BTF_SEND_MESSAGE, WOF_JUSTIFY_CENTER,
+    Add(new UIW_BUTTON(left, 9, 12, "Edit", BTF_NO_TOGGLE | BTF_SEND_MESSAGE, WOF_JUSTIFY_CENTER,
                        CMD_EDIT_AXES, "print"));
-    Add(new UIW_BUTTON(left, 12, 12, "Print", BTF_NO_TOGGLE | BTF_SEND_MESSAGE, WOF_JUSTIFY_CENTER,
+    Add(new UIW_BUTTON(left, 11, 12, "Print", BTF_NO_TOGGLE | BTF_SEND_MESSAGE, WOF_JUSTIFY_CENTER,
                        CMD_PRINT, "print"));
     Add(new UIW_BUTTON(left, 13, 12, "Help", BTF_NO_TOGGLE | BTF_SEND_MESSAGE, WOF_JUSTIFY_CENTER,
                        CMD_WINDOW_HELP, "help_question"));
