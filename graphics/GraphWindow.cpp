@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 #include "graphics/ChoiceLists.h"
 #include "graphics/GraphicsShell.h"
@@ -89,12 +90,32 @@ GraphWindow::GraphWindow(PlotData data, int graphKind, int unitsIndex, int runKi
         Add(new UIW_BUTTON(kPanelColumn, 3, 12, "Help", BTF_NO_TOGGLE | BTF_SEND_MESSAGE,
                            WOF_JUSTIFY_CENTER, CMD_WINDOW_HELP, "help_question"));
     }
+    FollowTheWindowsSize();
     Add(new UIW_ICON(0, 0, "GraphIcon", "", ICF_MINIMIZE_OBJECT));
     Add(new UIW_BORDER());
     Add(new UIW_SYSTEM_BUTTON());
     Add(new UIW_MINIMIZE_BUTTON());
     Add(new UIW_MAXIMIZE_BUTTON());
     Add(new UIW_TITLE(kTitle));
+}
+
+// The plot area fills the window but for the panel on its right edge: it grows and shrinks with
+// the window, and the panel's controls keep their places right of it.
+void GraphWindow::FollowTheWindowsSize() {
+    std::vector<UI_WINDOW_OBJECT*> panel;
+    for (UI_WINDOW_OBJECT* child : Children())
+        if (child != plotArea_) panel.push_back(child);
+    auto* geometry = new UI_GEOMETRY_MANAGER;
+    Add(geometry);
+    const UI_REGION plot = plotArea_->Relative();
+    *geometry +
+        new UI_ATTACHMENT(plotArea_, nullptr, ATCF_RIGHT | ATCF_STRETCH,
+                          kWindowWidth - plot.right - 1) +
+        new UI_ATTACHMENT(plotArea_, nullptr, ATCF_BOTTOM | ATCF_STRETCH,
+                          kWindowHeight - plot.bottom - 1);
+    for (UI_WINDOW_OBJECT* control : panel)
+        *geometry + new UI_ATTACHMENT(control, plotArea_, ATCF_LEFT | ATCF_OPPOSITE,
+                                      control->Relative().left - plot.right - 1);
 }
 
 void GraphWindow::AddXYControls(int left) {

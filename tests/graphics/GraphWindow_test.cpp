@@ -100,6 +100,30 @@ TEST_F(GraphWindowTest, TheButtonsOfTheXYPanelDoNotOverlap) {
     delete window;
 }
 
+// Maximized, the plot area grows with the window and the panel stays whole on its right (the plot
+// kept its first size in a large empty window).
+TEST_F(GraphWindowTest, ThePlotAreaGrowsWithTheWindow) {
+    GraphWindow* window = Open();
+    const UI_REGION before = kit::TestDriver::ShownRegion(window->PlotArea());
+    const int paints = window->PlotArea()->Paints();
+    window->Event(UI_EVENT(ZEV_MAXIMIZE));
+    driver.RunUntilIdle();
+    const UI_REGION after = kit::TestDriver::ShownRegion(window->PlotArea());
+    const UI_REGION client = kit::TestDriver::ShownRegion(window);
+    EXPECT_GT(after.Width(), before.Width());
+    EXPECT_GT(after.Height(), before.Height());
+    EXPECT_GT(window->PlotArea()->Paints(), paints);
+    for (const char* text : {"Points:", "Cumulative", "Edit", "Help"}) {
+        SCOPED_TRACE(text);
+        const UI_REGION shown =
+            kit::TestDriver::ShownRegion(kit::TestDriver::FindByText(window, text));
+        EXPECT_GT(shown.left, after.right);
+        EXPECT_LT(shown.right, client.Width());
+    }
+    ASSERT_TRUE(kit::TestDriver::Screenshot(window, PicturePath("graph-window-maximized.png")));
+    delete window;
+}
+
 TEST_F(GraphWindowTest, TheAxisDialogEditsTheWindowsLimitsAndGoesWithIt) {
     GraphWindow* window = Open();
     window->Event(UI_EVENT(CMD_EDIT_AXES));
