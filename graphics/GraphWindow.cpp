@@ -108,11 +108,8 @@ void GraphWindow::FollowTheWindowsSize() {
     auto* geometry = new UI_GEOMETRY_MANAGER;
     Add(geometry);
     const UI_REGION plot = plotArea_->Relative();
-    *geometry +
-        new UI_ATTACHMENT(plotArea_, nullptr, ATCF_RIGHT | ATCF_STRETCH,
-                          kWindowWidth - plot.right - 1) +
-        new UI_ATTACHMENT(plotArea_, nullptr, ATCF_BOTTOM | ATCF_STRETCH,
-                          kWindowHeight - plot.bottom - 1);
+    *geometry + new UI_ATTACHMENT(plotArea_, nullptr, ATCF_RIGHT | ATCF_STRETCH, kPanelWidth + 2) +
+        new UI_ATTACHMENT(plotArea_, nullptr, ATCF_BOTTOM | ATCF_STRETCH, 0);
     for (UI_WINDOW_OBJECT* control : panel)
         *geometry + new UI_ATTACHMENT(control, plotArea_, ATCF_LEFT | ATCF_OPPOSITE,
                                       control->Relative().left - plot.right - 1);
