@@ -6,11 +6,13 @@ class UIW_BUTTON;
 
 /// "Tableau Switch" (modal): offers the tableau of the type after the one just closed. YES puts
 /// the tableau command of the chosen type at the tail of the queue, NO puts
-/// CMD_TABLEAU_SWITCH_DECLINED; either clears the dialog's entry in `gDataWindows`.
+/// CMD_TABLEAU_SWITCH_DECLINED (Escape too); either, and closing the dialog any other way, clears
+/// the dialog's entry in `gDataWindows`.
 class TableauSwitchDialog : public UIW_WINDOW {
   public:
     /// Offers the type after currentType (2 to 3, 3 to 5, 5 to 6, 6 to 2).
     explicit TableauSwitchDialog(int currentType);
+    ~TableauSwitchDialog() override;
     EVENT_TYPE Event(const UI_EVENT& event) override;
 
     /// The chosen species type.
