@@ -132,7 +132,7 @@ MultiRunManagerWindow::MultiRunManagerWindow()
     if (s.kind != kFieldData) std::memset(s.fieldDataFile, 0, kNameBufferSize);
 
     AddDialogDressing(this, "MultiRun Manager", 87);
-    auto* bar = new UIW_TOOL_BAR(0, 0, 56, 1);
+    auto* bar = new UIW_TOOL_BAR(0, 0, 59, 1);
     select_ = new UIW_BUTTON(0, 0, 20, " Select Variable", BTF_SEND_MESSAGE, WOF_NON_SELECTABLE,
                              CMD_SELECT_VARIABLE, "select2");
     deselect_ = new UIW_BUTTON(20, 0, 20, " Deselect Variable", BTF_SEND_MESSAGE,

@@ -106,6 +106,7 @@ RunTimeManagerWindow::RunTimeManagerWindow(RunTimeManagerShell shell)
     model->Add(models_);
     model->Add(options_);
     Add(model);
+    models_->SetCurrentIndex(config.surfaceModel);
 
     auto* temperature = new UIW_GROUP(1, 8, 26, 4, "Temperature Corrections:");
     const bool on = config.temperatureCorrections != 0;

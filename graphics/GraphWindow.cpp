@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 #include "graphics/ChoiceLists.h"
 #include "graphics/GraphicsShell.h"
@@ -89,12 +90,29 @@ GraphWindow::GraphWindow(PlotData data, int graphKind, int unitsIndex, int runKi
         Add(new UIW_BUTTON(kPanelColumn, 3, 12, "Help", BTF_NO_TOGGLE | BTF_SEND_MESSAGE,
                            WOF_JUSTIFY_CENTER, CMD_WINDOW_HELP, "help_question"));
     }
+    FollowTheWindowsSize();
     Add(new UIW_ICON(0, 0, "GraphIcon", "", ICF_MINIMIZE_OBJECT));
     Add(new UIW_BORDER());
     Add(new UIW_SYSTEM_BUTTON());
     Add(new UIW_MINIMIZE_BUTTON());
     Add(new UIW_MAXIMIZE_BUTTON());
     Add(new UIW_TITLE(kTitle));
+}
+
+// The plot area fills the window but for the panel on its right edge: it grows and shrinks with
+// the window, and the panel's controls keep their places right of it.
+void GraphWindow::FollowTheWindowsSize() {
+    std::vector<UI_WINDOW_OBJECT*> panel;
+    for (UI_WINDOW_OBJECT* child : Children())
+        if (child != plotArea_) panel.push_back(child);
+    auto* geometry = new UI_GEOMETRY_MANAGER;
+    Add(geometry);
+    const UI_REGION plot = plotArea_->Relative();
+    *geometry + new UI_ATTACHMENT(plotArea_, nullptr, ATCF_RIGHT | ATCF_STRETCH, kPanelWidth + 2) +
+        new UI_ATTACHMENT(plotArea_, nullptr, ATCF_BOTTOM | ATCF_STRETCH, 0);
+    for (UI_WINDOW_OBJECT* control : panel)
+        *geometry + new UI_ATTACHMENT(control, plotArea_, ATCF_LEFT | ATCF_OPPOSITE,
+                                      control->Relative().left - plot.right - 1);
 }
 
 void GraphWindow::AddXYControls(int left) {
@@ -107,7 +125,7 @@ void GraphWindow::AddXYControls(int left) {
                                  "", OnChoice([this](int) { ToggleCumulative(); }));
     Add(cumulative_);
     if (!series_.empty() && series_[0].visible == 1) SetSelectable(cumulative_, false);
-    seriesList_ = new UIW_VT_LIST(left, 4, kPanelWidth, 6);
+    seriesList_ = new UIW_VT_LIST(left, 4, kPanelWidth, 5);
     seriesList_->Add(new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_VERTICAL, WOF_SUPPORT_OBJECT));
     for (std::size_t i = 0; i < series_.size(); ++i) {
         auto* box = new UIW_BUTTON(0, 0, kPanelWidth - 2, series_[i].name, BTF_CHECK_BOX,
@@ -118,9 +136,9 @@ void GraphWindow::AddXYControls(int left) {
         seriesList_->Add(box);
     }
     Add(seriesList_);
-    Add(new UIW_BUTTON(left, 11, 12, "Edit", BTF_NO_TOGGLE | BTF_SEND_MESSAGE, WOF_JUSTIFY_CENTER,
+    Add(new UIW_BUTTON(left, 9, 12, "Edit", BTF_NO_TOGGLE | BTF_SEND_MESSAGE, WOF_JUSTIFY_CENTER,
                        CMD_EDIT_AXES, "print"));
-    Add(new UIW_BUTTON(left, 12, 12, "Print", BTF_NO_TOGGLE | BTF_SEND_MESSAGE, WOF_JUSTIFY_CENTER,
+    Add(new UIW_BUTTON(left, 11, 12, "Print", BTF_NO_TOGGLE | BTF_SEND_MESSAGE, WOF_JUSTIFY_CENTER,
                        CMD_PRINT, "print"));
     Add(new UIW_BUTTON(left, 13, 12, "Help", BTF_NO_TOGGLE | BTF_SEND_MESSAGE, WOF_JUSTIFY_CENTER,
                        CMD_WINDOW_HELP, "help_question"));

@@ -94,6 +94,7 @@ class GraphWindow : public UIW_WINDOW, public Printable {
   private:
     friend class AxisSettingsDialog;
     void AddXYControls(int left);
+    void FollowTheWindowsSize();
 
     std::vector<GraphSeries> series_;
     std::string xTitle_, yTitle_, graphTitle_;

@@ -188,7 +188,7 @@ OutputManagerWindow::OutputManagerWindow(OutputManagerShell shell)
     for (int unit = 0; unit < 4; ++unit)
         valueLists_[kObsBySpecies]->Add(Entry(kDisplayUnits[unit], unit, OnDisplayUnitSelect, 13));
 
-    const int lefts[kButtonCount] = {3, 16, 29, 43, 56, 69};
+    const int lefts[kButtonCount] = {3, 16, 30, 44, 57, 70};
     for (int b = 0; b < kButtonCount; ++b) {
         buttons_[b] =
             new UIW_BUTTON(lefts[b], 16, kButtons[b].width, kButtons[b].text, kButtonFlags,

@@ -24,6 +24,14 @@ constexpr const char* kTypeTitles[] = {"",
                                        "Other Species"};
 constexpr const char* kHydrogenActivityName = "Activity of H+";
 constexpr double kNullValue = 9999;
+constexpr std::size_t kSummaryNameWidth = 20;
+
+// A name as the header file holds it: blank-padded to its 20 characters, so that the names line
+// up on the left whether or not a charge follows them.
+std::string HeaderWidth(std::string name) {
+    if (name.size() < kSummaryNameWidth) name.resize(kSummaryNameWidth, ' ');
+    return name;
+}
 
 // The n-th blank-separated word of a line (1-based), empty when there are fewer.
 std::string Word(const std::string& line, int n) {
@@ -161,8 +169,9 @@ int SpeciesSummaryReport::ColumnCount() {
         headerRead_ = true;
         std::vector<HeaderSpecies> species;
         ReadHeaderSpecies(ObjectFile(descriptor_.headerName), species);
-        for (const HeaderSpecies& s : species) entries_.push_back(Entry{s.id, s.name, s.type});
-        entries_.push_back(Entry{kHydrogenActivityId, kHydrogenActivityName});
+        for (const HeaderSpecies& s : species)
+            entries_.push_back(Entry{s.id, HeaderWidth(s.name), s.type});
+        entries_.push_back(Entry{kHydrogenActivityId, HeaderWidth(kHydrogenActivityName)});
     }
     return 4;
 }
@@ -199,7 +208,7 @@ int SpeciesSummaryReport::FetchPage(int, int) {
 }
 
 void SpeciesSummaryReport::WriteHeadings(std::string& out, int) {
-    out += HeadingLine({"ID", "Species", "Conc.", "Log C", "Log K"});
+    out += HeadingLine({"ID", HeaderWidth("Species"), "Conc.", "Log C", "Log K"});
     out += std::string(kFullRuleWidth, '_') + "\n";
 }
 

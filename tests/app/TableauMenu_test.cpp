@@ -231,4 +231,41 @@ TEST_F(TableauMenuTest, TheTableauShownAfterTheWizardsOkHoldsTheMovedSpecies) {
     EXPECT_TRUE(driver.Reports().empty());
 }
 
+// Escape answers NO, and the frame's refresh after the dialog closed (it re-adds the open wizard
+// and switch dialogs when a window becomes current) finds the slot empty: it used to re-add the
+// freed dialog and crash.
+TEST_F(TableauMenuTest, EscapeDeclinesTheSwitchAndLeavesNoStaleDialog) {
+    TestDriver driver;
+    gCurrentTableauType = 2;
+    driver.Queue(CMD_TABLEAU_SWITCH);
+    driver.RunUntilIdle();
+    auto* dialog = dynamic_cast<TableauSwitchDialog*>(gDataWindows[kTableauSwitchSlot]);
+    ASSERT_NE(dialog, nullptr);
+    driver.ClearRecords();
+    ASSERT_TRUE(TestDriver::PressKey(dialog, VK_ESCAPE));
+    driver.RunUntilIdle();
+    EXPECT_EQ(gDataWindows[kTableauSwitchSlot], nullptr);
+    const auto& routed = driver.Routed();
+    EXPECT_NE(std::find(routed.begin(), routed.end(), CMD_TABLEAU_SWITCH_DECLINED), routed.end());
+    EXPECT_EQ(Tableau(), nullptr);
+    driver.Queue(CMD_REFRESH);
+    driver.RunUntilIdle();
+    for (UI_WINDOW_OBJECT* window : App()->windowManager->Windows()) {
+        EXPECT_EQ(dynamic_cast<TableauSwitchDialog*>(window), nullptr);
+    }
+}
+
+// Closing the dialog from its title bar also empties its slot.
+TEST_F(TableauMenuTest, TheSwitchClosedFromItsFrameEmptiesItsSlot) {
+    TestDriver driver;
+    driver.Queue(CMD_TABLEAU_SWITCH);
+    driver.RunUntilIdle();
+    ASSERT_NE(gDataWindows[kTableauSwitchSlot], nullptr);
+    driver.Queue(ZEV_CLOSE);
+    driver.RunUntilIdle();
+    EXPECT_EQ(gDataWindows[kTableauSwitchSlot], nullptr);
+    driver.Queue(CMD_REFRESH);
+    driver.RunUntilIdle();
+}
+
 }  // namespace

@@ -32,7 +32,6 @@ using enginetest::ProblemBuilder;
 constexpr int kCO3 = 23;
 constexpr int kWater = 2;
 constexpr int kProton = 3;
-constexpr int kSodium = 44;  // Na(+) of the component list
 
 engine::Problem SingleRun() {
     ProblemBuilder b;
@@ -214,7 +213,7 @@ void BuildCarbonateProblem() {
 }
 
 void AddSodiumToCarbonateProblem() {
-    records_test::SelectColumns({kWater, kProton, enginetest::kCa, kCO3, kSodium});
+    records_test::SelectColumns({kWater, kProton, enginetest::kCa, kCO3, enginetest::kNa});
     gComponentTable.totals[4] = 1e-3;
     AddSpecies(2, 5015, 1.27, {{4, 1.0}, {3, 1.0}});
 }

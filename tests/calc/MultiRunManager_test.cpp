@@ -291,6 +291,19 @@ class MultiRunManager : public ::testing::Test {
     int succeeded_ = 0;
 };
 
+// The three buttons fit in their tool bar (the bar's spacing cut off the right of Edit Variable).
+TEST_F(MultiRunManager, TheToolBarShowsItsButtonsWhole) {
+    MultiRunManagerWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    const UI_REGION bar = TestDriver::ShownRegion(window->EditButton()->Parent());
+    ASSERT_GT(bar.Width(), 0);
+    for (UI_WINDOW_OBJECT* button :
+         {window->SelectButton(), window->DeselectButton(), window->EditButton()}) {
+        SCOPED_TRACE(TestDriver::Text(button));
+        EXPECT_LT(TestDriver::ShownRegion(button).right, bar.Width() - 1);
+    }
+}
+
 TEST_F(MultiRunManager, ATitrationOfNaInTheWindowsRunsToTheSingleRunsOfItsPoints) {
     AddSodiumToCarbonateProblem();
     MultiRunManagerWindow* window = Open();

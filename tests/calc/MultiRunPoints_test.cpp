@@ -21,7 +21,7 @@ using tavrix_test::ReadWholeFile;
 using tavrix_test::ScratchDirectory;
 using tavrix_test::WriteWholeFile;
 
-constexpr int kCa = 16;
+constexpr int kCa = 14;
 constexpr int kCO3 = 23;
 
 class PointsFile : public ::testing::Test {

@@ -16,7 +16,7 @@
 namespace calctest {
 namespace {
 
-constexpr int kCa = 16;
+constexpr int kCa = 14;
 constexpr int kCO3 = 23;
 
 int ColumnOf(int id) {

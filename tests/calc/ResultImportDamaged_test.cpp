@@ -75,8 +75,8 @@ TEST(ResultImportDamaged, EachDamageGivesItsStatusAndChangesNothing) {
          ImportStatus::kDamagedResults, "1dex.3"},
         {"titration cut after a block", 1,
          [](const Tree& t) {
-             const std::string text = ReadWholeFile(t.Out("1dex.18"));
-             WriteWholeFile(t.Out("1dex.18"), text.substr(0, 6 + 84 * 4 * 10));
+             const std::string text = ReadWholeFile(t.Out("1dex.17"));
+             WriteWholeFile(t.Out("1dex.17"), text.substr(0, 6 + 84 * 4 * 10));
          },
          ImportStatus::kDamagedResults, "fewer observations"},
         {"count line larger than the blocks", 0,
@@ -105,14 +105,14 @@ TEST(ResultImportDamaged, EachDamageGivesItsStatusAndChangesNothing) {
          ImportStatus::kDamagedResults, "value 2"},
         {"more blocks than observations", 0,
          [](const Tree& t) {
-             const std::string text = ReadWholeFile(t.Out("1dex.16"));
+             const std::string text = ReadWholeFile(t.Out("1dex.14"));
              std::string second = text.substr(6);
              for (std::size_t at = 0; at < second.size(); at += 84) second[at + 3] = '2';
-             WriteWholeFile(t.Out("1dex.16"), text + second);
+             WriteWholeFile(t.Out("1dex.14"), text + second);
          },
          ImportStatus::kDamagedResults, "more observations"},
-        {"missing result file", 0, [](const Tree& t) { fs::remove(t.Out("1dex.16")); },
-         ImportStatus::kMissingResults, "1dex.16"},
+        {"missing result file", 0, [](const Tree& t) { fs::remove(t.Out("1dex.14")); },
+         ImportStatus::kMissingResults, "1dex.14"},
         {"missing descriptor", 0, [](const Tree& t) { fs::remove(t.Out("Lake Erie.TVD")); },
          ImportStatus::kNoDescriptor, "Lake Erie.TVD"},
         {"descriptor already completed", 0,
@@ -170,7 +170,7 @@ TEST(TvdDescriptorDamaged, HostileDescriptorsAreRefusedAndTouchNothing) {
         {"log naming an absolute path",
          [](std::string d) { return Replace(d, "Lake Erie.log", "/etc/passwd"); },
          TvdStatus::kDamaged, "log name"},
-        {"table naming ..", [](std::string d) { return Replace(d, "Lak01016.dbf", ".."); },
+        {"table naming ..", [](std::string d) { return Replace(d, "Lak01014.dbf", ".."); },
          TvdStatus::kDamaged, "table name"},
         {"MultiRun table in another folder",
          [](std::string d) { return Replace(d, "NULL", "../secret/passwd"); }, TvdStatus::kDamaged,
@@ -187,7 +187,7 @@ TEST(TvdDescriptorDamaged, HostileDescriptorsAreRefusedAndTouchNothing) {
              return d.substr(0, at + 1) + "       1" + d.substr(at + 9);
          },
          TvdStatus::kDamaged, "total size"},
-        {"names cut off", [](std::string d) { return d.substr(0, d.find("Lak02016.dbf")); },
+        {"names cut off", [](std::string d) { return d.substr(0, d.find("Lak02014.dbf")); },
          TvdStatus::kDamaged, "table name"},
         {"only the engine's start", [](std::string) { return std::string("3 1\n"); },
          TvdStatus::kIncomplete, "never imported"},
@@ -217,12 +217,12 @@ TEST(TvdDescriptorDamaged, HostileDescriptorsAreRefusedAndTouchNothing) {
 TEST(TvdStoreDamaged, MissingTableFailsTheCopyAndLeavesNothingThere) {
     Tree tree;
     ImportSingleRun(tree);
-    platform::RemoveFile(tree.Out("Lak02016.dbf"));
+    platform::RemoveFile(tree.Out("Lak02014.dbf"));
     const std::string copy = tree.root / "copy";
     fs::create_directories(copy);
     std::string error;
     EXPECT_EQ(CopyTvdObject(tree.Out("Lake Erie.TVD"), copy, &error), kTvdFileFailed);
-    EXPECT_NE(error.find("Lak02016.dbf"), std::string::npos) << error;
+    EXPECT_NE(error.find("Lak02014.dbf"), std::string::npos) << error;
     EXPECT_TRUE(fs::is_empty(copy));
     // Deleting the damaged object removes what is left of it, and nothing else.
     WriteWholeFile(tree.Out("notes.txt"), "mine\n");

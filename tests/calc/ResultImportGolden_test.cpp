@@ -89,9 +89,9 @@ TEST(ResultImportGolden, SingleRunDescriptorIsCompletedLineByLine) {
     std::swap(request.componentNames[0], request.componentNames[3]);
     const ImportOutcome outcome = ImportRunResults(request);
     ASSERT_TRUE(outcome.ok()) << outcome.message;
-    const std::vector<std::string> tables = {"Lak01002.dbf", "Lak01003.dbf", "Lak01016.dbf",
+    const std::vector<std::string> tables = {"Lak01002.dbf", "Lak01003.dbf", "Lak01014.dbf",
                                              "Lak01023.dbf", "Lak02002.dbf", "Lak02003.dbf",
-                                             "Lak02016.dbf", "Lak02023.dbf"};
+                                             "Lak02014.dbf", "Lak02023.dbf"};
     std::string sizes;
     std::uintmax_t total = 0;
     for (const std::string& table : tables) {
@@ -104,7 +104,7 @@ TEST(ResultImportGolden, SingleRunDescriptorIsCompletedLineByLine) {
     char first[16];
     std::snprintf(first, sizeof first, " %7ju", total);
     std::string expected =
-        "3 1\n       0\n       8\n       4       2       3      16      23\n"
+        "3 1\n       0\n       8\n       4       2       3      14      23\n"
         "       8       7      10       7      10       7      10       7      10\n" +
         std::string(first) + sizes + "\nLake Erie.hdr\nLake Erie.log\nNULL\n";
     for (const std::string& table : tables) expected += table + "\n";

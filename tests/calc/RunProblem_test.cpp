@@ -107,7 +107,7 @@ TEST_F(Runs, ADuplicateObjectIsReplacedOnlyWhenTheUserAgrees) {
     TvdDescriptor d;
     ASSERT_EQ(ReadTvdDescriptor(d, out_ + "/Lake Erie.TVD"), TvdStatus::kRead);
     EXPECT_EQ(d.tableNames.front(), "Lak01002.dbf");  // the old tables are gone
-    EXPECT_NE(Listing(out_).at("Lak01016.dbf"), before.at("Lak01016.dbf"));
+    EXPECT_NE(Listing(out_).at("Lak01014.dbf"), before.at("Lak01014.dbf"));
     for (const auto& entry : fs::directory_iterator(out_))
         EXPECT_EQ(entry.path().filename().string().rfind(".replaced", 0), std::string::npos);
 }

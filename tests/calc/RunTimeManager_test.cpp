@@ -73,6 +73,20 @@ class RunTimeManager : public ::testing::Test {
     int succeeded_ = 0;
 };
 
+// The adsorption list opens showing the configured model (it opened blank).
+TEST_F(RunTimeManager, TheAdsorptionListShowsTheConfiguredModel) {
+    for (int model = 0; model < 5; ++model) {
+        SCOPED_TRACE(model);
+        gRunConfiguration.surfaceModel = model;
+        RunTimeManagerWindow* window = Open();
+        EXPECT_EQ(window->ModelList()->CurrentIndex(), model);
+        EXPECT_EQ(window->ModelList()->Text(), RunTimeManagerWindow::kModelNames[model]);
+        Press(window, "Cancel");
+        ASSERT_FALSE(IsOpen());
+    }
+    gRunConfiguration.surfaceModel = kSurfaceNone;
+}
+
 TEST_F(RunTimeManager, OptionsGoToTheConfigurationAndRunMakesTheDataObject) {
     RunTimeManagerWindow* window = Open();
     EXPECT_EQ(greyed_, 1);

@@ -64,7 +64,7 @@ TEST(TvdStore, ReadsBackWhatTheImportWrote) {
     EXPECT_EQ(d.version, 3);
     EXPECT_EQ(d.observations, 1);
     EXPECT_EQ(d.kind, 0);
-    EXPECT_EQ(d.componentIds, (std::vector<int>{2, 3, 16, 23}));
+    EXPECT_EQ(d.componentIds, (std::vector<int>{2, 3, 14, 23}));
     EXPECT_EQ(d.speciesCounts, (std::vector<int>{8, 7, 10, 7, 10, 7, 10, 7, 10}));
     EXPECT_EQ(d.sizes, imported.descriptor.sizes);
     EXPECT_EQ(d.headerName, "Lake Erie.hdr");  // blanks read whole

@@ -162,7 +162,7 @@ TEST(EngineCall, ResultFilesCarryTheSpeciesAndPseudoLinesAtTheirColumns) {
         }
     }
     int caCount = 0;
-    std::vector<ParsedLine> ca = ParseResultFile(ReadWholeFile("1dex.16"), caCount);
+    std::vector<ParsedLine> ca = ParseResultFile(ReadWholeFile("1dex.14"), caCount);
     ASSERT_EQ(static_cast<int>(ca.size()), caCount);
     for (const ParsedLine& p : ca) {
         SCOPED_TRACE(p.id);
@@ -174,13 +174,13 @@ TEST(EngineCall, ResultFilesCarryTheSpeciesAndPseudoLinesAtTheirColumns) {
             EXPECT_EQ(p.type, 6);
             EXPECT_LT(p.values[1], 0.0);
         }
-        if (p.id == 600016) {
+        if (p.id == 600000 + kCa) {
             EXPECT_NEAR(p.values[0], 1e-4, 1e-9);
         }
-        if (p.id == 700016) {
+        if (p.id == 700000 + kCa) {
             EXPECT_EQ(p.values[0], 0.0);
         }
-        if (p.id == 800016) {
+        if (p.id == 800000 + kCa) {
             EXPECT_NEAR(p.values[0], 1e-4, 1e-9);
         }
     }
@@ -348,9 +348,9 @@ TEST(EngineCall, SolidPrecipitatesAndDissolvesAgainAlongAFieldDataRun) {
     int count = 0;
     std::vector<int> calciteType;
     std::vector<double> dissolved;
-    for (const ParsedLine& p : ParseResultFile(ReadWholeFile("1dex.16"), count)) {
+    for (const ParsedLine& p : ParseResultFile(ReadWholeFile("1dex.14"), count)) {
         if (p.id == 180001) calciteType.push_back(p.type);
-        if (p.id == 600016) dissolved.push_back(p.values[0]);
+        if (p.id == 600000 + kCa) dissolved.push_back(p.values[0]);
     }
     EXPECT_EQ(calciteType, (std::vector<int>{5, 4, 4, 4, 4, 4, 5}));
     ASSERT_EQ(dissolved.size(), 7u);

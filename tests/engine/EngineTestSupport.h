@@ -11,10 +11,11 @@
 
 namespace enginetest {
 
-/// Component ids the tests use besides the fixed ones of the engine.
-constexpr int kNa = 51;
-constexpr int kCa = 16;
-constexpr int kCl = 18;
+/// Component ids the tests use besides the fixed ones of the engine: those of the component list
+/// (data/comp.dat), so that a test showing the names of the list shows the same components.
+constexpr int kNa = 44;
+constexpr int kCa = 14;
+constexpr int kCl = 17;
 constexpr int kAl = 8;
 constexpr int kAcetate = 101;
 

@@ -40,6 +40,13 @@ PlotData Titration() {
 
 class GraphWindowTest : public kittest::KitTest {
   protected:
+    // The buttons' pictures, so that they are as tall as on the screen.
+    void SetUp() override {
+        kittest::KitTest::SetUp();
+        images_.Open(TAVRIX_BINARY_DIR "/storage-seed/tvx1.dat");
+        previousImages_ = gDefaultStorage;
+        gDefaultStorage = &images_;
+    }
     GraphWindow* Open() {
         auto* window =
             new GraphWindow(Titration(), kXYPlot, 3, kTitrationRun, 0, "titr.TVD", "/nowhere");
@@ -51,7 +58,11 @@ class GraphWindowTest : public kittest::KitTest {
     void TearDown() override {
         platform::SetPrintDialogOverride(platform::PrintDialogOverride::None);
         kittest::KitTest::TearDown();
+        gDefaultStorage = previousImages_;
     }
+
+    UI_STORAGE images_;
+    UI_STORAGE* previousImages_ = nullptr;
 };
 
 TEST_F(GraphWindowTest, DrawsItsGraphAndOffersCumulativeForPercentOfATitration) {
@@ -67,6 +78,50 @@ TEST_F(GraphWindowTest, DrawsItsGraphAndOffersCumulativeForPercentOfATitration) 
     driver.RunUntilIdle();
     delete window;
     EXPECT_EQ(gGraphWindows[0], nullptr);
+}
+
+// Edit, Print and Help stand one under another without overlapping (they were a row apart, less
+// than a button with its picture is tall), and all inside the window.
+TEST_F(GraphWindowTest, TheButtonsOfTheXYPanelDoNotOverlap) {
+    GraphWindow* window = Open();
+    UI_REGION above{};
+    for (const char* text : {"Edit", "Print", "Help"}) {
+        SCOPED_TRACE(text);
+        UI_WINDOW_OBJECT* button = kit::TestDriver::FindByText(window, text);
+        ASSERT_NE(button, nullptr);
+        const UI_REGION shown = kit::TestDriver::ShownRegion(button);
+        ASSERT_GT(shown.Height(), 0);
+        if (above.Height() > 0) {
+            EXPECT_GT(shown.top, above.bottom + 2);
+        }
+        EXPECT_LE(shown.bottom, kit::TestDriver::ShownRegion(window->PlotArea()).bottom);
+        above = shown;
+    }
+    delete window;
+}
+
+// Maximized, the plot area grows with the window and the panel stays whole on its right (the plot
+// kept its first size in a large empty window).
+TEST_F(GraphWindowTest, ThePlotAreaGrowsWithTheWindow) {
+    GraphWindow* window = Open();
+    const UI_REGION before = kit::TestDriver::ShownRegion(window->PlotArea());
+    const int paints = window->PlotArea()->Paints();
+    window->Event(UI_EVENT(ZEV_MAXIMIZE));
+    driver.RunUntilIdle();
+    const UI_REGION after = kit::TestDriver::ShownRegion(window->PlotArea());
+    const UI_REGION client = kit::TestDriver::ShownRegion(window);
+    EXPECT_GT(after.Width(), before.Width());
+    EXPECT_GT(after.Height(), before.Height());
+    EXPECT_GT(window->PlotArea()->Paints(), paints);
+    for (const char* text : {"Points:", "Cumulative", "Edit", "Help"}) {
+        SCOPED_TRACE(text);
+        const UI_REGION shown =
+            kit::TestDriver::ShownRegion(kit::TestDriver::FindByText(window, text));
+        EXPECT_GT(shown.left, after.right);
+        EXPECT_LT(shown.right, client.Width());
+    }
+    ASSERT_TRUE(kit::TestDriver::Screenshot(window, PicturePath("graph-window-maximized.png")));
+    delete window;
 }
 
 TEST_F(GraphWindowTest, TheAxisDialogEditsTheWindowsLimitsAndGoesWithIt) {

@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 using kit::TestDriver;
 
 constexpr int kProton = 3;
-constexpr int kCa = 16;
+constexpr int kCa = 14;
 constexpr int kCO3 = 23;
 // 31 characters and more: the information line shows 26 of them and "...tvd".
 constexpr const char* kLongBase = "carbonate water titrated w NaOH";

@@ -12,6 +12,7 @@
 #include "graphics/PlotData.h"
 #include "graphics/Renderers.h"
 #include "platform/DeviceContext.h"
+#include "tests/engine/EngineTestSupport.h"
 #include "tests/graphics/GraphicsFixtures.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -34,7 +35,8 @@ const DataObject& LargeObject() {
 void BM_PlotTwoWayObjectSmoothed(benchmark::State& state) {
     const DataObject& object = LargeObject();
     const auto& ids = object.descriptor.componentIds;
-    const int ca = static_cast<int>(std::find(ids.begin(), ids.end(), 16) - ids.begin());
+    const int ca =
+        static_cast<int>(std::find(ids.begin(), ids.end(), enginetest::kCa) - ids.begin());
     const std::string file = object.directory + "/plot.xxx";
     const int m = EntryIndex(object, ca, "CaCO3");
     auto context = platform::DeviceContext::CreateImage(1000, 600, platform::Rgb{0, 0, 0});

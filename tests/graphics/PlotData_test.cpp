@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "graphics/PlotData.h"
+#include "tests/engine/EngineTestSupport.h"
 #include "tests/graphics/GraphicsFixtures.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
@@ -96,7 +97,7 @@ TEST_F(PlotDataFiles, ATitrationIsCappedAtAThousandRowsInAscendingX) {
 
 TEST_F(PlotDataFiles, TwoWaySeriesAreCountedFromTheSecondVariable) {
     const DataObject& object = Object(1);
-    const int ca = ComponentIndex(object, 16);
+    const int ca = ComponentIndex(object, enginetest::kCa);
     GraphExtractRequest request = ExtractRequest(object, ca);
     int points = 0, series = 0;
     CountTwoWaySeries(request, &points, &series);
@@ -121,7 +122,7 @@ TEST_F(PlotDataFiles, TwoWaySeriesAreCountedFromTheSecondVariable) {
     EXPECT_LT(data.series[0].y[0], data.series[2].y[0]);
 
     const DataObject& repeat = Object(3);
-    GraphExtractRequest r = ExtractRequest(repeat, ComponentIndex(repeat, 16));
+    GraphExtractRequest r = ExtractRequest(repeat, ComponentIndex(repeat, enginetest::kCa));
     CountTwoWaySeries(r, &points, &series);
     EXPECT_EQ(points, 3);
     EXPECT_EQ(series, 2);
@@ -133,7 +134,7 @@ TEST_F(PlotDataFiles, ATwoWayOfOneSecondValueFallsBackToTheXYPlot) {
     std::string error;
     ASSERT_TRUE(MakeDataObject(TwoWayAnalysis(4, 1, "one value"), dir / "o", object, error))
         << error;
-    const int ca = ComponentIndex(object, 16);
+    const int ca = ComponentIndex(object, enginetest::kCa);
     GraphExtractRequest request = ExtractRequest(object, ca);
     EXPECT_EQ(WriteTwoWayPlotData(request, File(), ca, 1, 0, PlotLimits{}, "t"), kTwoWayNotTwoWay);
     EXPECT_EQ(request.kind, kTitrationRun);

@@ -16,6 +16,7 @@
 #include "graphics/Renderers.h"
 #include "platform/DeviceContext.h"
 #include "platform/PrinterDevice.h"
+#include "tests/engine/EngineTestSupport.h"
 #include "tests/graphics/GraphicsFixtures.h"
 #include "tests/graphics/Pictures.h"
 #include "tests/support/ScratchDirectory.h"
@@ -125,7 +126,7 @@ class Graphs : public ::testing::Test {
     }
     PlotData TwoWay() {
         const DataObject& object = Obj(1);
-        const int ca = ComponentIndex(object, 16);
+        const int ca = ComponentIndex(object, enginetest::kCa);
         GraphExtractRequest request = ExtractRequest(object, ca);
         PlotData data;
         EXPECT_EQ(WriteTwoWayPlotData(request, File(), ca, 4, EntryIndex(object, ca, "CaCO3"),
@@ -315,7 +316,7 @@ TEST_F(Graphs, HostileCasesEndWithAPicture) {
     }
     // A one-sample field-data object, as joined line and spline.
     Picture field;
-    field.data = XY(Obj(3), 16, 4, {"Ca(2+)"});
+    field.data = XY(Obj(3), enginetest::kCa, 4, {"Ca(2+)"});
     ASSERT_EQ(field.data.series[0].points, 1);
     field.data.series[0].lineType = 2;
     ASSERT_EQ(field.Draw("hostile-field-one-sample.png"), 0);

@@ -25,6 +25,9 @@ tavrix_test(graphics_windows NO_MAIN
   SOURCES GraphWindow_test.cpp
   LIBS tavrix_graphics tavrix_kit tavrix_kit_testmain
   TIMEOUT 120)
+if(TARGET tavrix_startup_images)
+  add_dependencies(graphics_windows tavrix_startup_images)
+endif()
 tavrix_test(graphics_manager NO_MAIN
   SOURCES GraphicsManager_test.cpp GraphicsFixtures.cpp ../calc/CalcFixtures.cpp ../engine/EngineTestSupport.cpp
   LIBS tavrix_graphics csolver tavrix_kit_testmain

@@ -114,8 +114,8 @@ TEST_F(OutputManager, ListsTheObjectsByNameIgnoringCaseAndSelectsTheLastRun) {
     // The incomplete object of the Output Path is cleaned; a user's small file is kept, unlisted.
     EXPECT_FALSE(platform::FileExists(output_ + "/Broken.TVD"));
     EXPECT_TRUE(platform::FileExists(output_ + "/notes.tvd"));
-    // Names of the component list by id (id 16 of the list is cadmium).
-    EXPECT_EQ(window->ComponentNames(), (std::vector<std::string>{"H2O", "H(+)", "Cd(2+)", "CO3"}));
+    // Names of the component list by id.
+    EXPECT_EQ(window->ComponentNames(), (std::vector<std::string>{"H2O", "H(+)", "Ca(2+)", "CO3"}));
     EXPECT_EQ(window->RunNames(), std::vector<std::string>{"Run 1"});
     ASSERT_FALSE(window->SpeciesList().empty());
     EXPECT_NE(window->SpeciesList().front().name, "NONE");
@@ -166,6 +166,18 @@ TEST_F(OutputManager, ListsTheObjectsByNameIgnoringCaseAndSelectsTheLastRun) {
         EXPECT_TRUE(TestDriver::IsSelectable(window->ButtonAt(b))) << b;
     EXPECT_EQ(FirstFreeSlot(gTextWindows, 5), 0);
     EXPECT_TRUE(driver_.Reports().empty());
+}
+
+// The buttons of the bottom row stand apart (Graph IT, one column wider, touched Close).
+TEST_F(OutputManager, TheButtonsOfTheBottomRowDoNotTouch) {
+    OutputManagerWindow* window = Open();
+    for (int b = 0; b + 1 < OutputManagerWindow::kButtonCount; ++b) {
+        SCOPED_TRACE(TestDriver::Text(window->ButtonAt(b)));
+        const UI_REGION left = TestDriver::ShownRegion(window->ButtonAt(b));
+        const UI_REGION right = TestDriver::ShownRegion(window->ButtonAt(b + 1));
+        ASSERT_GT(left.Width(), 0);
+        EXPECT_GT(right.left, left.right + 1);
+    }
 }
 
 TEST_F(OutputManager, HeaderAndLogOpenFromItsOwnDirectoryWhateverTheCurrentDirectory) {

@@ -287,6 +287,10 @@ TEST_F(SpecialReports, SpeciesSummaryOfTheFourthRunOfATitration) {
     EXPECT_LT(dissolved, other);
     EXPECT_NE(text.find("Activity of H+", other), std::string::npos);
     EXPECT_NE(text.find("CO2 (g)"), std::string::npos);
+    // The names line up on the left, as the header file holds them (short ones were pushed right,
+    // away from the names followed by a charge).
+    EXPECT_NE(text.find("\n  31800 HCO3                 "), std::string::npos) << text;
+    EXPECT_NE(text.find("\n 900003 Activity of H+       "), std::string::npos) << text;
 }
 
 // The water at unit activity typed into the tableau carries its component's id: it is listed
@@ -320,7 +324,7 @@ TEST_F(SpecialReports, ASpeciesMissingFromTheTablesGivesNoData) {
                 "  99999 GHOST                    1.000     0.000    1.00 H(+)\n");
     WriteWholeFile(header, text);
     const std::string report = Report(SpecialReportType::kSpeciesSummary, "Lake Erie");
-    EXPECT_NE(report.find("Run: 1\n     ID              Species      Conc.      Log C    Log K\n" +
+    EXPECT_NE(report.find("Run: 1\n     ID Species                   Conc.      Log C    Log K\n" +
                           std::string(67, '_') + "\nNo Data Available\n"),
               std::string::npos)
         << report;

@@ -238,4 +238,25 @@ TEST(TextPixels, ARoundedHeightPutsEveryGridUnitOnWholePixels) {
     EXPECT_FALSE(image.Inked(left + 5, base - 4));
 }
 
+// Small labels (a bar chart's concentrations, about 5 pixels high) keep 5 and 6 apart: the 5 has
+// no ink on its left below its middle bar, where the 6 closes its loop (the 5's tail back up to
+// the left edge made "1.89E-05" read "1.89E-06").
+TEST(TextPixels, SmallFivesAndSixesStayApart) {
+    for (const char digit : {'5', '6'}) {
+        SCOPED_TRACE(std::string(1, digit));
+        vgl_test::CloseAnyDevice();
+        ImageDevice image;
+        ASSERT_EQ(image.Status(), 0);
+        vgl_set_text_size(0.125, 0);  // 5 pixels for the 8 units of a capital
+        vgl_move_to(1, 1);
+        const char text[2] = {digit, '\0'};
+        vgl_draw_text(text);
+        image.Close();
+        const int left = Column(1), base = Row(1);
+        bool lowerLeft = false;
+        for (int y = base - 2; y < base; ++y) lowerLeft = lowerLeft || image.Inked(left, y);
+        EXPECT_EQ(lowerLeft, digit == '6');
+    }
+}
+
 }  // namespace
