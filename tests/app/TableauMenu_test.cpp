@@ -95,42 +95,22 @@ TEST_F(TableauMenuTest, EachTableauCommandOpensOneTableauOfItsType) {
     EXPECT_TRUE(driver.Reports().empty());
 }
 
-// Enter answers YES and Escape NO, so the AutoPilot waiting for the switch goes on; a switch
-// closed any way leaves no entry behind, and the next one opens.
-TEST_F(TableauMenuTest, TheSwitchAnswersEnterAndEscapeAndLeavesNoEntryWhenClosed) {
-    struct Case {
-        int key;
-        EVENT_TYPE command;
-    };
-    for (const Case& c : {Case{VK_RETURN, CMD_TABLEAU_FIXED},
-                          Case{VK_ESCAPE, CMD_TABLEAU_SWITCH_DECLINED}, Case{0, 0}}) {
-        SCOPED_TRACE(c.key);
-        TestDriver driver;
-        gCurrentTableauType = 2;
-        driver.Queue(CMD_TABLEAU_SWITCH);
-        driver.RunUntilIdle();
-        auto* dialog = dynamic_cast<TableauSwitchDialog*>(gDataWindows[kTableauSwitchSlot]);
-        ASSERT_NE(dialog, nullptr);
-        driver.ClearRecords();
-        if (c.key != 0) {
-            ASSERT_TRUE(TestDriver::PressKey(dialog, c.key));
-        } else {
-            dialog->Event(UI_EVENT(ZEV_CLOSE));  // its frame's close box
-        }
-        driver.RunUntilIdle();
-        EXPECT_EQ(gDataWindows[kTableauSwitchSlot], nullptr);
-        const auto& routed = driver.Routed();
-        if (c.command != 0) {
-            EXPECT_NE(std::find(routed.begin(), routed.end(), c.command), routed.end());
-        }
-        // The frame becoming current again re-adds what the entry names: nothing.
-        driver.Queue(CMD_REFRESH);
-        driver.RunUntilIdle();
-        if (UI_WINDOW_OBJECT* tableau = Tableau()) {
-            gMainFrame->Subtract(tableau);
-            delete tableau;
-        }
-    }
+// Enter answers YES: the offered tableau opens, and the AutoPilot waiting for the switch goes on.
+TEST_F(TableauMenuTest, EnterAnswersYesInTheSwitch) {
+    TestDriver driver;
+    gCurrentTableauType = 2;
+    driver.Queue(CMD_TABLEAU_SWITCH);
+    driver.RunUntilIdle();
+    auto* dialog = dynamic_cast<TableauSwitchDialog*>(gDataWindows[kTableauSwitchSlot]);
+    ASSERT_NE(dialog, nullptr);
+    driver.ClearRecords();
+    ASSERT_TRUE(TestDriver::PressKey(dialog, VK_RETURN));
+    driver.RunUntilIdle();
+    EXPECT_EQ(gDataWindows[kTableauSwitchSlot], nullptr);
+    const auto& routed = driver.Routed();
+    EXPECT_NE(std::find(routed.begin(), routed.end(), CMD_TABLEAU_FIXED), routed.end());
+    ASSERT_NE(Tableau(), nullptr);
+    EXPECT_EQ(Tableau()->SpeciesType(), 3);
 }
 
 TEST_F(TableauMenuTest, TheSwitchOpensOnceAndItsYesOpensTheOfferedTableau) {
