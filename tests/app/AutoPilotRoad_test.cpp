@@ -27,10 +27,7 @@ using road_test::IdNamed;
 
 class AutoPilotRoad : public road_test::RoadTest {
   protected:
-    AutoPilotRoad() {
-        folder_ = road_test::Screenshots("autopilot_road");
-        MakeFrame();
-    }
+    AutoPilotRoad() : RoadTest("autopilot_road") { MakeFrame(); }
 
     std::string Progress() const {
         std::string bytes;

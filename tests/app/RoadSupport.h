@@ -47,7 +47,8 @@ inline std::filesystem::path Screenshots(const std::string& road) {
 /// preferences at their defaults.
 class RoadTest : public tavrix_test::ShellTest {
   protected:
-    RoadTest() {
+    /// The screenshots go to build/screenshots/<road>/, emptied first.
+    explicit RoadTest(const std::string& road) : folder_(Screenshots(road)) {
         // The build's Application Path: database, pictures, report templates.
         for (const auto& entry :
              std::filesystem::directory_iterator(TAVRIX_BINARY_DIR "/application")) {
@@ -128,7 +129,7 @@ class RoadTest : public tavrix_test::ShellTest {
     UI_ERROR_SYSTEM* savedErrors_ = nullptr;
     kit::TestDriver driver_;
     MainFrameWindow* frame_ = nullptr;
-    std::filesystem::path folder_ = Screenshots("road");
+    std::filesystem::path folder_;
 };
 
 }  // namespace road_test

@@ -149,7 +149,7 @@ double ReportValue(const std::string& report, const std::string& column) {
 
 class Road : public road_test::RoadTest {
   protected:
-    Road() {
+    Road() : RoadTest("road") {
         // Preferences as saved by a user who starts without the AutoPilot, every other option on
         // and the aqueous tableau first.
         config_.dir.Write("storage/prefer.cfg",
