@@ -43,7 +43,11 @@ TableauSwitchDialog::TableauSwitchDialog(int currentType)
     }
     Add(group);
     Add(new UIW_BUTTON(45, 1, 12, "Help", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_HELP, "help"));
-    Add(new UIW_BUTTON(45, 3, 12, "YES", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_ACCEPT, "check"));
+    auto* yes =
+        new UIW_BUTTON(45, 3, 12, "YES", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_ACCEPT, "check");
+    Add(yes);
+    // Enter takes the type chosen, Escape declines.
+    SetDefaultButton(yes);
     auto* no =
         new UIW_BUTTON(45, 5, 12, "NO", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_CANCEL, "cancel");
     Add(no);
