@@ -45,15 +45,15 @@ TableauSwitchDialog::TableauSwitchDialog(int currentType)
     Add(new UIW_BUTTON(45, 1, 12, "Help", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_HELP, "help"));
     auto* yes =
         new UIW_BUTTON(45, 3, 12, "YES", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_ACCEPT, "check");
+    Add(yes);
+    // Enter takes the type chosen, Escape declines.
+    SetDefaultButton(yes);
     auto* no =
         new UIW_BUTTON(45, 5, 12, "NO", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_CANCEL, "cancel");
-    Add(yes);
     Add(no);
-    SetDefaultButton(yes);
     SetCancelButton(no);
 }
 
-// Closed by its frame the dialog leaves no entry that the frame would show again.
 TableauSwitchDialog::~TableauSwitchDialog() {
     if (gDataWindows[kTableauSwitchSlot] == this) gDataWindows[kTableauSwitchSlot] = nullptr;
 }

@@ -67,6 +67,9 @@ void WidgetAdapter::Sync(UI_WINDOW_OBJECT* object, ObjectNative* n) const {
         w->setEnabled(enabled);
     Internals::ApplyLook(object, w);
     if ((object->woStatus & WOS_OWNERDRAW) != 0) {
+        // A pane with bars of its own takes the focus from a click or Tab, and then the keys.
+        if (auto* pane = dynamic_cast<ClientWidget*>(w))
+            pane->setFocusPolicy(ScrollsByKeys(object) ? Qt::StrongFocus : Qt::NoFocus);
         n->needsDraw = true;
         w->update();
     }
@@ -153,6 +156,9 @@ int KitScrollCode(const UIW_SCROLL_BAR* bar, int code) {
 
 int VirtualKey(int qtKey) {
     switch (qtKey) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return VK_TAB;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             return VK_RETURN;
@@ -182,9 +188,9 @@ int VirtualKey(int qtKey) {
 }
 
 int QtKey(int virtualKey) {
-    for (int key :
-         {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_PageUp, Qt::Key_PageDown,
-          Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}) {
+    for (int key : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_PageUp,
+                    Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Up,
+                    Qt::Key_Right, Qt::Key_Down}) {
         if (VirtualKey(key) == virtualKey) return key;
     }
     return 0;

@@ -5,6 +5,7 @@
 #include "kit/KitNative.h"
 
 class UIW_SCROLL_BAR;
+class QKeyEvent;
 class QWheelEvent;
 
 namespace kit {
@@ -69,6 +70,13 @@ QRect VisibleArea(const UIW_WINDOW* window);
 /// Turns a wheel turn over a window or one of its bars (bar, else the window's docked bar in the
 /// turn's direction) into the kit's scroll actions; false when there is no bar to scroll.
 bool WheelScroll(UIW_WINDOW* window, UIW_SCROLL_BAR* bar, QWheelEvent* event);
+/// Whether an object's widget takes the focus to scroll: an owner-drawn pane (not a window of its
+/// own) with a docked bar.
+bool ScrollsByKeys(const UI_WINDOW_OBJECT* object);
+/// Turns a key on a pane that scrolls by keys into the scroll actions of its docked bars: the
+/// arrows a line or a column, Page Up and Page Down a page, Home and End (also with Ctrl) the first
+/// and the last line, Ctrl+Home the first column too; false for any other key.
+bool KeyScroll(UIW_WINDOW* pane, QKeyEvent* event);
 /// Moves the keyboard focus from a control to the nearest sibling control in an arrow key's
 /// direction.
 bool MoveFocus(UI_WINDOW_OBJECT* from, int virtualKey);

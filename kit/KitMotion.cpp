@@ -10,6 +10,7 @@
 #include "kit/UIW_WINDOW.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -91,6 +92,64 @@ bool WheelScroll(UIW_WINDOW* window, UIW_SCROLL_BAR* bar, QWheelEvent* event) {
     for (int i = 0; i < lines && Internals::Native(bar) != nullptr; ++i)
         Internals::ScrollAction(bar, code);
     return true;
+}
+
+bool ScrollsByKeys(const UI_WINDOW_OBJECT* object) {
+    auto* pane = dynamic_cast<const UIW_WINDOW*>(object);
+    if (pane == nullptr || (pane->woStatus & WOS_OWNERDRAW) == 0 ||
+        (pane->woFlags & WOF_NON_SELECTABLE) != 0 || Internals::IsWindowLevel(pane))
+        return false;
+    DockedBars bars = DockedBarsOf(pane);
+    return bars.vertical != nullptr || bars.horizontal != nullptr;
+}
+
+bool KeyScroll(UIW_WINDOW* pane, QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool control = modifiers == Qt::ControlModifier;
+    if (modifiers != Qt::NoModifier && !control) return false;
+    DockedBars bars = DockedBarsOf(pane);
+    // Each key's actions as the bars show them (up is towards the first line).
+    struct Step {
+        UIW_SCROLL_BAR* bar;
+        int code;
+    } steps[2] = {{nullptr, 0}, {nullptr, 0}};
+    switch (event->key()) {
+        case Qt::Key_Up:
+            steps[0] = {bars.vertical, SB_LINEUP};
+            break;
+        case Qt::Key_Down:
+            steps[0] = {bars.vertical, SB_LINEDOWN};
+            break;
+        case Qt::Key_PageUp:
+            steps[0] = {bars.vertical, SB_PAGEUP};
+            break;
+        case Qt::Key_PageDown:
+            steps[0] = {bars.vertical, SB_PAGEDOWN};
+            break;
+        case Qt::Key_Home:
+            steps[0] = {bars.vertical, SB_TOP};
+            if (control) steps[1] = {bars.horizontal, SB_TOP};
+            break;
+        case Qt::Key_End:
+            steps[0] = {bars.vertical, SB_BOTTOM};
+            break;
+        case Qt::Key_Left:
+            steps[0] = {bars.horizontal, SB_LINEUP};
+            break;
+        case Qt::Key_Right:
+            steps[0] = {bars.horizontal, SB_LINEDOWN};
+            break;
+        default:
+            return false;
+    }
+    if (control && event->key() != Qt::Key_Home && event->key() != Qt::Key_End) return false;
+    bool scrolled = false;
+    for (const Step& step : steps) {
+        if (step.bar == nullptr || Internals::Native(step.bar) == nullptr) continue;
+        Internals::ScrollAction(step.bar, KitScrollCode(step.bar, step.code));
+        scrolled = true;
+    }
+    return scrolled;
 }
 
 bool MoveFocus(UI_WINDOW_OBJECT* from, int virtualKey) {

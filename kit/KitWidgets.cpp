@@ -59,6 +59,7 @@ std::intptr_t MousePosition(const QMouseEvent* event) {
 
 void ClientWidget::mousePressEvent(QMouseEvent* event) {
     if (owner == nullptr) return;
+    if ((focusPolicy() & Qt::ClickFocus) != 0 && !hasFocus()) setFocus(Qt::MouseFocusReason);
     int message = event->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
     Internals::Dispatch(owner, UI_EVENT::Raw(message, 0, MousePosition(event)));
 }
@@ -71,6 +72,12 @@ void ClientWidget::mouseReleaseEvent(QMouseEvent* event) {
 void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (owner == nullptr) return;
     Internals::Dispatch(owner, UI_EVENT::Raw(WM_LBUTTONDBLCLK, 0, MousePosition(event)));
+}
+
+void ClientWidget::keyPressEvent(QKeyEvent* event) {
+    auto* pane = dynamic_cast<UIW_WINDOW*>(owner);
+    if (pane == nullptr || !ScrollsByKeys(pane) || !KeyScroll(pane, event))
+        QWidget::keyPressEvent(event);
 }
 
 void ClientWidget::wheelEvent(QWheelEvent* event) {
@@ -159,13 +166,24 @@ void ItemWidget::paintEvent(QPaintEvent*) {
                      (button->btFlags & (BTF_CHECK_BOX | BTF_TWO_STATE | BTF_RADIO_BUTTON)) != 0;
     if (checkable) {
         QRect box(x, (height() - 10) / 2, 10, 10);
-        painter.setPen(fg);
+        // On the highlight the box keeps a white ground and a dark mark, so that a tick shows
+        // as plainly as on a plain row (white on the highlight's blue it hardly did).
+        const QColor mark = current ? KitColour(gNormalPalette.foreground) : fg;
+        if (current) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(KitColour(gNormalPalette.background));
+            if ((button->btFlags & BTF_RADIO_BUTTON) != 0)
+                painter.drawEllipse(box);
+            else
+                painter.drawRect(box);
+        }
+        painter.setPen(mark);
         painter.setBrush(Qt::NoBrush);
         if ((button->btFlags & BTF_RADIO_BUTTON) != 0)
             painter.drawEllipse(box);
         else
             painter.drawRect(box);
-        if (button->IsSelected()) painter.fillRect(box.adjusted(2, 2, -1, -1), fg);
+        if (button->IsSelected()) painter.fillRect(box.adjusted(2, 2, -1, -1), mark);
         x = UIW_VT_LIST::kCheckItemTextLeft - kListFrame;
     }
     QPixmap image = button != nullptr ? StoragePixmap(button->ImageName()) : QPixmap();

@@ -30,6 +30,8 @@ class ClientWidget : public QWidget, public OwnedWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    /// A pane that scrolls by keys turns them into its bars' scroll actions.
+    void keyPressEvent(QKeyEvent* event) override;
     /// The wheel scrolls the window's docked scroll bars.
     void wheelEvent(QWheelEvent* event) override;
 };

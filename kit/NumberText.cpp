@@ -51,7 +51,14 @@ std::string FormatByNumberFlags(double value, int nmFlags) {
     }
     char text[64];
     std::snprintf(text, sizeof text, format, value);
-    return text;
+    // The kept point stays where decimals follow it ("7.00"); a whole number that fills the
+    // digits shows without one ("115", "1E+05").
+    std::string shown = text;
+    const std::size_t point = shown.find('.');
+    if (point != std::string::npos &&
+        (point + 1 == shown.size() || shown[point + 1] == 'E' || shown[point + 1] == 'e'))
+        shown.erase(point, 1);
+    return shown;
 }
 
 }  // namespace kit

@@ -19,6 +19,7 @@ constexpr int WM_PALETTECHANGED = 0x0311;
 
 /// Virtual key codes of WM_KEYDOWN; VK_RETURN and VK_SPACE are also the raw codes of a ZEV_SELECT
 /// from the keyboard.
+constexpr int VK_TAB = 0x09;
 constexpr int VK_RETURN = 0x0D;
 constexpr int VK_ESCAPE = 0x1B;
 constexpr int VK_SPACE = 0x20;

@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -35,6 +36,25 @@ TestDriver* gDriver = nullptr;
 
 bool IsListItem(const UI_WINDOW_OBJECT* object) {
     return dynamic_cast<const UIW_VT_LIST*>(object->Parent()) != nullptr;
+}
+
+// A left-button press and release in the middle of an object's widget.
+bool PressMouse(UI_WINDOW_OBJECT* object) {
+    QWidget* w = Internals::Widget(object);
+    if (w == nullptr) return false;
+    QPointer<QWidget> guard(w);
+    const QPointF local(w->width() / 2.0, w->height() / 2.0);
+    const QPointF global(w->mapToGlobal(local));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    if (guard) {
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(guard, &release);
+    }
+    QApplication::processEvents();
+    return true;
 }
 }  // namespace
 
@@ -153,7 +173,7 @@ bool TestDriver::Click(UI_WINDOW_OBJECT* object) {
         return true;
     }
     auto* button = dynamic_cast<UIW_BUTTON*>(object);
-    if (button == nullptr) return false;
+    if (button == nullptr) return (object->woStatus & WOS_OWNERDRAW) != 0 && PressMouse(object);
     if (IsListItem(object)) {
         Internals::MakeCurrent(object, true);
         Internals::Dispatch(object, UI_EVENT(ZEV_END_SELECT));
@@ -228,10 +248,14 @@ bool TestDriver::Scroll(UI_WINDOW_OBJECT* scrollBar, int scrollCode) {
     return true;
 }
 
-bool TestDriver::PressKey(UI_WINDOW_OBJECT* target, int virtualKey) {
+bool TestDriver::PressKey(UI_WINDOW_OBJECT* target, int virtualKey, int modifiers) {
     QWidget* w = Internals::Widget(target);
     int key = QtKey(virtualKey);
     if (w == nullptr || key == 0) return false;
+    Qt::KeyboardModifiers held = Qt::NoModifier;
+    if ((modifiers & kShift) != 0) held |= Qt::ShiftModifier;
+    if ((modifiers & kControl) != 0) held |= Qt::ControlModifier;
+    if (key == Qt::Key_Tab && (modifiers & kShift) != 0) key = Qt::Key_Backtab;
     if (dynamic_cast<UIW_WINDOW*>(target) != nullptr && Internals::IsWindowLevel(target)) {
         QWidget* focus = QApplication::focusWidget();
         if (focus != nullptr && (focus == w || w->isAncestorOf(focus))) w = focus;
@@ -242,10 +266,10 @@ bool TestDriver::PressKey(UI_WINDOW_OBJECT* target, int virtualKey) {
         QApplication::processEvents();
     }
     QPointer<QWidget> guard(w);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, key, held);
     QApplication::sendEvent(w, &press);
     if (guard) {
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, held);
         QApplication::sendEvent(guard, &release);
     }
     QApplication::processEvents();

@@ -18,6 +18,9 @@ namespace kit {
 /// time.
 class TestDriver {
   public:
+    /// The keys held with a key that PressKey presses.
+    enum KeyModifier : int { kNoModifier = 0, kShift = 1, kControl = 2 };
+
     /// Installs the answer script of the error reporter (every report is recorded).
     TestDriver();
     /// Removes the script again.
@@ -62,7 +65,8 @@ class TestDriver {
     static UI_PALETTE PaletteOf(const UI_WINDOW_OBJECT* object);
 
     /// Clicks a button, check box, radio button, list item or menu item as the mouse does (ignored
-    /// when not selectable); answers false when the object cannot be clicked.
+    /// when not selectable), or presses and releases the mouse in the middle of an owner-drawn
+    /// object; answers false when the object cannot be clicked.
     static bool Click(UI_WINDOW_OBJECT* object);
     /// Selects an object with the keyboard (Enter / space): its user function gets ZEV_SELECT.
     static bool Select(UI_WINDOW_OBJECT* object);
@@ -82,7 +86,8 @@ class TestDriver {
     /// key; for a window the key goes to its control with the focus, else to the
     /// window. Keys no control takes travel up to the window, as on the screen. False when there is
     /// no widget.
-    static bool PressKey(UI_WINDOW_OBJECT* target, int virtualKey);
+    /// With kShift or kControl the key is pressed with that key held (Shift+Tab goes back).
+    static bool PressKey(UI_WINDOW_OBJECT* target, int virtualKey, int modifiers = kNoModifier);
     /// Turns the mouse wheel over an object by notches (positive away from the user, that is up).
     static bool Wheel(UI_WINDOW_OBJECT* over, int notches);
     /// The object whose widget has the keyboard focus, null when none.

@@ -315,6 +315,9 @@ EVENT_TYPE GridCellRecord::Event(const UI_EVENT& event) {
                 Store(cell);
                 if (UIW_WINDOW* table = Table())
                     table->Event(UI_EVENT(CMD_CELL_CHANGED, event.rawCode));
+                // A confirmed cell stays in its field: the field takes the colour of the new value
+                // (a log K no longer 0 loses its red).
+                if (event.type == ZEV_SELECT) Show(cell);
             }
             return UIW_TABLE_RECORD::Event(event);
         default:

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -184,12 +186,13 @@ TEST_F(AutoPilotTest, PromptsShowTheStepsDone) {
     SetProgress("1100");
     AutoPilotWindow* pilot = Open();
     ASSERT_NE(pilot, nullptr);
-    const int expected[] = {CLR_BLUE, CLR_GREEN, CLR_WHITE, CLR_WHITE};
+    const int background[] = {CLR_BLUE, CLR_GREEN, CLR_WHITE, CLR_WHITE};
+    const int foreground[] = {CLR_WHITE, CLR_WHITE, CLR_BLACK, CLR_BLACK};
     for (int step = 0; step < AutoPilotWindow::kStepCount; ++step) {
         SCOPED_TRACE(step);
         UI_PALETTE palette = TestDriver::PaletteOf(pilot->StepPrompt(step));
-        EXPECT_EQ(palette.background, expected[step]);
-        EXPECT_EQ(palette.foreground, CLR_WHITE);
+        EXPECT_EQ(palette.background, background[step]);
+        EXPECT_EQ(palette.foreground, foreground[step]);
     }
     gPreferences.runTimeDone = 1;
     gPreferences.outputDone = 1;
@@ -203,6 +206,50 @@ TEST_F(AutoPilotTest, PromptsShowTheStepsDone) {
     const std::filesystem::path folder = std::filesystem::path(TAVRIX_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(TestDriver::Screenshot(pilot, (folder / "autopilot.png").string()));
+}
+
+// The share of a prompt's pixels painted in a colour far from its background: its text's ink.
+double InkShare(UI_WINDOW_OBJECT* prompt, const std::filesystem::path& png) {
+    if (!TestDriver::Screenshot(prompt, png.string())) return 0;
+    const QImage image(QString::fromStdString(png.string()));
+    if (image.isNull()) return 0;
+    const QColor background = image.pixelColor(1, image.height() / 2);
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int distance = std::abs(c.red() - background.red()) +
+                                 std::abs(c.green() - background.green()) +
+                                 std::abs(c.blue() - background.blue());
+            if (distance > 200) ++ink;
+        }
+    return static_cast<double>(ink) / (image.width() * image.height());
+}
+
+TEST_F(AutoPilotTest, EveryStepShowsItsTextFromTheStart) {
+    SetProgress("0000");
+    const std::filesystem::path folder = std::filesystem::path(TAVRIX_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(folder);
+    driver_.Queue(CMD_AUTOPILOT);
+    driver_.RunUntilIdle();
+    auto* pilot = dynamic_cast<AutoPilotWindow*>(frame_->Get(AutoPilotWindow::kStringId));
+    ASSERT_NE(pilot, nullptr);
+    ASSERT_TRUE(TestDriver::Screenshot(pilot, (folder / "autopilot-start.png").string()));
+    const char* texts[] = {" COMPONENTS ", "   TABLEAU  ", "   RUNTIME  ", "   OUTPUT   "};
+    for (const char* progress : {"0000", "1100"}) {
+        SetProgress(progress);
+        pilot->ColorStepPrompts();
+        for (int step = 0; step < AutoPilotWindow::kStepCount; ++step) {
+            SCOPED_TRACE(std::string(progress) + " step " + std::to_string(step));
+            UIW_PROMPT* prompt = pilot->StepPrompt(step);
+            EXPECT_EQ(TestDriver::Text(prompt), texts[step]);
+            const UI_PALETTE palette = TestDriver::PaletteOf(prompt);
+            EXPECT_NE(palette.foreground, palette.background);
+            EXPECT_GT(TestDriver::ShownRegion(prompt).Height(), 0);
+            EXPECT_GT(InkShare(prompt, folder / "autopilot-step.png"), 0.03);
+        }
+    }
+    std::filesystem::remove(folder / "autopilot-step.png");
 }
 
 TEST_F(AutoPilotTest, CancelAndTheOutputStepCloseTheAutoPilotItselfAndFreeItsMenuItem) {

@@ -199,6 +199,45 @@ TEST_F(Tableau, EnterStoresTheCellAndTheSameValueMarksNothing) {
     EXPECT_EQ(first.logK, logK);
 }
 
+// A log K or delta H cell shows white on red while its value is 0; the cell being edited takes
+// the colour of what was entered at once, and the rows moved by an insertion keep theirs.
+TEST_F(Tableau, AThermCellTakesTheColourOfItsNewValue) {
+    Scan({kWaterId, kProtonId});
+    TableauWindow* window = Open(kSpeciesFixed);
+    Press(window, "Insert");
+    ASSERT_EQ(window->Rows(), 2);
+    ThermDataTable* therm = window->ThermTable();
+    UI_WINDOW_OBJECT* field = DataField(therm);
+    struct Case {
+        int cell;
+        const char* typed;
+        int background;
+    };
+    const Case cases[] = {{2, "3", CLR_WHITE}, {3, "5", CLR_WHITE}, {2, "0", CLR_RED}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cell) + " " + c.typed);
+        therm->SetCurrentRecord(c.cell);
+        ASSERT_TRUE(TestDriver::Type(field, c.typed));
+        driver_.RunUntilIdle();
+        EXPECT_EQ(TestDriver::PaletteOf(field).background, c.background);
+    }
+    // Row 1 holds log K 0 and delta H 5: inserted above, it moves to row 2 with its colours.
+    ASSERT_TRUE(TestDriver::Scroll(window->RowSlider(), SB_LINEDOWN));
+    driver_.RunUntilIdle();
+    ASSERT_EQ(window->CurrentRow(), 1);
+    therm->SetCurrentRecord(3);
+    Press(window, "Insert");
+    ASSERT_EQ(window->Rows(), 3);
+    EXPECT_EQ(therm->CellValue(5), 5.0);
+    const int expected[] = {CLR_RED, CLR_RED, CLR_BLUE, CLR_BLUE, CLR_RED, CLR_WHITE};
+    for (int cell = 0; cell < 6; ++cell) {
+        SCOPED_TRACE(cell);
+        therm->SetCurrentRecord(cell);
+        EXPECT_EQ(TestDriver::PaletteOf(field).background, expected[cell]);
+    }
+    EXPECT_TRUE(TestDriver::Screenshot(window, (Shots() / "tableau_insert.png").string()));
+}
+
 TEST_F(Tableau, ACoefficientEditRenamesTheSpeciesAndASeventhComponentIsRefused) {
     Scan({kWaterId, kProtonId, kCalcium, kCarbonate});
     TableauWindow* window = Open(kSpeciesAqueous);
@@ -419,6 +458,30 @@ TEST_F(Tableau, TheSwitchOffersTheNextType) {
         Press(dialog, c.from == 5 ? "NO" : "YES");
         const auto& routed = driver_.Routed();
         const EVENT_TYPE expected = c.from == 5 ? CMD_TABLEAU_SWITCH_DECLINED : c.command;
+        EXPECT_NE(std::find(routed.begin(), routed.end(), expected), routed.end());
+        EXPECT_EQ(gDataWindows[kTableauSwitchSlot], nullptr);
+    }
+}
+
+// With the focus on a type, Enter opens the tableau of the type chosen and Escape declines.
+TEST_F(Tableau, TheSwitchAnswersEnterAndEscape) {
+    for (int key : {VK_RETURN, VK_ESCAPE}) {
+        SCOPED_TRACE(key);
+        auto* dialog = new TableauSwitchDialog(kSpeciesAqueous);
+        gDataWindows[kTableauSwitchSlot] = dialog;
+        UI_WINDOW_OBJECT::windowManager->Center(dialog);
+        UI_WINDOW_OBJECT::windowManager->Add(dialog);
+        driver_.RunUntilIdle();
+        UIW_BUTTON* solids = dialog->TypeButton(kSpeciesDissolvedSolid);
+        ASSERT_TRUE(TestDriver::Click(solids));
+        ASSERT_TRUE(TestDriver::Focus(solids));
+        driver_.RunUntilIdle();
+        driver_.ClearRecords();
+        ASSERT_TRUE(TestDriver::PressKey(solids, key));
+        driver_.RunUntilIdle();
+        const auto& routed = driver_.Routed();
+        const EVENT_TYPE expected =
+            key == VK_RETURN ? CMD_TABLEAU_DISSOLVED_SOLIDS : CMD_TABLEAU_SWITCH_DECLINED;
         EXPECT_NE(std::find(routed.begin(), routed.end(), expected), routed.end());
         EXPECT_EQ(gDataWindows[kTableauSwitchSlot], nullptr);
     }

@@ -54,6 +54,13 @@ TEST_F(Controls, RealFieldShowsItsNumberFormat) {
         {0x90400, 0.0012345, "0.001234"},
         {0, 2.5, "2.5"},
         {0x220, -0.5, "-5.00E-01"},
+        // A whole number that fills the digits shows without a trailing point.
+        {0x300, 115.0, "115"},
+        {0x300, -115.0, "-115"},
+        {0x300, 25.5, "25.5"},
+        {0x300, 0.0, "0.00"},
+        {0x300, 1150.0, "1.15E+03"},
+        {0x100, 100000.0, "1E+05"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -360,7 +360,7 @@ TEST_F(Keys, FieldWithWindowRangeTakesAnyNumber) {
     EXPECT_TRUE(TestDriver::Type(leaver, "15"));
     EXPECT_EQ(left, 15.0);
     EXPECT_FALSE(leaver->InRange(left)) << "the window can still ask the range";
-    EXPECT_EQ(leaver->Text(), "15.");
+    EXPECT_EQ(leaver->Text(), "15");
 }
 
 // ---- a one-row table keeps its row of cells when its columns need a bar
@@ -401,3 +401,133 @@ TEST_F(Keys, OneRowTableShowsItsCells) {
 }
 
 }  // namespace
+
+// ---- an owner-drawn pane with bars of its own takes the focus and scrolls by keys
+
+namespace {
+
+// A pane drawn by its owner, with a vertical bar counted from the bottom (its first line is
+// maximum - current) and a horizontal bar, each run by the pane (a user function), as a viewer's
+// pane has them; or without bars, as a picture has none.
+class ViewerPane : public UIW_WINDOW {
+  public:
+    ViewerPane(int left, int top, bool withBars) : UIW_WINDOW(left, top, 30, 5) {
+        woStatus |= WOS_OWNERDRAW;
+        if (!withBars) return;
+        auto keep = [](UI_WINDOW_OBJECT*, UI_EVENT&, EVENT_TYPE ccode) { return ccode; };
+        vertical = new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_VERTICAL | SBF_FROM_BOTTOM,
+                                      WOF_SUPPORT_OBJECT, keep);
+        vertical->scroll = UI_SCROLL_INFORMATION{100, 0, 100, 10, 1};
+        horizontal = new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_HORIZONTAL, WOF_SUPPORT_OBJECT, keep);
+        horizontal->scroll = UI_SCROLL_INFORMATION{0, 0, 50, 20, 1};
+        *this + vertical + horizontal;
+    }
+    EVENT_TYPE DrawItem(const UI_EVENT&, EVENT_TYPE) override { return 1; }
+    int FirstLine() const { return vertical->scroll.maximum - vertical->scroll.current; }
+    int FirstColumn() const { return horizontal->scroll.current; }
+    UIW_SCROLL_BAR* vertical = nullptr;
+    UIW_SCROLL_BAR* horizontal = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Keys, PaneWithBarsTakesTheFocusFromTabAndClick) {
+    auto* window = new UIW_WINDOW(1, 1, 50, 16);
+    auto* before = new UIW_BUTTON(1, 0, 10, "Before", BTF_NO_TOGGLE);
+    auto* pane = new ViewerPane(1, 2, true);
+    auto* picture = new ViewerPane(1, 8, false);
+    auto* after = new UIW_BUTTON(1, 14, 10, "After", BTF_NO_TOGGLE);
+    *window + before + pane + picture + after;
+    windows().Add(window);
+    driver.RunUntilIdle();
+
+    ASSERT_TRUE(TestDriver::PressKey(before, VK_TAB));
+    EXPECT_EQ(TestDriver::FocusedObject(), pane) << "Tab reaches the pane";
+    ASSERT_TRUE(TestDriver::PressKey(window, VK_TAB));
+    EXPECT_EQ(TestDriver::FocusedObject(), after) << "a pane without bars is no Tab stop";
+    ASSERT_TRUE(TestDriver::PressKey(window, VK_TAB, TestDriver::kShift));
+    EXPECT_EQ(TestDriver::FocusedObject(), pane) << "Shift+Tab comes back to it";
+
+    WidgetOf(before)->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(TestDriver::Click(picture));
+    EXPECT_EQ(TestDriver::FocusedObject(), before) << "a click on a picture leaves the focus";
+    ASSERT_TRUE(TestDriver::Click(pane));
+    EXPECT_EQ(TestDriver::FocusedObject(), pane) << "a click gives the pane the focus";
+}
+
+TEST_F(Keys, PaneScrollsByKeys) {
+    auto* window = new UIW_WINDOW(1, 1, 40, 8);
+    auto* pane = new ViewerPane(1, 1, true);
+    *window + pane;
+    windows().Add(window);
+    driver.RunUntilIdle();
+    struct Case {
+        const char* name;
+        int key;
+        int modifiers;
+        int line;
+        int column;
+    } cases[] = {
+        {"Down a line", VK_DOWN, 0, 1, 0},
+        {"Page Down a page", VK_NEXT, 0, 11, 0},
+        {"Up a line", VK_UP, 0, 10, 0},
+        {"Page Up a page, not before the first", VK_PRIOR, 0, 0, 0},
+        {"Up at the first line stays", VK_UP, 0, 0, 0},
+        {"End the last line", VK_END, 0, 100, 0},
+        {"Home the first line", VK_HOME, 0, 0, 0},
+        {"Right a column", VK_RIGHT, 0, 0, 1},
+        {"Right another", VK_RIGHT, 0, 0, 2},
+        {"Left back one", VK_LEFT, 0, 0, 1},
+        {"Ctrl+End the last line", VK_END, TestDriver::kControl, 100, 1},
+        {"Ctrl+Home the first line and column", VK_HOME, TestDriver::kControl, 0, 0},
+        {"Ctrl+Down is no scroll key", VK_DOWN, TestDriver::kControl, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TestDriver::PressKey(pane, c.key, c.modifiers));
+        EXPECT_EQ(TestDriver::FocusedObject(), pane);
+        EXPECT_EQ(pane->FirstLine(), c.line);
+        EXPECT_EQ(pane->FirstColumn(), c.column);
+    }
+}
+
+// ---- a tick on the highlighted row of a check-box list shows dark on a white box
+
+TEST_F(Keys, TickShowsOnTheHighlightedRow) {
+    auto* window = new UIW_WINDOW(1, 1, 40, 8);
+    auto* list = new UIW_VT_LIST(1, 1, 30, 4);
+    std::vector<UIW_BUTTON*> items;
+    for (int i = 0; i < 3; ++i) {
+        items.push_back(new UIW_BUTTON(0, i, 26, "Calcite " + std::to_string(i), BTF_CHECK_BOX));
+        *list + items.back();
+    }
+    *window + list;
+    windows().Add(window);
+    driver.RunUntilIdle();
+    items[0]->SetSelected(true);
+    items[2]->SetSelected(true);
+    list->SetCurrentIndex(0);
+    const QColor white(255, 255, 255);
+    const QColor black(0, 0, 0);
+    struct Case {
+        const char* name;
+        UIW_BUTTON* item;
+        int currentIndex;
+        QColor inside;  // the box's ground next to its frame
+        QColor middle;  // where the tick lies
+    } cases[] = {
+        {"ticked on the highlight", items[0], 0, white, black},
+        {"plain on the highlight", items[1], 1, white, white},
+        {"ticked on a plain row", items[2], 0, white, black},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->SetCurrentIndex(c.currentIndex);
+        QImage image = WidgetOf(c.item)->grab().toImage();
+        const int top = (image.height() - 10) / 2;
+        EXPECT_EQ(QColor(image.pixel(4, top + 1)), c.inside);
+        EXPECT_EQ(QColor(image.pixel(8, top + 5)), c.middle);
+        EXPECT_EQ(QColor(image.pixel(1, top + 5)) == white, c.item == items[2])
+            << "left of the box the row shows its highlight";
+    }
+}

@@ -339,6 +339,35 @@ TEST_F(TextWindowTest, ScrollBarsMoveTheFirstVisibleLineAndColumn) {
     EXPECT_TRUE(kit::TestDriver::Screenshot(window, dir_.File("shot.png")));
 }
 
+TEST_F(TextWindowTest, TheViewTakesTheFocusAndScrollsByKeys) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "row " + std::to_string(i) + std::string(150, '.') + "\n";
+    const std::string file = dir_.File("rows.txt");
+    WriteWholeFile(file, text);
+    // In the main frame, as the system opens it.
+    auto* frame = new UIW_WINDOW(0, 0, 120, 40, WOF_NO_FLAGS, WOAF_MDI_OBJECT);
+    UI_WINDOW_OBJECT::windowManager->Add(frame);
+    TextWindow* window = Open(file, 0);
+    frame->Add(window);
+    driver_.RunUntilIdle();
+    TextFileView* view = window->View();
+    using kit::TestDriver;
+    ASSERT_TRUE(TestDriver::Click(view));
+    EXPECT_EQ(TestDriver::FocusedObject(), view) << "a click gives the view the focus";
+    ASSERT_TRUE(TestDriver::PressKey(view, VK_DOWN));
+    EXPECT_EQ(view->FirstVisibleLine(), 1);
+    ASSERT_TRUE(TestDriver::PressKey(view, VK_END, TestDriver::kControl));
+    EXPECT_GT(view->FirstVisibleLine(), 100);
+    ASSERT_TRUE(TestDriver::PressKey(view, VK_RIGHT));
+    EXPECT_EQ(view->FirstVisibleColumn(), 1);
+    ASSERT_TRUE(TestDriver::PressKey(view, VK_HOME, TestDriver::kControl));
+    EXPECT_EQ(view->FirstVisibleLine(), 0);
+    EXPECT_EQ(view->FirstVisibleColumn(), 0);
+    Close(window);
+    UI_WINDOW_OBJECT::windowManager->Subtract(frame);
+    delete frame;
+}
+
 TEST_F(TextWindowTest, CancelledPrintDialogPrintsNothing) {
     const std::string file = dir_.File("t.txt");
     WriteWholeFile(file, "x\n");
