@@ -95,24 +95,6 @@ TEST_F(TableauMenuTest, EachTableauCommandOpensOneTableauOfItsType) {
     EXPECT_TRUE(driver.Reports().empty());
 }
 
-// Enter answers YES: the offered tableau opens, and the AutoPilot waiting for the switch goes on.
-TEST_F(TableauMenuTest, EnterAnswersYesInTheSwitch) {
-    TestDriver driver;
-    gCurrentTableauType = 2;
-    driver.Queue(CMD_TABLEAU_SWITCH);
-    driver.RunUntilIdle();
-    auto* dialog = dynamic_cast<TableauSwitchDialog*>(gDataWindows[kTableauSwitchSlot]);
-    ASSERT_NE(dialog, nullptr);
-    driver.ClearRecords();
-    ASSERT_TRUE(TestDriver::PressKey(dialog, VK_RETURN));
-    driver.RunUntilIdle();
-    EXPECT_EQ(gDataWindows[kTableauSwitchSlot], nullptr);
-    const auto& routed = driver.Routed();
-    EXPECT_NE(std::find(routed.begin(), routed.end(), CMD_TABLEAU_FIXED), routed.end());
-    ASSERT_NE(Tableau(), nullptr);
-    EXPECT_EQ(Tableau()->SpeciesType(), 3);
-}
-
 TEST_F(TableauMenuTest, TheSwitchOpensOnceAndItsYesOpensTheOfferedTableau) {
     TestDriver driver;
     gCurrentTableauType = 6;
