@@ -60,7 +60,8 @@ class StayFilter : public QObject {
 Qt::WindowFlags WindowFlagsOf(const UIW_WINDOW* window, bool mdiChild) {
     bool title = HasChild<UIW_TITLE>(window);
     bool border = HasChild<UIW_BORDER>(window);
-    Qt::WindowFlags flags = mdiChild ? Qt::SubWindow : Qt::Window;
+    bool modal = !mdiChild && (window->woAdvancedFlags & WOAF_MODAL) != 0;
+    Qt::WindowFlags flags = mdiChild ? Qt::SubWindow : modal ? Qt::Dialog : Qt::Window;
     if (!title && !border) return flags | Qt::FramelessWindowHint;
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (HasChild<UIW_SYSTEM_BUTTON>(window))
@@ -68,7 +69,17 @@ Qt::WindowFlags WindowFlagsOf(const UIW_WINDOW* window, bool mdiChild) {
     if (HasChild<UIW_MINIMIZE_BUTTON>(window)) flags |= Qt::WindowMinimizeButtonHint;
     bool sizable = (window->woAdvancedFlags & WOAF_NO_SIZE) == 0;
     if (HasChild<UIW_MAXIMIZE_BUTTON>(window) && sizable) flags |= Qt::WindowMaximizeButtonHint;
+    // Given no button hints at all, the window system offers every button (minimize and maximize
+    // too); a modal dialog names its close button, so that the others stay off.
+    if (modal) flags |= Qt::WindowCloseButtonHint;
     return flags;
+}
+
+// A modal dialog without a maximize button has no use for more room than it was built with: its
+// size is fixed, so the window system draws no resize handle along its bottom edge.
+bool FixedSize(const UIW_WINDOW* window) {
+    if ((window->woAdvancedFlags & WOAF_NO_SIZE) != 0) return true;
+    return (window->woAdvancedFlags & WOAF_MODAL) != 0 && !HasChild<UIW_MAXIMIZE_BUTTON>(window);
 }
 
 // Releases the widgets of an object and its descendants; the outermost widget goes later, since a
@@ -171,7 +182,7 @@ void Internals::CreateTopLevel(UIW_WINDOW* window) {
     frame->layout->addWidget(n->client, 1);
     Attach(window, frame);
     frame->setGeometry(WithRoomForTitle(window, frame, PixelRect(window)));
-    if ((window->woAdvancedFlags & WOAF_NO_SIZE) != 0) frame->setFixedSize(frame->size());
+    if (FixedSize(window)) frame->setFixedSize(frame->size());
     if ((window->woAdvancedFlags & WOAF_MODAL) != 0) frame->setWindowModality(Qt::ApplicationModal);
     BuildChildren(window);
     SyncTree(window);
