@@ -16,6 +16,7 @@
 #include "model/RunConfiguration.h"
 #include "platform/MessageBox.h"
 #include "tests/app/ConfigFixture.h"
+#include "tests/support/KitWindows.h"
 
 namespace tavrix_test {
 
@@ -44,11 +45,7 @@ class ShellTest : public ::testing::Test {
             if (app->windowManager->Contains(frame)) app->windowManager->Subtract(frame);
             delete frame;
         }
-        while (!app->windowManager->Windows().empty()) {
-            UI_WINDOW_OBJECT* window = app->windowManager->Windows().front();
-            app->windowManager->Subtract(window);
-            delete window;
-        }
+        tavrix_test::DeleteEveryWindow(app->windowManager);
         if (gSplashTimer != nullptr) {
             SplashTimer* timer = gSplashTimer;
             app->eventManager->Subtract(timer);

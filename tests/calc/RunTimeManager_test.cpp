@@ -15,6 +15,7 @@
 #include "model/RunConfiguration.h"
 #include "tests/calc/CalcFixtures.h"
 #include "tests/model/RecordsTestSupport.h"
+#include "tests/support/KitWindows.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace calctest {
@@ -37,12 +38,7 @@ class RunTimeManager : public ::testing::Test {
     }
     void TearDown() override {
         InstallCalcShell({});
-        UI_WINDOW_MANAGER* manager = UI_WINDOW_OBJECT::windowManager;
-        while (!manager->Windows().empty()) {
-            UI_WINDOW_OBJECT* window = manager->Windows().front();
-            manager->Subtract(window);
-            delete window;
-        }
+        tavrix_test::DeleteEveryWindow(UI_WINDOW_OBJECT::windowManager);
         UI_WINDOW_OBJECT::eventManager->Clear();
         gSpeciesTable.Clear();
     }

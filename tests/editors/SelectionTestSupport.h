@@ -18,6 +18,7 @@
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "tests/model/RecordsTestSupport.h"
+#include "tests/support/KitWindows.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
 
@@ -61,12 +62,7 @@ class SelectionTest : public ::testing::Test {
     }
 
     ~SelectionTest() override {
-        UI_WINDOW_MANAGER* manager = UI_WINDOW_OBJECT::windowManager;
-        while (!manager->Windows().empty()) {
-            UI_WINDOW_OBJECT* window = manager->Windows().front();
-            manager->Subtract(window);
-            delete window;
-        }
+        tavrix_test::DeleteEveryWindow(UI_WINDOW_OBJECT::windowManager);
         UI_WINDOW_OBJECT::eventManager->Clear();
         gDefaultStorage = previousStorage_;
         gSpeciesTable.Clear();

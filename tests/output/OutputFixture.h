@@ -15,6 +15,7 @@
 #include "model/Preferences.h"
 #include "model/RunConfiguration.h"
 #include "tests/calc/CalcFixtures.h"
+#include "tests/support/KitWindows.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
 #include "widgets/WindowSlots.h"
@@ -92,12 +93,7 @@ class OutputManagerTest : public ::testing::Test {
     }
 
     ~OutputManagerTest() override {
-        UI_WINDOW_MANAGER* manager = UI_WINDOW_OBJECT::windowManager;
-        while (!manager->Windows().empty()) {
-            UI_WINDOW_OBJECT* window = manager->Windows().front();
-            manager->Subtract(window);
-            delete window;
-        }
+        tavrix_test::DeleteEveryWindow(UI_WINDOW_OBJECT::windowManager);
         UI_WINDOW_OBJECT::eventManager->Clear();
         gDefaultStorage = previousImages_;
         std::error_code ignored;
