@@ -384,8 +384,8 @@ int EquilibriumSolver::NewtonStep(Evaluation& e, std::vector<double>& step) cons
     return -1;
 }
 
-void EquilibriumSolver::ApplyStep(const std::vector<double>& step, const std::vector<int>& phases,
-                                  EquilibriumState& state) const {
+double EquilibriumSolver::ApplyStep(const std::vector<double>& step, const std::vector<int>& phases,
+                                    EquilibriumState& state) const {
     const std::size_t n = system_.totals.size();
     double largest = 0.0;
     for (std::size_t j = 0; j < n; ++j) largest = std::max(largest, std::fabs(step[j]));
@@ -396,6 +396,7 @@ void EquilibriumSolver::ApplyStep(const std::vector<double>& step, const std::ve
     }
     for (std::size_t p = 0; p < phases.size(); ++p)
         state.amount[static_cast<std::size_t>(phases[p])] += factor * step[n + p];
+    return largest;
 }
 
 SolveOutcome EquilibriumSolver::Newton(EquilibriumState& state, int& budget, bool polish) const {
@@ -426,10 +427,7 @@ SolveOutcome EquilibriumSolver::Newton(EquilibriumState& state, int& budget, boo
                 state = std::move(converged);
                 return out;
             }
-            double largest = 0.0;
-            for (std::size_t j = 0; j < n; ++j) largest = std::max(largest, std::fabs(step[j]));
-            ApplyStep(step, phases, state);
-            if (largest <= kPolishedStep) return out;
+            if (ApplyStep(step, phases, state) <= kPolishedStep) return out;
             ++polished;
             continue;
         }

@@ -77,9 +77,9 @@ class EquilibriumSolver {
     SolveOutcome Newton(EquilibriumState& state, int& budget, bool polish) const;
     int NewtonStep(Evaluation& e, std::vector<double>& step) const;
     /// Adds the step to the state, shortened so that no log concentration moves more than the
-    /// largest step of the options.
-    void ApplyStep(const std::vector<double>& step, const std::vector<int>& phases,
-                   EquilibriumState& state) const;
+    /// largest step of the options; answers the largest log step before it was shortened.
+    double ApplyStep(const std::vector<double>& step, const std::vector<int>& phases,
+                     EquilibriumState& state) const;
     /// Further ionic-strength passes after the criteria held, from the ionic strength next the
     /// last pass gave; a pass that fails leaves the state as it was.
     void PolishIonicStrength(double next, EquilibriumState& state, int& budget) const;
