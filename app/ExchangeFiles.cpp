@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/csolver.h"
 #include "model/TemporaryNames.h"
 #include "platform/FileSystem.h"
 
 int DeleteExchangeFiles(const std::string& outputPath) {
     if (!platform::ChangeDirectory(outputPath)) return 0;
     int deleted = 0;
-    for (const char* exchange : {kEngineInputFileName, kExchangeFileName}) {
+    for (const char* exchange : {engine::kEngineInputName, engine::kExchangeFileName}) {
         for (const std::string& name : platform::FindFiles(".", exchange)) {
             if (platform::RemoveFile(name)) ++deleted;
         }

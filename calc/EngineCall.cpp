@@ -44,7 +44,7 @@ std::string ProgramFolder() {
 }
 
 bool WriteExchangeFile(const std::string& base) {
-    const std::string path = OutputFile(kExchangeFileName);
+    const std::string path = OutputFile(engine::kExchangeFileName);
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (file == nullptr) return false;
     const bool written = std::fprintf(file, "%s|\n", base.c_str()) > 0;
@@ -62,7 +62,7 @@ void ShowStatus(int status, const std::string& base) {
             : "The engine ended with the unknown status " + std::to_string(status) + ".";
     ShowCalcMessage(text);
     std::string log = base + ".log";
-    if (!platform::FileExists(OutputFile(log))) log = kFallbackRunLogName;
+    if (!platform::FileExists(OutputFile(log))) log = engine::kFallbackLogName;
     if (platform::FileExists(OutputFile(log)) && GetCalcShell().showRunLog)
         GetCalcShell().showRunLog(OutputFile(log), log);
 }
@@ -173,7 +173,7 @@ void SetAsideObject::Discard() {
 
 int WriteEngineInput(int& pointsOk) {
     const int code =
-        WriteProblemFile(gRunConfiguration, OutputFile(kEngineInputFileName).c_str(), 1);
+        WriteProblemFile(gRunConfiguration, OutputFile(engine::kEngineInputName).c_str(), 1);
     if (code != 1) {
         ShowCalcMessage(MessageText(code) != nullptr ? MessageText(code) : "");
         return 0;
@@ -202,7 +202,8 @@ int CallEngine() {
     }
     std::snprintf(gRunConfiguration.outputName, sizeof gRunConfiguration.outputName, "%s%s",
                   base.c_str(), kDescriptorExtension);
-    for (const std::string& name : platform::FindFiles(gRunConfiguration.outputPath, "1dex.*"))
+    for (const std::string& name : platform::FindFiles(
+             gRunConfiguration.outputPath, std::string(engine::kResultFilePrefix) + "*"))
         platform::RemoveFile(OutputFile(name));
     if (!WriteExchangeFile(base)) {
         ShowCalcMessage(gMessageTable[MSG_DEVICE_ERROR]);
@@ -213,7 +214,7 @@ int CallEngine() {
     const std::string previous = platform::CurrentDirectory();
     if (platform::ChangeDirectory(gRunConfiguration.outputPath)) {
         ProblemFileCLocale cLocale;
-        solve(kExchangeFileName, &status);
+        solve(engine::kExchangeFileName, &status);
         platform::ChangeDirectory(previous);
     }
     if (GetCalcShell().hideNotice) GetCalcShell().hideNotice();
@@ -249,7 +250,8 @@ int RunProblem() {
         } else {
             result = CallEngine();
             if (result == 0 && ImportResults() != ImportStatus::kImported) {
-                for (const char* extension : {kDescriptorExtension, ".hdr", ".log"})
+                for (const char* extension : {engine::kDescriptorExtension,
+                                              engine::kHeaderExtension, engine::kLogExtension})
                     platform::RemoveFile(OutputFile(base + extension));
                 result = 1;
             }

@@ -4,12 +4,8 @@
 #include <string>
 #include <vector>
 
-/// Name of the exchange file that hands the data object's name to the engine.
-inline constexpr const char* kExchangeFileName = "tvx.1x1";
-/// Name of the engine input in the Output Path.
-inline constexpr const char* kEngineInputFileName = "TVX.0X0";
-/// Run log the engine writes when the exchange file names no usable object.
-inline constexpr const char* kFallbackRunLogName = "csolver.log";
+#include "engine/csolver.h"
+
 /// Longest base name: "<base>.hdr" must fit the descriptor's 254-character name lines.
 constexpr std::size_t kMaxBaseNameLength = 250;
 /// The question before an existing data object is replaced, and its caption.

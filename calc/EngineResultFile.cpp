@@ -79,7 +79,7 @@ bool ParseResultLine(const std::string& text, EngineResultLine& line, std::strin
 }
 
 std::string ResultFileName(int componentId) {
-    return "1dex." + std::to_string(componentId);
+    return engine::kResultFilePrefix + std::to_string(componentId);
 }
 
 bool EngineResultFile::Open(const std::string& path, std::string& error) {

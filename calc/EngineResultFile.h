@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/csolver.h"
+
 /// Species ids and values the engine writes into a result file ("1dex.<component id>").
-constexpr int kResultLineLength = 83;           ///< characters of a result line before "\n"
-constexpr long kResultDataOffset = 6;           ///< the count line "%5d\n" ends at byte 6
-constexpr int kMaxLinesPerObservation = 405;    ///< species with a coefficient + 3 + 1, at most
-constexpr double kMissingResultValue = 9999.0;  ///< stands for a value the engine has not got
-constexpr int kPseudoLineType = 7;              ///< the engine's total/sorbed/dissolved lines
-constexpr int kComponentLineType = 1;           ///< a component's own (free) line
-constexpr int kResultValueCount = 5;            ///< conc, log C, log K, % of total, coefficient
-constexpr int kResultNameLength = 20;           ///< species name in positions 13 to 32
+constexpr int kResultLineLength = 83;         ///< characters of a result line before "\n"
+constexpr long kResultDataOffset = 6;         ///< the count line "%5d\n" ends at byte 6
+constexpr int kMaxLinesPerObservation = 405;  ///< species with a coefficient + 3 + 1, at most
+constexpr double kMissingResultValue = engine::kMissingValue;  ///< a value the engine has not got
+constexpr int kPseudoLineType = 7;     ///< the engine's total/sorbed/dissolved lines
+constexpr int kComponentLineType = 1;  ///< a component's own (free) line
+constexpr int kResultValueCount = 5;   ///< conc, log C, log K, % of total, coefficient
+constexpr int kResultNameLength = 20;  ///< species name in positions 13 to 32
 
 /// One result line, cut out of its 83 characters by position.
 struct EngineResultLine {

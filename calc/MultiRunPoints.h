@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "engine/csolver.h"
+
 /// Most observations the engine takes (four digits of a result line).
-constexpr long kMaxRunObservations = 9999;
+constexpr long kMaxRunObservations = engine::kMaxObservations;
 
 /// Results of `WriteMultiRunPoints` besides the `gMessageTable` entries 5, 20, 21 and 22.
 enum MultiRunPointsResult : int {

@@ -27,7 +27,6 @@ constexpr char kMultiRunMark = 't';
 constexpr const char* kMultiRunSuffix = "trtn";
 constexpr const char* kTableExtension = ".dbf";
 constexpr const char* kProgressMessage = "Extracting Data Please Wait.";
-constexpr int kMaxObservations = 9999;
 constexpr std::size_t kLongestStart = 20;  // a descriptor of this size holds only its start
 const std::string kLetters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -84,7 +83,7 @@ bool Import::ReadStart(int& version, int& observations, std::string& why) const 
     std::istringstream start(text);
     std::string rest;
     if (!(start >> version >> observations) || version < 1 || version > kDescriptorVersion ||
-        observations < 0 || observations > kMaxObservations) {
+        observations < 0 || observations > engine::kMaxObservations) {
         why = "does not start with a format version and an observation count";
         return false;
     }

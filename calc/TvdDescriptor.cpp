@@ -8,13 +8,13 @@
 #include <set>
 #include <sstream>
 
+#include "engine/csolver.h"
 #include "model/ComponentTable.h"
 #include "model/RunConfiguration.h"
 #include "platform/FileSystem.h"
 
 namespace {
 
-constexpr int kMaxObservations = 9999;
 constexpr int kLastMultiRunKind = 3;
 constexpr int kMaxLinesPerObservation = 405;
 constexpr std::size_t kMaxTableNameLength = 24;
@@ -81,7 +81,7 @@ class DescriptorParser {
 TvdStatus DescriptorParser::Parse(std::string& why) {
     std::vector<std::int64_t> v;
     if (!Numbers(2, "start", v, why)) return TvdStatus::kDamaged;
-    if (v[0] < 1 || v[0] > kDescriptorVersion || v[1] < 0 || v[1] > kMaxObservations) {
+    if (v[0] < 1 || v[0] > kDescriptorVersion || v[1] < 0 || v[1] > engine::kMaxObservations) {
         why = "its version or observation count is out of range";
         return TvdStatus::kDamaged;
     }

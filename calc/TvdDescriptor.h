@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/csolver.h"
+
 /// Extension of a data object's descriptor file, as the engine writes it.
-inline constexpr const char* kDescriptorExtension = ".TVD";
+inline constexpr const char* kDescriptorExtension = engine::kDescriptorExtension;
 /// The descriptor format version the engine writes.
 constexpr int kDescriptorVersion = 3;
 /// The MultiRun name of an object without a MultiRun table.

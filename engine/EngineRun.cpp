@@ -93,7 +93,8 @@ ParseOutcome Run::ReadObservations() {
                 "the points file " + problem_.multiRun.pointsFile + " cannot be read"};
     }
     ParseOutcome outcome =
-        ParsePointsText(text, problem_.multiRun.variableCount, kMaxObservations, observations_);
+        ParsePointsText(text, problem_.multiRun.variableCount,
+                        static_cast<std::size_t>(kMaxObservations), observations_);
     if (!outcome.ok()) outcome.message += " (" + problem_.multiRun.pointsFile + ")";
     return outcome;
 }

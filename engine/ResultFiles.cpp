@@ -212,7 +212,7 @@ bool ResultFileSet::AppendBlock(const ChemicalSystem& system, const EquilibriumS
 }
 
 std::string ResultFileName(int componentId) {
-    return "1dex." + std::to_string(componentId);
+    return kResultFilePrefix + std::to_string(componentId);
 }
 
 bool ResultFileSet::Create(const ChemicalSystem& system, std::string& failedName) {

@@ -12,11 +12,9 @@
 #include "engine/EquilibriumSolver.h"
 #include "engine/EquilibriumState.h"
 #include "engine/Problem.h"
+#include "engine/csolver.h"
 
 namespace engine {
-
-/// Missing log K, percentage or coefficient in a result line.
-constexpr double kMissingValue = 9999.0;
 
 /// One result line of a component's file, before formatting: it is written in fixed columns (83
 /// characters and a line end), a value that is not finite as the missing value.

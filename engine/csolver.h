@@ -21,4 +21,51 @@ CSOLVER_EXPORT void csolver_solve(const char* exchangeFile, int32_t* status);
 
 #ifdef __cplusplus
 }
+
+#include <cstddef>
+
+/// The contract between the engine and its callers: the names of the files they hand each other,
+/// the limits the engine accepts and the statuses it returns. Callers include this header only;
+/// they reach the engine through the library call, never by linking it.
+namespace engine {
+
+/// The exchange file that names the data object to make: one line "<base>|".
+inline constexpr const char* kExchangeFileName = "tvx.1x1";
+/// The engine input in the Output Path, a problem file written with the engine flag.
+inline constexpr const char* kEngineInputName = "TVX.0X0";
+/// The run log written when the exchange file names no usable object.
+inline constexpr const char* kFallbackLogName = "csolver.log";
+/// The result files are "<prefix><component id>", one per component.
+inline constexpr const char* kResultFilePrefix = "1dex.";
+/// The data object's files the engine begins: "<base>.TVD", "<base>.hdr", "<base>.log".
+inline constexpr const char* kDescriptorExtension = ".TVD";
+inline constexpr const char* kHeaderExtension = ".hdr";
+inline constexpr const char* kLogExtension = ".log";
+
+/// Most components an engine input may hold.
+constexpr int kMaxComponents = 25;
+/// Most species an engine input may hold.
+constexpr int kMaxSpecies = 400;
+/// Most observations a run may have (four digits of the result line).
+constexpr int kMaxObservations = 9999;
+/// The value the engine writes in a result line for a number it has not got or that is not
+/// finite.
+constexpr double kMissingValue = 9999.0;
+
+/// The statuses the engine call returns; 0 is success, 1 to 8 have fixed meanings for the caller.
+enum class EngineStatus : int {
+    kSuccess = 0,
+    kTooManyComponents = 1,
+    kTooManySpecies = 2,
+    kBadInput = 3,
+    kBadSpeciesId = 4,
+    kUnknownComponent = 5,
+    kPhaseRule = 6,
+    kIterationLimit = 7,
+    kSingularMatrix = 8,
+};
+/// The highest failure status; a caller treats a status above it as success.
+constexpr int kLastFailureStatus = 8;
+
+}  // namespace engine
 #endif

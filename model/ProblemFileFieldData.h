@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/csolver.h"
+
 /// Most observations (lines that hold numbers) a field-data run takes: the engine's limit.
-constexpr std::size_t kMaxFieldDataObservations = 9999;
+constexpr std::size_t kMaxFieldDataObservations = engine::kMaxObservations;
 
 /// Converts a field-data file (one sample a line, up to 25 numbers each, blanks between them)
 /// into the MultiRun points file: every number written with "%-#12.3lE", an exact 0.0 as 1e-18,
