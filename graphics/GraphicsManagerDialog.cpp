@@ -321,7 +321,7 @@ bool GraphicsManagerDialog::Plot() {
     }
     PlotData data;
     std::string error;
-    if (!ReadPlotDataFile(path, graphType_, data, &error)) {
+    if (!GraphWindow::ReadPlotData(path, graphType_, unitsIndex_, runKind_, data, &error)) {
         ShowGraphicsMessage(
             ("Unable to extract graphical data from " + objectName_ + ". " + error).c_str());
         return false;
