@@ -12,7 +12,6 @@
 #include "calc/MultiRunPoints.h"
 #include "calc/PreRunChecks.h"
 #include "calc/ResultImport.h"
-#include "calc/TvdDescriptor.h"
 #include "engine/EngineStatus.h"
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
@@ -20,6 +19,7 @@
 #include "model/ProblemFileWriter.h"
 #include "model/RunConfiguration.h"
 #include "model/TemporaryNames.h"
+#include "model/TvdDescriptor.h"
 #include "platform/FileSystem.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/TvdDescriptor.h"
+#include "model/TvdDescriptor.h"
 
 /// Everything the import of one run needs, taken from the problem when the run starts.
 struct ImportRequest {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "calc/TvdDescriptor.h"
 #include "model/RunConfiguration.h"
+#include "model/TvdDescriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/Places.h"
 

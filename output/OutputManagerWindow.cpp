@@ -4,13 +4,13 @@
 #include <cctype>
 #include <cstdio>
 
-#include "calc/ResultTables.h"
-#include "calc/TvdDescriptor.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/ComponentTable.h"
 #include "model/Preferences.h"
+#include "model/ResultTableLayout.h"
 #include "model/RunConfiguration.h"
+#include "model/TvdDescriptor.h"
 #include "output/ControlState.h"
 #include "output/DataObjectList.h"
 #include "output/DataWindowOpener.h"

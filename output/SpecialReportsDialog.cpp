@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "calc/TvdDescriptor.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/RunConfiguration.h"
 #include "model/TemporaryNames.h"
+#include "model/TvdDescriptor.h"
 #include "output/ControlState.h"
 #include "output/OutputManagerWindow.h"
 #include "output/SpecialReports.h"

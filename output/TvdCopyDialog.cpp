@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "calc/TvdDescriptor.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/RunConfiguration.h"
+#include "model/TvdDescriptor.h"
 #include "output/DataObjectList.h"
 #include "output/DirectoryBrowser.h"
 #include "platform/FileSystem.h"
