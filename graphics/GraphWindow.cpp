@@ -13,6 +13,7 @@
 #include "model/RunConfiguration.h"
 #include "output/PrintDocumentWithHeader.h"
 #include "platform/DeviceContext.h"
+#include "widgets/ShowMessage.h"
 #include "widgets/WindowSlots.h"
 
 namespace {
@@ -187,7 +188,7 @@ int GraphWindow::Print() {
         line1 = SecondLine(JoinDirectoryAndName(directory_, descriptor.logName));
     const std::string line2 = "TAVRIX+ (4.6) Graphics Output for " + objectName_;
     const int result = PrintDocumentWithHeader(this, line1.c_str(), line2.c_str());
-    if (result != 0 && result != kPrintDialogCancelled) ShowGraphicsMessage(kPrintFailed);
+    if (result != 0 && result != kPrintDialogCancelled) ShowMessage(kPrintFailed);
     return result;
 }
 
