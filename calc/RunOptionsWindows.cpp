@@ -5,6 +5,7 @@
 
 #include "calc/CalcShell.h"
 #include "calc/PreRunChecks.h"
+#include "kit/FieldCheck.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/ProblemFileCLocale.h"
@@ -194,6 +195,7 @@ ConvergenceCriteriaWindow::ConvergenceCriteriaWindow()
 EVENT_TYPE ConvergenceCriteriaWindow::Event(const UI_EVENT& event) {
     switch (event.type) {
         case CMD_OK: {
+            if (!kit::CheckFields(this)) return event.type;
             const std::string refusal = CriteriaRefusal(
                 massBalance_->Value(), ionicStrength_->Value(), threshold_->Value());
             if (!refusal.empty()) {
@@ -272,6 +274,7 @@ void SurfaceParametersWindow::AddCheckList(int model) {
 EVENT_TYPE SurfaceParametersWindow::Event(const UI_EVENT& event) {
     switch (event.type) {
         case CMD_OK: {
+            if (!kit::CheckFields(this)) return event.type;
             if (model_ < 1 || model_ > 4) return UIW_WINDOW::Event(UI_EVENT(CMD_CANCEL));
             double* p = gRunConfiguration.surfaceParameters[model_ - 1];
             const double area = area_->Value();
