@@ -10,6 +10,7 @@
 #include "app/HelpSystem.h"
 #include "app/MainFrameWindow.h"
 #include "app/SplashTimer.h"
+#include "calc/SetAsideObject.h"
 #include "kit/Kit.h"
 #include "model/ComponentTable.h"
 #include "model/Preferences.h"
@@ -74,6 +75,9 @@ void StartApplication(UI_APPLICATION* application) {
 
     gComponentTable.Load();
     InitPreferences(gPreferences);
+    // A run that ended with the program (killed, or the machine down) may have left the object
+    // it replaced set aside; unless another copy is running there, it is settled now.
+    SettleOutputPath(gRunConfiguration.outputPath, false);
 
     if (gPreferences.autoPilotAtStartup != 0) eventManager->Put(UI_EVENT(CMD_AUTOPILOT), Q_TAIL);
     eventManager->Put(UI_EVENT(CMD_STARTUP), Q_TAIL);

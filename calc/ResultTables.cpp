@@ -195,6 +195,15 @@ ResultFileConverter::ResultFileConverter(std::string speciesTable, std::string v
       variablesTable_(std::move(variablesTable)),
       resultFile_(std::move(resultFile)) {}
 
+namespace {
+
+ConvertOutcome TableFailed(ConvertOutcome& outcome) {
+    outcome.tableFailed = true;
+    return outcome;
+}
+
+}  // namespace
+
 ConvertOutcome ResultFileConverter::Convert(int observations) {
     ConvertOutcome outcome;
     EngineResultFile file;
@@ -230,9 +239,9 @@ ConvertOutcome ResultFileConverter::Convert(int observations) {
 
     TableSession session;
     TableHandle species(session.Create(speciesTable_, SpeciesFields(), outcome.error));
-    if (!species) return outcome;
+    if (!species) return TableFailed(outcome);
     TableHandle variables(session.Create(variablesTable_, variablesFields, outcome.error));
-    if (!variables) return outcome;
+    if (!variables) return TableFailed(outcome);
 
     FIELD4* s[kStochField + 1] = {};
     for (short j = kObsField; j <= kStochField; ++j) s[j] = d4fieldJ(species.get(), j);
@@ -249,7 +258,7 @@ ConvertOutcome ResultFileConverter::Convert(int observations) {
         for (const EngineResultLine& line : block) {
             if (d4append(species.get()) != r4success) {
                 outcome.error = session.Message(speciesTable_ + " cannot take a record");
-                return outcome;
+                return TableFailed(outcome);
             }
             f4assignInt(s[kObsField], line.observation);
             f4assignLong(s[kSpeciesIdField], static_cast<long>(line.speciesId));
@@ -268,7 +277,7 @@ ConvertOutcome ResultFileConverter::Convert(int observations) {
         for (int k = 0; k < kVariablesRecordsPerObservation; ++k) {
             if (d4append(variables.get()) != r4success) {
                 outcome.error = session.Message(variablesTable_ + " cannot take a record");
-                return outcome;
+                return TableFailed(outcome);
             }
             f4assignInt(v[1], block.front().observation);
             f4assignInt(v[2], k + 1);
@@ -288,8 +297,10 @@ ConvertOutcome ResultFileConverter::Convert(int observations) {
                         " observations than the run made (" + std::to_string(observations) + ").";
         return outcome;
     }
-    if (!session.Finish(species, speciesTable_, kSpeciesTags, outcome.error)) return outcome;
-    if (!session.Finish(variables, variablesTable_, kVariablesTags, outcome.error)) return outcome;
+    if (!session.Finish(species, speciesTable_, kSpeciesTags, outcome.error))
+        return TableFailed(outcome);
+    if (!session.Finish(variables, variablesTable_, kVariablesTags, outcome.error))
+        return TableFailed(outcome);
     session.Keep();
     outcome.ok = true;
     return outcome;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "calc/SetAsideObject.h"
 #include "calc/TvdDescriptor.h"
 #include "model/RunConfiguration.h"
 #include "platform/FileSystem.h"
@@ -27,17 +28,12 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 std::vector<std::string> ListTvdObjects(const std::string& directory, bool cleanIncomplete) {
+    if (cleanIncomplete) SettleOutputPath(directory, true);
     std::vector<std::string> names;
     for (std::string& name : platform::FindFiles(directory, "*.tvd")) {
         const std::string path = JoinDirectoryAndName(directory, name);
-        const std::uintmax_t size = platform::FileSize(path).value_or(0);
-        if (size > kIncompleteDescriptorSize) {
+        if (platform::FileSize(path).value_or(0) > kIncompleteDescriptorSize)
             names.push_back(std::move(name));
-            continue;
-        }
-        TvdDescriptor descriptor;
-        if (cleanIncomplete && ReadTvdDescriptor(descriptor, path) == TvdStatus::kIncomplete)
-            platform::RemoveFile(path);
     }
     std::sort(names.begin(), names.end(), platform::NameLessIgnoringCase);
     return names;

@@ -10,8 +10,9 @@ struct TvdDescriptor;
 constexpr std::uintmax_t kIncompleteDescriptorSize = 20;
 
 /// The descriptor files ("*.tvd", any case) of a directory that describe a data object, sorted by
-/// name without regard to case. A file of 20 bytes or less is never listed; with cleanIncomplete
-/// such a file is deleted when it holds exactly the engine's start (a run never imported).
+/// name without regard to case. A file of 20 bytes or less is never listed. With cleanIncomplete,
+/// unless a run holds the folder, the former objects that killed runs left set aside are settled
+/// and such a file is deleted when it holds exactly the engine's start (a run never imported).
 std::vector<std::string> ListTvdObjects(const std::string& directory, bool cleanIncomplete);
 
 /// Index of the object named outputName ("<base>.TVD"): the last entry equal to it, else the last

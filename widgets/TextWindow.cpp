@@ -161,5 +161,8 @@ void TextWindow::SaveAs() {
                        [](const std::string& path, int) { return WithTextExtension(path); });
     if (!chosen) return;
     // A copy that cannot be written is reported, so that nobody believes the text saved.
-    if (view_->SaveCopy(chosen->path) != 0) ReportWindowMessage(kSaveFailedText + chosen->path);
+    std::string reason;
+    if (view_->SaveCopy(chosen->path, &reason) != 0)
+        ReportWindowMessage(kSaveFailedText + chosen->path +
+                            (reason.empty() ? "" : " (" + reason + ")"));
 }
