@@ -18,6 +18,7 @@
 #include "model/SpeciesTable.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
+#include "widgets/ShowMessage.h"
 
 namespace {
 
@@ -386,12 +387,12 @@ ImportStatus ImportResults() {
     RunNames names;
     std::string refusal;
     if (!MakeRunNames(gRunConfiguration.outputName, gRunConfiguration.outputPath, names, refusal)) {
-        ShowCalcMessage(refusal);
+        ShowMessage(refusal);
         return ImportStatus::kBadDescriptor;
     }
     OutputPathLock lock;
     if (lock.Take(names.directory, kRunLockWaitMilliseconds) != OutputPathLock::Result::kHeld) {
-        ShowCalcMessage(lock.Message());
+        ShowMessage(lock.Message());
         return ImportStatus::kPathHeld;
     }
     ImportOutcome outcome;
@@ -400,7 +401,7 @@ ImportStatus ImportResults() {
         outcome = ImportRunResults(ImportRequestFromProblem(names),
                                    [&progress](int percent) { progress.Set(percent); });
     }
-    if (!outcome.ok()) ShowCalcMessage(outcome.message);
-    for (const std::string& notice : outcome.notices) ShowCalcMessage(notice);
+    if (!outcome.ok()) ShowMessage(outcome.message);
+    for (const std::string& notice : outcome.notices) ShowMessage(notice);
     return outcome.status;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calc/RunNames.h"
-#include "calc/TvdDescriptor.h"
+#include "model/TvdDescriptor.h"
 
 /// Everything the import of one run needs, taken from the problem when the run starts.
 struct ImportRequest {

@@ -11,6 +11,7 @@
 #include "model/MultiRunSettings.h"
 #include "model/RunConfiguration.h"
 #include "platform/FileSystem.h"
+#include "widgets/ShowMessage.h"
 
 namespace {
 
@@ -143,10 +144,10 @@ RunOutcome RunProblem() {
 }
 
 int ShowRunOutcome(const RunOutcome& outcome) {
-    if (!outcome.message.empty()) ShowCalcMessage(outcome.message);
+    if (!outcome.message.empty()) ShowMessage(outcome.message);
     if (!outcome.runLog.empty() && platform::FileExists(outcome.runLog) &&
         GetCalcShell().showRunLog)
         GetCalcShell().showRunLog(outcome.runLog, outcome.runLogTitle);
-    for (const std::string& notice : outcome.notices) ShowCalcMessage(notice);
+    for (const std::string& notice : outcome.notices) ShowMessage(notice);
     return outcome.result;
 }

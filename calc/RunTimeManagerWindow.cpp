@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "calc/CalcShell.h"
 #include "calc/PreRunChecks.h"
 #include "calc/RunNames.h"
 #include "calc/RunOptionsWindows.h"
@@ -12,6 +11,7 @@
 #include "model/Commands.h"
 #include "model/RunConfiguration.h"
 #include "widgets/ColorPanel.h"
+#include "widgets/ShowMessage.h"
 
 namespace {
 
@@ -172,7 +172,7 @@ EVENT_TYPE RunTimeManagerWindow::Event(const UI_EVENT& event) {
             CopyFields();
             if (const std::string refusal = OutputNameRefusal(config.outputName);
                 !refusal.empty()) {
-                ShowCalcMessage(refusal);
+                ShowMessage(refusal);
                 return event.type;
             }
             if (ShowRunOutcome(shell_.run ? shell_.run() : RunProblem()) != 0) return event.type;

@@ -9,8 +9,8 @@
 
 #include "calc/OutputPathLock.h"
 #include "calc/RunNames.h"
-#include "calc/TvdDescriptor.h"
 #include "model/RunConfiguration.h"
+#include "model/TvdDescriptor.h"
 #include "platform/FileSystem.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <sstream>
 
-#include "calc/ResultTables.h"
 #include "model/IndexSortDoubles.h"
+#include "model/ResultTableLayout.h"
 #include "model/RunConfiguration.h"
 #include "tablekit/TableKit.h"
 

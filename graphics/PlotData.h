@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/TvdDescriptor.h"
 #include "model/MultiRunSettings.h"
+#include "model/TvdDescriptor.h"
 
 // The plot-data file that carries one graph from the Graphics Manager to a new graph window:
 // the extraction from a data object's result tables, the three writers and the reader.

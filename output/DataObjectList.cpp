@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "calc/SetAsideObject.h"
-#include "calc/TvdDescriptor.h"
 #include "model/RunConfiguration.h"
+#include "model/TvdDescriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/Places.h"
 

@@ -1,12 +1,12 @@
 #include "output/DataWindowOpener.h"
 
-#include "calc/TvdDescriptor.h"
 #include "kit/UIW_WINDOW.h"
 #include "kit/UI_EVENT.h"
 #include "kit/UI_WINDOW_MANAGER.h"
 #include "model/Commands.h"
 #include "model/RunConfiguration.h"
 #include "model/TemporaryNames.h"
+#include "model/TvdDescriptor.h"
 #include "output/DataWindow.h"
 #include "output/RecordView.h"
 #include "output/TableExtraction.h"

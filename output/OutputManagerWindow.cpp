@@ -4,13 +4,13 @@
 #include <cctype>
 #include <cstdio>
 
-#include "calc/ResultTables.h"
-#include "calc/TvdDescriptor.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/ComponentTable.h"
 #include "model/Preferences.h"
+#include "model/ResultTableLayout.h"
 #include "model/RunConfiguration.h"
+#include "model/TvdDescriptor.h"
 #include "output/ControlState.h"
 #include "output/DataObjectList.h"
 #include "output/DataWindowOpener.h"
@@ -19,6 +19,7 @@
 #include "output/TvdCopyDialog.h"
 #include "platform/FileSystem.h"
 #include "widgets/ColorPanel.h"
+#include "widgets/ShowMessage.h"
 #include "widgets/TextWindow.h"
 #include "widgets/WindowSlots.h"
 
@@ -221,10 +222,6 @@ std::string OutputManagerWindow::SelectedName() const {
 std::string OutputManagerWindow::ObjectPath() const {
     return objectNames_.empty() ? std::string(kNoDescriptorPath)
                                 : JoinDirectoryAndName(directory_, objectNames_[selectedObject_]);
-}
-
-void OutputManagerWindow::ShowMessage(const std::string& text) const {
-    if (gErrorSystem != nullptr) gErrorSystem->ReportError(windowManager, ERF_OK, text);
 }
 
 void OutputManagerWindow::ListObjects(bool preselect) {

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <new>
 
-#include "calc/TvdDescriptor.h"
 #include "model/FormatNumber.h"
 #include "model/RunConfiguration.h"
+#include "model/TvdDescriptor.h"
 #include "platform/AtomicFile.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "calc/ResultTables.h"
+#include "model/ResultTableLayout.h"
 #include "output/FieldList.h"
 #include "platform/FileSystem.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/TvdDescriptor.h"
+#include "model/TvdDescriptor.h"
 #include "output/ReportTemplate.h"
 
 class ProgressWindow;

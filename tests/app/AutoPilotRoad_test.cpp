@@ -9,12 +9,12 @@
 
 #include "app/AutoPilotWindow.h"
 #include "calc/RunTimeManagerWindow.h"
-#include "calc/TvdDescriptor.h"
 #include "editors/ComponentSelectionWindow.h"
 #include "editors/TableauSwitchDialog.h"
 #include "editors/TableauTables.h"
 #include "editors/TableauWindow.h"
 #include "model/Commands.h"
+#include "model/TvdDescriptor.h"
 #include "output/OutputManagerWindow.h"
 #include "tests/app/RoadSupport.h"
 #include "widgets/WindowSlots.h"

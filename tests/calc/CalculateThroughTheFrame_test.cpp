@@ -7,7 +7,6 @@
 
 #include "app/MainFrameWindow.h"
 #include "calc/RunTimeManagerWindow.h"
-#include "calc/TvdDescriptor.h"
 #include "editors/ComponentSelectionWindow.h"
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
@@ -15,6 +14,7 @@
 #include "model/ComponentTable.h"
 #include "model/SpeciesTable.h"
 #include "model/TemporaryNames.h"
+#include "model/TvdDescriptor.h"
 #include "platform/FileSystem.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/calc/FolderListing.h"

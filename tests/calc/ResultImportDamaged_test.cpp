@@ -8,7 +8,7 @@
 #include <string>
 
 #include "calc/ResultImport.h"
-#include "calc/TvdDescriptor.h"
+#include "model/TvdDescriptor.h"
 #include "platform/FileSystem.h"
 #include "tests/calc/CalcFixtures.h"
 #include "tests/support/ScratchDirectory.h"

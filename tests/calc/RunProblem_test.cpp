@@ -9,19 +9,20 @@
 #include "calc/CalcShell.h"
 #include "calc/OutputPathLock.h"
 #include "calc/RunProblem.h"
-#include "calc/TvdDescriptor.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "model/TemporaryNames.h"
+#include "model/TvdDescriptor.h"
 #include "platform/FileSystem.h"
 #include "tests/calc/CalcFixtures.h"
 #include "tests/calc/FolderListing.h"
 #include "tests/model/RecordsTestSupport.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
+#include "widgets/ShowMessage.h"
 
 namespace calctest {
 namespace {
@@ -37,7 +38,8 @@ class Runs : public ::testing::Test {
         BuildCarbonateProblem();
 
         CalcShell shell;
-        shell.showMessage = [this](const std::string& text) { messages_.push_back(text); };
+        SetMessageSink(
+            [this](const std::string& text, const std::string&) { messages_.push_back(text); });
         shell.ask = [this](const std::string& text, const std::string& caption) {
             questions_.push_back(caption + ": " + text);
             return answer_;
@@ -49,6 +51,7 @@ class Runs : public ::testing::Test {
     }
     void TearDown() override {
         InstallCalcShell({});
+        SetMessageSink({});
         gSpeciesTable.Clear();
     }
     int Run(const char* outputName) {

@@ -13,14 +13,15 @@
 
 #include "calc/CalcShell.h"
 #include "calc/RunProblem.h"
-#include "calc/TvdDescriptor.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "model/TemporaryNames.h"
+#include "model/TvdDescriptor.h"
 #include "tests/calc/CalcFixtures.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
+#include "widgets/ShowMessage.h"
 
 namespace calctest {
 namespace {
@@ -51,7 +52,8 @@ void SetUpProgram(const std::string& scratch, const std::string& output, const P
 // A run's answer to the Duplicate Data Object question is OK; its messages are collected.
 void InstallAnsweringShell(std::vector<std::string>& messages) {
     CalcShell shell;
-    shell.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
+    SetMessageSink(
+        [&messages](const std::string& text, const std::string&) { messages.push_back(text); });
     shell.ask = [](const std::string&, const std::string&) { return kCalcAnswerOk; };
     InstallCalcShell(shell);
 }
@@ -103,6 +105,7 @@ class SharedOutputPath : public ::testing::Test {
         InstallAnsweringShell(messages);
         EXPECT_EQ(ShowRunOutcome(RunProblem()), 0) << (messages.empty() ? "" : messages[0]);
         InstallCalcShell({});
+        SetMessageSink({});
         ObjectImage image;
         std::string why;
         EXPECT_TRUE(ReadObject(folder, p.outputName + ".TVD", image, why)) << why;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calc/ResultImport.h"
-#include "calc/TvdDescriptor.h"
+#include "model/TvdDescriptor.h"
 #include "platform/FileSystem.h"
 #include "tests/calc/CalcFixtures.h"
 #include "tests/support/ScratchDirectory.h"

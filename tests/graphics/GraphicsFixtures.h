@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "calc/TvdDescriptor.h"
 #include "graphics/PlotData.h"
+#include "model/TvdDescriptor.h"
 #include "tests/calc/CalcFixtures.h"
 
 namespace graphicstest {

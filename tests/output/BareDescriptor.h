@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "calc/TvdDescriptor.h"
+#include "model/TvdDescriptor.h"
 #include "tests/support/WholeFile.h"
 
 namespace report_test {

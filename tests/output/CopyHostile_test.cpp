@@ -12,8 +12,8 @@
 #include <functional>
 #include <map>
 
-#include "calc/TvdDescriptor.h"
 #include "model/Commands.h"
+#include "model/TvdDescriptor.h"
 #include "output/DirectoryBrowser.h"
 #include "output/OutputManagerWindow.h"
 #include "output/TvdCopyDialog.h"

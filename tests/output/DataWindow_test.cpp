@@ -7,11 +7,11 @@
 
 #include <sys/stat.h>
 
-#include "calc/TvdDescriptor.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/ReservedNames.h"
 #include "model/TemporaryNames.h"
+#include "model/TvdDescriptor.h"
 #include "output/ColumnExtractDialog.h"
 #include "output/DataWindowOpener.h"
 #include "output/OutputManagerWindow.h"

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "calc/TvdDescriptor.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
+#include "model/TvdDescriptor.h"
 #include "output/DirectoryBrowser.h"
 #include "output/TvdCopyDialog.h"
 #include "platform/FileSystem.h"

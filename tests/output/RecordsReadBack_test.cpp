@@ -12,9 +12,9 @@
 
 #include "calc/CalcShell.h"
 #include "calc/ResultImport.h"
-#include "calc/TvdDescriptor.h"
 #include "engine/csolver.h"
 #include "model/ProblemFileWriter.h"
+#include "model/TvdDescriptor.h"
 #include "output/WksExport.h"
 #include "platform/FileSystem.h"
 #include "tests/calc/CalcFixtures.h"

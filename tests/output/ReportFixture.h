@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "calc/ResultImport.h"
-#include "calc/TvdDescriptor.h"
 #include "model/ComponentTable.h"
 #include "model/RunConfiguration.h"
 #include "model/TemporaryNames.h"
+#include "model/TvdDescriptor.h"
 #include "tablekit/TableKit.h"
 #include "tests/calc/CalcFixtures.h"
 #include "tests/engine/EngineTestSupport.h"

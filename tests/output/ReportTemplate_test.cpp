@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/TvdDescriptor.h"
 #include "model/RunConfiguration.h"
+#include "model/TvdDescriptor.h"
 #include "output/TextReport.h"
 #include "tests/output/BareDescriptor.h"
 #include "tests/support/ScratchDirectory.h"

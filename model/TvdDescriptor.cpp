@@ -1,4 +1,4 @@
-#include "calc/TvdDescriptor.h"
+#include "model/TvdDescriptor.h"
 
 #include <charconv>
 #include <cstdio>
