@@ -11,7 +11,7 @@
 #include "model/IndexSortDoubles.h"
 #include "model/ResultTableLayout.h"
 #include "model/RunConfiguration.h"
-#include "tablekit/TableKit.h"
+#include "tablekit/ScopedTable.h"
 
 namespace {
 
@@ -28,48 +28,7 @@ constexpr std::size_t kTitleLength = 79;
 // Far more than any graph: a count beyond it marks a damaged file.
 constexpr long kMaxFileCount = 10000000;
 
-// One table of a data object, opened with a settings structure of its own for one call.
-class ResultTable {
-  public:
-    explicit ResultTable(const std::string& path) {
-        code4init(&c4_);
-        data_ = d4open(&c4_, path.c_str());
-    }
-    ~ResultTable() { code4initUndo(&c4_); }
-    ResultTable(const ResultTable&) = delete;
-    ResultTable& operator=(const ResultTable&) = delete;
-    explicit operator bool() const { return data_ != nullptr; }
-    DATA4* get() const { return data_; }
-    int Fields() const { return data_ != nullptr ? d4numFields(data_) : 0; }
-    long Records() const { return data_ != nullptr ? d4recCount(data_) : 0; }
-    // Field j of the current record as a number, null as 0; 0 for a field beyond the table.
-    double Number(int j) const {
-        if (j < 1 || j > Fields()) return 0;
-        FIELD4* f = d4fieldJ(data_, static_cast<short>(j));
-        if (f == nullptr || f4null(f)) return 0;
-        return f4double(f);
-    }
-    std::string Text(int j) const {
-        if (j < 1 || j > Fields()) return "";
-        FIELD4* f = d4fieldJ(data_, static_cast<short>(j));
-        if (f == nullptr) return "";
-        char buffer[256] = {};
-        f4ncpy(f, buffer, sizeof buffer);
-        std::string text = buffer;
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
-    }
-    bool SelectTag(const char* name) {
-        TAG4* tag = d4tag(data_, name);
-        if (tag == nullptr) return false;
-        d4tagSelect(data_, tag);
-        return true;
-    }
-
-  private:
-    CODE4 c4_{};
-    DATA4* data_ = nullptr;
-};
+using tablekit::ScopedTable;
 
 std::string TablePath(const GraphExtractRequest& request, int table) {
     if (table < 0 || table >= static_cast<int>(request.tableNames.size())) return "";
@@ -115,11 +74,10 @@ struct BarRow {
 std::vector<BarRow> ReadObservationRows(const GraphExtractRequest& request, int component,
                                         int observation) {
     std::vector<BarRow> rows;
-    ResultTable table(TablePath(request, component));
+    ScopedTable table(TablePath(request, component));
     if (!table || !table.SelectTag(kObsTagName)) return rows;
     const std::string key = ObservationKey(observation);
-    for (int rc = d4seek(table.get(), key.c_str()); rc == r4success;
-         rc = d4seekNext(table.get(), key.c_str())) {
+    for (bool found = table.Seek(key); found; found = table.SeekNext(key)) {
         BarRow row;
         row.type = static_cast<int>(table.Number(kTypeField));
         row.name = Cut(table.Text(kNameField), kFieldNameLength);
@@ -221,11 +179,11 @@ std::string YTitleOfUnit(int unitCode) {
 
 std::vector<double> ReadXValues(const GraphExtractRequest& request, int xIndex) {
     std::vector<double> values;
-    ResultTable table(MultiRunPath(request));
+    ScopedTable table(MultiRunPath(request));
     if (!table) return values;
-    const long records = std::min<long>(table.Records(), request.observations);
+    const long records = std::min<long>(table.RecordCount(), request.observations);
     for (long r = 1; r <= records; ++r) {
-        if (d4go(table.get(), r) != r4success) break;
+        if (!table.Go(r)) break;
         values.push_back(table.Number(xIndex + 1));
     }
     return values;
@@ -245,7 +203,7 @@ bool WriteXYPlotData(const GraphExtractRequest& request, const std::string& path
     for (std::size_t c = 0; c < ticks.size() && c < request.entries.size(); ++c)
         if (ticks[c] != 0) ticked.push_back(c);
     if (ticked.empty()) return false;
-    ResultTable variables(TablePath(request, request.componentCount + component));
+    ScopedTable variables(TablePath(request, request.componentCount + component));
     if (!variables || !variables.SelectTag(kObsTagName)) return false;
 
     PlotFile file(path);
@@ -259,7 +217,7 @@ bool WriteXYPlotData(const GraphExtractRequest& request, const std::string& path
     for (int k = 0; k < n; ++k) {
         const int r = order[static_cast<std::size_t>(k)];
         std::string line = Format("%#9.4G", x[static_cast<std::size_t>(r) - 1]);
-        const bool found = d4seek(variables.get(), VariablesKey(r, unitCode).c_str()) == r4success;
+        const bool found = variables.Seek(VariablesKey(r, unitCode));
         for (std::size_t c : ticked) {
             const double v =
                 found ? variables.Number(static_cast<int>(c) + kFirstVariableField) : 0;
@@ -273,13 +231,13 @@ bool WriteXYPlotData(const GraphExtractRequest& request, const std::string& path
 void CountTwoWaySeries(const GraphExtractRequest& request, int* points, int* series) {
     *points = request.observations;
     *series = 1;
-    ResultTable table(MultiRunPath(request));
-    if (!table || table.Fields() < 2) return;
-    const long records = std::min<long>(table.Records(), request.observations);
-    if (records < 1 || d4go(table.get(), 1) != r4success) return;
+    ScopedTable table(MultiRunPath(request));
+    if (!table || table.FieldCount() < 2) return;
+    const long records = std::min<long>(table.RecordCount(), request.observations);
+    if (records < 1 || !table.Go(1)) return;
     const double first = table.Number(2);
     long run = 1;
-    while (run < records && d4go(table.get(), run + 1) == r4success && table.Number(2) == first)
+    while (run < records && table.Go(run + 1) && table.Number(2) == first)
         ++run;
     if (run >= records || request.observations % run != 0) return;
     *points = static_cast<int>(run);
@@ -289,10 +247,10 @@ void CountTwoWaySeries(const GraphExtractRequest& request, int* points, int* ser
 std::vector<std::string> MakeTwoWaySeriesLabels(const GraphExtractRequest& request, int points,
                                                 int series) {
     std::vector<std::string> labels;
-    ResultTable table(MultiRunPath(request));
+    ScopedTable table(MultiRunPath(request));
     for (int j = 0; j < series; ++j) {
         double v = 0;
-        if (table && d4go(table.get(), static_cast<long>(j) * points + 1) == r4success)
+        if (table && table.Go(static_cast<long>(j) * points + 1))
             v = table.Number(2);
         labels.push_back(Format(std::fabs(v) >= 0.01 ? " %-7.2f" : " %-7.2E", v));
     }
@@ -312,8 +270,8 @@ int WriteTwoWayPlotData(GraphExtractRequest& request, const std::string& path, i
     if (component < 0 || component >= request.componentCount || m < 0 ||
         m >= static_cast<int>(request.entries.size()))
         return kTwoWayFailed;
-    ResultTable multiRun(MultiRunPath(request));
-    ResultTable variables(TablePath(request, request.componentCount + component));
+    ScopedTable multiRun(MultiRunPath(request));
+    ScopedTable variables(TablePath(request, request.componentCount + component));
     if (!multiRun || !variables || !variables.SelectTag(kObsTagName)) return kTwoWayFailed;
     const std::vector<std::string> labels = MakeTwoWaySeriesLabels(request, points, series);
 
@@ -329,12 +287,10 @@ int WriteTwoWayPlotData(GraphExtractRequest& request, const std::string& path, i
         file.Put(Cut(name, 15) + "\n");
     }
     for (int i = 0; i < points; ++i) {
-        const double x = d4go(multiRun.get(), i + 1) == r4success ? multiRun.Number(1) : 0;
+        const double x = multiRun.Go(i + 1) ? multiRun.Number(1) : 0;
         std::string line = Format("%#9.4G", x);
         for (int j = 0; j < series; ++j) {
-            const bool found =
-                d4seek(variables.get(), VariablesKey(j * points + i + 1, unitCode).c_str()) ==
-                r4success;
+            const bool found = variables.Seek(VariablesKey(j * points + i + 1, unitCode));
             line += Format(" %9.4G", found ? variables.Number(m + kFirstVariableField) : 0);
         }
         file.Put(line + "\n");
@@ -376,21 +332,18 @@ bool WriteBarChartData(const GraphExtractRequest& request, const std::string& pa
 
 std::vector<std::string> ReadTableFieldNames(const std::string& tablePath) {
     std::vector<std::string> names;
-    ResultTable table(tablePath);
-    for (int j = 1; j <= table.Fields(); ++j) {
-        FIELD4* f = d4fieldJ(table.get(), static_cast<short>(j));
-        names.push_back(f != nullptr ? Cut(f4name(f), kFieldNameLength) : "");
-    }
+    ScopedTable table(tablePath);
+    for (int j = 1; j <= table.FieldCount(); ++j)
+        names.push_back(Cut(table.FieldName(j), kFieldNameLength));
     return names;
 }
 
 std::vector<GraphSpeciesEntry> ReadObservationSpeciesList(const std::string& tablePath) {
     std::vector<GraphSpeciesEntry> entries;
-    ResultTable table(tablePath);
+    ScopedTable table(tablePath);
     if (!table || !table.SelectTag(kTypeTagName)) return entries;
     const std::string key = ObservationKey(1);
-    for (int rc = d4seek(table.get(), key.c_str()); rc == r4success;
-         rc = d4seekNext(table.get(), key.c_str())) {
+    for (bool found = table.Seek(key); found; found = table.SeekNext(key)) {
         GraphSpeciesEntry entry;
         entry.speciesId = static_cast<int>(table.Number(kSpeciesIdField));
         entry.type = static_cast<int>(table.Number(kTypeField));

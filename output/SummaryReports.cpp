@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "output/SpecialReports.h"
+#include "tablekit/ScopedTable.h"
 
 namespace {
 
@@ -179,23 +180,25 @@ int SpeciesSummaryReport::ColumnCount() {
 int SpeciesSummaryReport::FetchPage(int, int) {
     if (run_ < 1 || run_ > descriptor_.observations) return -1;
     // Species tables only: a variables table's tag holds Obs and Variables, not an id.
-    std::vector<std::unique_ptr<ReportTable>> tables;
-    for (int t = 0; t < descriptor_.componentCount; ++t)
-        tables.push_back(std::make_unique<ReportTable>(SpeciesTablePath(t)));
+    std::vector<std::unique_ptr<tablekit::ScopedTable>> tables;
+    for (int t = 0; t < descriptor_.componentCount; ++t) {
+        tables.push_back(std::make_unique<tablekit::ScopedTable>());
+        OpenReportTable(*tables.back(), SpeciesTablePath(t));
+    }
     std::vector<Entry> found;
     for (const Entry& entry : entries_) {
         bool seen = false;
         for (std::size_t t = 0; t < tables.size() && !seen; ++t) {
-            ReportTable& table = *tables[t];
-            if (!table.Seek(run_, entry.id, entry.type)) continue;
+            tablekit::ScopedTable& table = *tables[t];
+            if (!SeekSpecies(table, run_, entry.id, entry.type)) continue;
             seen = true;
             Entry e = entry;
-            e.type = table.Integer(kReportTypeField);
-            e.concNull = table.Null(kReportConcField);
-            e.logCNull = table.Null(kReportLogCField);
+            e.type = static_cast<int>(table.Integer(kReportTypeField));
+            e.concNull = table.IsNull(kReportConcField);
+            e.logCNull = table.IsNull(kReportLogCField);
             e.conc = e.concNull ? kNullValue : table.Number(kReportConcField);
             e.logC = e.logCNull ? kNullValue : table.Number(kReportLogCField);
-            e.logKNull = table.Null(kReportLogKField);
+            e.logKNull = table.IsNull(kReportLogKField);
             e.logK = table.Number(kReportLogKField);
             found.push_back(e);
         }
