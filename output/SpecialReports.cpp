@@ -202,7 +202,7 @@ SaturationIndexReport::SaturationIndexReport(const std::string& objectName, std:
 
 std::vector<std::string> SaturationIndexReport::ColumnNames() {
     std::vector<HeaderSpecies> species;
-    ReadHeaderSpecies(ObjectFile(descriptor_.headerName), species);
+    ReadHeaderSpecies(object_.HeaderFile(), species);
     solids_.clear();
     std::vector<std::string> names;
     for (const HeaderSpecies& s : species) {
@@ -223,7 +223,7 @@ int SaturationIndexReport::FetchPage(int rowPage, int group) {
         const long id = solids_[static_cast<std::size_t>(s)].id;
         const std::size_t column = static_cast<std::size_t>(s - kValuesPerGroup * group + 1);
         int found = -1;
-        for (int t = 0; t < descriptor_.componentCount && found < 0; ++t) {
+        for (int t = 0; t < object_.ComponentCount() && found < 0; ++t) {
             tablekit::ScopedTable table;
             OpenReportTable(table, SpeciesTablePath(t));
             if (!SeekSpecies(table, first, id)) continue;
@@ -252,17 +252,16 @@ TotalsReport::TotalsReport(const std::string& objectName, std::string reportPath
 
 std::vector<std::string> TotalsReport::ColumnNames() {
     std::vector<std::string> names;
-    for (int id : descriptor_.componentIds)
-        names.push_back(std::string(gComponentTable.GetComponentName(id).Text()).substr(0, 20));
+    for (const std::string& name : object_.ComponentNames()) names.push_back(name.substr(0, 20));
     return names;
 }
 
 int TotalsReport::FetchPage(int rowPage, int group) {
     const int first = StartPage(rowPage);
     const int rows = PageObservations(rowPage);
-    const int n = static_cast<int>(descriptor_.componentIds.size());
+    const int n = object_.ComponentCount();
     for (int k = kValuesPerGroup * group; k < std::min(n, kValuesPerGroup * (group + 1)); ++k) {
-        const int id = descriptor_.componentIds[static_cast<std::size_t>(k)];
+        const int id = object_.ComponentId(k);
         const std::size_t column = static_cast<std::size_t>(k - kValuesPerGroup * group + 1);
         long pseudo = kPseudoBases[kind_] + id;
         tablekit::ScopedTable table;

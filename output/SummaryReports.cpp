@@ -80,7 +80,7 @@ int IonBalanceReport::FetchPage(int rowPage, int) {
     const int last = first + PageObservations(rowPage) - 1;
     double charge[kPageRows] = {};
     double surface[kPageRows] = {};
-    std::ifstream log(ObjectFile(descriptor_.logName), std::ios::binary);
+    std::ifstream log(object_.LogFile(), std::ios::binary);
     int row = -1;
     int rows = 0;
     std::string line;
@@ -169,7 +169,7 @@ int SpeciesSummaryReport::ColumnCount() {
     if (!headerRead_) {
         headerRead_ = true;
         std::vector<HeaderSpecies> species;
-        ReadHeaderSpecies(ObjectFile(descriptor_.headerName), species);
+        ReadHeaderSpecies(object_.HeaderFile(), species);
         for (const HeaderSpecies& s : species)
             entries_.push_back(Entry{s.id, HeaderWidth(s.name), s.type});
         entries_.push_back(Entry{kHydrogenActivityId, HeaderWidth(kHydrogenActivityName)});
@@ -178,10 +178,10 @@ int SpeciesSummaryReport::ColumnCount() {
 }
 
 int SpeciesSummaryReport::FetchPage(int, int) {
-    if (run_ < 1 || run_ > descriptor_.observations) return -1;
+    if (run_ < 1 || run_ > object_.Observations()) return -1;
     // Species tables only: a variables table's tag holds Obs and Variables, not an id.
     std::vector<std::unique_ptr<tablekit::ScopedTable>> tables;
-    for (int t = 0; t < descriptor_.componentCount; ++t) {
+    for (int t = 0; t < object_.ComponentCount(); ++t) {
         tables.push_back(std::make_unique<tablekit::ScopedTable>());
         OpenReportTable(*tables.back(), SpeciesTablePath(t));
     }

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "kit/Kit.h"
-#include "model/RunConfiguration.h"
 #include "model/ResultTableLayout.h"
+#include "model/RunConfiguration.h"
 #include "tablekit/ScopedTable.h"
 #include "widgets/ProgressWindow.h"
 
@@ -105,8 +105,9 @@ ReportOutcome TextReport::Generate(bool includeExplanation) {
         return outcome;
     }
     formats_ = parsed.formats;
-    if (ReadTvdDescriptor(descriptor_, ObjectFile(objectName_), &error) != TvdStatus::kRead) {
-        outcome.message = "The data object " + objectName_ + " cannot be read: " + error;
+    object_ = DataObject(directory_, objectName_);
+    if (!object_.IsRead()) {
+        outcome.message = "The data object " + objectName_ + " cannot be read: " + object_.Error();
         return outcome;
     }
     std::string out;
@@ -222,24 +223,9 @@ std::string TextReport::Row(int observation, const double* values, int count) co
     return line;
 }
 
-std::string TextReport::ObjectFile(const std::string& name) const {
-    return JoinDirectoryAndName(directory_, name);
-}
-
-int TextReport::ComponentIndex(int id) const {
-    const auto& ids = descriptor_.componentIds;
-    const auto found = std::find(ids.begin(), ids.end(), id);
-    return found == ids.end() ? -1 : static_cast<int>(found - ids.begin());
-}
-
-std::string TextReport::SpeciesTablePath(int index) const {
-    if (index < 0 || index >= static_cast<int>(descriptor_.tableNames.size())) return {};
-    return ObjectFile(descriptor_.tableNames[static_cast<std::size_t>(index)]);
-}
-
 int TextReport::PageObservations(int rowPage) const {
     const int first = kPageRows * rowPage + 1;
-    return std::clamp(descriptor_.observations - first + 1, 0, kPageRows);
+    return std::clamp(object_.Observations() - first + 1, 0, kPageRows);
 }
 
 std::vector<double> TextReport::PhColumn(int rowPage) const {

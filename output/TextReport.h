@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/TvdDescriptor.h"
+#include "model/DataObject.h"
 #include "output/ReportTemplate.h"
 
 class ProgressWindow;
@@ -87,12 +87,10 @@ class TextReport {
     /// A row: format 0 with the observation, then the first count value formats; a line end
     /// unless the template's last conversion gave it.
     std::string Row(int observation, const double* values, int count) const;
-    /// Path of a file of the object's folder.
-    std::string ObjectFile(const std::string& name) const;
     /// The index of a component id among the object's components, -1 when absent.
-    int ComponentIndex(int id) const;
-    /// The species table of component index i.
-    std::string SpeciesTablePath(int index) const;
+    int ComponentIndex(int id) const { return object_.ComponentIndex(id); }
+    /// The species table of component index i; "" when there is none.
+    std::string SpeciesTablePath(int index) const { return object_.SpeciesTable(index); }
     /// Observations of page p: from 35p + 1 to the object's last, at most 35.
     int PageObservations(int rowPage) const;
     /// The pH of the page's observations (-LogC of the H+ activity), from the first on until one
@@ -116,7 +114,7 @@ class TextReport {
 
     std::string objectName_;
     std::string directory_;
-    TvdDescriptor descriptor_;
+    DataObject object_;  ///< read by Generate
     std::vector<ColumnFormat> formats_;
     std::array<std::array<double, kPageColumns>, kPageRows> values_{};
 

@@ -51,6 +51,8 @@ bool ScopedTable::Open(const std::string& path) {
     path_ = path;
     c4_.errorCode = 0;
     c4_.errorText.clear();
+    // No path is no table: callers name a table they do not have this way.
+    if (path.empty()) return false;
     data_ = d4open(&c4_, path.c_str());
     return data_ != nullptr;
 }

@@ -20,7 +20,8 @@ class ScopedTable {
     ScopedTable& operator=(const ScopedTable&) = delete;
 
     /// Opens an existing table and its production index; false (KitError says why) when it
-    /// cannot be opened. A table already open here is closed first.
+    /// cannot be opened, and at once for an empty path. A table already open here is closed
+    /// first.
     bool Open(const std::string& path);
     /// Creates (replacing) a table of the fields (ending with an all-zero row), without index;
     /// false with KitError when it cannot be created.
