@@ -1,6 +1,5 @@
 #include "app/ApplicationMain.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/ClosingWindow.h"
@@ -17,6 +16,7 @@
 #include "model/SpeciesTable.h"
 #include "platform/Clipboard.h"
 #include "platform/Resources.h"
+#include "widgets/ShowMessage.h"
 #include "widgets/TextClipboard.h"
 #include "widgets/WindowSlots.h"
 
@@ -40,10 +40,7 @@ void SaveComponentList() {
     if (gComponentTable.Save(&failure)) return;
     const std::string text = "The component list " + std::string(gComponentTable.listPath) +
                              " could not be saved: " + failure + ".";
-    if (gErrorSystem != nullptr)
-        gErrorSystem->ReportError(UI_WINDOW_OBJECT::windowManager, ERF_OK, text, "");
-    else
-        std::fprintf(stderr, "%s\n", text.c_str());
+    ShowMessage(text);
 }
 
 }  // namespace

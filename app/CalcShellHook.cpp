@@ -57,10 +57,6 @@ void CloseProgress() {
 
 void InstallFrameCalcShell(MainFrameWindow* frame) {
     CalcShell shell;
-    shell.showMessage = [](const std::string& text) {
-        if (gErrorSystem != nullptr)
-            gErrorSystem->ReportError(UI_WINDOW_OBJECT::windowManager, ERF_OK, text);
-    };
     shell.openProgress = [](const std::string& message) {
         UI_WINDOW_MANAGER* windowManager = UI_WINDOW_OBJECT::windowManager;
         if (windowManager == nullptr) return;

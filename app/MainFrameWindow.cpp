@@ -25,6 +25,7 @@
 #include "model/SpeciesType.h"
 #include "model/TemporaryNames.h"
 #include "widgets/ProgressWindow.h"
+#include "widgets/ShowMessage.h"
 #include "widgets/WindowSlots.h"
 
 MainFrameWindow* gMainFrame = nullptr;
@@ -267,16 +268,9 @@ void MainFrameWindow::OpenAutoPilot() {
     ToggleMenuItems(MASK_AUTOPILOT);
 }
 
-void MainFrameWindow::ShowCommandMessage(int messageNumber) {
-    if (gErrorSystem != nullptr) {
-        gErrorSystem->ReportError(UI_WINDOW_OBJECT::windowManager, ERF_OK,
-                                  gMessageTable[messageNumber]);
-    }
-}
-
 void MainFrameWindow::OpenTableau(int speciesType) {
     if (!HasSelectedComponent()) {
-        ShowCommandMessage(MSG_EDITOR_NEEDS_COMPONENT);
+        ShowTableMessage(MSG_EDITOR_NEEDS_COMPONENT);
         return;
     }
     // One tableau at a time: a queued tableau command does not pass the greyed menu items.
@@ -285,7 +279,7 @@ void MainFrameWindow::OpenTableau(int speciesType) {
         return;
     }
     if (!TableauWindow::PrepareSpecies(speciesType)) {
-        ShowCommandMessage(MSG_TOO_MANY_SPECIES);
+        ShowTableMessage(MSG_TOO_MANY_SPECIES);
         return;
     }
     TableauShell shell;
@@ -364,14 +358,14 @@ EVENT_TYPE MainFrameWindow::Event(const UI_EVENT& event) {
             return 0;
         case CMD_MULTIRUN_MANAGER:
             if (!HasSelectedComponent()) {
-                ShowCommandMessage(MSG_NEEDS_COMPONENT);
+                ShowTableMessage(MSG_NEEDS_COMPONENT);
             } else {
                 OpenMultiRunManager();
             }
             return 0;
         case CMD_CALCULATE:
             if (!HasSelectedComponent()) {
-                ShowCommandMessage(MSG_NEEDS_COMPONENT);
+                ShowTableMessage(MSG_NEEDS_COMPONENT);
             } else {
                 OpenRunTimeManager(this);
             }

@@ -56,7 +56,6 @@ class MainFrameWindow : public UIW_WINDOW {
     void OpenComponentSelection();
     void OpenAutoPilot();
     void UpdateMenuItem(int menu, int item);
-    void ShowCommandMessage(int messageNumber);
     void OpenTableau(int speciesType);
     void OpenTableauSwitch();
     void OpenWizard();

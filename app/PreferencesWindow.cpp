@@ -5,6 +5,7 @@
 #include "model/Commands.h"
 #include "model/RunConfiguration.h"
 #include "platform/Registry.h"
+#include "widgets/ShowMessage.h"
 
 namespace {
 
@@ -204,8 +205,7 @@ EVENT_TYPE PreferencesWindow::Event(const UI_EVENT& event) {
             const std::string problems = SaveUserPreferences(gPreferences, outputPath_, inputPath_);
             if (!problems.empty()) {
                 // Not saved: the user sees why and may try again or leave with OK or Cancel.
-                if (gErrorSystem != nullptr)
-                    gErrorSystem->ReportError(windowManager, ERF_OK, problems, kSaveCaption);
+                ShowMessage(problems, kSaveCaption);
                 return event.type;
             }
             Close();

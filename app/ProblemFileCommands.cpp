@@ -14,12 +14,12 @@
 #include "model/MessageTable.h"
 #include "model/Preferences.h"
 #include "model/ProblemFile.h"
-#include "model/ProblemFileMessages.h"
 #include "model/ProblemReset.h"
 #include "model/ReservedNames.h"
 #include "model/RunConfiguration.h"
 #include "platform/FileDialog.h"
 #include "platform/Resources.h"
+#include "widgets/ShowMessage.h"
 
 namespace {
 
@@ -64,10 +64,10 @@ bool WriteProblem(RunConfiguration& configuration) {
         return true;
     }
     if (result == MSG_DEVICE_ERROR) {
-        ShowProblemMessage("The problem could not be saved in " +
-                           std::string(configuration.problemPath) + ": " + failure + ".");
+        ShowMessage("The problem could not be saved in " + std::string(configuration.problemPath) +
+                    ": " + failure + ".");
     } else {
-        ShowProblemMessage(ProblemWriteFailureText(result));
+        ShowMessage(ProblemWriteFailureText(result));
     }
     return false;
 }
@@ -97,7 +97,9 @@ void OpenProblemFile(RunConfiguration& configuration) {
     }
     ResetProblem(configuration, SelectionReset::WaterAndProton);
     SetProblemPath(configuration, chosen->path);
-    ReadProblemFile(configuration, configuration.problemPath);
+    if (const std::string failure = ReadProblemFile(configuration, configuration.problemPath);
+        !failure.empty())
+        ShowMessage(failure);
 
     gPreferences.componentsDone = 1;
     gPreferences.tableauDone = 0;
@@ -118,7 +120,7 @@ void SaveProblemAs(RunConfiguration& configuration) {
     std::optional<std::string> filter = ProblemFilter();
     if (!filter) return;
     if (IsFieldDataFilePresent() == 0) {
-        ShowProblemMessage(kMissingFieldDataText);
+        ShowMessage(kMissingFieldDataText);
         return;
     }
     platform::FileDialogOptions options;
@@ -133,7 +135,7 @@ void SaveProblemAs(RunConfiguration& configuration) {
         std::optional<platform::FileDialogChoice> chosen = platform::ShowFileDialog(options);
         if (!chosen || chosen->path.empty()) return;
         if (IsReservedFileName(chosen->path)) {
-            ShowProblemMessage(ReservedFileNameMessage(chosen->path));
+            ShowMessage(ReservedFileNameMessage(chosen->path));
             continue;
         }
         // The problem keeps the file it came from unless the new one was really written.

@@ -1,6 +1,5 @@
 #include "calc/CalcShell.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace {
@@ -18,14 +17,6 @@ void InstallCalcShell(CalcShell shell) {
 
 const CalcShell& GetCalcShell() {
     return Installed();
-}
-
-void ShowCalcMessage(const std::string& text) {
-    if (Installed().showMessage) {
-        Installed().showMessage(text);
-    } else {
-        std::fprintf(stderr, "%s\n", text.c_str());
-    }
 }
 
 int AskCalcQuestion(const std::string& text, const std::string& caption) {

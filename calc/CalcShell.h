@@ -7,10 +7,8 @@
 constexpr int kCalcAnswerOk = 32;
 
 /// What the run's data path asks of the main frame; `app/` installs it when the frame is built.
-/// An empty function is skipped (messages then go to standard error).
+/// An empty function is skipped. Its messages go through `ShowMessage`.
 struct CalcShell {
-    /// Shows a message box with OK only and no caption.
-    std::function<void(const std::string& text)> showMessage;
     /// Shows the progress window with its message, centred.
     std::function<void(const std::string& message)> openProgress;
     /// Moves the progress gauge to percent (0 to 100).
@@ -32,9 +30,6 @@ void InstallCalcShell(CalcShell shell);
 
 /// The installed shell.
 const CalcShell& GetCalcShell();
-
-/// Shows text through the shell, or writes it to standard error when no shell is installed.
-void ShowCalcMessage(const std::string& text);
 
 /// Asks through the shell; without a shell the answer is Cancel (2).
 int AskCalcQuestion(const std::string& text, const std::string& caption);

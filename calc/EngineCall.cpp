@@ -22,6 +22,7 @@
 #include "model/TvdDescriptor.h"
 #include "model/TvdStore.h"
 #include "platform/FileSystem.h"
+#include "widgets/ShowMessage.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void ShowStatus(int status, const std::string& base) {
         status >= 1 && status <= kLastEngineStatus
             ? gEngineStatusMessages[status]
             : "The engine ended with the unknown status " + std::to_string(status) + ".";
-    ShowCalcMessage(text);
+    ShowMessage(text);
     std::string log = base + ".log";
     if (!platform::FileExists(OutputFile(log))) log = engine::kFallbackLogName;
     if (platform::FileExists(OutputFile(log)) && GetCalcShell().showRunLog)
@@ -176,14 +177,14 @@ int WriteEngineInput(int& pointsOk) {
     const int code =
         WriteProblemFile(gRunConfiguration, OutputFile(engine::kEngineInputName).c_str(), 1);
     if (code != 1) {
-        ShowCalcMessage(MessageText(code) != nullptr ? MessageText(code) : "");
+        ShowMessage(MessageText(code) != nullptr ? MessageText(code) : "");
         return 0;
     }
     const int kind = gMultiRunSettings.kind;
     if (pointsOk != 0 && (kind == kTitration || kind == kTwoWayAnalysis))
         pointsOk = WriteMultiRunPoints();
     if (pointsOk != kPointsWritten) {
-        ShowCalcMessage(MultiRunPointsMessage(pointsOk));
+        ShowMessage(MultiRunPointsMessage(pointsOk));
         pointsOk = 0;
     }
     return 1;
@@ -192,13 +193,13 @@ int WriteEngineInput(int& pointsOk) {
 int CallEngine() {
     std::string base;
     if (!OutputBaseName(gRunConfiguration.outputName, base)) {
-        ShowCalcMessage(gMessageTable[MSG_BAD_OUTPUT_NAME]);
+        ShowMessage(gMessageTable[MSG_BAD_OUTPUT_NAME]);
         return 1;
     }
     std::string error;
     const EngineSolveFunction solve = LoadEngine(error);
     if (solve == nullptr) {
-        ShowCalcMessage(std::string(gMessageTable[MSG_FILE_NOT_FOUND]) + error);
+        ShowMessage(std::string(gMessageTable[MSG_FILE_NOT_FOUND]) + error);
         return 1;
     }
     std::snprintf(gRunConfiguration.outputName, sizeof gRunConfiguration.outputName, "%s%s",
@@ -207,7 +208,7 @@ int CallEngine() {
              gRunConfiguration.outputPath, std::string(engine::kResultFilePrefix) + "*"))
         platform::RemoveFile(OutputFile(name));
     if (!WriteExchangeFile(base)) {
-        ShowCalcMessage(gMessageTable[MSG_DEVICE_ERROR]);
+        ShowMessage(gMessageTable[MSG_DEVICE_ERROR]);
         return 1;
     }
     if (GetCalcShell().showNotice) GetCalcShell().showNotice(kCalculatingNotice);
@@ -230,7 +231,7 @@ int RunProblem() {
     if (RunPreRunChecks() != 0) return 1;
     std::string base;
     if (!OutputBaseName(gRunConfiguration.outputName, base)) {
-        ShowCalcMessage(gMessageTable[MSG_BAD_OUTPUT_NAME]);
+        ShowMessage(gMessageTable[MSG_BAD_OUTPUT_NAME]);
         return 1;
     }
     const std::string descriptor = base + kDescriptorExtension;
@@ -246,8 +247,8 @@ int RunProblem() {
     if (pointsOk != 0) {
         SetAsideObject earlier;
         if (replacing && !earlier.SetAside(gRunConfiguration.outputPath, descriptor)) {
-            ShowCalcMessage("The Data Object: " + descriptor +
-                            " cannot be replaced: its files cannot be moved.");
+            ShowMessage("The Data Object: " + descriptor +
+                        " cannot be replaced: its files cannot be moved.");
         } else {
             result = CallEngine();
             if (result == 0 && ImportResults() != ImportStatus::kImported) {
@@ -259,8 +260,8 @@ int RunProblem() {
             if (result == 0) {
                 earlier.Discard();
             } else if (!earlier.Restore()) {
-                ShowCalcMessage("The earlier Data Object: " + descriptor +
-                                " could not be put back whole.");
+                ShowMessage("The earlier Data Object: " + descriptor +
+                            " could not be put back whole.");
             }
         }
     }

@@ -15,6 +15,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Resources.h"
 #include "widgets/ColorPanel.h"
+#include "widgets/ShowMessage.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ void MultiRunManagerWindow::BrowseFieldDataFile() {
     if (!choice) return;
     const std::string& path = choice->path;
     if (path.size() > kFieldDataPathLength || path.find('%') != std::string::npos) {
-        ShowCalcMessage(MessageText(MSG_BAD_FIELD_DATA_FILE));
+        ShowMessage(MessageText(MSG_BAD_FIELD_DATA_FILE));
         return;
     }
     std::memset(gMultiRunSettings.fieldDataFile, 0, sizeof gMultiRunSettings.fieldDataFile);
@@ -241,7 +242,7 @@ EVENT_TYPE MultiRunManagerWindow::Event(const UI_EVENT& event) {
         case CMD_SELECT_VARIABLE: {
             const std::string refusal = MoreVariablesRefusal();
             if (!refusal.empty()) {
-                ShowCalcMessage(refusal);
+                ShowMessage(refusal);
                 return event.type;
             }
             ShowCentered(new SelectVariablesDialog());
@@ -383,7 +384,7 @@ EVENT_TYPE SelectVariablesDialog::Event(const UI_EVENT& event) {
                 refusal_ = AddMultiRunVariable(kind_, candidate_, name_, start_->Value(),
                                                end_->Value(), points_->Value());
                 if (!refusal_.empty()) {
-                    ShowCalcMessage(refusal_);
+                    ShowMessage(refusal_);
                     return event.type;
                 }
             }

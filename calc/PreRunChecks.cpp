@@ -14,6 +14,7 @@
 #include "model/ProblemFile.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
+#include "widgets/ShowMessage.h"
 
 const char* const gPreRunMessages[kPreRunMessageCount] = {
     "Error: Surface Model Specified, but Surface Area = 0",
@@ -392,7 +393,7 @@ PreRunOutcome CheckProblemBeforeRun() {
 int RunPreRunChecks() {
     const PreRunOutcome outcome = CheckProblemBeforeRun();
     if (!outcome.passed) {
-        ShowCalcMessage(outcome.message);
+        ShowMessage(outcome.message);
         return 1;
     }
     OrderFixedEntities();

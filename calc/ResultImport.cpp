@@ -17,6 +17,7 @@
 #include "model/SpeciesTable.h"
 #include "model/TemporaryNames.h"
 #include "platform/FileSystem.h"
+#include "widgets/ShowMessage.h"
 
 namespace {
 
@@ -309,7 +310,7 @@ ImportStatus ImportResults() {
         CalcProgress progress(kProgressMessage);
         outcome = ImportRunResults(request, [&progress](int percent) { progress.Set(percent); });
     }
-    if (!outcome.ok()) ShowCalcMessage(outcome.message);
-    for (const std::string& notice : outcome.notices) ShowCalcMessage(notice);
+    if (!outcome.ok()) ShowMessage(outcome.message);
+    for (const std::string& notice : outcome.notices) ShowMessage(notice);
     return outcome.status;
 }

@@ -9,6 +9,7 @@
 #include "model/Commands.h"
 #include "model/ProblemFileCLocale.h"
 #include "model/RunConfiguration.h"
+#include "widgets/ShowMessage.h"
 
 const char* const gSurfaceModelNames[5] = {"None", "Triple Layer", "2-Layer FeOH", "2-Layer",
                                            "Const. Capacitance"};
@@ -196,7 +197,7 @@ EVENT_TYPE ConvergenceCriteriaWindow::Event(const UI_EVENT& event) {
             const std::string refusal = CriteriaRefusal(
                 massBalance_->Value(), ionicStrength_->Value(), threshold_->Value());
             if (!refusal.empty()) {
-                ShowCalcMessage(refusal);
+                ShowMessage(refusal);
                 return event.type;
             }
             gRunConfiguration.massBalanceEpsilon = massBalance_->Value();
@@ -282,7 +283,7 @@ EVENT_TYPE SurfaceParametersWindow::Event(const UI_EVENT& event) {
             const std::string refusal =
                 SurfaceRefusal(model_, area, solids, c1_->Value(), c2_->Value());
             if (!refusal.empty()) {
-                ShowCalcMessage(refusal);
+                ShowMessage(refusal);
                 return event.type;
             }
             p[kSurfaceArea] = area;

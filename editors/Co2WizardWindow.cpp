@@ -4,6 +4,7 @@
 #include "model/Commands.h"
 #include "model/ComponentTable.h"
 #include "model/SpeciesTable.h"
+#include "widgets/ShowMessage.h"
 
 using wizard::WizardSpecies;
 
@@ -133,7 +134,7 @@ void Co2WizardWindow::OnValueChanged(UIW_REAL* field) {
     if (field == ph_.field) {
         const double ph = field->Value();
         if (!(ph >= 0.0 && ph <= 14.0)) {
-            Tell(kPhRangeMessage);
+            ShowMessage(kPhRangeMessage, kMessageCaption);
             field->SetValue(phValue_);
             return;
         }
@@ -151,7 +152,7 @@ void Co2WizardWindow::EstimateTotalCarbonate() {
     const std::optional<double> total =
         wizard::EstimateTotalCarbonate(ph_.field->Value(), alkalinity);
     if (!total) {
-        Tell(kNegativeEstimate);
+        ShowMessage(kNegativeEstimate, kMessageCaption);
         return;
     }
     totalCo3Value_ = *total;

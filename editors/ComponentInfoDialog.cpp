@@ -6,6 +6,7 @@
 #include "kit/Kit.h"
 #include "model/ComponentTable.h"
 #include "widgets/ColorPanel.h"
+#include "widgets/ShowMessage.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ EVENT_TYPE ComponentInfoDialog::Event(const UI_EVENT& event) {
 void ComponentInfoDialog::Accept() {
     const std::string problem = CheckName(nameField_->Text());
     if (!problem.empty()) {
-        if (gErrorSystem != nullptr) gErrorSystem->ReportError(windowManager, ERF_OK, problem);
+        ShowMessage(problem);
         return;
     }
     const std::string name = Trimmed(nameField_->Text());

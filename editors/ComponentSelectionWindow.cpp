@@ -17,6 +17,7 @@
 #include "model/SpeciesTable.h"
 #include "platform/FileSystem.h"
 #include "widgets/ColorPanel.h"
+#include "widgets/ShowMessage.h"
 
 namespace {
 
@@ -290,13 +291,6 @@ EVENT_TYPE ComponentSelectionWindow::Event(const UI_EVENT& event) {
     }
 }
 
-void ComponentSelectionWindow::ShowMessage(int number) const {
-    const char* text = MessageText(number);
-    if (gErrorSystem != nullptr && text != nullptr) {
-        gErrorSystem->ReportError(windowManager, ERF_OK, text);
-    }
-}
-
 void ComponentSelectionWindow::ShowButtonState(int id) {
     UIW_BUTTON* button = ComponentButton(id);
     if (button == nullptr) return;
@@ -315,7 +309,7 @@ EVENT_TYPE ComponentSelectionWindow::ToggleComponent(UIW_BUTTON* button, EVENT_T
     if (mode_ == 1) {
         ShowButtonState(id);
         if (id <= kLastPredefinedComponentId) {
-            ShowMessage(MSG_PREDEFINED_COMPONENT);
+            ShowTableMessage(MSG_PREDEFINED_COMPONENT);
         } else if (windowManager != nullptr) {
             auto* dialog = new ComponentInfoDialog(id);
             windowManager->AddCentered(dialog);
@@ -327,7 +321,7 @@ EVENT_TYPE ComponentSelectionWindow::ToggleComponent(UIW_BUTTON* button, EVENT_T
         components.selected[id] = 0;
     } else if (components.selectedCount >= kMaxProblemComponents) {
         ShowButtonState(id);
-        ShowMessage(MSG_TOO_MANY_COMPONENTS);
+        ShowTableMessage(MSG_TOO_MANY_COMPONENTS);
         return ccode;
     } else {
         ++components.selectedCount;
@@ -365,13 +359,14 @@ void ComponentSelectionWindow::Scan() {
     if (gComponentTable.selectedCount > 0) {
         SpeciesDatabase database;
         int result = gPreferences.searchDefaultDatabase ? database.ScanThermDatabase() : 0;
-        if (result != 0) ShowMessage(result);
+        if (result != 0) ShowTableMessage(result);
         if (result == 0 && gPreferences.searchPersonalDatabase) {
             const std::string personal = JoinDirectoryAndName(gRunConfiguration.storagePath,
                                                               SpeciesTable::kPersonalFileName);
             result = database.ReadPersonalFile(personal.c_str(), 1);
             gSpeciesTable.GroupByType();
-            if (result != 0) ShowMessage(result);
+            if (!database.Notice().empty()) ShowMessage(database.Notice());
+            if (result != 0) ShowTableMessage(result);
         }
         Call(shell_.showNoFileTitle);
     }
@@ -408,8 +403,10 @@ void ComponentSelectionWindow::CloseSelection() {
 }
 
 void ComponentSelectionWindow::RenumberColumns() {
-    const int result = RenumberProblemColumns(gComponentTable.countAtOpening);
-    if (result != 0) ShowMessage(result);
+    std::string notice;
+    const int result = RenumberProblemColumns(gComponentTable.countAtOpening, &notice);
+    if (!notice.empty()) ShowMessage(notice);
+    if (result != 0) ShowTableMessage(result);
 }
 
 EVENT_TYPE OnComponentButton(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode) {

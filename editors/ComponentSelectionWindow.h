@@ -102,7 +102,6 @@ class ComponentSelectionWindow : public UIW_WINDOW {
     void ShowButtonState(int id);
     void CloseSelection();
     void RenumberColumns();
-    void ShowMessage(int number) const;
 
     ComponentSelectionShell shell_;
     ComponentListPane* pane_ = nullptr;

@@ -12,16 +12,4 @@ inline void PutAtTail(EVENT_TYPE type, int rawCode = 0) {
     }
 }
 
-/// Shows a text through the error reporter with an OK button.
-inline void ShowText(const char* text) {
-    if (gErrorSystem != nullptr && text != nullptr) {
-        gErrorSystem->ReportError(UI_WINDOW_OBJECT::windowManager, ERF_OK, text);
-    }
-}
-
-/// Shows an entry of the message table.
-inline void ShowMessageEntry(int number) {
-    ShowText(MessageText(number));
-}
-
 }  // namespace editors

@@ -6,6 +6,7 @@
 #include "kit/Kit.h"
 #include "model/SpeciesDatabase.h"
 #include "model/SpeciesTable.h"
+#include "widgets/ShowMessage.h"
 
 namespace {
 
@@ -142,9 +143,7 @@ bool PersonalDatabaseWindow::SaveCheckedEntries() {
 EVENT_TYPE PersonalDatabaseWindow::Event(const UI_EVENT& event) {
     switch (event.type) {
         case CMD_ACCEPT:
-            if (!SaveCheckedEntries() && gErrorSystem != nullptr) {
-                gErrorSystem->ReportError(windowManager, ERF_OK, kWriteFailedText);
-            }
+            if (!SaveCheckedEntries()) ShowMessage(kWriteFailedText);
             if (eventManager != nullptr) eventManager->Put(UI_EVENT(ZEV_CLOSE), Q_TAIL);
             return event.type;
         case CMD_CANCEL:

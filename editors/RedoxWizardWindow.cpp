@@ -7,6 +7,7 @@
 #include "model/Commands.h"
 #include "model/ComponentTable.h"
 #include "model/SpeciesTable.h"
+#include "widgets/ShowMessage.h"
 
 using wizard::WizardSpecies;
 
@@ -164,7 +165,10 @@ void RedoxWizardWindow::OnValueChanged(UIW_REAL* field) {
         const double value = field->Value();
         const std::optional<double> logPo2 = wizard::LogPo2FromDo(value);
         if (!logPo2 || *logPo2 > wizard::kMaxLogPo2) {
-            Tell(value < 0.0 ? kNegativeDo : value == 0.0 ? kZeroDo : DoAboveOneAtm());
+            ShowMessage(value < 0.0    ? kNegativeDo
+                        : value == 0.0 ? kZeroDo
+                                       : DoAboveOneAtm(),
+                        kMessageCaption);
             field->SetValue(doValue_);
             return;
         }

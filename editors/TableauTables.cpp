@@ -9,6 +9,7 @@
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
 #include "model/SpeciesTable.h"
+#include "widgets/ShowMessage.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ void CoefficientCell::Store() {
     grid->changed = value != species.coefficients[column] ? 1 : 0;
     species.coefficients[column] = value;
     if (gSpeciesTable.CountSpeciesComponents(speciesIndex) > kMaxSpeciesComponents) {
-        editors::ShowMessageEntry(MSG_TOO_MANY_SPECIES_COMPONENTS);
+        ShowTableMessage(MSG_TOO_MANY_SPECIES_COMPONENTS);
         grid->changed = 0;
         species.coefficients[column] = 0.0;
         field_->SetValue(0.0);

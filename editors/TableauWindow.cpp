@@ -11,6 +11,7 @@
 #include "model/Preferences.h"
 #include "model/SpeciesTable.h"
 #include "widgets/ColorPanel.h"
+#include "widgets/ShowMessage.h"
 
 int gCurrentTableauType = 2;
 
@@ -184,7 +185,7 @@ EVENT_TYPE TableauWindow::Event(const UI_EVENT& event) {
     switch (event.type) {
         case CMD_INSERT_SPECIES:
             if (gSpeciesTable.RecordCount() >= kMaxSpecies) {
-                editors::ShowMessageEntry(MSG_TOO_MANY_SPECIES);
+                ShowTableMessage(MSG_TOO_MANY_SPECIES);
             } else if (type_ == kSpeciesNotConsidered) {
                 auto* dialog = new SpeciesInsertDialog([this](std::uint32_t id, int column) {
                     SetPending(id, column);
@@ -286,7 +287,7 @@ void TableauWindow::InsertRow() {
     CommitEdits();
     const int row = CurrentRow();
     if (pendingId_ != 0 && SpeciesWithId(pendingId_)) {
-        editors::ShowText("This component is already a species of the problem.");
+        ShowMessage("This component is already a species of the problem.");
         return;
     }
     grid_->live = 0;
@@ -295,7 +296,7 @@ void TableauWindow::InsertRow() {
                                     pendingColumn_) != 1) {
         state_.busy = 0;
         grid_->live = 1;
-        editors::ShowMessageEntry(MSG_TOO_MANY_SPECIES);
+        ShowTableMessage(MSG_TOO_MANY_SPECIES);
         return;
     }
     ++rows_;

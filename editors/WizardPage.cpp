@@ -4,11 +4,11 @@
 #include "model/Commands.h"
 #include "model/MessageTable.h"
 #include "model/SpeciesType.h"
+#include "widgets/ShowMessage.h"
 
 namespace {
 constexpr int kPageAdvancedFlags = 320;
 constexpr int kTitleFlags = 5;
-constexpr const char* kCaption = "Calculation Wizard";
 }  // namespace
 
 WizardPage::WizardPage(const char* title, const WizardProblem& problem)
@@ -90,10 +90,6 @@ void WizardPage::Tick(UIW_BUTTON* button, bool ticked) {
     button->SetSelected(ticked);
 }
 
-void WizardPage::Tell(const std::string& text) const {
-    if (gErrorSystem != nullptr) gErrorSystem->ReportError(windowManager, ERF_OK, text, kCaption);
-}
-
 int WizardPage::LocateOnOk(wizard::WizardSpecies which, bool fixedAtBuild,
                            bool foundAtBuild) const {
     int row =
@@ -106,6 +102,8 @@ int WizardPage::LocateOnOk(wizard::WizardSpecies which, bool fixedAtBuild,
 }
 
 void WizardPage::TellTableFull(wizard::WizardSpecies which) const {
-    Tell(std::string(gMessageTable[MSG_TOO_MANY_SPECIES]) + "\n\"" + wizard::SpeciesName(which) +
-         "\" was not added; the settings of the page \"" + Text() + "\" were not stored.");
+    ShowMessage(std::string(gMessageTable[MSG_TOO_MANY_SPECIES]) + "\n\"" +
+                    wizard::SpeciesName(which) + "\" was not added; the settings of the page \"" +
+                    Text() + "\" were not stored.",
+                kMessageCaption);
 }

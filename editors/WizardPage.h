@@ -58,8 +58,8 @@ class WizardPage : public UIW_WINDOW {
     static void ShowPrompt(UIW_PROMPT* prompt, bool on);
     /// Ticks or clears a check box or radio button without calling anything.
     static void Tick(UIW_BUTTON* button, bool ticked);
-    /// Shows a message with OK (the page's own range checks).
-    void Tell(const std::string& text) const;
+    /// Caption of the pages' messages (their own range checks).
+    static constexpr const char* kMessageCaption = "Calculation Wizard";
     /// Tells that a species could not be added to the full species table.
     void TellTableFull(wizard::WizardSpecies which) const;
     /// Answer of LocateOnOk when the species could not be inserted (the user was told).

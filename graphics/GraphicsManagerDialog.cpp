@@ -14,6 +14,7 @@
 #include "model/RunConfiguration.h"
 #include "model/TemporaryNames.h"
 #include "platform/FileSystem.h"
+#include "widgets/ShowMessage.h"
 #include "widgets/WindowSlots.h"
 
 namespace {
@@ -245,7 +246,7 @@ void GraphicsManagerDialog::ToggleYAxisSpecies(int index) {
         std::snprintf(text, sizeof text,
                       "Sorry: Only %d variable(s) can be placed on the Y axis for a %s analysis.",
                       limit, kAnalysisNames[runKind_]);
-        ShowGraphicsMessage(text);
+        ShowMessage(text);
         return;
     }
     ShowSpeciesBox(index);
@@ -273,7 +274,7 @@ bool GraphicsManagerDialog::Plot() {
     if (graphType_ == kXYPlot) {
         const std::vector<int>& ticks = ticks_[static_cast<std::size_t>(component_)];
         if (std::accumulate(ticks.begin(), ticks.end(), 0) == 0) {
-            ShowGraphicsMessage(kNoTickText);
+            ShowMessage(kNoTickText);
             return false;
         }
     }
@@ -285,21 +286,20 @@ bool GraphicsManagerDialog::Plot() {
     }
     if (!written) {
         platform::RemoveFile(path);
-        ShowGraphicsMessage(("Unable to extract graphical data from " + objectName_ + ".").c_str());
+        ShowMessage("Unable to extract graphical data from " + objectName_ + ".");
         return false;
     }
     const int slot = FirstFreeSlot(gGraphWindows, kMaxGraphWindows);
     if (slot < 0) {
         // The file would otherwise stay in the Storage Path, which no clean-up sweeps.
         platform::RemoveFile(path);
-        ShowGraphicsMessage(kNoSlotText);
+        ShowMessage(kNoSlotText);
         return true;
     }
     PlotData data;
     std::string error;
-    if (!ReadPlotDataFile(path, graphType_, data, &error)) {
-        ShowGraphicsMessage(
-            ("Unable to extract graphical data from " + objectName_ + ". " + error).c_str());
+    if (!GraphWindow::ReadPlotData(path, graphType_, unitsIndex_, runKind_, data, &error)) {
+        ShowMessage("Unable to extract graphical data from " + objectName_ + ". " + error);
         return false;
     }
     auto* window = new GraphWindow(std::move(data), graphType_, unitsIndex_, runKind_, slot,
@@ -346,7 +346,7 @@ GraphicsManagerDialog* OpenGraphicsManager(const std::string& directory,
         refusal = "The data object " + objectName + " holds no observations: there is nothing " +
                   "to plot.";
     if (!refusal.empty()) {
-        ShowGraphicsMessage(refusal.c_str());
+        ShowMessage(refusal);
         if (closed) closed();
         return nullptr;
     }

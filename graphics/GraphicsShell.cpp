@@ -1,9 +1,6 @@
 #include "graphics/GraphicsShell.h"
 
-#include <cstdio>
 #include <utility>
-
-#include "kit/Kit.h"
 
 namespace {
 GraphicsShell& Shell() {
@@ -18,12 +15,4 @@ void InstallGraphicsShell(GraphicsShell shell) {
 
 const GraphicsShell& GetGraphicsShell() {
     return Shell();
-}
-
-void ShowGraphicsMessage(const char* text) {
-    if (gErrorSystem != nullptr) {
-        gErrorSystem->ReportError(UI_WINDOW_OBJECT::windowManager, ERF_OK, text);
-        return;
-    }
-    std::fprintf(stderr, "%s\n", text);
 }

@@ -21,5 +21,3 @@ struct GraphicsShell {
 void InstallGraphicsShell(GraphicsShell shell);
 /// The installed shell.
 const GraphicsShell& GetGraphicsShell();
-/// Shows text through the kit's error reporter with OK and no caption (standard error without one).
-void ShowGraphicsMessage(const char* text);

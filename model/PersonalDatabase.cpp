@@ -16,7 +16,6 @@
 #include "model/CFile.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
-#include "model/ProblemFileMessages.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesDatabase.h"
 #include "model/SpeciesTable.h"
@@ -359,14 +358,15 @@ int SpeciesDatabase::ReadSpeciesText(std::string_view text, int merge, SpeciesFi
     table.modified = 0;
     if (!merge) table.Clear();
     const SpeciesFileContents contents = ParseSpeciesFile(text, check);
+    notice_.clear();
     if (!contents.skippedLineNumbers.empty()) {
         std::string lines;
         for (int n : contents.skippedLineNumbers)
             lines += (lines.empty() ? "" : ", ") + std::to_string(n);
-        ShowProblemMessage(
+        notice_ =
             "Data Error: The species file holds lines that are no species or whose "
             "values do not fit their fields; skipped line(s) " +
-            lines + ".\n");
+            lines + ".\n";
     }
     for (const SpeciesFileLine& line : contents.lines) {
         if (!UsesSelectedComponents(line)) continue;

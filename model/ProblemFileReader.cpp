@@ -10,7 +10,6 @@
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
 #include "model/ProblemFileFormat.h"
-#include "model/ProblemFileMessages.h"
 #include "model/ProblemReset.h"
 #include "model/RegularFile.h"
 #include "model/RunConfiguration.h"
@@ -320,10 +319,11 @@ ProblemLoadResult LoadProblemFile(RunConfiguration& configuration, const char* f
     return ProblemLoadResult{false, message};
 }
 
-void ReadProblemFile(RunConfiguration& configuration, const char* fileName) {
-    ProblemLoadResult result = LoadProblemFile(configuration, fileName);
-    if (!result.ok)
-        ShowProblemMessage(MessageText(result.message) ? MessageText(result.message) : "");
+std::string ReadProblemFile(RunConfiguration& configuration, const char* fileName) {
+    const ProblemLoadResult result = LoadProblemFile(configuration, fileName);
+    if (result.ok) return std::string();
+    const char* text = MessageText(result.message);
+    return text != nullptr ? text : "";
 }
 
 void CopyMultiRunPointCounts(RunConfiguration& /*configuration*/, int points) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 struct RunConfiguration;
 
@@ -17,8 +18,9 @@ struct ProblemLoadResult {
 /// MultiRun settings reset with kind 0, no species, all totals 0.
 ProblemLoadResult LoadProblemFile(RunConfiguration& configuration, const char* fileName);
 
-/// `LoadProblemFile`, showing its failure message through the error reporter.
-void ReadProblemFile(RunConfiguration& configuration, const char* fileName);
+/// `LoadProblemFile`, answering the text of its failure message for the caller to show; empty
+/// when the file was read.
+std::string ReadProblemFile(RunConfiguration& configuration, const char* fileName);
 
 /// Gives every MultiRun point count of a titration the same number of points: the three
 /// special variables, every column's variable, both counts of every species, and the

@@ -139,7 +139,7 @@ void RenumberVariables() {
 
 }  // namespace
 
-int RenumberProblemColumns(int countAtOpening) {
+int RenumberProblemColumns(int countAtOpening, std::string* notice) {
     SpeciesTable& species = gSpeciesTable;
     SpeciesDatabase database;
 
@@ -173,6 +173,7 @@ int RenumberProblemColumns(int countAtOpening) {
         if (ranged) RestoreSpeciesRanges(noted);
         if (written) platform::RemoveFile(carryOver);
     }
+    if (notice != nullptr) *notice = database.Notice();
     RenumberVariables();
     gComponentTable.countAtOpening = gComponentTable.selectedCount;
     return result;

@@ -7,8 +7,8 @@
 #include "model/PersonalDatabase.h"
 
 /// The operations that fill the species table from the thermodynamic database "therm.dbf" and
-/// that write, read and merge species files in the personal-database format. Holds no data;
-/// made for the duration of one operation.
+/// that write, read and merge species files in the personal-database format. Holds no data but
+/// the notice of its last read; made for the duration of one operation.
 class SpeciesDatabase {
   public:
     /// File name of the thermodynamic database in the Application Path.
@@ -32,7 +32,8 @@ class SpeciesDatabase {
     /// stoichiometry, constants, name and type) or adds a species; with merge 0 the table is
     /// emptied first and every line adds one. A missing file is created holding "400000\n".
     /// 0; 9 (MSG_TOO_MANY_SPECIES) when a line is taken while the table holds 400 species (the
-    /// species read so far stay). Grouping by type is left to the caller.
+    /// species read so far stay). Grouping by type is left to the caller, and so is showing
+    /// `Notice`.
     int ReadPersonalFile(const char* path, int merge);
 
     /// The species of table rows first to last as the text of a species file (ids as they are);
@@ -42,6 +43,9 @@ class SpeciesDatabase {
     /// closely its values are checked (the carry-over file keeps what the problem holds).
     int ReadSpeciesText(std::string_view text, int merge,
                         SpeciesFileCheck check = SpeciesFileCheck::Fields);
+    /// The message of the last read for the caller to show: the numbers of the lines it skipped
+    /// (no species, or values that do not fit); empty when it skipped none.
+    const std::string& Notice() const { return notice_; }
 
     /// Row of the first species with that id among the rows below the species table's last
     /// index (the reader raises the last index for the line in hand before it asks); -1 when
@@ -51,4 +55,7 @@ class SpeciesDatabase {
     /// Gives the selected ids, in ascending order, the columns 1, 2, ... (positions, column ids,
     /// problem names); at most 25 columns; the ids of the columns left over become 0.
     static void RebuildColumnMap();
+
+  private:
+    std::string notice_;
 };

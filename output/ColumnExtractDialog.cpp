@@ -21,6 +21,7 @@
 #include "output/TableExtraction.h"
 #include "platform/FileSystem.h"
 #include "widgets/SaveFileDialog.h"
+#include "widgets/ShowMessage.h"
 #include "widgets/WindowSlots.h"
 
 namespace {
@@ -116,7 +117,7 @@ bool ColumnExtractDialog::Extract() {
     extracted_.clear();
     const int slot = FirstFreeSlot(gDataWindows, kDataSlots);
     if (slot < 0) {
-        ReportWindowMessage(kDataLimitText);
+        ShowMessage(kDataLimitText);
         return false;
     }
     std::vector<int> chosen;
@@ -126,7 +127,7 @@ bool ColumnExtractDialog::Extract() {
     DATA4* source =
         platform::FileExists(tablePath_) ? d4open(&tables_, tablePath_.c_str()) : nullptr;
     if (source == nullptr) {
-        ReportWindowMessage("The table " + tablePath_ + " cannot be read.");
+        ShowMessage("The table " + tablePath_ + " cannot be read.");
         return false;
     }
     const std::string target =
@@ -134,8 +135,7 @@ bool ColumnExtractDialog::Extract() {
     std::string reason;
     const int result = ExtractColumns(&tables_, source, chosen, target, &reason);
     d4close(source);
-    if (result == kExtractFailed)
-        ReportWindowMessage("The columns could not be extracted: " + reason);
+    if (result == kExtractFailed) ShowMessage("The columns could not be extracted: " + reason);
     if (result != kExtracted) return false;
     extracted_ = target;
     return true;

@@ -24,6 +24,7 @@
 #include "platform/Resources.h"
 #include "widgets/ColorPanel.h"
 #include "widgets/SaveFileDialog.h"
+#include "widgets/ShowMessage.h"
 #include "widgets/WindowMessages.h"
 #include "widgets/WindowSlots.h"
 
@@ -151,16 +152,16 @@ EVENT_TYPE DataWindow::Event(const UI_EVENT& event) {
             return event.type;
         case CMD_CLIPBOARD: {
             const int result = records_->CopyToClipboard();
-            if (result == kRecordsNoMemory) ReportWindowMessage(kClipboardNoMemoryText);
-            if (result == kRecordsTooLarge) ReportWindowMessage(kClipboardTooLargeText);
+            if (result == kRecordsNoMemory) ShowMessage(kClipboardNoMemoryText);
+            if (result == kRecordsTooLarge) ShowMessage(kClipboardTooLargeText);
             return event.type;
         }
         case CMD_PRINT: {
             const int result = records_->Print();
             if (result == kRecordPrintTooWide) {
-                ReportWindowMessage(kPrintTooManyColumnsText);
+                ShowMessage(kPrintTooManyColumnsText);
             } else if (result != kRecordsPrinted && result != kRecordPrintNoPrinter) {
-                ReportWindowMessage(kPrintFailedText);
+                ShowMessage(kPrintFailedText);
             }
             return event.type;
         }
@@ -193,6 +194,5 @@ void DataWindow::SaveAs() {
                            : records_->SaveWks(chosen->path, &reason);
     // A failed export is reported, so that nobody believes the data saved.
     if (result != 0)
-        ReportWindowMessage(kSaveFailedText + chosen->path +
-                            (reason.empty() ? "" : " (" + reason + ")"));
+        ShowMessage(kSaveFailedText + chosen->path + (reason.empty() ? "" : " (" + reason + ")"));
 }

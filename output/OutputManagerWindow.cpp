@@ -18,6 +18,7 @@
 #include "output/TvdCopyDialog.h"
 #include "platform/FileSystem.h"
 #include "widgets/ColorPanel.h"
+#include "widgets/ShowMessage.h"
 #include "widgets/TextWindow.h"
 #include "widgets/WindowSlots.h"
 
@@ -213,10 +214,6 @@ std::string OutputManagerWindow::SelectedName() const {
 std::string OutputManagerWindow::ObjectPath() const {
     return objectNames_.empty() ? std::string(kNoDescriptorPath)
                                 : JoinDirectoryAndName(directory_, objectNames_[selectedObject_]);
-}
-
-void OutputManagerWindow::ShowMessage(const std::string& text) const {
-    if (gErrorSystem != nullptr) gErrorSystem->ReportError(windowManager, ERF_OK, text);
 }
 
 void OutputManagerWindow::ListObjects(bool preselect) {

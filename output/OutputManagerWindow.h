@@ -113,7 +113,6 @@ class OutputManagerWindow : public UIW_WINDOW {
     void CopyObject();
     void Close();
     void OpenTextWindow(bool log);
-    void ShowMessage(const std::string& text) const;
     std::string ObjectPath() const;
     std::string SelectedName() const;
 

@@ -10,6 +10,7 @@
 #include "output/ControlState.h"
 #include "output/OutputManagerWindow.h"
 #include "output/SpecialReports.h"
+#include "widgets/ShowMessage.h"
 #include "widgets/TextWindow.h"
 #include "widgets/WindowSlots.h"
 
@@ -35,11 +36,6 @@ constexpr int kCheckWidth = 24;
 constexpr int kButtonWidth = 12;
 constexpr int kButtonFlags = BTF_SEND_MESSAGE | BTF_AUTO_SIZE | BTF_NO_TOGGLE;
 constexpr const char* kNoSlotText = "Sorry, no more than 25 text windows can be open at one time";
-
-void Show(const std::string& text) {
-    if (gErrorSystem != nullptr)
-        gErrorSystem->ReportError(UI_WINDOW_OBJECT::windowManager, ERF_OK, text);
-}
 
 SpecialReportsDialog* DialogOf(UI_WINDOW_OBJECT* object) {
     for (UI_WINDOW_OBJECT* up = object; up != nullptr; up = up->Parent())
@@ -161,7 +157,7 @@ EVENT_TYPE SpecialReportsDialog::Event(const UI_EVENT& event) {
 void SpecialReportsDialog::Accept() {
     const int slot = FirstFreeSlot(gTextWindows, kWindowSlots);
     if (slot < 0) {
-        Show(kNoSlotText);
+        ShowMessage(kNoSlotText);
         return;
     }
     const std::string title = kSpecialReportTitles[reportType_];
@@ -172,7 +168,7 @@ void SpecialReportsDialog::Accept() {
                           reportPath, runIndex_ + 1);
     const ReportOutcome outcome = report->Generate(includeExplanation_);
     if (!outcome.written) {
-        Show(outcome.message);
+        ShowMessage(outcome.message);
         return;
     }
     auto* window = new TextWindow(reportPath, slot, title);

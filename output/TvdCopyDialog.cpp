@@ -11,6 +11,7 @@
 #include "output/DataObjectList.h"
 #include "output/DirectoryBrowser.h"
 #include "platform/FileSystem.h"
+#include "widgets/ShowMessage.h"
 
 namespace {
 
@@ -30,11 +31,6 @@ constexpr const char* kNotReadyText =
     "Disk Not Ready.\n This can be due to:\n (1) The drive door being open, or\n (2) You are "
     "trying "
     "to write to a CD.";
-
-void Show(const std::string& text) {
-    if (gErrorSystem != nullptr)
-        gErrorSystem->ReportError(UI_WINDOW_OBJECT::windowManager, ERF_OK, text);
-}
 
 bool HoldsName(const std::string& directory, const std::string& name) {
     for (const std::string& file : platform::FindFiles(directory, "*"))
@@ -108,7 +104,7 @@ EVENT_TYPE TvdCopyDialog::Event(const UI_EVENT& event) {
         case CMD_OK: {
             const ObjectCopyOutcome outcome =
                 CopyDataObject(sourceDirectory_, objectName_, browser_->Directory());
-            if (!outcome.copied) Show(outcome.message);
+            if (!outcome.copied) ShowMessage(outcome.message);
             Close();
             return event.type;
         }
@@ -120,7 +116,7 @@ EVENT_TYPE TvdCopyDialog::Event(const UI_EVENT& event) {
             if (gHelpSystem != nullptr) gHelpSystem->DisplayHelp(this, kTvdCopyHelpContext);
             return 0;
         case CMD_REFRESH:
-            Show(kNotReadyText);
+            ShowMessage(kNotReadyText);
             return 0;
         default:
             return UIW_WINDOW::Event(event);

@@ -294,9 +294,12 @@ int DbfFile::open(const std::string& path, bool exclusive, std::unique_ptr<DbfFi
     if (nullFlagsLength < layout.nullFlagsLength)
         return damaged("the null flags are too short for the nullable fields");
     if (nullFlagsLength > layout.nullFlagsLength) {
-        layout.nullFlagsOffset = layout.recordLength;
-        layout.recordLength += nullFlagsLength - layout.nullFlagsLength;
+        // Longer flags than the nullable fields need: they still start where the user fields
+        // end, and the bytes beyond the needed ones are carried along unread.
+        const int userFieldsEnd = layout.recordLength - layout.nullFlagsLength;
+        layout.nullFlagsOffset = userFieldsEnd;
         layout.nullFlagsLength = nullFlagsLength;
+        layout.recordLength = userFieldsEnd + nullFlagsLength;
     }
     if (layout.recordLength != recordLength)
         return damaged("the record length " + std::to_string(recordLength) +

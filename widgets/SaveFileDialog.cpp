@@ -1,9 +1,8 @@
 #include "widgets/SaveFileDialog.h"
 
-#include "kit/UI_ERROR_SYSTEM.h"
-#include "kit/UI_WINDOW_OBJECT.h"
 #include "model/ReservedNames.h"
 #include "platform/FileDialog.h"
+#include "widgets/ShowMessage.h"
 
 std::optional<SaveFileChoice> ChooseSaveFile(const std::string& filter,
                                              const CompleteSavePath& complete) {
@@ -18,11 +17,6 @@ std::optional<SaveFileChoice> ChooseSaveFile(const std::string& filter,
         if (!chosen || chosen->path.empty()) return std::nullopt;
         SaveFileChoice choice{complete(chosen->path, chosen->filterIndex), chosen->filterIndex};
         if (!IsReservedFileName(choice.path)) return choice;
-        ReportWindowMessage(ReservedFileNameMessage(choice.path));
+        ShowMessage(ReservedFileNameMessage(choice.path));
     }
-}
-
-void ReportWindowMessage(const std::string& text) {
-    if (gErrorSystem != nullptr)
-        gErrorSystem->ReportError(UI_WINDOW_OBJECT::windowManager, ERF_OK, text, "");
 }

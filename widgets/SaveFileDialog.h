@@ -19,6 +19,3 @@ using CompleteSavePath = std::function<std::string(const std::string& path, int 
 /// its message. nullopt when cancelled.
 std::optional<SaveFileChoice> ChooseSaveFile(const std::string& filter,
                                              const CompleteSavePath& complete);
-
-/// One message of an output window: a one-button box of the kit's error reporter, no caption.
-void ReportWindowMessage(const std::string& text);

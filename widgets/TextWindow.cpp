@@ -20,6 +20,7 @@
 #include "platform/Resources.h"
 #include "widgets/ColorPanel.h"
 #include "widgets/SaveFileDialog.h"
+#include "widgets/ShowMessage.h"
 #include "widgets/TextFileView.h"
 #include "widgets/WindowMessages.h"
 #include "widgets/WindowSlots.h"
@@ -139,13 +140,13 @@ EVENT_TYPE TextWindow::Event(const UI_EVENT& event) {
             return event.type;
         case CMD_CLIPBOARD: {
             const int result = view_->CopyToClipboard();
-            if (result == kClipboardNoMemory) ReportWindowMessage(kClipboardNoMemoryText);
-            if (result == kClipboardTooLarge) ReportWindowMessage(kClipboardTooLargeText);
+            if (result == kClipboardNoMemory) ShowMessage(kClipboardNoMemoryText);
+            if (result == kClipboardTooLarge) ShowMessage(kClipboardTooLargeText);
             return event.type;
         }
         case CMD_PRINT: {
             const int result = view_->Print();
-            if (result != 0 && result != kTextPrintCancelled) ReportWindowMessage(kPrintFailedText);
+            if (result != 0 && result != kTextPrintCancelled) ShowMessage(kPrintFailedText);
             return event.type;
         }
         default:
@@ -161,5 +162,5 @@ void TextWindow::SaveAs() {
                        [](const std::string& path, int) { return WithTextExtension(path); });
     if (!chosen) return;
     // A copy that cannot be written is reported, so that nobody believes the text saved.
-    if (view_->SaveCopy(chosen->path) != 0) ReportWindowMessage(kSaveFailedText + chosen->path);
+    if (view_->SaveCopy(chosen->path) != 0) ShowMessage(kSaveFailedText + chosen->path);
 }

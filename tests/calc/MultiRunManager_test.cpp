@@ -38,6 +38,7 @@
 #include "tests/model/RecordsTestSupport.h"
 #include "tests/support/KitWindows.h"
 #include "tests/support/ScratchDirectory.h"
+#include "widgets/ShowMessage.h"
 
 namespace calctest {
 namespace {
@@ -137,11 +138,13 @@ class MultiRunManager : public ::testing::Test {
         gMultiRunSettings.kind = kSingleRun;
         gMultiRunSettings.Reset();
         CalcShell shell;
-        shell.showMessage = [this](const std::string& text) { messages_.push_back(text); };
+        SetMessageSink(
+            [this](const std::string& text, const std::string&) { messages_.push_back(text); });
         InstallCalcShell(shell);
     }
     void TearDown() override {
         InstallCalcShell({});
+        SetMessageSink({});
         tavrix_test::DeleteEveryWindow(UI_WINDOW_OBJECT::windowManager);
         UI_WINDOW_OBJECT::eventManager->Clear();
         gMultiRunSettings.kind = kSingleRun;

@@ -12,6 +12,7 @@
 #include "tests/model/RecordsTestSupport.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
+#include "widgets/ShowMessage.h"
 
 namespace calctest {
 namespace {
@@ -355,7 +356,8 @@ TEST(PreRunChecks, FixedEntitiesEndInDescendingScores) {
 TEST(PreRunChecks, ARunShowsTheFirstFailureOnceAndOrdersOnSuccess) {
     std::vector<std::string> shown;
     CalcShell shell;
-    shell.showMessage = [&shown](const std::string& text) { shown.push_back(text); };
+    SetMessageSink(
+        [&shown](const std::string& text, const std::string&) { shown.push_back(text); });
     InstallCalcShell(shell);
     BaseProblem({kCoulombicId});
     EXPECT_EQ(RunPreRunChecks(), 1);
@@ -366,6 +368,7 @@ TEST(PreRunChecks, ARunShowsTheFirstFailureOnceAndOrdersOnSuccess) {
     EXPECT_EQ(shown.size(), 1u);
     EXPECT_EQ(FixedIds(), (std::vector<std::uint32_t>{500001, 500002}));  // scores 19 and 10
     InstallCalcShell({});
+    SetMessageSink({});
     gSpeciesTable.Clear();
 }
 

@@ -26,6 +26,7 @@
 #include "tests/model/RecordsTestSupport.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
+#include "widgets/ShowMessage.h"
 
 namespace calctest {
 namespace {
@@ -38,6 +39,7 @@ class LargeProblem : public ::testing::Test {
     void SetUp() override { SetUpLargeProblem(scratch_.path(), out_); }
     void TearDown() override {
         InstallCalcShell({});
+        SetMessageSink({});
         gSpeciesTable.Clear();
     }
 
@@ -63,7 +65,8 @@ TEST_F(LargeProblem, EverySpeciesTableIsCompleteAndTheCutTableIsNamedOnce) {
 
     std::vector<std::string> messages;
     CalcShell shell;
-    shell.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
+    SetMessageSink(
+        [&messages](const std::string& text, const std::string&) { messages.push_back(text); });
     std::vector<int> progress;
     shell.openProgress = [&progress](const std::string& text) {
         EXPECT_EQ(text, "Extracting Data Please Wait.");

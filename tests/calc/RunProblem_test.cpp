@@ -21,6 +21,7 @@
 #include "tests/model/RecordsTestSupport.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
+#include "widgets/ShowMessage.h"
 
 namespace calctest {
 namespace {
@@ -36,7 +37,8 @@ class Runs : public ::testing::Test {
         BuildCarbonateProblem();
 
         CalcShell shell;
-        shell.showMessage = [this](const std::string& text) { messages_.push_back(text); };
+        SetMessageSink(
+            [this](const std::string& text, const std::string&) { messages_.push_back(text); });
         shell.ask = [this](const std::string& text, const std::string& caption) {
             questions_.push_back(caption + ": " + text);
             return answer_;
@@ -48,6 +50,7 @@ class Runs : public ::testing::Test {
     }
     void TearDown() override {
         InstallCalcShell({});
+        SetMessageSink({});
         gSpeciesTable.Clear();
     }
     int Run(const char* outputName) {

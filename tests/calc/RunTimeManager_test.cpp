@@ -17,6 +17,7 @@
 #include "tests/model/RecordsTestSupport.h"
 #include "tests/support/KitWindows.h"
 #include "tests/support/ScratchDirectory.h"
+#include "widgets/ShowMessage.h"
 
 namespace calctest {
 namespace {
@@ -33,11 +34,13 @@ class RunTimeManager : public ::testing::Test {
         frame_->Add(new UIW_TITLE("Frame"));
         UI_WINDOW_OBJECT::windowManager->Add(frame_);
         CalcShell shell;
-        shell.showMessage = [this](const std::string& text) { messages_.push_back(text); };
+        SetMessageSink(
+            [this](const std::string& text, const std::string&) { messages_.push_back(text); });
         InstallCalcShell(shell);
     }
     void TearDown() override {
         InstallCalcShell({});
+        SetMessageSink({});
         tavrix_test::DeleteEveryWindow(UI_WINDOW_OBJECT::windowManager);
         UI_WINDOW_OBJECT::eventManager->Clear();
         gSpeciesTable.Clear();

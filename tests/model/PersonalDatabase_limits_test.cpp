@@ -11,7 +11,6 @@
 
 #include "RecordsTestSupport.h"
 #include "model/PersonalDatabase.h"
-#include "model/ProblemFileMessages.h"
 #include "model/SpeciesDatabase.h"
 #include "model/SpeciesTable.h"
 
@@ -32,12 +31,8 @@ class PersonalLimits : public ::testing::Test {
         records_test::DefineComponent(2, "H2O", 0);
         records_test::DefineComponent(3, "H(+)", 1);
         records_test::SelectColumns({2, 3});
-        SetProblemMessageSink([this](const std::string& text) { messages_.push_back(text); });
     }
-    void TearDown() override {
-        SetProblemMessageSink({});
-        gSpeciesTable.Clear();
-    }
+    void TearDown() override { gSpeciesTable.Clear(); }
     // Appends an aqueous species OH (one proton released) of the id and log K; its row, or -1.
     static int AddHydroxide(std::uint32_t id, double logK) {
         const int row = ++gSpeciesTable.lastIndex;
@@ -53,7 +48,6 @@ class PersonalLimits : public ::testing::Test {
     }
 
     ScratchDirectory dir_;
-    std::vector<std::string> messages_;
     SpeciesDatabase database_;
 };
 
@@ -61,15 +55,13 @@ TEST_F(PersonalLimits, NonFiniteAndOversizedValuesAreSkippedWithAMessage) {
     for (const char* file :
          {"nan-coefficient.dat", "inf-logk.dat", "huge-logk.dat", "bad-variables.dat"}) {
         SCOPED_TRACE(file);
-        messages_.clear();
         const SpeciesFileContents contents = ParseSpeciesFile(ReadWholeFile(Fault(file)));
         EXPECT_TRUE(contents.lines.empty());
         EXPECT_EQ(contents.skippedLineNumbers, std::vector<int>{2});
 
         EXPECT_EQ(database_.ReadPersonalFile(Fault(file).c_str(), 0), 0);
         EXPECT_EQ(gSpeciesTable.lastIndex, -1) << "no species taken";
-        ASSERT_EQ(messages_.size(), 1u);
-        EXPECT_NE(messages_[0].find("line(s) 2"), std::string::npos) << messages_[0];
+        EXPECT_NE(database_.Notice().find("line(s) 2"), std::string::npos) << database_.Notice();
     }
 }
 
@@ -133,7 +125,7 @@ TEST_F(PersonalLimits, CarryOverKeepsSpeciesBeyondTheFields) {
     EXPECT_EQ(database_.ReadPersonalFile(carryOver.c_str(), 0), 0);
     ASSERT_EQ(gSpeciesTable.lastIndex, 0);
     EXPECT_DOUBLE_EQ(gSpeciesTable.records[0]->logK, 10001.0);
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(database_.Notice(), "");
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "model/MessageTable.h"
 #include "model/ProblemFile.h"
 #include "model/ProblemFileFormat.h"
-#include "model/ProblemFileMessages.h"
 #include "model/ProblemReset.h"
 
 namespace {
@@ -49,11 +48,7 @@ void Replace(std::string& line, const std::string& from, const std::string& to) 
 
 class ProblemFileDamaged : public ::testing::Test {
   protected:
-    void SetUp() override {
-        FreshRecords(dir_);
-        SetProblemMessageSink([this](const std::string& text) { messages_.push_back(text); });
-    }
-    void TearDown() override { SetProblemMessageSink({}); }
+    void SetUp() override { FreshRecords(dir_); }
 
     // Loads text as File > Open would, with the problem path already set to the file.
     ProblemLoadResult Load(const std::string& text) {
@@ -65,7 +60,6 @@ class ProblemFileDamaged : public ::testing::Test {
     }
 
     ScratchDirectory dir_;
-    std::vector<std::string> messages_;
 };
 
 // The empty problem a failed read leaves: defaults, no problem path, no MultiRun, no species,
@@ -251,18 +245,20 @@ TEST_F(ProblemFileDamaged, The401stSpeciesIsRefused) {
     ExpectEmptyProblem();
 }
 
-TEST_F(ProblemFileDamaged, ReadProblemFileShowsTheMessage) {
+TEST_F(ProblemFileDamaged, ReadProblemFileAnswersTheMessage) {
     WriteWholeFile(dir_.File("bad.tvf"), "3\nnot a problem file\n");
-    ResetProblem(gRunConfiguration, SelectionReset::WaterAndProton);
-    ReadProblemFile(gRunConfiguration, dir_.File("bad.tvf").c_str());
-    ReadProblemFile(gRunConfiguration, dir_.File("missing.tvf").c_str());
     WriteWholeFile(dir_.File("many.tvf"), ManySpecies(kMaxSpecies + 1));
-    ReadProblemFile(gRunConfiguration, dir_.File("many.tvf").c_str());
-    ReadProblemFile(gRunConfiguration, TestData("golden_v3.tvf").c_str());
-    ASSERT_EQ(messages_.size(), 3u);
-    EXPECT_EQ(messages_[0], gMessageTable[MSG_PROBLEM_FILE_UNREADABLE]);
-    EXPECT_EQ(messages_[1], gMessageTable[MSG_PROBLEM_FILE_UNREADABLE]);
-    EXPECT_EQ(messages_[2], gMessageTable[MSG_TOO_MANY_SPECIES]);
+    ResetProblem(gRunConfiguration, SelectionReset::WaterAndProton);
+    std::vector<std::string> messages;
+    for (const std::string& path : {dir_.File("bad.tvf"), dir_.File("missing.tvf"),
+                                    dir_.File("many.tvf"), TestData("golden_v3.tvf")}) {
+        const std::string message = ReadProblemFile(gRunConfiguration, path.c_str());
+        if (!message.empty()) messages.push_back(message);
+    }
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], gMessageTable[MSG_PROBLEM_FILE_UNREADABLE]);
+    EXPECT_EQ(messages[1], gMessageTable[MSG_PROBLEM_FILE_UNREADABLE]);
+    EXPECT_EQ(messages[2], gMessageTable[MSG_TOO_MANY_SPECIES]);
 }
 
 // Seeded random damage: every outcome is either a consistent problem or the empty one.

@@ -19,7 +19,6 @@
 #include "model/ProblemFile.h"
 #include "model/ProblemFileFieldData.h"
 #include "model/ProblemFileFormat.h"
-#include "model/ProblemFileMessages.h"
 #include "model/ProblemFileWriter.h"
 #include "model/ProblemReset.h"
 
@@ -152,11 +151,7 @@ TEST(ProblemFileFaults, TwoDigitVariableNumbersReadBack) {
 
 class ProblemFileLimits : public ::testing::Test {
   protected:
-    void SetUp() override {
-        FreshRecords(dir_);
-        SetProblemMessageSink([this](const std::string& text) { messages_.push_back(text); });
-    }
-    void TearDown() override { SetProblemMessageSink({}); }
+    void SetUp() override { FreshRecords(dir_); }
 
     void MakeProblem(const char* name, int charge, double total, double logK, double deltaH,
                      double coefficient) {
@@ -170,7 +165,6 @@ class ProblemFileLimits : public ::testing::Test {
     }
 
     ScratchDirectory dir_;
-    std::vector<std::string> messages_;
 };
 
 // Every problem the writer can write is read back to the same records, and saved again to the
@@ -240,7 +234,6 @@ TEST_F(ProblemFileLimits, ValuesBeyondTheirFieldsAreRefusedBeforeTheFileIsTouche
         for (int engineFlag : {0, 1}) {
             SCOPED_TRACE(std::string(c.what) + (engineFlag ? " (engine input)" : ""));
             FreshRecords(dir_);
-            messages_.clear();
             MakeProblem(c.name, c.charge, c.total, c.logK, 0.0, c.coefficient);
             const std::string path = dir_.File(engineFlag ? "TVX.0X0" : "limits.tvf");
             WriteWholeFile(path, "the old file\n");

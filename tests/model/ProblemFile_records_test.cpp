@@ -12,7 +12,6 @@
 #include "ProblemFileTestSupport.h"
 #include "model/MessageTable.h"
 #include "model/ProblemFile.h"
-#include "model/ProblemFileMessages.h"
 #include "model/ProblemReset.h"
 
 namespace {
@@ -45,11 +44,7 @@ void BuildGoldenProblem() {
 
 class ProblemFileRecords : public ::testing::Test {
   protected:
-    void SetUp() override {
-        FreshRecords(dir_);
-        SetProblemMessageSink([this](const std::string& text) { messages_.push_back(text); });
-    }
-    void TearDown() override { SetProblemMessageSink({}); }
+    void SetUp() override { FreshRecords(dir_); }
 
     std::string File(const std::string& name) const { return dir_.File(name); }
 
@@ -61,7 +56,6 @@ class ProblemFileRecords : public ::testing::Test {
     }
 
     ScratchDirectory dir_;
-    std::vector<std::string> messages_;
 };
 
 TEST_F(ProblemFileRecords, SavedProblemMatchesGoldenFile) {

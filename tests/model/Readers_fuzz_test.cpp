@@ -17,7 +17,6 @@
 #include "model/ProblemFile.h"
 #include "model/ProblemFileFieldData.h"
 #include "model/ProblemFileFormat.h"
-#include "model/ProblemFileMessages.h"
 #include "model/ProblemFileWriter.h"
 #include "model/ProblemReset.h"
 #include "model/SpeciesDatabase.h"
@@ -57,16 +56,9 @@ std::string RecordsFingerprint() {
 
 class ReadersFuzz : public ::testing::Test {
   protected:
-    void SetUp() override {
-        FreshRecords(dir_);
-        SetProblemMessageSink([this](const std::string& text) { messages_.push_back(text); });
-    }
-    void TearDown() override {
-        SetProblemMessageSink({});
-        gSpeciesTable.Clear();
-    }
+    void SetUp() override { FreshRecords(dir_); }
+    void TearDown() override { gSpeciesTable.Clear(); }
     ScratchDirectory dir_;
-    std::vector<std::string> messages_;
 };
 
 TEST_F(ReadersFuzz, ProblemFile) {

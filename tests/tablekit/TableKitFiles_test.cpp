@@ -126,4 +126,80 @@ TEST(TableKitFiles, FifosAreRefusedNotWaitedFor) {
     }
 }
 
+// A MultiRun table whose _NullFlags field is a byte longer than its one nullable field needs:
+// the flags start where the fields end, every record reads as an independent reader sees it,
+// and a changed record keeps the longer flags.
+TEST(TableKitFiles, NullFlagsLongerThanNeededAreReadAndKept) {
+    ScratchDirectory dir;
+    const std::string fixture =
+        std::string(TAVRIX_TESTDATA_DIR) + "/faults/table-null-flags-longer/nullflags-longer.dbf";
+    const std::string path = dir.File("t.dbf");
+    std::filesystem::copy_file(fixture, path);
+    const auto size = std::filesystem::file_size(path);
+    ErrorCapture errors;
+    CODE4 c4;
+    code4init(&c4);
+    DATA4* data = d4open(&c4, path.c_str());
+    ASSERT_NE(data, nullptr) << c4.errorText;
+    EXPECT_EQ(d4recWidth(data), 11u);
+    ASSERT_EQ(d4numFields(data), 1);
+    ASSERT_EQ(d4recCount(data), 21);
+    FIELD4* value = d4fieldJ(data, 1);
+    for (long r = 1; r <= d4recCount(data); ++r) {
+        ASSERT_EQ(d4go(data, r), r4success);
+        EXPECT_EQ(f4null(value), 0) << "record " << r;
+        EXPECT_NEAR(f4double(value), r == 1 ? 1e-18 : (r - 1) * 1e-4, 1e-12) << "record " << r;
+    }
+    ASSERT_EQ(d4go(data, 3), r4success);
+    f4assignNull(value);
+    d4appendStart(data, 0);
+    ASSERT_EQ(d4append(data), r4success);
+    d4blank(data);
+    f4assignDouble(value, 0.5);
+    ASSERT_EQ(d4close(data), r4success);
+
+    data = d4open(&c4, path.c_str());
+    ASSERT_NE(data, nullptr) << c4.errorText;
+    EXPECT_EQ(d4recWidth(data), 11u);
+    ASSERT_EQ(d4recCount(data), 22);
+    d4go(data, 3);
+    EXPECT_EQ(f4null(d4fieldJ(data, 1)), 1);
+    d4go(data, 4);
+    EXPECT_NEAR(f4double(d4fieldJ(data, 1)), 3e-4, 1e-12);
+    d4go(data, 22);
+    EXPECT_EQ(f4null(d4fieldJ(data, 1)), 0);
+    EXPECT_EQ(f4double(d4fieldJ(data, 1)), 0.5);
+    EXPECT_EQ(d4close(data), r4success);
+    EXPECT_EQ(std::filesystem::file_size(path), size + 11);
+    EXPECT_TRUE(errors.errors().empty());
+}
+
+// The same fault as first found, in a damaged variables table (its header announces an index
+// that is not there): refused with its reason, or read whole without it, never a write past the
+// record.
+TEST(TableKitFiles, DamagedTableWithLongerNullFlagsIsRefusedOrReadWhole) {
+    const std::string fixture = std::string(TAVRIX_TESTDATA_DIR) +
+                                "/faults/table-null-flags-longer/crash-tables-to-worksheet.dbf";
+    for (const bool withoutIndexFlag : {false, true}) {
+        SCOPED_TRACE(withoutIndexFlag ? "index flag cleared" : "as found");
+        ScratchDirectory dir;
+        const std::string path = dir.File("t.dbf");
+        std::vector<char> bytes = tablekit_test::readBytes(fixture);
+        if (withoutIndexFlag) bytes[28] = 0;
+        tablekit_test::writeBytes(path, bytes);
+        ErrorCapture errors;
+        CODE4 c4;
+        code4init(&c4);
+        DATA4* data = d4open(&c4, path.c_str());
+        if (data == nullptr) {
+            EXPECT_LT(c4.errorCode, 0);
+            EXPECT_NE(c4.errorText.find(dir.File("t.")), std::string::npos) << c4.errorText;
+            continue;
+        }
+        EXPECT_TRUE(withoutIndexFlag);
+        tablekit_test::walkTable(data, {}, {});
+        EXPECT_EQ(d4close(data), r4success);
+    }
+}
+
 }  // namespace

@@ -100,4 +100,46 @@ inline std::string idKey(long id) {
     return buffer;
 }
 
+/// Every field nullable, as the result tables are: a variables table (four records per
+/// observation, nine species columns, some null, two tags) or a MultiRun table (two B fields, no
+/// index); 24 records.
+inline void makeResultShapedTable(const std::string& path, bool variables) {
+    std::vector<FIELD4INFO> fields;
+    if (variables) {
+        fields.push_back({"Obs", 'N', 11, 0, r4null});
+        fields.push_back({"Variables", 'N', 11, 0, r4null});
+    }
+    const char* columns[] = {"1:Ca(2+)",   "1:H(+)",     "2:CaCO3",    "S:CALCITE", "3:H2O",
+                             "6:ARAGONIT", "7:Total Ca", "7:Sorbed C", "7:Dissolve"};
+    for (const char* name : columns) {
+        fields.push_back({name, 'B', static_cast<unsigned short>(variables ? 10 : 8), 0, r4null});
+        if (!variables && fields.size() == 2) break;
+    }
+    fields.push_back(FIELD4INFO{});
+    const TAG4INFO tags[] = {{"OBS_TAG", "str(Obs,7,0)+str(Variables,11,0)", nullptr, 0, 0},
+                             {"VAL_TAG", "str(Variables,11,0)+str(Obs,7,0)", nullptr, 0, 0},
+                             {nullptr, nullptr, nullptr, 0, 0}};
+    CODE4 c4;
+    code4init(&c4);
+    DATA4* data = d4create(&c4, path.c_str(), fields.data(), variables ? tags : nullptr);
+    ASSERT_NE(data, nullptr);
+    d4appendStart(data, 0);
+    for (int r = 0; r < 24; ++r) {
+        d4append(data);
+        d4blank(data);
+        short j = 1;
+        if (variables) {
+            f4assignInt(d4fieldJ(data, j++), r / 4 + 1);
+            f4assignInt(d4fieldJ(data, j++), r % 4 + 1);
+        }
+        for (; j <= d4numFields(data); ++j) {
+            if ((r + j) % 5 == 0)
+                f4assignNull(d4fieldJ(data, j));
+            else
+                f4assignDouble(d4fieldJ(data, j), -1e-3 * r * j);
+        }
+    }
+    ASSERT_EQ(d4close(data), r4success);
+}
+
 }  // namespace tablekit_test
