@@ -9,7 +9,7 @@
 #include "app/HelpSystem.h"
 #include "app/MainFrameWindow.h"
 #include "app/SplashTimer.h"
-#include "calc/SetAsideObject.h"
+#include "calc/OutputPathRecovery.h"
 #include "kit/Kit.h"
 #include "model/ComponentTable.h"
 #include "model/Preferences.h"

@@ -1,6 +1,7 @@
 #include "calc/ResultImport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "calc/EngineResultFile.h"
 #include "calc/OutputPathLock.h"
 #include "calc/ResultTables.h"
+#include "calc/SetAsideObject.h"
 #include "model/ComponentTable.h"
 #include "model/MultiRunSettings.h"
 #include "model/RunConfiguration.h"
@@ -72,6 +74,7 @@ class Import {
     Step ConvertComponentResults(std::size_t component, char speciesLetter, char variablesLetter,
                                  int& linesPerObservation);
     Step WriteMultiRunTable(char letter);
+    Step WriteJournal(char speciesLetter, char variablesLetter, char multiRunLetter);
     Step CheckObjectFiles() const;
     Step Complete();
     void MarkReadOnlyAndTidy();
@@ -88,6 +91,7 @@ class Import {
     TvdDescriptor d_;
     std::string start_;                // the engine's descriptor, as it stood
     bool descriptorReplaced_ = false;  // the descriptor file holds the import's text
+    bool journalWritten_ = false;      // the journal names the tables being written
     std::vector<std::size_t> order_;   // the components in ascending id order
     std::vector<std::string> made_;    // tables made so far
     std::vector<std::string> variablesNames_;
@@ -100,6 +104,7 @@ ImportOutcome Import::Fail(const Step& step) {
         platform::RemoveFile(Path(IndexName(name)));
     }
     if (descriptorReplaced_) platform::SaveFileAtomically(Path(names_.descriptor), start_);
+    if (journalWritten_) platform::RemoveFile(Path(kImportJournalName));
     outcome_.status = step.status;
     outcome_.message = step.message;
     outcome_.notices.clear();
@@ -116,6 +121,7 @@ ImportOutcome Import::Execute() {
     if (Step r = CheckObjectFiles(); !r.ok()) return Fail(r);
     if (Step r = Complete(); !r.ok()) return Fail(r);
     MarkReadOnlyAndTidy();
+    if (journalWritten_) platform::RemoveFile(Path(kImportJournalName));
     Progress(kProgressDone);
     outcome_.status = ImportStatus::kImported;
     outcome_.descriptor = std::move(d_);
@@ -219,6 +225,7 @@ Step Import::CreateResultTables() {
                        "\"" +
                            names_.tablePrefix + "\": delete some, or choose another output name.");
     }
+    if (Step r = WriteJournal(speciesLetter, variablesLetter, multiRunLetter); !r.ok()) return r;
     d_.componentCount = static_cast<int>(order_.size());
     d_.tableCount = 2 * d_.componentCount;
     d_.speciesCounts = {request_.leadingWord};
@@ -242,6 +249,31 @@ Step Import::CreateResultTables() {
         const auto size = static_cast<std::int64_t>(platform::FileSize(Path(table)).value_or(0));
         d_.sizes.push_back(size);
         d_.sizes[0] += size;
+    }
+    return {};
+}
+
+// Should the program end before the descriptor names the tables, the next run, listing or start
+// knows them from here (`RecoverKilledImport`).
+Step Import::WriteJournal(char speciesLetter, char variablesLetter, char multiRunLetter) {
+    std::string text = names_.descriptor + "\n";
+    for (std::size_t i : order_) {
+        const std::string id = ThreeDigits(request_.componentIds[i]);
+        text += names_.TableName(speciesLetter, kSpeciesMark, id) + "\n";
+        text += names_.TableName(variablesLetter, kVariablesMark, id) + "\n";
+    }
+    if (request_.multiRunKind != 0)
+        text += names_.TableName(multiRunLetter, kMultiRunMark, kMultiRunRest) + "\n";
+    // It has only to outlive the program, not the machine: a plain write, without a sync.
+    journalWritten_ = true;
+    std::ofstream out(Path(kImportJournalName), std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        return Failure(ImportStatus::kTableFailed,
+                       "The list of the tables to write (" + Path(kImportJournalName) +
+                           ") cannot be written (" + platform::WriteErrorText(errno) +
+                           "): nothing was imported.");
     }
     return {};
 }
@@ -352,6 +384,28 @@ void Import::MarkReadOnlyAndTidy() {
 }
 
 }  // namespace
+
+bool RecoverKilledImport(const OutputPathLock& held) {
+    if (!held.Held()) return false;
+    const std::string journal = JoinDirectoryAndName(held.Directory(), kImportJournalName);
+    std::ifstream in(journal);
+    std::string descriptor;
+    if (!in.is_open() || !std::getline(in, descriptor)) return false;
+    if (!IsCompleteObject(held.Directory(), descriptor)) {
+        for (std::string table; std::getline(in, table);) {
+            if (!IsBareFileName(table)) continue;
+            const std::string index = IndexName(table);
+            std::vector<std::string> files = {table, index};
+            for (std::string& partial : platform::FindFiles(held.Directory(), index + ".tmp*"))
+                files.push_back(std::move(partial));
+            for (const std::string& file : files)
+                platform::RemoveFile(JoinDirectoryAndName(held.Directory(), file));
+        }
+    }
+    in.close();
+    platform::RemoveFile(journal);
+    return true;
+}
 
 int StrToInt(std::string_view text) {
     std::size_t digits = 0;

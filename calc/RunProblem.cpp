@@ -5,6 +5,7 @@
 #include "calc/CalcShell.h"
 #include "calc/EngineCall.h"
 #include "calc/OutputPathLock.h"
+#include "calc/OutputPathRecovery.h"
 #include "calc/PreRunChecks.h"
 #include "calc/ResultImport.h"
 #include "calc/SetAsideObject.h"
@@ -129,7 +130,7 @@ RunOutcome RunProblem() {
     OutputPathLock lock;
     if (lock.Take(names.directory, kRunLockWaitMilliseconds) != OutputPathLock::Result::kHeld)
         return Refused(outcome, lock.Message());
-    RecoverSetAsideObjects(lock);
+    RecoverOutputPath(lock);
     const bool replacing = platform::FileExists(names.Path(names.descriptor));
     if (replacing && !AgreeToReplace(names)) return Refused(outcome, {});
     OrderFixedEntities();

@@ -11,6 +11,7 @@
 #include "calc/RunNames.h"
 #include "model/RunConfiguration.h"
 #include "model/TvdDescriptor.h"
+#include "model/TvdStore.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -45,6 +46,13 @@ std::string ReadMarker(const std::string& folder) {
     std::string name;
     std::getline(in, name);
     return IsBareFileName(name) ? name : std::string();
+}
+
+bool HoldsObjectFiles(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().filename() != kSetAsideMarker) return true;
+    return false;
 }
 
 // Puts every file of the folder back into directory, over what stands under its name there.
@@ -133,9 +141,9 @@ int RecoverSetAsideObjects(const OutputPathLock& held) {
     for (const std::string& folder : folders) {
         const std::string descriptor = ReadMarker(folder);
         if (descriptor.empty()) {
-            // The run ended before it named the object, so before it moved anything; a folder
-            // that holds files all the same is not ours to judge, and stays.
-            if (fs::is_empty(folder, ec)) RemoveFolder(folder);
+            // The run ended before it had named the object, so before it moved anything; a
+            // folder that holds files all the same is not ours to judge, and stays.
+            if (!HoldsObjectFiles(folder)) RemoveFolder(folder);
             continue;
         }
         // Where the run ended while moving the object aside, its descriptor (moved last) is
@@ -148,17 +156,4 @@ int RecoverSetAsideObjects(const OutputPathLock& held) {
         ++settled;
     }
     return settled;
-}
-
-bool SettleOutputPath(const std::string& directory, bool removeIncomplete) {
-    OutputPathLock lock;
-    if (directory.empty() || lock.Take(directory, 0) != OutputPathLock::Result::kHeld) return false;
-    RecoverSetAsideObjects(lock);
-    if (!removeIncomplete) return true;
-    for (const std::string& name : platform::FindFiles(directory, "*.tvd")) {
-        const std::string path = JoinDirectoryAndName(directory, name);
-        TvdDescriptor d;
-        if (ReadTvdDescriptor(d, path) == TvdStatus::kIncomplete) platform::RemoveFile(path);
-    }
-    return true;
 }

@@ -40,9 +40,3 @@ bool IsCompleteObject(const std::string& directory, const std::string& descripto
 /// former object goes back when the object of its name is missing or incomplete, and is deleted
 /// when that object is complete. Returns the number of folders settled.
 int RecoverSetAsideObjects(const OutputPathLock& held);
-
-/// The clean-up at start-up and before the Output Manager lists its folder: when no run holds
-/// directory, settles the set-aside folders there and, with removeIncomplete, deletes the
-/// descriptors that hold only the engine's start (runs that never got imported). False, having
-/// touched nothing, while a run holds the folder (or it cannot be locked).
-bool SettleOutputPath(const std::string& directory, bool removeIncomplete);

@@ -5,15 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "calc/SetAsideObject.h"
+#include "calc/OutputPathRecovery.h"
 #include "model/RunConfiguration.h"
-#include "model/TvdDescriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/Places.h"
 
 namespace {
-
-constexpr int kOldFormatVersion = 2;
 
 std::string Folded(const std::string& text) {
     std::string folded = text;
@@ -58,13 +55,4 @@ std::string AbsoluteDirectory(const std::string& directory) {
     std::string text = path.lexically_normal().string();
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
-}
-
-int ClassifyDescriptor(const TvdDescriptor* descriptor) {
-    if (descriptor == nullptr) return kNoObject;
-    if (descriptor->version == kOldFormatVersion || descriptor->tableCount == 0 ||
-        descriptor->componentCount == 0) {
-        return kHeaderAndLogOnly;
-    }
-    return kFullObject;
 }

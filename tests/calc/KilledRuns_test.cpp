@@ -18,6 +18,7 @@
 
 #include "calc/CalcShell.h"
 #include "calc/OutputPathLock.h"
+#include "calc/OutputPathRecovery.h"
 #include "calc/RunProblem.h"
 #include "calc/SetAsideObject.h"
 #include "model/MultiRunSettings.h"
@@ -25,6 +26,7 @@
 #include "model/SpeciesTable.h"
 #include "model/TemporaryNames.h"
 #include "model/TvdDescriptor.h"
+#include "model/TvdStore.h"
 #include "output/DataObjectList.h"
 #include "platform/FileSystem.h"
 #include "tests/calc/CalcFixtures.h"

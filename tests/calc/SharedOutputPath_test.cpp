@@ -17,6 +17,7 @@
 #include "model/SpeciesTable.h"
 #include "model/TemporaryNames.h"
 #include "model/TvdDescriptor.h"
+#include "model/TvdStore.h"
 #include "tests/calc/CalcFixtures.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchDirectory.h"
