@@ -24,17 +24,26 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && Folded(a) == Folded(b);
 }
 
-std::vector<std::string> ListTvdObjects(const std::string& directory, bool cleanIncomplete) {
+int CountTvdObjects(const std::string& directory, bool cleanIncomplete) {
+    int count = 0;
+    for (const std::string& name : platform::FindFiles(directory, "*.tvd")) {
+        const std::string path = JoinDirectoryAndName(directory, name);
+        if (platform::FileSize(path).value_or(0) > kIncompleteDescriptorSize) {
+            ++count;
+        } else if (cleanIncomplete &&
+                   DataObject(directory, name).Status() == TvdStatus::kIncomplete) {
+            platform::RemoveFile(path);
+        }
+    }
+    return count;
+}
+
+std::vector<std::string> ListTvdObjects(const std::string& directory) {
     std::vector<std::string> names;
     for (std::string& name : platform::FindFiles(directory, "*.tvd")) {
         const std::string path = JoinDirectoryAndName(directory, name);
-        const std::uintmax_t size = platform::FileSize(path).value_or(0);
-        if (size > kIncompleteDescriptorSize) {
+        if (platform::FileSize(path).value_or(0) > kIncompleteDescriptorSize)
             names.push_back(std::move(name));
-            continue;
-        }
-        if (cleanIncomplete && DataObject(directory, name).Status() == TvdStatus::kIncomplete)
-            platform::RemoveFile(path);
     }
     std::sort(names.begin(), names.end(), platform::NameLessIgnoringCase);
     return names;

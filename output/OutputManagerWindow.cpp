@@ -221,7 +221,9 @@ std::string OutputManagerWindow::ObjectPath() const {
 void OutputManagerWindow::ListObjects(bool preselect) {
     // Leftovers of runs never imported are cleaned in the Output Path only, never in a folder
     // the user browsed to.
-    objectNames_ = ListTvdObjects(directory_, !outputPath_.empty() && directory_ == outputPath_);
+    const bool clean = !outputPath_.empty() && directory_ == outputPath_;
+    objectNames_.clear();
+    if (CountTvdObjects(directory_, clean) > 0) objectNames_ = ListTvdObjects(directory_);
     selectedObject_ = 0;
     if (preselect && !objectNames_.empty()) {
         std::string outputName = gRunConfiguration.outputName;
