@@ -42,3 +42,11 @@ target_compile_definitions(graphics_graph_it PRIVATE TAVRIX_SYSTEM_PYTHON="${TAV
 if(TARGET tavrix_startup_images)
   add_dependencies(graphics_graph_it tavrix_startup_images)
 endif()
+# The plot-data reader on damaged files, and under seeded mutated files.
+tavrix_test(graphics_plot_reader
+  SOURCES PlotDataReader_test.cpp
+  LIBS tavrix_graphics
+  TIMEOUT 60)
+tavrix_fuzz_test(graphics_plot_data_fuzz
+  SOURCES PlotData_fuzz_test.cpp
+  LIBS tavrix_graphics)
