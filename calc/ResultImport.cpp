@@ -1,7 +1,6 @@
 #include "calc/ResultImport.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -11,11 +10,11 @@
 
 #include "calc/CalcShell.h"
 #include "calc/EngineResultFile.h"
-#include "calc/OutputPathLock.h"
 #include "calc/ResultTables.h"
-#include "calc/SetAsideObject.h"
 #include "model/ComponentTable.h"
+#include "model/ImportJournal.h"
 #include "model/MultiRunSettings.h"
+#include "model/OutputPathLock.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "platform/AtomicFile.h"
@@ -104,7 +103,7 @@ ImportOutcome Import::Fail(const Step& step) {
         platform::RemoveFile(Path(IndexName(name)));
     }
     if (descriptorReplaced_) platform::SaveFileAtomically(Path(names_.descriptor), start_);
-    if (journalWritten_) platform::RemoveFile(Path(kImportJournalName));
+    if (journalWritten_) RemoveImportJournal(names_.directory);
     outcome_.status = step.status;
     outcome_.message = step.message;
     outcome_.notices.clear();
@@ -121,7 +120,7 @@ ImportOutcome Import::Execute() {
     if (Step r = CheckObjectFiles(); !r.ok()) return Fail(r);
     if (Step r = Complete(); !r.ok()) return Fail(r);
     MarkReadOnlyAndTidy();
-    if (journalWritten_) platform::RemoveFile(Path(kImportJournalName));
+    if (journalWritten_) RemoveImportJournal(names_.directory);
     Progress(kProgressDone);
     outcome_.status = ImportStatus::kImported;
     outcome_.descriptor = std::move(d_);
@@ -256,24 +255,20 @@ Step Import::CreateResultTables() {
 // Should the program end before the descriptor names the tables, the next run, listing or start
 // knows them from here (`RecoverKilledImport`).
 Step Import::WriteJournal(char speciesLetter, char variablesLetter, char multiRunLetter) {
-    std::string text = names_.descriptor + "\n";
+    std::vector<std::string> tables;
     for (std::size_t i : order_) {
         const std::string id = ThreeDigits(request_.componentIds[i]);
-        text += names_.TableName(speciesLetter, kSpeciesMark, id) + "\n";
-        text += names_.TableName(variablesLetter, kVariablesMark, id) + "\n";
+        tables.push_back(names_.TableName(speciesLetter, kSpeciesMark, id));
+        tables.push_back(names_.TableName(variablesLetter, kVariablesMark, id));
     }
     if (request_.multiRunKind != 0)
-        text += names_.TableName(multiRunLetter, kMultiRunMark, kMultiRunRest) + "\n";
-    // It has only to outlive the program, not the machine: a plain write, without a sync.
+        tables.push_back(names_.TableName(multiRunLetter, kMultiRunMark, kMultiRunRest));
     journalWritten_ = true;
-    std::ofstream out(Path(kImportJournalName), std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
+    std::string reason;
+    if (!WriteImportJournal(names_.directory, names_.descriptor, tables, reason)) {
         return Failure(ImportStatus::kTableFailed,
                        "The list of the tables to write (" + Path(kImportJournalName) +
-                           ") cannot be written (" + platform::WriteErrorText(errno) +
-                           "): nothing was imported.");
+                           ") cannot be written (" + reason + "): nothing was imported.");
     }
     return {};
 }
@@ -384,28 +379,6 @@ void Import::MarkReadOnlyAndTidy() {
 }
 
 }  // namespace
-
-bool RecoverKilledImport(const OutputPathLock& held) {
-    if (!held.Held()) return false;
-    const std::string journal = JoinDirectoryAndName(held.Directory(), kImportJournalName);
-    std::ifstream in(journal);
-    std::string descriptor;
-    if (!in.is_open() || !std::getline(in, descriptor)) return false;
-    if (!IsCompleteObject(held.Directory(), descriptor)) {
-        for (std::string table; std::getline(in, table);) {
-            if (!IsBareFileName(table)) continue;
-            const std::string index = IndexName(table);
-            std::vector<std::string> files = {table, index};
-            for (std::string& partial : platform::FindFiles(held.Directory(), index + ".tmp*"))
-                files.push_back(std::move(partial));
-            for (const std::string& file : files)
-                platform::RemoveFile(JoinDirectoryAndName(held.Directory(), file));
-        }
-    }
-    in.close();
-    platform::RemoveFile(journal);
-    return true;
-}
 
 int StrToInt(std::string_view text) {
     std::size_t digits = 0;

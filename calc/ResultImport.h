@@ -8,8 +8,6 @@
 #include "calc/RunNames.h"
 #include "model/TvdDescriptor.h"
 
-class OutputPathLock;
-
 /// Everything the import of one run needs, taken from the problem when the run starts.
 struct ImportRequest {
     RunNames names;                           ///< the run's names (directory, base, tables)
@@ -58,15 +56,6 @@ int StrToInt(std::string_view text);
 /// failure every table it made is removed and the engine's files are left as they were. Nothing
 /// outside the run's directory is touched; the caller holds its Output Path (`OutputPathLock`).
 ImportOutcome ImportRunResults(const ImportRequest& request, const ImportProgress& progress = {});
-
-/// The hidden file in which an import records the tables it is about to write, until the
-/// descriptor names them (or they are removed again).
-inline constexpr const char* kImportJournalName = ".tavrix-import";
-
-/// Removes what an import that ended before its descriptor was written (the program killed)
-/// left in the held Output Path: the tables its journal names, with their index files. Returns
-/// true when there was such an import.
-bool RecoverKilledImport(const OutputPathLock& held);
 
 /// The request of the current problem under the run's names (component table, MultiRun
 /// settings).

@@ -4,13 +4,13 @@
 
 #include "calc/CalcShell.h"
 #include "calc/EngineCall.h"
-#include "calc/OutputPathLock.h"
-#include "calc/OutputPathRecovery.h"
 #include "calc/PreRunChecks.h"
 #include "calc/ResultImport.h"
-#include "calc/SetAsideObject.h"
 #include "model/MultiRunSettings.h"
+#include "model/OutputPathLock.h"
+#include "model/OutputPathRecovery.h"
 #include "model/RunConfiguration.h"
+#include "model/SetAsideObject.h"
 #include "platform/FileSystem.h"
 #include "widgets/ShowMessage.h"
 
@@ -42,7 +42,7 @@ void ProblemRun::Execute(bool replacing) {
     if (WriteEngineInput(names_, pointsOk, outcome_.message) == 0 || pointsOk == 0) return;
     SetAsideObject earlier;
     std::string why;
-    if (replacing && !earlier.SetAside(names_, why)) {
+    if (replacing && !earlier.SetAside(names_.directory, names_.descriptor, why)) {
         outcome_.message =
             "The Data Object: " + names_.descriptor + " cannot be replaced: " + why + ".";
         return;

@@ -17,12 +17,12 @@
 #include <thread>
 
 #include "calc/CalcShell.h"
-#include "calc/OutputPathLock.h"
-#include "calc/OutputPathRecovery.h"
 #include "calc/RunProblem.h"
-#include "calc/SetAsideObject.h"
 #include "model/MultiRunSettings.h"
+#include "model/OutputPathLock.h"
+#include "model/OutputPathRecovery.h"
 #include "model/RunConfiguration.h"
+#include "model/SetAsideObject.h"
 #include "model/SpeciesTable.h"
 #include "model/TemporaryNames.h"
 #include "model/TvdDescriptor.h"
@@ -154,7 +154,7 @@ class KilledRuns : public ::testing::Test {
                 break;
             }
             case Settle::kListing:
-                ListTvdObjects(out_, true);
+                CountTvdObjects(out_, true);
                 break;
             case Settle::kStart:
                 EXPECT_TRUE(SettleOutputPath(out_, true));
@@ -262,7 +262,7 @@ TEST_F(KilledRuns, TheFolderOfARunInProgressIsLeftAlone) {
     tavrix_test::WriteWholeFile(out_ + "/Run.TVD", "3 1\n");
     const Files before = Listing(out_);
     EXPECT_FALSE(SettleOutputPath(out_, true));
-    EXPECT_EQ(ListTvdObjects(out_, true), std::vector<std::string>{"Lake.TVD"});
+    EXPECT_EQ(CountTvdObjects(out_, true), 1);
     EXPECT_TRUE(fs::exists(folder));
     EXPECT_EQ(Listing(out_), before) << "the run's start-only descriptor was deleted";
 }

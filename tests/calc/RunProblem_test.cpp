@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "calc/CalcShell.h"
-#include "calc/OutputPathLock.h"
 #include "calc/RunProblem.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
+#include "model/OutputPathLock.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "model/TemporaryNames.h"

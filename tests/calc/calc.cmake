@@ -36,5 +36,5 @@ target_compile_definitions(calc_shared_output PRIVATE TAVRIX_SYSTEM_PYTHON="${TA
 # Replacing runs killed on the way, and what the next run, listing or start makes of them.
 tavrix_test(calc_killed_runs
   SOURCES KilledRuns_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
-  LIBS tavrix_output csolver)
+  LIBS tavrix_calc tavrix_output csolver)
 target_compile_definitions(calc_killed_runs PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")

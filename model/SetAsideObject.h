@@ -4,7 +4,6 @@
 #include <vector>
 
 class OutputPathLock;
-struct RunNames;
 
 /// The start of the name of the hidden folder in which a replaced object waits for its run.
 inline constexpr const char* kSetAsidePrefix = ".replaced-";
@@ -16,9 +15,9 @@ inline constexpr const char* kSetAsideMarker = ".object";
 /// that a program ending in between leaves behind is settled by `RecoverSetAsideObjects`.
 class SetAsideObject {
   public:
-    /// Moves the object of the run's descriptor aside (its descriptor last); false, with why,
-    /// when it cannot be (whatever was moved is back then).
-    bool SetAside(const RunNames& names, std::string& why);
+    /// Moves the object of the descriptor in directory aside (its descriptor last); false, with
+    /// why, when it cannot be (whatever was moved is back then).
+    bool SetAside(const std::string& directory, const std::string& descriptor, std::string& why);
     /// Moves it back over whatever the run left under its names; false when a file could not be
     /// moved back (the folder then stays, to be settled later).
     bool Restore();

@@ -1,4 +1,4 @@
-#include "calc/SetAsideObject.h"
+#include "model/SetAsideObject.h"
 
 #include <stdlib.h>
 
@@ -7,8 +7,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "calc/OutputPathLock.h"
-#include "calc/RunNames.h"
+#include "model/OutputPathLock.h"
 #include "model/RunConfiguration.h"
 #include "model/TvdDescriptor.h"
 #include "model/TvdStore.h"
@@ -70,10 +69,11 @@ bool PutBack(const std::string& folder, const std::string& directory) {
 
 }  // namespace
 
-bool SetAsideObject::SetAside(const RunNames& names, std::string& why) {
-    directory_ = names.directory;
+bool SetAsideObject::SetAside(const std::string& directory, const std::string& descriptor,
+                              std::string& why) {
+    directory_ = directory;
     files_.clear();
-    std::string pattern = names.Path(std::string(kSetAsidePrefix) + "XXXXXX");
+    std::string pattern = JoinDirectoryAndName(directory, std::string(kSetAsidePrefix) + "XXXXXX");
     if (::mkdtemp(pattern.data()) == nullptr) {
         why = "no folder can be made beside it";
         return false;
@@ -81,7 +81,7 @@ bool SetAsideObject::SetAside(const RunNames& names, std::string& why) {
     folder_ = pattern;
     {
         std::ofstream marker(JoinDirectoryAndName(folder_, kSetAsideMarker));
-        marker << names.descriptor << "\n";
+        marker << descriptor << "\n";
         marker.close();
         if (!marker) {
             RemoveFolder(folder_);
@@ -90,7 +90,7 @@ bool SetAsideObject::SetAside(const RunNames& names, std::string& why) {
             return false;
         }
     }
-    for (const std::string& name : ObjectFiles(directory_, names.descriptor)) {
+    for (const std::string& name : ObjectFiles(directory_, descriptor)) {
         const std::string from = JoinDirectoryAndName(directory_, name);
         if (!platform::FileExists(from)) continue;
         if (!MoveFile(from, JoinDirectoryAndName(folder_, name))) {

@@ -1,4 +1,4 @@
-#include "calc/OutputPathLock.h"
+#include "model/OutputPathLock.h"
 
 #include "model/RunConfiguration.h"
 

@@ -1,9 +1,10 @@
-#include "calc/OutputPathRecovery.h"
+#include "model/OutputPathRecovery.h"
 
-#include "calc/OutputPathLock.h"
-#include "calc/ResultImport.h"
-#include "calc/SetAsideObject.h"
+#include "model/DataObject.h"
+#include "model/ImportJournal.h"
+#include "model/OutputPathLock.h"
 #include "model/RunConfiguration.h"
+#include "model/SetAsideObject.h"
 #include "model/TvdDescriptor.h"
 #include "platform/FileSystem.h"
 
@@ -20,8 +21,8 @@ bool SettleOutputPath(const std::string& directory, bool removeIncomplete) {
     if (!removeIncomplete) return true;
     for (const std::string& name : platform::FindFiles(directory, "*.tvd")) {
         const std::string path = JoinDirectoryAndName(directory, name);
-        TvdDescriptor d;
-        if (ReadTvdDescriptor(d, path) == TvdStatus::kIncomplete) platform::RemoveFile(path);
+        if (DataObject(directory, name).Status() == TvdStatus::kIncomplete)
+            platform::RemoveFile(path);
     }
     return true;
 }
