@@ -16,10 +16,10 @@
 
 #include "calc/CalcShell.h"
 #include "calc/ChangeVariablesDialog.h"
-#include "calc/EngineCall.h"
 #include "calc/MultiRunManagerWindow.h"
 #include "calc/MultiRunPoints.h"
 #include "calc/MultiRunVariables.h"
+#include "calc/RunProblem.h"
 #include "calc/RunTimeManagerWindow.h"
 #include "calc/SelectVariablesDialog.h"
 #include "kit/Kit.h"
@@ -226,7 +226,7 @@ class MultiRunManager : public ::testing::Test {
     int Run(const char* name) {
         std::snprintf(gRunConfiguration.outputName, sizeof gRunConfiguration.outputName, "%s",
                       name);
-        return RunProblem();
+        return ShowRunOutcome(RunProblem());
     }
 
     /// Runs the set-up from the RunTime Manager, then a single run at each observation's point
