@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/ActivityModel.h"
+#include "engine/PowerOfTen.h"
 #include "engine/SurfaceModel.h"
 
 namespace engine {
 namespace {
 
-const double kLn10 = std::log(10.0);
 constexpr double kMaxLog = 300.0;  // keeps 10^x inside double precision
 constexpr double kMinLogFree = -300.0;
 constexpr double kMaxLogFree = 10.0;
@@ -20,7 +20,7 @@ constexpr int kBudgetFactor = 20;
 constexpr int kMinSolidRounds = 20;
 
 double Pow10(double x) {
-    return std::exp(kLn10 * std::min(x, kMaxLog));
+    return PowerOfTen(std::min(x, kMaxLog));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ActivityModel.h"
+#include "engine/PowerOfTen.h"
 #include "engine/SurfaceModel.h"
 
 namespace engine {
@@ -149,7 +150,7 @@ void NewtonSystem::EvaluateSources(double ionicFactor, double ionicSlope,
     for (const Source& s : sources_) {
         double logC = s.fixedLog + ionicFactor * s.gammaWeight;
         for (; term < s.terms; ++term) logC += termCoefficient_[term] * x[termColumn_[term]];
-        const double c = std::exp(kLn10 * std::min(logC, kMaxLog));
+        const double c = PowerOfTen(std::min(logC, kMaxLog));
         for (std::size_t r = row; r < s.rows; ++r) {
             residual[rowIndex_[r]] += rowWeight_[r] * c;
             scale[rowIndex_[r]] += rowAbsWeight_[r] * c;
@@ -351,7 +352,7 @@ double NewtonSystem::ApplyStep(double maxLogStep, EquilibriumState& state) const
     if (withIonicStrength_) {
         const double logI = std::clamp(std::log10(state.ionicStrength) + factor * step_[ionicRow_],
                                        kMinLogIonicStrength, kMaxLogIonicStrength);
-        state.ionicStrength = std::exp(kLn10 * logI);
+        state.ionicStrength = PowerOfTen(logI);
     }
     return largest;
 }
