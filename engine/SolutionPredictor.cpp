@@ -10,6 +10,7 @@ namespace {
 // four digits of each value), and be at most this many times as long.
 constexpr double kStepTolerance = 0.05;
 constexpr double kLongestStepRatio = 2.0;
+constexpr double kLongestLogStep = 1.0;
 constexpr double kMinLogFree = -300.0;
 constexpr double kMaxLogFree = 10.0;
 
@@ -43,6 +44,11 @@ double SolutionPredictor::StepRatio(const ObservationValues& values) const {
 bool SolutionPredictor::Predict(const ObservationValues& values, EquilibriumState& state) const {
     const double t = StepRatio(values);
     if (t <= 0.0 || state.type != last_.type) return false;
+    // A concentration that moved by orders of magnitude in the last step (a total raised from
+    // nothing) is no straight line on the log scale: its solution is the better start.
+    for (std::size_t j = 0; j < state.logFree.size(); ++j) {
+        if (std::fabs(last_.logFree[j] - before_.logFree[j]) > kLongestLogStep) return false;
+    }
     for (std::size_t j = 0; j < state.logFree.size(); ++j) {
         state.logFree[j] =
             std::clamp(last_.logFree[j] + t * (last_.logFree[j] - before_.logFree[j]), kMinLogFree,
