@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "model/DataObject.h"
+#include "model/OutputPathRecovery.h"
 #include "model/RunConfiguration.h"
 #include "platform/FileSystem.h"
 #include "platform/Places.h"
@@ -25,16 +25,12 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 int CountTvdObjects(const std::string& directory, bool cleanIncomplete) {
+    if (cleanIncomplete) SettleOutputPath(directory, true);
     int count = 0;
-    for (const std::string& name : platform::FindFiles(directory, "*.tvd")) {
-        const std::string path = JoinDirectoryAndName(directory, name);
-        if (platform::FileSize(path).value_or(0) > kIncompleteDescriptorSize) {
+    for (const std::string& name : platform::FindFiles(directory, "*.tvd"))
+        if (platform::FileSize(JoinDirectoryAndName(directory, name)).value_or(0) >
+            kIncompleteDescriptorSize)
             ++count;
-        } else if (cleanIncomplete &&
-                   DataObject(directory, name).Status() == TvdStatus::kIncomplete) {
-            platform::RemoveFile(path);
-        }
-    }
     return count;
 }
 
