@@ -274,14 +274,10 @@ void SurfaceParametersWindow::InitCheckList(int model) {
 EVENT_TYPE SurfaceParametersWindow::Event(const UI_EVENT& event) {
     switch (event.type) {
         case CMD_OK: {
-<<<<<<< HEAD
             if (!kit::CheckFields(this)) return event.type;
-            if (model_ < 1 || model_ > 4) return UIW_WINDOW::Event(UI_EVENT(CMD_CANCEL));
-=======
             // A model without parameters stores nothing: OK closes as Cancel does.
             if (model_ < 1 || model_ > 4)
                 return DialogEvent(this, UI_EVENT(CMD_CANCEL), kHelpContext);
->>>>>>> main
             double* p = gRunConfiguration.surfaceParameters[model_ - 1];
             const double area = area_->Value();
             const double solids = solids_->Value();
