@@ -13,6 +13,7 @@
 #include "calc/ResultTables.h"
 #include "model/ComponentTable.h"
 #include "model/MultiRunSettings.h"
+#include "model/RegularFile.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "model/TemporaryNames.h"
@@ -77,10 +78,8 @@ ImportOutcome Import::Fail(ImportStatus status, const std::string& message) {
 }
 
 bool Import::ReadStart(int& version, int& observations, std::string& why) const {
-    std::ifstream in(Path(request_.descriptorName), std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    std::string text;
+    if (!ReadWholeFile(Path(request_.descriptorName), text)) text.clear();
     std::istringstream start(text);
     std::string rest;
     if (!(start >> version >> observations) || version < 1 || version > kDescriptorVersion ||

@@ -16,5 +16,3 @@ USER_FUNCTION OnChoice(std::function<void(int)> choice);
 /// when it holds more than five.
 UIW_COMBO_BOX* MakeChoiceList(int left, int top, int width, const std::vector<std::string>& texts,
                               int selected, const std::function<void(int)>& choice);
-/// Makes an object selectable or not and has it redrawn (nothing when it already is).
-void SetSelectable(UI_WINDOW_OBJECT* object, bool selectable);

@@ -198,7 +198,7 @@ void OpenSpecialReports(OutputManagerWindow* manager, const std::string& objectN
     std::vector<bool> selectable;
     for (int b = 0; b < OutputManagerWindow::kButtonCount; ++b) {
         UIW_BUTTON* button = manager->ButtonAt(b);
-        selectable.push_back((button->woFlags & WOF_NON_SELECTABLE) == 0);
+        selectable.push_back(button->IsSelectable());
         SetEnabled(button, false, false);
     }
     SpecialReportsShell shell;
