@@ -22,15 +22,14 @@ constexpr int kTableauFixed = 3;
 constexpr int kTableauDissolvedSolids = 5;
 constexpr int kTableauNotConsidered = 6;
 
-constexpr UI_PALETTE StepPalette(int foreground, int background) {
-    return UI_PALETTE{' ', 1, foreground, background};
+constexpr UI_PALETTE StepPalette(int background) {
+    return UI_PALETTE{' ', 1, CLR_WHITE, background};
 }
-// A step not done shows its text black on white, so that the user sees every step to come; a
-// step done shows white on the step's colour.
-constexpr UI_PALETTE kNotDonePalette = StepPalette(CLR_BLACK, CLR_WHITE);
+// Every step is written white: a step not done is white on white and its text stays hidden until
+// the step is done and takes its colour.
+constexpr UI_PALETTE kNotDonePalette = StepPalette(CLR_WHITE);
 constexpr UI_PALETTE kDonePalettes[AutoPilotWindow::kStepCount] = {
-    StepPalette(CLR_WHITE, CLR_BLUE), StepPalette(CLR_WHITE, CLR_GREEN),
-    StepPalette(CLR_WHITE, CLR_RED), StepPalette(CLR_WHITE, CLR_CYAN)};
+    StepPalette(CLR_BLUE), StepPalette(CLR_GREEN), StepPalette(CLR_RED), StepPalette(CLR_CYAN)};
 
 void Put(EVENT_TYPE type, UI_QUEUE_PLACE place = Q_TAIL) {
     if (UI_WINDOW_OBJECT::eventManager != nullptr)

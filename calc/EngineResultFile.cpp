@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -74,8 +75,18 @@ bool ParseResultLine(const std::string& text, EngineResultLine& line, std::strin
             why = "its value " + std::to_string(v + 1) + " cannot be read";
             return false;
         }
+        // The engine writes 9999 for a value it has not got: anything else not finite is damage.
+        if (!std::isfinite(line.values[v])) {
+            why = "its value " + std::to_string(v + 1) + " is not a finite number";
+            return false;
+        }
     }
     return true;
+}
+
+std::int64_t ResultLineKey(const EngineResultLine& line) {
+    const int kind = line.type == kPseudoLineType ? 1 : line.type == kComponentLineType ? 2 : 0;
+    return line.speciesId * 3 + kind;
 }
 
 std::string ResultFileName(int componentId) {
@@ -111,6 +122,49 @@ bool EngineResultFile::Rewind() {
     return true;
 }
 
+// Every observation lists the lines of the first, once each, with the same types; only a solid
+// may be precipitated in one observation and dissolved in another.
+std::string EngineResultFile::CheckAgainstFirst(const EngineResultLine& line, int index) {
+    const std::int64_t key = ResultLineKey(line);
+    const auto species = [&line] {
+        std::string name = line.name;
+        name.erase(name.find_last_not_of(' ') + 1);
+        return "species " + std::to_string(line.speciesId) + " " + name;
+    };
+    const std::size_t at = static_cast<std::size_t>(index);
+    if (expectedObservation_ == 1) {
+        if (at == 0) {
+            firstPosition_.clear();
+            firstKeys_.assign(static_cast<std::size_t>(count_), 0);
+            firstTypes_.assign(static_cast<std::size_t>(count_), 0);
+            seenIn_.assign(static_cast<std::size_t>(count_), 1);
+        }
+        if (!firstPosition_.emplace(key, index).second)
+            return "it repeats the line of " + species() + " in observation 1";
+        firstKeys_[at] = key;
+        firstTypes_[at] = line.type;
+        return "";
+    }
+    std::size_t position = at;
+    if (firstKeys_[at] != key) {
+        const auto found = firstPosition_.find(key);
+        if (found == firstPosition_.end())
+            return species() + " of type " + std::to_string(line.type) +
+                   " is not among the lines of observation 1";
+        position = static_cast<std::size_t>(found->second);
+    }
+    if (seenIn_[position] == expectedObservation_)
+        return "it repeats the line of " + species() + " in observation " +
+               std::to_string(expectedObservation_);
+    seenIn_[position] = expectedObservation_;
+    const int firstType = firstTypes_[position];
+    const auto solid = [](int type) { return type == 4 || type == 5; };
+    if (line.type != firstType && !(solid(line.type) && solid(firstType)))
+        return species() + " has type " + std::to_string(line.type) + " where observation 1 has " +
+               std::to_string(firstType);
+    return "";
+}
+
 EngineResultFile::Block EngineResultFile::ReadBlock(std::vector<EngineResultLine>& block,
                                                     std::string& error) {
     block.resize(static_cast<std::size_t>(count_));
@@ -130,6 +184,12 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::vector<EngineResultLine
         std::string why;
         EngineResultLine& parsed = block[static_cast<std::size_t>(i)];
         if (!ParseResultLine(line, parsed, why)) {
+            error = "Line " + std::to_string(lineNumber_) + " of the result file " + path_ +
+                    " is damaged: " + why + ".";
+            return Block::kDamaged;
+        }
+        if (parsed.observation == expectedObservation_) why = CheckAgainstFirst(parsed, i);
+        if (!why.empty()) {
             error = "Line " + std::to_string(lineNumber_) + " of the result file " + path_ +
                     " is damaged: " + why + ".";
             return Block::kDamaged;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/csolver.h"
@@ -30,6 +31,11 @@ struct EngineResultLine {
 /// The sort of a block: type first, ids ascending within a type.
 bool ResultLineBefore(const EngineResultLine& a, const EngineResultLine& b);
 
+/// The identity of a line within its observation: its species id, with the pseudo lines and
+/// the components apart from the species (a species id may equal a pseudo id, and a component
+/// shares its id with the species made of it alone, a fixed water or a pH).
+std::int64_t ResultLineKey(const EngineResultLine& line);
+
 /// Cuts one line of a result file (line end removed); false, with the reason, when a field does
 /// not hold what its position must.
 bool ParseResultLine(const std::string& text, EngineResultLine& line, std::string& why);
@@ -49,13 +55,16 @@ class EngineResultFile {
     /// Lines per observation (the count line).
     int LinesPerObservation() const { return count_; }
     /// Reads the next block, sorted; kEnd at the end of the file, kDamaged (with a message naming
-    /// the file and line) for a block cut short, a damaged line, or lines of another observation
-    /// than the block's (a count line that does not fit the blocks).
+    /// the file and line) for a block cut short, a damaged line (a value not finite among them),
+    /// lines of another observation than the block's (a count line that does not fit the blocks),
+    /// or a block whose lines are not those of the first, once each and of the same types.
     Block ReadBlock(std::vector<EngineResultLine>& block, std::string& error);
     /// Goes back to the first block.
     bool Rewind();
 
   private:
+    std::string CheckAgainstFirst(const EngineResultLine& line, int index);
+
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
@@ -64,4 +73,8 @@ class EngineResultFile {
     int count_ = 0;
     long lineNumber_ = 1;
     int expectedObservation_ = 1;
+    std::unordered_map<std::int64_t, int> firstPosition_;  ///< line key -> line of observation 1
+    std::vector<std::int64_t> firstKeys_;                  ///< keys of observation 1, file order
+    std::vector<int> firstTypes_;
+    std::vector<int> seenIn_;  ///< per line of observation 1: the last observation that had it
 };

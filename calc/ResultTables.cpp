@@ -153,15 +153,6 @@ StoredValue ValueOf(const EngineResultLine& line, int k) {
     return {value, null || IsMissing(value)};
 }
 
-// The key of a column: pseudo lines apart from species, since a species id may equal a pseudo
-// id, and a component apart from the species made of it alone that carry its id (a fixed water,
-// a pH). Other species keep one column whatever their type in an observation (a solid may be
-// dissolved in one and precipitated in the next).
-std::int64_t ColumnKey(const EngineResultLine& line) {
-    const int kind = line.type == kPseudoLineType ? 1 : line.type == kComponentLineType ? 2 : 0;
-    return line.speciesId * 3 + kind;
-}
-
 std::string ToUpper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -211,11 +202,11 @@ ConvertOutcome ResultFileConverter::Convert(int observations) {
     std::vector<std::string> columnNames;
     std::unordered_map<std::int64_t, int> columnOf;
     for (const EngineResultLine& line : block) {
-        if (columnOf.count(ColumnKey(line)) != 0) continue;
+        if (columnOf.count(ResultLineKey(line)) != 0) continue;
         if (static_cast<int>(columnNames.size()) < kMaxVariablesColumns)
-            columnOf[ColumnKey(line)] = static_cast<int>(columnNames.size());
+            columnOf[ResultLineKey(line)] = static_cast<int>(columnNames.size());
         else
-            columnOf[ColumnKey(line)] = -1;
+            columnOf[ResultLineKey(line)] = -1;
         if (static_cast<int>(columnNames.size()) < kMaxVariablesColumns)
             columnNames.push_back(VariablesColumnName(line.type, line.name));
         ++outcome.speciesColumns;
@@ -262,7 +253,7 @@ ConvertOutcome ResultFileConverter::Convert(int observations) {
             AssignOrNull(s[kStochField], line.values[4], false);
         }
         for (std::size_t i = 0; i < block.size(); ++i) {
-            auto found = columnOf.find(ColumnKey(block[i]));
+            auto found = columnOf.find(ResultLineKey(block[i]));
             lineColumn[i] = found == columnOf.end() ? -1 : found->second;
         }
         for (int k = 0; k < kVariablesRecordsPerObservation; ++k) {

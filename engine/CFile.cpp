@@ -2,7 +2,17 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace engine {
+namespace {
+
+// The system's reason for the failure just met; never 0, so that a failure stays one.
+int LastError() {
+    return errno != 0 ? errno : EIO;
+}
+
+}  // namespace
 
 FilePtr OpenFile(const std::string& name, const char* mode) {
     return FilePtr(std::fopen(name.c_str(), mode));
@@ -13,19 +23,30 @@ FilePtr OpenForRewrite(const std::string& name) {
     return file ? std::move(file) : OpenFile(name, "w");
 }
 
-bool CloseRewritten(FilePtr& file, std::uint64_t length) {
-    if (!file) return false;
-    bool ok = std::fflush(file.get()) == 0 &&
-              ftruncate(fileno(file.get()), static_cast<off_t>(length)) == 0;
-    return CloseFile(file) && ok;
+WriteResult CloseRewritten(FilePtr& file, std::uint64_t length) {
+    if (!file) return {EBADF};
+    WriteResult result;
+    errno = 0;
+    if (std::fflush(file.get()) != 0) {
+        result.error = LastError();
+    } else if (ftruncate(fileno(file.get()), static_cast<off_t>(length)) != 0) {
+        result.error = LastError();
+    }
+    WriteResult closed = CloseFile(file);
+    return result.ok() ? closed : result;
 }
 
-bool WriteBlock(std::FILE* file, std::string_view text) {
-    return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+WriteResult WriteBlock(std::FILE* file, std::string_view text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), file) == text.size()) return {};
+    return {LastError()};
 }
 
-bool CloseFile(FilePtr& file) {
-    return file && std::fclose(file.release()) == 0;
+WriteResult CloseFile(FilePtr& file) {
+    if (!file) return {EBADF};
+    errno = 0;
+    if (std::fclose(file.release()) == 0) return {};
+    return {LastError()};
 }
 
 bool ReadWholeFile(const std::string& name, std::string& text) {
@@ -40,9 +61,11 @@ bool ReadWholeFile(const std::string& name, std::string& text) {
     return true;
 }
 
-bool WriteWholeFile(const std::string& name, std::string_view text) {
+WriteResult WriteWholeFile(const std::string& name, std::string_view text) {
+    errno = 0;
     FilePtr file = OpenFile(name, "w");
-    if (!file || !WriteBlock(file.get(), text)) return false;
+    if (!file) return {LastError()};
+    if (WriteResult written = WriteBlock(file.get(), text); !written.ok()) return written;
     return CloseFile(file);
 }
 

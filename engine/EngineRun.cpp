@@ -33,10 +33,16 @@ class Run {
   private:
     /// Removes the data object's files again.
     void DiscardOutputs();
-    EngineStatus Fail(EngineStatus status, const std::vector<std::string>& details);
+    /// Ends the run with the status, the run log telling why; description replaces the status's
+    /// own when given.
+    EngineStatus Fail(EngineStatus status, const std::vector<std::string>& details,
+                      const char* description = nullptr);
     EngineStatus Fail(const ParseOutcome& outcome) {
         return Fail(outcome.status, {"   " + outcome.message});
     }
+    /// Ends the run because a file of the data object could not be created or written: the run
+    /// log says whether the disk is full and names the file ("the result file 1dex.3").
+    EngineStatus FailToWrite(const std::string& file, const char* verb, int error);
     ParseOutcome ReadObservations();
     void LogObservation(std::size_t number, const ObservationValues& values,
                         const SolveOutcome& outcome, const ChemicalSystem& system,
@@ -52,13 +58,14 @@ class Run {
 };
 
 EngineStatus Run::WriteLog(EngineStatus status) {
-    const std::string name = baseName_ + ".log";
-    if (log_.WriteTo(name)) return status;
+    const std::string name = baseName_ + kLogExtension;
+    const WriteResult written = log_.WriteTo(name);
+    if (written.ok()) return status;
     const std::string reason = "   the run log " + name + " cannot be written (" +
-                               std::strerror(errno) + "); this log takes its place";
+                               std::strerror(written.error) + "); this log takes its place";
     if (status == EngineStatus::kSuccess) {
         DiscardOutputs();
-        status = Fail(EngineStatus::kBadInput, {reason});
+        status = Fail(EngineStatus::kBadInput, {reason}, WriteFailureDescription(written.error));
     } else {
         log_.Add(reason);
     }
@@ -68,18 +75,25 @@ EngineStatus Run::WriteLog(EngineStatus status) {
 
 void Run::DiscardOutputs() {
     results_.Discard();
-    std::remove((baseName_ + ".hdr").c_str());
-    std::remove((baseName_ + ".TVD").c_str());
+    std::remove((baseName_ + kHeaderExtension).c_str());
+    std::remove((baseName_ + kDescriptorExtension).c_str());
 }
 
-EngineStatus Run::Fail(EngineStatus status, const std::vector<std::string>& details) {
+EngineStatus Run::Fail(EngineStatus status, const std::vector<std::string>& details,
+                       const char* description) {
     results_.Discard();
     log_.Add("Error: status " + std::to_string(static_cast<int>(status)) + " - " +
-             StatusDescription(status));
+             (description != nullptr ? description : StatusDescription(status)));
     for (const std::string& line : details) log_.Add(line);
     log_.Add("Run ended with status " + std::to_string(static_cast<int>(status)) +
              "; no data object was written.");
     return status;
+}
+
+EngineStatus Run::FailToWrite(const std::string& file, const char* verb, int error) {
+    return Fail(EngineStatus::kBadInput,
+                {"   " + file + " cannot be " + verb + ": " + std::strerror(error)},
+                WriteFailureDescription(error));
 }
 
 ParseOutcome Run::ReadObservations() {
@@ -92,11 +106,8 @@ ParseOutcome Run::ReadObservations() {
         return {EngineStatus::kBadInput,
                 "the points file " + problem_.multiRun.pointsFile + " cannot be read"};
     }
-    ParseOutcome outcome =
-        ParsePointsText(text, problem_.multiRun.variableCount,
-                        static_cast<std::size_t>(kMaxObservations), observations_);
-    if (!outcome.ok()) outcome.message += " (" + problem_.multiRun.pointsFile + ")";
-    return outcome;
+    return ParsePointsText(text, problem_.multiRun.pointsFile, problem_.multiRun.variableCount,
+                           static_cast<std::size_t>(kMaxObservations), observations_);
 }
 
 void Run::LogObservation(std::size_t number, const ObservationValues& values,
@@ -196,12 +207,9 @@ EngineStatus Run::Execute() {
     const double scaledWith = problem_.options.area * problem_.options.solids;
     Problem current = problem_;
     ChemicalSystem system = BuildChemicalSystem(problem_);
-    {
-        std::string failedName;
-        if (!results_.Create(system, failedName)) {
-            return Fail(EngineStatus::kBadInput,
-                        {"   the result file " + failedName + " cannot be created"});
-        }
+    if (!results_.Create(system)) {
+        return FailToWrite("the result file " + results_.Failure().name, "created",
+                           results_.Failure().error);
     }
     EquilibriumSolver solver(system, options);
     EquilibriumState state;
@@ -217,23 +225,28 @@ EngineStatus Run::Execute() {
         if (!outcome.ok()) return Fail(outcome.status, outcome.failure);
         if (!results_.Append(system, state, levels_, static_cast<int>(k + 1),
                              current.options.reportThreshold)) {
-            return Fail(EngineStatus::kBadInput, {"   the result files cannot be written"});
+            return FailToWrite("the result file " + results_.Failure().name, "written",
+                               results_.Failure().error);
         }
     }
-    if (!results_.Close())
-        return Fail(EngineStatus::kBadInput, {"   the result files cannot be completed"});
-    const std::string header = baseName_ + ".hdr";
-    const std::string descriptor = baseName_ + ".TVD";
-    if (!WriteWholeFile(header, HeaderText(problem_, baseName_, observations_.size()))) {
-        std::remove(header.c_str());
-        return Fail(EngineStatus::kBadInput,
-                    {"   the header file " + header + " cannot be written"});
+    if (!results_.Close()) {
+        return FailToWrite("the result file " + results_.Failure().name, "written",
+                           results_.Failure().error);
     }
-    if (!WriteWholeFile(descriptor, "3 " + std::to_string(observations_.size()) + "\n")) {
+    const std::string header = baseName_ + kHeaderExtension;
+    const std::string descriptor = baseName_ + kDescriptorExtension;
+    const WriteResult headerWritten =
+        WriteWholeFile(header, HeaderText(problem_, baseName_, observations_.size()));
+    if (!headerWritten.ok()) {
+        std::remove(header.c_str());
+        return FailToWrite("the header file " + header, "written", headerWritten.error);
+    }
+    const WriteResult descriptorWritten =
+        WriteWholeFile(descriptor, "3 " + std::to_string(observations_.size()) + "\n");
+    if (!descriptorWritten.ok()) {
         std::remove(header.c_str());
         std::remove(descriptor.c_str());
-        return Fail(EngineStatus::kBadInput,
-                    {"   the descriptor file " + descriptor + " cannot be written"});
+        return FailToWrite("the descriptor file " + descriptor, "written", descriptorWritten.error);
     }
     log_.Add("");
     log_.Add("Run complete: " + std::to_string(observations_.size()) + " observation(s), status 0");

@@ -1,5 +1,7 @@
 #include "engine/EngineStatus.h"
 
+#include <cerrno>
+
 namespace engine {
 
 const char* StatusDescription(EngineStatus status) {
@@ -24,6 +26,11 @@ const char* StatusDescription(EngineStatus status) {
             return "Singular Z Matrix";
     }
     return "Unknown status";
+}
+
+const char* WriteFailureDescription(int error) {
+    if (error == ENOSPC || error == EDQUOT) return "The disk is full";
+    return "A file cannot be written";
 }
 
 }  // namespace engine

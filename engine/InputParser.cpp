@@ -1,7 +1,10 @@
 #include "engine/InputParser.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
-#include <sstream>
+#include <cstdlib>
+#include <string_view>
 
 #include "engine/LineScanner.h"
 
@@ -30,6 +33,25 @@ std::vector<std::string> SplitLines(const std::string& text) {
         start = end + 1;
     }
     return lines;
+}
+
+// The text up to the next blank, at most a few characters of it.
+std::string FirstWord(std::string_view text) {
+    constexpr std::size_t kLongestShown = 24;
+    std::size_t end = 0;
+    while (end < text.size() && end < kLongestShown &&
+           !std::isspace(static_cast<unsigned char>(text[end])))
+        ++end;
+    return std::string(text.substr(0, end));
+}
+
+// True for a text the C library reads as a number that is not finite: "nan", "inf", "-inf" or a
+// decimal beyond the range of double precision numbers such as 1e999.
+bool IsNonFiniteNumber(const std::string& word) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    const double value = std::strtod(word.c_str(), &end);
+    return end == word.c_str() + word.size() && !std::isfinite(value);
 }
 
 bool IsBlank(const std::string& line) {
@@ -285,10 +307,11 @@ ParseOutcome ParseEngineInput(const std::string& text, Problem& problem) {
     return {};
 }
 
-ParseOutcome ParsePointsText(const std::string& text, int variableCount,
-                             std::size_t maxObservations,
+ParseOutcome ParsePointsText(const std::string& text, const std::string& fileName,
+                             int variableCount, std::size_t maxObservations,
                              std::vector<ObservationValues>& observations) {
     observations.clear();
+    const std::string file = "the points file " + fileName;
     std::vector<std::string> lines = SplitLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (IsBlank(lines[i])) continue;
@@ -297,20 +320,23 @@ ParseOutcome ParsePointsText(const std::string& text, int variableCount,
         double value = 0.0;
         while (scan.ReadDouble(value)) values.push_back(value);
         if (!scan.AtEnd()) {
-            return Bad("the points file holds a text that is not a number on " + LineRef(i));
+            const std::string word = FirstWord(scan.Rest());
+            return Bad(file + " holds \"" + word + "\" on " + LineRef(i) +
+                       (IsNonFiniteNumber(word) ? ", which is not a finite number"
+                                                : ", which is not a number"));
         }
         if (values.size() < static_cast<std::size_t>(variableCount)) {
-            return Bad("the points file has " + std::to_string(values.size()) + " values on " +
-                       LineRef(i) + " for " + std::to_string(variableCount) + " variables");
+            return Bad(file + " has " + std::to_string(values.size()) + " values on " + LineRef(i) +
+                       " for " + std::to_string(variableCount) + " variables");
         }
         values.resize(static_cast<std::size_t>(variableCount));
         observations.push_back(std::move(values));
         if (observations.size() > maxObservations) {
-            return Bad("the points file holds more than " + std::to_string(maxObservations) +
+            return Bad(file + " holds more than " + std::to_string(maxObservations) +
                        " observations");
         }
     }
-    if (observations.empty()) return Bad("the points file holds no observation");
+    if (observations.empty()) return Bad(file + " holds no observation");
     return {};
 }
 

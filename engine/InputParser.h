@@ -25,10 +25,11 @@ ParseOutcome ParseExchangeText(const std::string& text, std::string& baseName);
 ParseOutcome ParseEngineInput(const std::string& text, Problem& problem);
 
 /// Reads a MultiRun points file: one observation per line that holds numbers (empty lines are
-/// skipped), at least variableCount values each; kBadInput for an empty file, a short line or a
-/// text that is not a number. More than maxObservations lines are refused.
-ParseOutcome ParsePointsText(const std::string& text, int variableCount,
-                             std::size_t maxObservations,
+/// skipped), at least variableCount values each; kBadInput, with a message naming the file and
+/// the line, for an empty file, a short line or a text that is not a finite number ("nan", "inf",
+/// 1e999). More than maxObservations lines are refused.
+ParseOutcome ParsePointsText(const std::string& text, const std::string& fileName,
+                             int variableCount, std::size_t maxObservations,
                              std::vector<ObservationValues>& observations);
 
 }  // namespace engine

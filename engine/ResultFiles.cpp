@@ -1,6 +1,7 @@
 #include "engine/ResultFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -84,17 +85,24 @@ char* PutResultLine(char* p, const ResultLine& line, ResultFileSet::LineCache& c
 
 }  // namespace
 
-bool ResultFileSet::ComponentFile::Put(const ResultLine& line, LineCache& cache) {
-    if (used + kResultLineRoom > kBlockSize && !Flush()) return false;
+WriteResult ResultFileSet::ComponentFile::Put(const ResultLine& line, LineCache& cache) {
+    if (used + kResultLineRoom > kBlockSize) {
+        if (WriteResult flushed = Flush(); !flushed.ok()) return flushed;
+    }
     used = static_cast<std::size_t>(PutResultLine(buffer.get() + used, line, cache) - buffer.get());
-    return true;
+    return {};
 }
 
-bool ResultFileSet::ComponentFile::Flush() {
-    bool ok = WriteBlock(file.get(), std::string_view(buffer.get(), used));
+WriteResult ResultFileSet::ComponentFile::Flush() {
+    WriteResult result = WriteBlock(file.get(), std::string_view(buffer.get(), used));
     written += used;
     used = 0;
-    return ok;
+    return result;
+}
+
+bool ResultFileSet::Failed(const std::string& name, WriteResult result) {
+    if (failure_.error == 0) failure_ = {name, result.error};
+    return false;
 }
 
 void SpeciesLevels::Compute(const ChemicalSystem& system, const EquilibriumSolver& solver,
@@ -142,7 +150,11 @@ bool ResultFileSet::AppendBlock(const ChemicalSystem& system, const EquilibriumS
     component.percent = plane ? kMissingValue : Percent(freeConc, denominator, threshold);
     component.coefficient = 1.0;
     std::size_t slot = 0;
-    if (!file.Put(component, file.caches[slot++])) return false;
+    auto put = [&](const ResultLine& line) {
+        WriteResult result = file.Put(line, file.caches[slot++]);
+        return result.ok() || Failed(file.name, result);
+    };
+    if (!put(component)) return false;
 
     for (const Term& t : file.lines) {
         const std::size_t i = t.species;
@@ -186,7 +198,7 @@ bool ResultFileSet::AppendBlock(const ChemicalSystem& system, const EquilibriumS
                 }
                 break;
         }
-        if (!file.Put(line, file.caches[slot++])) return false;
+        if (!put(line)) return false;
     }
 
     ResultLine pseudo;
@@ -197,7 +209,7 @@ bool ResultFileSet::AppendBlock(const ChemicalSystem& system, const EquilibriumS
         pseudo.name = name;
         pseudo.concentration = value;
         pseudo.logC = logValue;
-        return file.Put(pseudo, file.caches[slot++]);
+        return put(pseudo);
     };
     if (id == kProtonId) {
         double logActivity = state.logFree[j] + state.logGammaComponent[j];
@@ -215,13 +227,15 @@ std::string ResultFileName(int componentId) {
     return kResultFilePrefix + std::to_string(componentId);
 }
 
-bool ResultFileSet::Create(const ChemicalSystem& system, std::string& failedName) {
+bool ResultFileSet::Create(const ChemicalSystem& system) {
+    failure_ = {};
     for (std::size_t j = 0; j < system.componentIds.size(); ++j) {
         ComponentFile file;
         file.name = ResultFileName(system.componentIds[j]);
+        errno = 0;
         file.file = OpenForRewrite(file.name);
         if (!file.file) {
-            failedName = file.name;
+            Failed(file.name, {errno != 0 ? errno : EIO});
             Discard();
             return false;
         }
@@ -264,8 +278,10 @@ bool ResultFileSet::Close() {
     bool ok = true;
     for (ComponentFile& file : files_) {
         if (!file.file) continue;
-        if (!file.Flush()) ok = false;
-        if (!CloseRewritten(file.file, file.written)) ok = false;
+        WriteResult flushed = file.Flush();
+        WriteResult closed = CloseRewritten(file.file, file.written);
+        if (!flushed.ok()) ok = Failed(file.name, flushed);
+        if (!closed.ok()) ok = Failed(file.name, closed);
     }
     return ok;
 }

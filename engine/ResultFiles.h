@@ -47,16 +47,20 @@ struct SpeciesLevels {
 class ResultFileSet {
   public:
     /// Creates the files in the current directory for the components and species of the system;
-    /// false (with the name in failedName) when one cannot be created.
-    bool Create(const ChemicalSystem& system, std::string& failedName);
+    /// false when one cannot be created (Failure() names it).
+    bool Create(const ChemicalSystem& system);
     /// Appends one observation's blocks: the component, every species with a coefficient for it,
-    /// and the pseudo lines of its totals (and the H+ activity for H(+)); false on a write failure.
+    /// and the pseudo lines of its totals (and the H+ activity for H(+)); false on a write failure
+    /// (Failure() names the file).
     bool Append(const ChemicalSystem& system, const EquilibriumState& state,
                 const SpeciesLevels& levels, int observation, double reportThreshold);
-    /// Writes what is buffered and closes the files; false when one could not be completed.
+    /// Writes what is buffered and closes the files; false when one could not be completed
+    /// (Failure() names it).
     bool Close();
     /// Closes and deletes every file made.
     void Discard();
+    /// The first file that could not be created or written, with the system's reason.
+    const FileFailure& Failure() const { return failure_; }
 
     /// A number field of a result line whose text is kept while its value stays the same.
     struct CachedField {
@@ -94,17 +98,21 @@ class ResultFileSet {
 
         std::vector<LineCache> caches;  ///< one for each line of its block
 
-        /// Adds a line, writing the buffer out first when it is full; false on a write failure.
-        bool Put(const ResultLine& line, LineCache& cache);
-        /// Writes the buffer out; false on a write failure.
-        bool Flush();
+        /// Adds a line, writing the buffer out first when it is full; the failure of that write.
+        WriteResult Put(const ResultLine& line, LineCache& cache);
+        /// Writes the buffer out; the failure of that write.
+        WriteResult Flush();
     };
 
     bool AppendBlock(const ChemicalSystem& system, const EquilibriumState& state,
                      const SpeciesLevels& levels, std::size_t component, int observation,
                      double threshold);
 
+    /// Keeps the first failure; returns false.
+    bool Failed(const std::string& name, WriteResult result);
+
     std::vector<ComponentFile> files_;
+    FileFailure failure_;
 };
 
 /// Name of the result file of a component id.

@@ -14,7 +14,7 @@ void RunLog::Add(std::string_view line) {
     text_ += '\n';
 }
 
-bool RunLog::WriteTo(const std::string& fileName) const {
+WriteResult RunLog::WriteTo(const std::string& fileName) const {
     return WriteWholeFile(fileName, text_);
 }
 

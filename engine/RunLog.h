@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/CFile.h"
+
 namespace engine {
 
 /// The run log of one engine call, kept in memory and written once at the end.
@@ -12,9 +14,8 @@ class RunLog {
     explicit RunLog(const std::string& baseName);
     /// Appends one line (without its line end).
     void Add(std::string_view line);
-    /// Writes the log to the file (replacing it); false (errno telling why) when it cannot be
-    /// written.
-    bool WriteTo(const std::string& fileName) const;
+    /// Writes the log to the file (replacing it); the system's reason when it cannot be written.
+    WriteResult WriteTo(const std::string& fileName) const;
     /// The text so far.
     const std::string& Text() const { return text_; }
 

@@ -1,5 +1,6 @@
 #include "graphics/CurveSmoothing.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,12 +22,10 @@ void Rotate(double& wr, double& wi, double wpr, double wpi) {
 
 FftSmoother::FftSmoother(const double* y, int n) : n_(n < 0 ? 0 : n) {
     width_ = kWidthSlope * n_ + kWidthOffset;
-    const int m = n_ >= 2 ? TransformLengthFor(n_, width_) : 0;
-    buffer_.assign(static_cast<std::size_t>(m > n_ ? m : n_) + 1, 0.0);
+    buffer_.assign(static_cast<std::size_t>(std::max(n_, MAX_FFT_POINTS)) + 1, 0.0);
     for (int j = 0; j < n_; ++j) buffer_[static_cast<std::size_t>(j) + 1] = y[j];
-    if (n_ < 2) return;
-    transformLength_ = m;
-    Smooth(buffer_, n_, width_);
+    if (n_ >= MAX_FFT_POINTS) return;
+    if (Smooth(buffer_, n_, width_)) transformLength_ = TransformLengthFor(n_, width_);
 }
 
 int FftSmoother::TransformLengthFor(int n, double w) {
@@ -36,9 +35,10 @@ int FftSmoother::TransformLengthFor(int n, double w) {
     return static_cast<int>(m);
 }
 
-void FftSmoother::Smooth(std::vector<double>& data, int n, double w) {
-    if (n < 2) return;
+bool FftSmoother::Smooth(std::vector<double>& data, int n, double w) {
+    if (n < 2 || static_cast<std::size_t>(n) >= data.size()) return false;
     const int m = TransformLengthFor(n, w);
+    if (m > MAX_FFT_POINTS) return false;
     if (data.size() < static_cast<std::size_t>(m) + 1) data.resize(static_cast<std::size_t>(m) + 1);
     double* d = data.data();
     const double c = (w / m) * (w / m);
@@ -66,6 +66,7 @@ void FftSmoother::Smooth(std::vector<double>& data, int n, double w) {
     d[2] *= highest < 0 ? 0 : highest;
     RealFft(d, k, -1);
     for (int j = 1; j <= n; ++j) d[j] += r * (y1 * (n - j) + yn * (j - 1));
+    return true;
 }
 
 void FftSmoother::RealFft(double* d, int k, int direction) {

@@ -5,12 +5,13 @@
 // The two numerical routines of the X-Y renderer: a low-pass FFT smoother ("Moving Mean") and a
 // natural cubic spline ("Spline"). Both work on plain arrays and keep nothing beyond one use.
 
-/// Transform length up to which a series is smoothed without growing the work buffer.
+/// Size of the smoother's work buffer, which also bounds the transform length.
 constexpr int MAX_FFT_POINTS = 4096;
 
 /// A low-pass filtered copy of a series: the straight line through its end values removed, the
 /// rest zero-padded to a power of two, transformed, cut above the window's frequencies and
-/// transformed back. Any number of points is smoothed; fewer than two come back unchanged.
+/// transformed back. A series whose transform would exceed MAX_FFT_POINTS (3100 points on), and
+/// one of fewer than two points, comes back unchanged.
 class FftSmoother {
   public:
     /// Smooths the n values of y (n >= 0) into the result.
@@ -20,15 +21,15 @@ class FftSmoother {
     const double* Result() const { return buffer_.data() + 1; }
     /// The window width w = 0.160214 n + 1.9359146.
     double Width() const { return width_; }
-    /// The transform length used (0 when the series was too short to smooth).
+    /// The transform length used (0 when the series came back unsmoothed).
     int TransformLength() const { return transformLength_; }
 
     /// Transform length for n points and width w: the smallest power of two, at least 2, that is
     /// not smaller than n + trunc(2 w).
     static int TransformLengthFor(int n, double w);
-    /// Smooths values 1 .. n of data (1-based; data holds at least m + 1 values, m the transform
-    /// length) in place with width w.
-    static void Smooth(std::vector<double>& data, int n, double w);
+    /// Smooths values 1 .. n of data (1-based) in place with width w; leaves them unchanged when
+    /// the transform length would exceed MAX_FFT_POINTS. Returns whether it smoothed.
+    static bool Smooth(std::vector<double>& data, int n, double w);
     /// The transform of 2k real values data[1 .. 2k] in place; direction +1 forward, -1 inverse
     /// (a forward and an inverse in a row multiply by k).
     static void RealFft(double* data, int k, int direction);
@@ -39,7 +40,9 @@ class FftSmoother {
     double width_ = 0;
     int n_ = 0;
     int transformLength_ = 0;
-    std::vector<double> buffer_;  // 1-based: buffer_[1 .. n] the result
+    // 1-based: buffer_[1 .. n] the result; MAX_FFT_POINTS values, more only to hand back a longer
+    // series unsmoothed.
+    std::vector<double> buffer_;
 };
 
 /// A natural cubic spline through n points whose X values ascend strictly (the caller's arrays,

@@ -22,6 +22,8 @@ constexpr int kWindowWidth = 80;
 constexpr int kWindowHeight = 17;
 constexpr int kPanelColumn = 56;
 constexpr int kPanelWidth = 22;
+// The display unit "% Total" of the Graphics Manager's units list.
+constexpr int kPercentTotalUnits = 3;
 constexpr const char* kPrintFailed =
     "Unable to print graphical data. This is due to a lack of memory or a physical problem with "
     "your computer hardware.";
@@ -77,10 +79,6 @@ GraphWindow::GraphWindow(PlotData data, int graphKind, int unitsIndex, int runKi
       directory_(std::move(directory)) {
     const int rows = display != nullptr ? display->Rows() : 25;
     SetRegion(slot, std::max(0, rows - 19 - slot), kWindowWidth, kWindowHeight);
-    const bool cumulativeOffered = graphKind == kXYPlot && unitsIndex == 3 &&
-                                   (runKind == kTitrationRun || runKind == kFieldDataRun);
-    for (GraphSeries& s : series_) s.visible = cumulativeOffered ? 2 : 1;
-    ComputeAxisRanges();
     plotArea_ = new PlotAreaWindow(0, 0, kPanelColumn - 1, kWindowHeight - 2, this);
     Add(plotArea_);
     if (graphKind_ == kXYPlot) {
@@ -98,6 +96,17 @@ GraphWindow::GraphWindow(PlotData data, int graphKind, int unitsIndex, int runKi
     Add(new UIW_MINIMIZE_BUTTON());
     Add(new UIW_MAXIMIZE_BUTTON());
     Add(new UIW_TITLE(kTitle));
+}
+
+bool GraphWindow::ReadPlotData(const std::string& path, int graphKind, int unitsIndex, int runKind,
+                               PlotData& data, std::string* error) {
+    if (!ReadPlotDataFile(path, graphKind, data, error)) return false;
+    const bool cumulativeOffered = graphKind == kXYPlot && unitsIndex == kPercentTotalUnits &&
+                                   (runKind == kTitrationRun || runKind == kFieldDataRun);
+    for (GraphSeries& s : data.series) s.visible = cumulativeOffered ? 2 : 1;
+    PlotLimits& l = data.limits;
+    ::ComputeAxisRanges(graphKind, data.series, l.xmin, l.xmax, l.ymin, l.ymax);
+    return true;
 }
 
 // The plot area fills the window but for the panel on its right edge: it grows and shrinks with
@@ -118,20 +127,19 @@ void GraphWindow::FollowTheWindowsSize() {
 
 void GraphWindow::AddXYControls(int left) {
     Add(new UIW_PROMPT(left, 0, "Points:"));
-    Add(MakeChoiceList(left + 11, 0, 10, {"OFF", "ON"}, 1, [this](int i) { SetPoints(i); }));
+    Add(MakeChoiceList(left + 11, 0, 10, {"OFF", "ON"}, 1, OnPointsSelect));
     Add(new UIW_PROMPT(left, 1, "Line Type:"));
     Add(MakeChoiceList(left + 11, 1, 10, {"No Lines", "Joined", "Spline", "Moving Mean"}, 1,
-                       [this](int i) { SetLineType(i); }));
+                       OnLineTypeSelect));
     cumulative_ = new UIW_BUTTON(left, 3, kPanelWidth, "Cumulative", BTF_CHECK_BOX, WOF_NO_FLAGS, 0,
-                                 "", OnChoice([this](int) { ToggleCumulative(); }));
+                                 "", OnCumulativeToggle);
     Add(cumulative_);
     if (!series_.empty() && series_[0].visible == 1) cumulative_->SetSelectable(false);
     seriesList_ = new UIW_VT_LIST(left, 4, kPanelWidth, 5);
     seriesList_->Add(new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_VERTICAL, WOF_SUPPORT_OBJECT));
     for (std::size_t i = 0; i < series_.size(); ++i) {
         auto* box = new UIW_BUTTON(0, 0, kPanelWidth - 2, series_[i].name, BTF_CHECK_BOX,
-                                   WOF_NO_FLAGS, static_cast<EVENT_TYPE>(i), "",
-                                   OnChoice([this](int k) { ToggleSeries(k); }));
+                                   WOF_NO_FLAGS, static_cast<EVENT_TYPE>(i), "", OnSeriesToggle);
         box->SetFont(3);
         box->SetSelected(true);
         seriesList_->Add(box);
@@ -233,6 +241,29 @@ void GraphWindow::ToggleSeries(int index) {
     RedrawPlot();
 }
 
+EVENT_TYPE OnPointsSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (GraphWindow* graph = ChoosingWindow<GraphWindow>(object, ccode))
+        graph->SetPoints(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnLineTypeSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (GraphWindow* graph = ChoosingWindow<GraphWindow>(object, ccode))
+        graph->SetLineType(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnCumulativeToggle(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (GraphWindow* graph = ChoosingWindow<GraphWindow>(object, ccode)) graph->ToggleCumulative();
+    return ccode;
+}
+
+EVENT_TYPE OnSeriesToggle(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (GraphWindow* graph = ChoosingWindow<GraphWindow>(object, ccode))
+        graph->ToggleSeries(ChosenIndex(object));
+    return ccode;
+}
+
 AxisSettingsDialog::AxisSettingsDialog(GraphWindow* graph)
     : UIW_WINDOW(10, 4, 65, 17, WOF_NO_FLAGS, WOAF_MODAL, kHelpContext),
       graph_(graph),
@@ -247,8 +278,7 @@ AxisSettingsDialog::AxisSettingsDialog(GraphWindow* graph)
         Add(titles_[i]);
     }
     Add(new UIW_PROMPT(17, 6, "Values"));
-    modeList_ =
-        MakeChoiceList(26, 6, 15, {"Automatic", "Manual"}, mode_, [this](int i) { ToggleMode(i); });
+    modeList_ = MakeChoiceList(26, 6, 15, {"Automatic", "Manual"}, mode_, OnAxisModeSelect);
     Add(modeList_);
     const PlotLimits& l = graph->Limits();
     values_[0] = l.xmin, values_[1] = l.xmax, values_[2] = l.ymin, values_[3] = l.ymax;
@@ -290,6 +320,12 @@ void AxisSettingsDialog::ToggleMode(int index) {
     if (index != kAxisAutomatic && index != kAxisManual) return;
     mode_ = index;
     ShowMode();
+}
+
+EVENT_TYPE OnAxisModeSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (AxisSettingsDialog* dialog = ChoosingWindow<AxisSettingsDialog>(object, ccode))
+        dialog->ToggleMode(ChosenIndex(object));
+    return ccode;
 }
 
 void AxisSettingsDialog::Accept() {

@@ -54,9 +54,15 @@ class GraphWindow : public UIW_WINDOW, public Printable {
     static constexpr int kXYHelpContext = 270;
     static constexpr int kBarHelpContext = 10;
 
-    /// A window over the graph read from the plot-data file.
+    /// A window over the graph that ReadPlotData read from the plot-data file.
     GraphWindow(PlotData data, int graphKind, int unitsIndex, int runKind, int slot,
                 std::string objectName, std::string directory);
+
+    /// Reads and deletes the plot-data file of a graph of graphKind, gives the series their first
+    /// bytes (visible 2 where Cumulative is offered: "% Total" of a titration or field data; else
+    /// 1) and completes automatic limits. False, with error, when the file cannot be read.
+    static bool ReadPlotData(const std::string& path, int graphKind, int unitsIndex, int runKind,
+                             PlotData& data, std::string* error = nullptr);
     ~GraphWindow() override;
 
     EVENT_TYPE Event(const UI_EVENT& event) override;
@@ -69,9 +75,12 @@ class GraphWindow : public UIW_WINDOW, public Printable {
     /// Opens the axis dialog (or brings the open one to the front).
     void EditAxes();
 
+    /// Points on (1) or off (0) for every series; then a repaint, as for the three below.
     void SetPoints(int index);
+    /// Line type of every series: 0 none, 1 joined, 2 spline, 3 moving mean.
     void SetLineType(int index);
     void ToggleCumulative();
+    /// Hides a shown series (index 0-based) or shows a hidden one.
     void ToggleSeries(int index);
 
     /// The graph's data, owned here.
@@ -111,6 +120,14 @@ class GraphWindow : public UIW_WINDOW, public Printable {
     AxisSettingsDialog* axisDialog_ = nullptr;
 };
 
+/// User functions of a graph window's controls, acting on select and end select only: the points
+/// list's item to SetPoints, the line-type list's to SetLineType, the Cumulative box to
+/// ToggleCumulative and a series box (its value the series index) to ToggleSeries.
+EVENT_TYPE OnPointsSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnLineTypeSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnCumulativeToggle(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnSeriesToggle(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+
 /// The modal "Axis Settings" dialog of one graph window: the three titles, the axis mode and the
 /// four manual limits. OK writes them into its graph window and redraws it; Cancel changes
 /// nothing. Its graph window deletes it when it goes first.
@@ -145,3 +162,7 @@ class AxisSettingsDialog : public UIW_WINDOW {
     UIW_GROUP* groups_[2] = {};
     UIW_COMBO_BOX* modeList_ = nullptr;
 };
+
+/// User function of the axis dialog's mode list: the chosen item to ToggleMode, on select and end
+/// select only.
+EVENT_TYPE OnAxisModeSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);

@@ -322,7 +322,7 @@ bool GraphicsManagerDialog::Plot() {
     }
     PlotData data;
     std::string error;
-    if (!ReadPlotDataFile(path, graphType_, data, &error)) {
+    if (!GraphWindow::ReadPlotData(path, graphType_, unitsIndex_, runKind_, data, &error)) {
         ShowMessage("Unable to extract graphical data from " + objectName_ + ". " + error);
         return false;
     }

@@ -41,7 +41,7 @@ int SpeciesDatabase::ScanThermDatabase() {
 
     ThermDatabaseReader reader(path.c_str());
     if (reader.openFlag != 1) return MSG_THERMO_DATA_NOT_FOUND;
-    reader.SearchSelected(columns);
+    reader.SearchPrefix(columns);
     gSpeciesTable.GroupByType();
     return reader.limitReached ? MSG_TOO_MANY_SPECIES : 0;
 }

@@ -111,7 +111,7 @@ ThermDatabaseReader::Seek ThermDatabaseReader::SeekPastPrefix(int length) {
     return Seek::kNotMoved;
 }
 
-int ThermDatabaseReader::SearchSelected(int columns) {
+int ThermDatabaseReader::SearchPrefix(int columns) {
     if (openFlag != 1 || table == nullptr || columns <= 0) return 0;
     SpeciesTable& species = gSpeciesTable;
     // Each step moves strictly forward in the tag order; the bound only guards against a

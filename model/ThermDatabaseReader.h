@@ -19,7 +19,7 @@ class ThermDatabaseReader : public DbfTable {
     /// all among the first `columns` selected columns; a run of records that share a component
     /// outside the selection is passed over with one seek. 0; -1 when a 401st species would
     /// have been loaded (it is not; the species limit is then reached).
-    int SearchSelected(int columns);
+    int SearchPrefix(int columns);
     /// Allocates row index of the species table and fills it from the current record; 1, or 0
     /// when the record cannot be allocated.
     int LoadSpecies(int index);

@@ -60,8 +60,6 @@ vgl_driver DriverOf(int n) {
     }
 }
 
-int gPaletteSize = 8;
-
 struct Locator {
     int button = 0;
     int x = 0;
@@ -204,15 +202,6 @@ int vgl_round(double x) {
     if (x >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (x <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(x >= 0 ? x + 0.5 : x - 0.5);
-}
-
-int vgl_palette_size() {
-    return gPaletteSize;
-}
-
-int vgl_set_palette_size(unsigned n) {
-    gPaletteSize = n > 7 ? static_cast<int>(n >= 256 ? 255 : n) : 8;
-    return gPaletteSize;
 }
 
 int vgl_post_locator(int button, int x, int y) {

@@ -1,8 +1,9 @@
 #pragma once
 
 // The drawing library's device layer: one current device chosen by number, the operation
-// dispatcher every other part of the library reaches it through, the drivers' shared palette
-// and the locator latch. All state is process-wide and belongs to the GUI thread.
+// dispatcher every other part of the library reaches it through, the drivers and the locator
+// latch (the drivers' shared palette routines are in vgl/Palette.h). All state is process-wide and
+// belongs to the GUI thread.
 
 namespace platform {
 class DeviceContext;
@@ -103,11 +104,6 @@ vgl_driver vgl_install_driver(int n, vgl_driver driver);
 /// Rounds half away from zero; values beyond the int range are held at its ends and a value
 /// that is not a number gives 0.
 int vgl_round(double x);
-
-/// Palette size of drivers 2 and 3 (8 by default).
-int vgl_palette_size();
-/// Sets the palette size: n above 7, else 8; at most 255. Returns the new size.
-int vgl_set_palette_size(unsigned n);
 
 /// Posts a locator position in device units; returns 1 when nothing was pending before.
 int vgl_post_locator(int button, int x, int y);

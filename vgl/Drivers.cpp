@@ -1,10 +1,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/DeviceContext.h"
+#include "platform/MessageBox.h"
 #include "vgl/Device.h"
+#include "vgl/Palette.h"
 
 // The three drivers draw on a platform device context in its pixels (origin top left). Driver 1
 // works in hundredths of a millimetre with the origin at the lower left, emulated through the
@@ -25,23 +29,10 @@ constexpr double kCmPerInch = 2.54;
 constexpr int kHimetricPerCm = 1000;
 constexpr int kDefaultLogicalDpi = 96;
 
-constexpr std::array<Rgb, 8> kFirstColours = {
-    Rgb{255, 255, 255}, Rgb{0, 0, 0},     Rgb{255, 0, 0},   Rgb{0, 255, 0},
-    Rgb{0, 0, 255},     Rgb{255, 255, 0}, Rgb{255, 0, 255}, Rgb{0, 255, 255},
-};
-
-/// The palette a driver made at its open: palette size entries, the first eight as above and
-/// black beyond.
-std::array<Rgb, 256> gPalette{};
-
-void CreatePalette() {
-    gPalette.fill(Rgb{0, 0, 0});
-    std::copy(kFirstColours.begin(), kFirstColours.end(), gPalette.begin());
-}
-
-Rgb PaletteColour(int index) {
-    return index >= 0 && index < vgl_palette_size() ? gPalette[index] : Rgb{0, 0, 0};
-}
+constexpr int kDriver1PaletteSize = 8;
+constexpr const char* kPaletteCaption = "Debug Window";
+constexpr const char* kAllocateFailedText = "Can't allocate palette!";
+constexpr const char* kCreateFailedText = "Problem creating palette!";
 
 std::uint8_t PercentToByte(double percent) {
     const double v = std::clamp(std::isnan(percent) ? 0.0 : percent * kPercentToByte, 0.0, 255.0);
@@ -74,6 +65,8 @@ struct Driver {
     int colour = 1;
     int penWidth = 1;
     bool open = false;
+    std::unique_ptr<vgl_palette> ownPalette;  ///< driver 1 only; drivers 2 and 3 share theirs
+    vgl_palette* replacedPalette = nullptr;
     std::vector<platform::Point> polygon = std::vector<platform::Point>(VGL_MAX_POLYGON_POINTS);
 
     double LogicalDpi(int cap) const {
@@ -104,31 +97,66 @@ struct Driver {
 
     void ApplyPen() {
         if (context == nullptr) return;
-        const Rgb rgb = PaletteColour(colour);
+        const Rgb rgb = vgl_colour_on(context, vgl_palette_colour(static_cast<unsigned>(colour)));
         context->SetPen(rgb, penWidth);
         context->SetBrush(rgb);
     }
 
     int Open(const vgl_device_params* params) {
         const int failure = kind == Kind::Himetric ? 3 : 5;
-        // A context that is missing or has no pixels cannot be taken over.
-        if (params == nullptr || params->context == nullptr || params->width < 1 ||
-            params->height < 1) {
+        // A context without pixels, or driver 3 without a page, cannot be drawn on.
+        if (params != nullptr && (params->width < 1 || params->height < 1)) return failure;
+        if (params != nullptr && kind == Kind::PixelsOwnPage &&
+            !(params->pageWidth > 0 && params->pageHeight > 0 && params->width > 1 &&
+              params->height > 1)) {
             return failure;
         }
-        if (kind == Kind::PixelsOwnPage && !(params->pageWidth > 0 && params->pageHeight > 0 &&
-                                             params->width > 1 && params->height > 1)) {
+        if (!TakePalette(params != nullptr ? params->context : nullptr)) {
+            platform::ShowMessageBox(
+                nullptr, kind == Kind::Himetric ? kAllocateFailedText : kCreateFailedText,
+                kPaletteCaption);
             return failure;
         }
         SetDc(params->context, params->width, params->height);
         if (kind == Kind::PixelsOwnPage) SetOwnPage(params->pageWidth, params->pageHeight);
         if (kind != Kind::PixelsOwnPage) context->Save();
-        CreatePalette();
         colour = 1;
         penWidth = kind == Kind::Himetric ? vgl_round(50 * xUnitsPerCm / kHimetricPerCm) : 1;
         ApplyPen();
         open = true;
         return 0;
+    }
+
+    // Driver 1 makes its own palette of eight entries; drivers 2 and 3 the shared one.
+    bool TakePalette(DeviceContext* dc) {
+        if (kind != Kind::Himetric) return vgl_create_palette(dc) != nullptr;
+        std::unique_ptr<vgl_palette> palette = vgl_make_palette(kDriver1PaletteSize);
+        replacedPalette = vgl_select_palette(dc, palette.get());
+        if (replacedPalette == nullptr) return false;
+        ownPalette = std::move(palette);
+        return true;
+    }
+
+    void GiveBackPalette() {
+        if (kind != Kind::Himetric) {
+            vgl_release_palette(context);
+            return;
+        }
+        if (replacedPalette != nullptr) vgl_select_palette(context, replacedPalette);
+        replacedPalette = nullptr;
+        vgl_delete_palette(std::move(ownPalette));
+    }
+
+    void SetPaletteEntry(int index, const double* percent) {
+        const vgl_palette_entry entry{PercentToByte(percent[0]), PercentToByte(percent[1]),
+                                      PercentToByte(percent[2]), 0};
+        if (kind != Kind::Himetric) {
+            vgl_set_palette_entry(context, index, entry);
+        } else if (ownPalette != nullptr && index >= 0 &&
+                   index < static_cast<int>(ownPalette->entries.size())) {
+            ownPalette->entries[static_cast<std::size_t>(index)] = entry;
+        }
+        if (index == colour) ApplyPen();
     }
 
     void SetOwnPage(double pw, double ph) {
@@ -195,6 +223,7 @@ struct Driver {
 
     void Close() {
         if (!open) return;
+        GiveBackPalette();
         if (kind != Kind::PixelsOwnPage && context != nullptr) context->Restore();
         open = false;
     }
@@ -228,15 +257,10 @@ struct Driver {
                 colour = static_cast<int>(data[0]) & 0xFFFF;
                 ApplyPen();
                 return;
-            case VGL_OP_PALETTE_ENTRY: {
-                const int index = static_cast<int>(data[0]);
+            case VGL_OP_PALETTE_ENTRY:
                 // Indices outside the palette are ignored; percents are held to 0 .. 100.
-                if (index < 0 || index >= vgl_palette_size()) return;
-                gPalette[index] =
-                    Rgb{PercentToByte(ys[0]), PercentToByte(ys[1]), PercentToByte(ys[2])};
-                if (index == colour) ApplyPen();
+                SetPaletteEntry(static_cast<int>(data[0]), ys);
                 return;
-            }
             case VGL_OP_LOCATOR:
                 Locator(data);
                 return;

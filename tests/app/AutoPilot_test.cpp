@@ -187,12 +187,11 @@ TEST_F(AutoPilotTest, PromptsShowTheStepsDone) {
     AutoPilotWindow* pilot = Open();
     ASSERT_NE(pilot, nullptr);
     const int background[] = {CLR_BLUE, CLR_GREEN, CLR_WHITE, CLR_WHITE};
-    const int foreground[] = {CLR_WHITE, CLR_WHITE, CLR_BLACK, CLR_BLACK};
     for (int step = 0; step < AutoPilotWindow::kStepCount; ++step) {
         SCOPED_TRACE(step);
         UI_PALETTE palette = TestDriver::PaletteOf(pilot->StepPrompt(step));
         EXPECT_EQ(palette.background, background[step]);
-        EXPECT_EQ(palette.foreground, foreground[step]);
+        EXPECT_EQ(palette.foreground, CLR_WHITE);
     }
     gPreferences.runTimeDone = 1;
     gPreferences.outputDone = 1;
@@ -208,25 +207,40 @@ TEST_F(AutoPilotTest, PromptsShowTheStepsDone) {
     ASSERT_TRUE(TestDriver::Screenshot(pilot, (folder / "autopilot.png").string()));
 }
 
-// The share of a prompt's pixels painted in a colour far from its background: its text's ink.
-double InkShare(UI_WINDOW_OBJECT* prompt, const std::filesystem::path& png) {
-    if (!TestDriver::Screenshot(prompt, png.string())) return 0;
+struct Shot {
+    QColor background;  ///< left edge, half-way down
+    int white = 0;      ///< pixels of the kit's white
+    int ink = 0;        ///< pixels far from the background
+    int pixels = 0;
+};
+
+Shot TakeShot(UI_WINDOW_OBJECT* object, const std::filesystem::path& png) {
+    Shot shot;
+    if (!TestDriver::Screenshot(object, png.string())) return shot;
     const QImage image(QString::fromStdString(png.string()));
-    if (image.isNull()) return 0;
-    const QColor background = image.pixelColor(1, image.height() / 2);
-    int ink = 0;
+    if (image.isNull()) return shot;
+    shot.background = image.pixelColor(1, image.height() / 2);
+    shot.pixels = image.width() * image.height();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            const int distance = std::abs(c.red() - background.red()) +
-                                 std::abs(c.green() - background.green()) +
-                                 std::abs(c.blue() - background.blue());
-            if (distance > 200) ++ink;
+            if (c == QColor(255, 255, 255)) ++shot.white;
+            const int distance = std::abs(c.red() - shot.background.red()) +
+                                 std::abs(c.green() - shot.background.green()) +
+                                 std::abs(c.blue() - shot.background.blue());
+            if (distance > 200) ++shot.ink;
         }
-    return static_cast<double>(ink) / (image.width() * image.height());
+    return shot;
 }
 
-TEST_F(AutoPilotTest, EveryStepShowsItsTextFromTheStart) {
+QColor Kit(int colour) {
+    const platform::Rgb rgb = KitColourRgb(colour);
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+// A step not done is white on white: not one pixel of its text shows. A done step shows its
+// white text on the step's colour. The Cancel button shows from the start.
+TEST_F(AutoPilotTest, StepTextsShowOnlyOnceTheStepIsDone) {
     SetProgress("0000");
     const std::filesystem::path folder = std::filesystem::path(TAVRIX_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(folder);
@@ -235,21 +249,32 @@ TEST_F(AutoPilotTest, EveryStepShowsItsTextFromTheStart) {
     auto* pilot = dynamic_cast<AutoPilotWindow*>(frame_->Get(AutoPilotWindow::kStringId));
     ASSERT_NE(pilot, nullptr);
     ASSERT_TRUE(TestDriver::Screenshot(pilot, (folder / "autopilot-start.png").string()));
-    const char* texts[] = {" COMPONENTS ", "   TABLEAU  ", "   RUNTIME  ", "   OUTPUT   "};
-    for (const char* progress : {"0000", "1100"}) {
+    const int colours[] = {CLR_BLUE, CLR_GREEN, CLR_RED, CLR_CYAN};
+    const std::filesystem::path png = folder / "autopilot-step.png";
+    for (const char* progress : {"0000", "1100", "1111"}) {
         SetProgress(progress);
         pilot->ColorStepPrompts();
         for (int step = 0; step < AutoPilotWindow::kStepCount; ++step) {
             SCOPED_TRACE(std::string(progress) + " step " + std::to_string(step));
             UIW_PROMPT* prompt = pilot->StepPrompt(step);
-            EXPECT_EQ(TestDriver::Text(prompt), texts[step]);
-            const UI_PALETTE palette = TestDriver::PaletteOf(prompt);
-            EXPECT_NE(palette.foreground, palette.background);
-            EXPECT_GT(TestDriver::ShownRegion(prompt).Height(), 0);
-            EXPECT_GT(InkShare(prompt, folder / "autopilot-step.png"), 0.03);
+            ASSERT_GT(TestDriver::ShownRegion(prompt).Height(), 0);
+            const Shot shot = TakeShot(prompt, png);
+            ASSERT_GT(shot.pixels, 0);
+            if (progress[step] == '0') {
+                EXPECT_EQ(shot.white, shot.pixels);
+                continue;
+            }
+            EXPECT_EQ(shot.background, Kit(colours[step]));
+            const double text = static_cast<double>(shot.ink) / shot.pixels;
+            EXPECT_GT(text, 0.03);
+            EXPECT_LT(text, 0.6);
         }
     }
-    std::filesystem::remove(folder / "autopilot-step.png");
+    UI_WINDOW_OBJECT* cancel = TestDriver::FindByText(pilot, "Cancel");
+    ASSERT_NE(cancel, nullptr);
+    const Shot shot = TakeShot(cancel, png);
+    EXPECT_GT(shot.ink, shot.pixels / 50);
+    std::filesystem::remove(png);
 }
 
 TEST_F(AutoPilotTest, CancelAndTheOutputStepCloseTheAutoPilotItselfAndFreeItsMenuItem) {

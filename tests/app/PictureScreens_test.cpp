@@ -73,7 +73,12 @@ TEST_F(PictureScreenTest, StartUpShowsTheStartScreenUntilItsTimeIsUp) {
     EXPECT_EQ(App()->windowManager->First(), screen);
     EXPECT_NE(gMainFrame->woStatus & WOS_MAXIMIZED, 0);
     EXPECT_EQ(screen->Text(), "TAVRIX+ Version 4.6");
-    EXPECT_NE(TestDriver::FindByText(screen, "Version 4.6"), nullptr);
+    UI_WINDOW_OBJECT* version = TestDriver::FindByText(screen, "Version 4.6");
+    ASSERT_NE(version, nullptr);
+    ASSERT_NE(version->Parent(), nullptr);
+    const UI_REGION strip = TestDriver::ShownRegion(version->Parent());
+    EXPECT_EQ(strip.Width(), 700);
+    EXPECT_EQ(strip.Height(), 40);
     ASSERT_NE(gSplashTimer, nullptr);
     EXPECT_EQ(gSplashTimer->state, ZEV_DEVICE_ON);
     ASSERT_NE(screen->Picture(), nullptr);
@@ -143,6 +148,8 @@ TEST_F(PictureScreenTest, DamagedPictureLeavesThePictureWindowBlank) {
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->Picture(), nullptr);
     EXPECT_EQ(screen->Picture()->Picture(), nullptr);
+    EXPECT_NE(TestDriver::FindByText(screen, "Version 4.6"), nullptr)
+        << "the strip goes with the file, read or not";
     ASSERT_TRUE(TestDriver::Screenshot(
         screen, (ScreenshotFolder() / "start-screen-damaged-picture.png").string()));
     FinishApplication();

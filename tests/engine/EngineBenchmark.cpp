@@ -1,29 +1,35 @@
-// Speed of the engine on a 12-component, 150-species water: one speciation from the starting
-// guesses, and a 1000-point titration and its first 100 points (in memory, and through the C call
-// with its files). The marginal cost of an observation is the difference of the two over the 900
-// points between; through the call it is to stay within twice the in-memory cost.
+// Speed of the engine on three waters: 9 components and 22 species, 12 and 150, and the limits of
+// 25 and 400. For each: one speciation from the starting guesses, and titrations of 100 and 1000
+// points in memory and through the C call with its files. The marginal cost of an observation is
+// the difference of the two titrations over the 900 points between.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/ChemicalSystem.h"
 #include "engine/EquilibriumSolver.h"
 #include "engine/csolver.h"
-#include "tests/engine/BenchmarkProblem.h"
+#include "tests/engine/BenchmarkRuns.h"
 #include "tests/engine/EngineTestSupport.h"
 
 namespace enginetest {
 namespace {
 
-void SolveFrom(const engine::Problem& problem, benchmark::State& state) {
-    engine::ChemicalSystem system = engine::BuildChemicalSystem(problem);
-    engine::SolverOptions options;
-    options.ionicStrengthMode = engine::IonicStrengthMode::kComputed;
-    engine::EquilibriumSolver solver(system, options);
+std::vector<double> Guesses(const engine::Problem& problem) {
     std::vector<double> guesses;
     for (const engine::Component& c : problem.components) guesses.push_back(c.guess);
+    return guesses;
+}
+
+void BM_Speciation(benchmark::State& state, const char* name) {
+    const BenchmarkRun& run = *FindBenchmarkRun(name);
+    engine::Problem problem = run.problem();
+    problem.components[1].total = run.from;
+    engine::ChemicalSystem system = engine::BuildChemicalSystem(problem);
+    const engine::SolverOptions options = engine::SolverOptionsOf(problem.options);
+    engine::EquilibriumSolver solver(system, options);
+    const std::vector<double> guesses = Guesses(problem);
     for (auto _ : state) {
         engine::EquilibriumState s;
         solver.Initialise(guesses, s);
@@ -32,31 +38,25 @@ void SolveFrom(const engine::Problem& problem, benchmark::State& state) {
         benchmark::DoNotOptimize(s.logFree.data());
     }
 }
+BENCHMARK_CAPTURE(BM_Speciation, water, "water")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Speciation, benchmark, "benchmark")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Speciation, limits, "limits")->Unit(benchmark::kMicrosecond);
 
-void BM_Speciation(benchmark::State& state) {
-    SolveFrom(BenchmarkProblem(), state);
-}
-BENCHMARK(BM_Speciation)->Unit(benchmark::kMicrosecond);
-
-constexpr int kTitrationPoints = 1000;
-
-double TitrationTotal(int k) {
-    return -4e-3 + 8e-3 * k / (kTitrationPoints - 1);
-}
-
-void BM_TitrationInMemory(benchmark::State& state) {
+// The solves of a titration as the engine call makes them: one system brought up to each point,
+// each point started from the one before.
+void BM_TitrationInMemory(benchmark::State& state, const char* name) {
     const int size = static_cast<int>(state.range(0));
-    engine::Problem problem = BenchmarkProblem();
-    engine::SolverOptions options;
-    options.ionicStrengthMode = engine::IonicStrengthMode::kComputed;
-    std::vector<double> guesses;
-    for (const engine::Component& c : problem.components) guesses.push_back(c.guess);
+    const BenchmarkRun& run = *FindBenchmarkRun(name);
+    engine::Problem problem = run.problem();
+    engine::ChemicalSystem system = engine::BuildChemicalSystem(problem);
+    const engine::SolverOptions options = engine::SolverOptionsOf(problem.options);
+    engine::EquilibriumSolver solver(system, options);
+    const std::vector<double> guesses = Guesses(problem);
     for (auto _ : state) {
         engine::EquilibriumState s;
         for (int k = 0; k < size; ++k) {
-            problem.components[1].total = TitrationTotal(k);
-            engine::ChemicalSystem system = engine::BuildChemicalSystem(problem);
-            engine::EquilibriumSolver solver(system, options);
+            problem.components[1].total = TitrationTotal(run, k, size);
+            engine::UpdateChemicalSystem(problem, 0.0, system);
             if (!s.initialised) solver.Initialise(guesses, s);
             engine::SolveOutcome out = solver.Solve(s);
             if (!out.ok()) {
@@ -68,32 +68,46 @@ void BM_TitrationInMemory(benchmark::State& state) {
     state.counters["per_observation_us"] = benchmark::Counter(
         size, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_TitrationInMemory)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TitrationInMemory, water, "water")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TitrationInMemory, benchmark, "benchmark")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TitrationInMemory, limits, "limits")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
-void BM_TitrationEngineCall(benchmark::State& state) {
+void BM_TitrationEngineCall(benchmark::State& state, const char* name) {
     const int size = static_cast<int>(state.range(0));
     ScratchDirectory dir;
-    engine::Problem problem = BenchmarkProblem();
-    problem.components[1].variable = 1;
-    problem.multiRun = {1, 1, "ab^cdefg.xxx"};
-    std::string points;
-    for (int k = 0; k < size; ++k) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%-#12.3lE\n", TitrationTotal(k));
-        points += line;
-    }
-    WriteWholeFile("ab^cdefg.xxx", points);
-    WriteWholeFile("TVX.0X0", WriteEngineInput(problem));
-    WriteWholeFile("tvx.1x1", "bench|\n");
+    WriteBenchmarkRun(*FindBenchmarkRun(name), size);
     for (auto _ : state) {
         int32_t status = -1;
-        csolver_solve("tvx.1x1", &status);
+        csolver_solve(engine::kExchangeFileName, &status);
         if (status != 0) state.SkipWithError("engine status not 0");
     }
     state.counters["per_observation_us"] = benchmark::Counter(
         size, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_TitrationEngineCall)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TitrationEngineCall, water, "water")
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TitrationEngineCall, benchmark, "benchmark")
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TitrationEngineCall, limits, "limits")
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace enginetest

@@ -1,6 +1,7 @@
 // The engine call as the hand-over makes it: files in the current directory, a status back.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -575,6 +576,17 @@ TEST(EngineCall, StatusesNameWhatWentWrongInTheRunLog) {
              WriteWholeFile("ab^cdefg.xxx", "1.000E-03   \n");
          },
          3, "has 1 values on line 1 for 2 variables"},
+        {"a points file value beyond double precision",
+         [] {
+             engine::Problem p = Simple();
+             p.multiRun = {1, 1, "ab^cdefg.xxx"};
+             p.components[2].variable = 1;
+             Prepare(p);
+             WriteWholeFile("ab^cdefg.xxx", "1.000E-03   \n\n1.798E+308  \n");
+         },
+         3,
+         "the points file ab^cdefg.xxx holds \"1.798E+308\" on line 3, which is not a finite "
+         "number"},
         {"variable number beyond the count",
          [] {
              engine::Problem p = Simple();
@@ -688,6 +700,71 @@ TEST(EngineCall, AnUnwritableRunLogLeavesTheFallbackLogWithTheReason) {
         EXPECT_FALSE(AnyResultFile());
         EXPECT_FALSE(FileExists("run.TVD"));
         EXPECT_FALSE(FileExists("run.hdr"));
+    }
+}
+
+// A file of the data object that cannot be written ends the run with a run log that says why and
+// names the file: /dev/full in a file's place answers every write as a full disk does. Nothing of
+// the data object is left behind.
+TEST(EngineCall, AFullDiskIsNamedWithTheFileThatCouldNotBeWritten) {
+    const std::string full = std::strerror(ENOSPC);
+    struct Case {
+        const char* label;
+        const char* inPlaceOf;
+        bool asFolder;  // a folder in the file's place instead of /dev/full
+        int points;     // 0: a single run
+        const char* log;
+        std::string heading;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a result file at its end", "1dex.17", false, 0, "run.log",
+         "Error: status 3 - The disk is full",
+         "the result file 1dex.17 cannot be written: " + full},
+        {"a result file during a long titration", "1dex.3", false, 2000, "run.log",
+         "Error: status 3 - The disk is full", "the result file 1dex.3 cannot be written: " + full},
+        {"the header file", "run.hdr", false, 0, "run.log", "Error: status 3 - The disk is full",
+         "the header file run.hdr cannot be written: " + full},
+        {"the descriptor file", "run.TVD", false, 0, "run.log",
+         "Error: status 3 - The disk is full",
+         "the descriptor file run.TVD cannot be written: " + full},
+        {"the run log", "run.log", false, 0, "csolver.log", "Error: status 3 - The disk is full",
+         "the run log run.log cannot be written (" + full + "); this log takes its place"},
+        {"a folder in a result file's place", "1dex.2", true, 0, "run.log",
+         "Error: status 3 - A file cannot be written",
+         std::string("the result file 1dex.2 cannot be created: ") + std::strerror(EISDIR)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDirectory dir;
+        engine::Problem problem = Simple();
+        if (c.points > 0) {
+            problem.multiRun = {1, 1, "ab^cdefg.xxx"};
+            problem.components[2].variable = 1;
+            std::string points;
+            for (int k = 1; k <= c.points; ++k) {
+                char line[32];
+                std::snprintf(line, sizeof line, "%-#12.3lE\n", k * 1e-6);
+                points += line;
+            }
+            WriteWholeFile("ab^cdefg.xxx", points);
+        }
+        if (c.asFolder) {
+            std::filesystem::create_directory(c.inPlaceOf);
+        } else {
+            std::filesystem::create_symlink("/dev/full", c.inPlaceOf);
+        }
+        Prepare(problem);
+        EXPECT_EQ(Call(), 3);
+        const std::string log = ReadWholeFile(c.log);
+        EXPECT_NE(log.find(c.heading), std::string::npos) << log;
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        EXPECT_EQ(log.find("ID Not Found"), std::string::npos) << log;
+        EXPECT_NE(log.find("no data object was written"), std::string::npos) << log;
+        for (const char* name : {"run.TVD", "run.hdr", "1dex.2", "1dex.3", "1dex.17"}) {
+            if (name == std::string(c.inPlaceOf)) continue;
+            EXPECT_FALSE(FileExists(name)) << name;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // refused one with its run-log line, never a crash, a hang or a sanitizer report.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -50,18 +51,25 @@ TEST(EngineFuzz, EngineInputGivesAStatusForEveryInput) {
 TEST(EngineFuzz, PointsFileGivesAStatusForEveryInput) {
     const std::vector<std::string> seeds = {
         "1.000E-03   2.000E-03   \n3.000E-03   4.000E-03   \n\n",
-        "7.5 25.0 1e-3\n8.0 25.0 2e-3\n8.5 30.0 3e-3\n"};
+        "7.5 25.0 1e-3\n8.0 25.0 2e-3\n8.5 30.0 3e-3\n",
+        "1.797E+308  -1.797E+308 \r\n1.000E-18   4.940E-324  \r\n"};
     const auto report = Fuzz("points file", seeds, [](const std::string& input) {
         std::vector<ObservationValues> observations;
-        const ParseOutcome outcome = ParsePointsText(input, 2, 50, observations);
+        const ParseOutcome outcome = ParsePointsText(input, "p.xxx", 2, 50, observations);
         if (outcome.ok()) {
             EXPECT_LE(observations.size(), 50u);
+            for (const ObservationValues& values : observations) {
+                EXPECT_EQ(values.size(), 2u);
+                for (double v : values) EXPECT_TRUE(std::isfinite(v)) << v;
+            }
             return FuzzVerdict::Taken;
         }
-        EXPECT_FALSE(outcome.message.empty());
+        EXPECT_NE(outcome.message.find("the points file p.xxx "), std::string::npos)
+            << outcome.message;
         return FuzzVerdict::Refused;
     });
     EXPECT_GE(report.executed, FuzzDefaultInputs());
+    EXPECT_GT(report.taken, 0u);
     EXPECT_GT(report.refused, 0u);
 }
 

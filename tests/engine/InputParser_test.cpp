@@ -156,14 +156,48 @@ TEST(EngineExchangeFile, TakesTheNameUpToTheBar) {
 
 TEST(EnginePointsFile, SkipsEmptyLinesAndRefusesShortOnes) {
     std::vector<ObservationValues> obs;
-    ASSERT_TRUE(
-        ParsePointsText("1.000E-03   2.000E+00   9.0\n\n5.000E-04   1.000E+00   \n", 2, 10, obs)
-            .ok());
+    ASSERT_TRUE(ParsePointsText("1.000E-03   2.000E+00   9.0\n\n5.000E-04   1.000E+00   \n",
+                                "p.xxx", 2, 10, obs)
+                    .ok());
     ASSERT_EQ(obs.size(), 2u);
     EXPECT_DOUBLE_EQ(obs[1][1], 1.0);
-    EXPECT_EQ(ParsePointsText("1.0\n", 2, 10, obs).status, EngineStatus::kBadInput);
-    EXPECT_EQ(ParsePointsText("\n\n", 1, 10, obs).status, EngineStatus::kBadInput);
-    EXPECT_EQ(ParsePointsText("1\n2\n3\n", 1, 2, obs).status, EngineStatus::kBadInput);
+    EXPECT_EQ(ParsePointsText("1.0\n", "p.xxx", 2, 10, obs).status, EngineStatus::kBadInput);
+    EXPECT_EQ(ParsePointsText("\n\n", "p.xxx", 1, 10, obs).status, EngineStatus::kBadInput);
+    EXPECT_EQ(ParsePointsText("1\n2\n3\n", "p.xxx", 1, 2, obs).status, EngineStatus::kBadInput);
+}
+
+// A number that is not finite is damaged input, never a value of an observation: the message names
+// the file, the line and the text.
+TEST(EnginePointsFile, RefusesNumbersThatAreNotFinite) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"1.000E-03   nan\n",
+         "the points file p.xxx holds \"nan\" on line 1, which is not a finite number"},
+        {"1.000E-03   2.0\n\n3.0 inf\n", "holds \"inf\" on line 3, which is not a finite number"},
+        {"-inf        2.0\n", "holds \"-inf\" on line 1, which is not a finite number"},
+        {"1.000E-03   1e999\n", "holds \"1e999\" on line 1, which is not a finite number"},
+        {"-1.797E+308 2.0\n1.0 4.940E-324\n", nullptr},
+        {"1.0 2.0\n1.798E+308  2.0\n",
+         "holds \"1.798E+308\" on line 2, which is not a finite number"},
+        {"1.000E-03   -1e400\r\n", "holds \"-1e400\" on line 1, which is not a finite number"},
+        {"1.000E-03   NaN(1)\n", "holds \"NaN(1)\" on line 1, which is not a finite number"},
+        {"1.000E-03   abc\n", "holds \"abc\" on line 1, which is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<ObservationValues> obs;
+        const ParseOutcome outcome = ParsePointsText(c.text, "p.xxx", 2, 10, obs);
+        if (c.message == nullptr) {
+            EXPECT_TRUE(outcome.ok()) << outcome.message;
+            continue;
+        }
+        EXPECT_EQ(outcome.status, EngineStatus::kBadInput);
+        EXPECT_NE(outcome.message.find(c.message), std::string::npos) << outcome.message;
+        EXPECT_NE(outcome.message.find("p.xxx"), std::string::npos) << outcome.message;
+    }
 }
 
 TEST(EngineActivityModel, MatchesTabulatedValues) {

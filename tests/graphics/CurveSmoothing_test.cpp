@@ -33,7 +33,7 @@ TEST(FftSmoother, WidthAndTransformLengthOfAThousandPoints) {
     EXPECT_EQ(s.TransformLength(), 2048);
 }
 
-TEST(FftSmoother, TransformLengthGrowsPastTheOldBufferInsteadOfGivingUp) {
+TEST(FftSmoother, TransformLengthFor) {
     EXPECT_EQ(FftSmoother::TransformLengthFor(3099, 0.160214 * 3099 + 1.9359146), 4096);
     EXPECT_EQ(FftSmoother::TransformLengthFor(3100, 0.160214 * 3100 + 1.9359146), 8192);
 }
@@ -64,14 +64,15 @@ TEST(FftSmoother, ForwardTransformIsTheDirectSumWithThePlusSign) {
     }
 }
 
-// A table of series lengths, across the old 4096-value limit: a straight line comes back as
-// itself and a noisy constant comes back calmer, whatever the length.
-TEST(FftSmoother, SmoothsAnyLength) {
-    for (int n : {2, 3, 100, 1000, 3099, 3100, 4096, 5000, 10000}) {
+// Up to 3099 points the transform fits the 4096-value buffer: a straight line comes back as itself
+// and a noisy constant comes back calmer.
+TEST(FftSmoother, SmoothsUpTo3099Points) {
+    for (int n : {2, 3, 100, 1000, 3099}) {
         SCOPED_TRACE(n);
         std::vector<double> line(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) line[static_cast<std::size_t>(i)] = 2.0 + 0.5 * i;
         FftSmoother straight(line.data(), n);
+        EXPECT_GT(straight.TransformLength(), 0);
         for (int i = 0; i < n; i += std::max(1, n / 50))
             EXPECT_NEAR(straight.Result()[i], line[static_cast<std::size_t>(i)], 1e-9 * n);
         EXPECT_DOUBLE_EQ(straight.Result()[0], line[0]);
@@ -80,6 +81,31 @@ TEST(FftSmoother, SmoothsAnyLength) {
         FftSmoother calm(y.data(), n);
         EXPECT_LT(Spread(calm.Result(), n), 0.5 * Spread(y.data(), n));
     }
+    std::vector<double> y = Noisy(3099, 3);
+    EXPECT_EQ(FftSmoother(y.data(), 3099).TransformLength(), 4096);
+}
+
+// From 3100 points the transform would need 8192 values: the series comes back as it was, also
+// past the buffer's own size.
+TEST(FftSmoother, From3100PointsTheSeriesComesBackUnsmoothed) {
+    for (int n : {3100, 4095, 4096, 5000, 10000}) {
+        SCOPED_TRACE(n);
+        std::vector<double> y = Noisy(n, 11);
+        FftSmoother s(y.data(), n);
+        EXPECT_EQ(s.TransformLength(), 0);
+        for (int i = 0; i < n; ++i) ASSERT_EQ(s.Result()[i], y[static_cast<std::size_t>(i)]) << i;
+    }
+}
+
+TEST(FftSmoother, SmoothLeavesValuesAloneWhenTheTransformWouldNotFit) {
+    std::vector<double> data(3101, 0.0);
+    for (int j = 1; j <= 3100; ++j) data[static_cast<std::size_t>(j)] = (j % 3) * 0.5;
+    const std::vector<double> before = data;
+    EXPECT_FALSE(FftSmoother::Smooth(data, 3100, 0.160214 * 3100 + 1.9359146));
+    EXPECT_EQ(data, before);
+    data.resize(3100);
+    EXPECT_TRUE(FftSmoother::Smooth(data, 3099, 0.160214 * 3099 + 1.9359146));
+    EXPECT_NE(data, std::vector<double>(before.begin(), before.end() - 1));
 }
 
 TEST(FftSmoother, OneOrNoPointComesBackUnchanged) {

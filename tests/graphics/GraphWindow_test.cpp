@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "graphics/GraphWindow.h"
 #include "graphics/GraphicsShell.h"
@@ -13,29 +17,23 @@
 #include "platform/PrintDialog.h"
 #include "tests/graphics/Pictures.h"
 #include "tests/kit/KitTestSupport.h"
+#include "tests/support/ScratchDirectory.h"
 #include "widgets/WindowSlots.h"
 
 namespace {
 
 using graphicstest::PicturePath;
 
-PlotData Titration() {
-    PlotData data;
-    data.graphTitle = "Titration";
-    data.xTitle = "T:Na(+)";
-    data.yTitle = "% Total Concentration";
-    for (int s = 0; s < 2; ++s) {
-        GraphSeries series;
-        series.points = 50;
-        series.name = s == 0 ? "2: HCO3" : "1: CO3";
-        for (int i = 0; i < 50; ++i) {
-            const double f = 100 / (1 + std::exp(-(i - 25) / 4.0));
-            if (s == 0) series.x.push_back(i * 1e-4);
-            series.y.push_back(s == 0 ? 100 - f : f);
-        }
-        data.series.push_back(series);
+// The plot-data file of a titration: 50 points of two series, automatic limits.
+void WriteTitrationFile(const std::filesystem::path& path) {
+    std::ofstream out(path);
+    out << "50 2\n9999 0 0 0\nTitration\nT:Na(+)\n% Total Concentration\n2: HCO3\n1: CO3\n";
+    for (int i = 0; i < 50; ++i) {
+        const double f = 100 / (1 + std::exp(-(i - 25) / 4.0));
+        char row[96];
+        std::snprintf(row, sizeof row, "%.6e %.6e %.6e\n", i * 1e-4, 100 - f, f);
+        out << row;
     }
-    return data;
 }
 
 class GraphWindowTest : public kittest::KitTest {
@@ -47,9 +45,18 @@ class GraphWindowTest : public kittest::KitTest {
         previousImages_ = gDefaultStorage;
         gDefaultStorage = &images_;
     }
-    GraphWindow* Open() {
-        auto* window =
-            new GraphWindow(Titration(), kXYPlot, 3, kTitrationRun, 0, "titr.TVD", "/nowhere");
+    /// A titration's graph in the display unit unitsIndex (3 "% Total"), read from its file.
+    GraphWindow* Open(int unitsIndex = 3) {
+        const std::filesystem::path file = scratch_.path() / "plot.xxx";
+        WriteTitrationFile(file);
+        PlotData data;
+        std::string error;
+        EXPECT_TRUE(GraphWindow::ReadPlotData(file.string(), kXYPlot, unitsIndex, kTitrationRun,
+                                              data, &error))
+            << error;
+        EXPECT_FALSE(std::filesystem::exists(file));
+        auto* window = new GraphWindow(std::move(data), kXYPlot, unitsIndex, kTitrationRun, 0,
+                                       "titr.TVD", "/nowhere");
         gGraphWindows[0] = window;
         windows().Add(window);
         driver.RunUntilIdle();
@@ -63,6 +70,7 @@ class GraphWindowTest : public kittest::KitTest {
 
     UI_STORAGE images_;
     UI_STORAGE* previousImages_ = nullptr;
+    tavrix_test::ScratchDirectory scratch_{"graph-window"};
 };
 
 TEST_F(GraphWindowTest, DrawsItsGraphAndOffersCumulativeForPercentOfATitration) {
@@ -78,6 +86,55 @@ TEST_F(GraphWindowTest, DrawsItsGraphAndOffersCumulativeForPercentOfATitration) 
     driver.RunUntilIdle();
     delete window;
     EXPECT_EQ(gGraphWindows[0], nullptr);
+}
+
+// Cumulative is offered for "% Total" of a titration only; in "Log C" the box is greyed and the
+// series are plain shown ones.
+TEST_F(GraphWindowTest, CumulativeIsGreyedOutsidePercentOfTotal) {
+    GraphWindow* window = Open(1);
+    EXPECT_FALSE(kit::TestDriver::IsSelectable(window->CumulativeBox()));
+    EXPECT_EQ(window->Series()[0].visible, 1);
+    window->ToggleSeries(0);
+    EXPECT_EQ(window->Series()[0].visible, 0);
+    window->ToggleSeries(0);
+    EXPECT_EQ(window->Series()[0].visible, 1);
+    delete window;
+}
+
+// The panel's controls reach the window through their user functions: each choice lands on every
+// series (or on the chosen one) and repaints the plot.
+TEST_F(GraphWindowTest, ThePanelsControlsChangeTheSeries) {
+    GraphWindow* window = Open();
+    ASSERT_EQ(window->Series()[0].visible, 2);
+    std::vector<UIW_COMBO_BOX*> lists;
+    for (UI_WINDOW_OBJECT* child : window->Children())
+        if (auto* list = dynamic_cast<UIW_COMBO_BOX*>(child)) lists.push_back(list);
+    ASSERT_EQ(lists.size(), 2u);
+    UIW_COMBO_BOX* points = lists[0];
+    UIW_COMBO_BOX* lines = lists[1];
+    int paints = window->PlotArea()->Paints();
+    const auto repainted = [&] {
+        driver.RunUntilIdle();
+        const bool more = window->PlotArea()->Paints() > paints;
+        paints = window->PlotArea()->Paints();
+        return more;
+    };
+    ASSERT_TRUE(kit::TestDriver::Choose(lines, 2));
+    EXPECT_TRUE(repainted());
+    ASSERT_TRUE(kit::TestDriver::Choose(points, 0));
+    EXPECT_TRUE(repainted());
+    for (const GraphSeries& s : window->Series()) {
+        EXPECT_EQ(s.lineType, 2);
+        EXPECT_EQ(s.pointsOn, 0);
+    }
+    ASSERT_TRUE(kit::TestDriver::Click(window->CumulativeBox()));
+    EXPECT_TRUE(repainted());
+    for (const GraphSeries& s : window->Series()) EXPECT_EQ(s.cumulative, 1);
+    ASSERT_TRUE(kit::TestDriver::Click(kit::TestDriver::FindByText(window, "1: CO3")));
+    EXPECT_TRUE(repainted());
+    EXPECT_EQ(window->Series()[1].visible, 0);
+    EXPECT_EQ(window->Series()[0].visible, 2);
+    delete window;
 }
 
 // Edit, Print and Help stand one under another without overlapping (they were a row apart, less

@@ -74,7 +74,7 @@ void BM_SmoothSeries(benchmark::State& state) {
         benchmark::DoNotOptimize(s.Result()[n / 2]);
     }
 }
-BENCHMARK(BM_SmoothSeries)->Arg(1000)->Arg(9999)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmoothSeries)->Arg(1000)->Arg(3099)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "output/SpecialReportsDialog.h"
+#include "platform/FileSystem.h"
+#include "tablekit/TableKit.h"
 #include "tests/output/BareDescriptor.h"
 #include "tests/output/ReportFixture.h"
 #include "tests/support/GoldenFile.h"
@@ -244,12 +246,31 @@ void RenameResultLine(const std::string& file, int observation, long id, long ne
     WriteWholeFile(file, text);
 }
 
+// Gives one observation's record of an id in a species table another id (the import takes only
+// result files whose observations hold the same lines).
+void RenameSpeciesRecord(const std::string& table, int observation, long id, long newId) {
+    platform::SetReadOnly(table, false);
+    CODE4 c4;
+    code4init(&c4);
+    DATA4* data = d4open(&c4, table.c_str());
+    ASSERT_NE(data, nullptr) << table;
+    int renamed = 0;
+    for (int rc = d4top(data); rc == r4success; rc = d4skip(data, 1)) {
+        if (f4int(d4fieldJ(data, 1)) != observation || f4long(d4fieldJ(data, 2)) != id) continue;
+        f4assignLong(d4fieldJ(data, 2), newId);
+        ++renamed;
+    }
+    EXPECT_EQ(renamed, 1);
+    EXPECT_EQ(d4close(data), r4success);
+    platform::SetReadOnly(table, true);
+}
+
 TEST_F(SpecialReports, MissingTotalsShowZeroOrThePlainTotal) {
     // Carbonate's total is missing at observation 2, its dissolved part from observation 1 on.
     MakeObject(CarbonateTitration(), [] {
-        RenameResultLine("1dex.23", 2, 600023, 600099);
         for (int o = 1; o <= 40; ++o) RenameResultLine("1dex.23", o, 800023, 800099);
     });
+    RenameSpeciesRecord(SpeciesTable("calcite", 23), 2, 600023, 600099);
     const auto totals = DataRows(Report(SpecialReportType::kTotals, "calcite"));
     const auto dissolved = DataRows(Report(SpecialReportType::kTotalsMinusSurface, "calcite"));
     ASSERT_EQ(totals.size(), 40u);

@@ -10,6 +10,7 @@
 #include "tests/vgl/VglTestSupport.h"
 #include "vgl/Device.h"
 #include "vgl/Lines.h"
+#include "vgl/Palette.h"
 #include "vgl/RecordingDevice.h"
 
 namespace {
@@ -81,32 +82,76 @@ TEST_F(DeviceTest, WithoutADeviceAQueryGivesZerosAndAMoveWarns) {
     EXPECT_EQ(boxes.texts.size(), 1u);
 }
 
+// Without a context a driver cannot make its palette: it warns as the drivers always have and
+// the open fails. A context without pixels, or driver 3 without a page, is refused quietly.
 TEST_F(DeviceTest, DriversRefuseAContextTheyCannotDrawOn) {
-    MessageBoxes boxes;
     struct Case {
         int device;
         bool context;
         int width;
         double page;
         int status;
+        const char* warning;
     };
     const Case cases[] = {
-        {1, false, 100, 10, 3},
-        {2, false, 100, 10, 5},
-        {3, true, 100, 0, 5},
-        {2, true, 0, 10, 5},
+        {1, false, 100, 10, 3, "Can't allocate palette!"},
+        {2, false, 100, 10, 5, "Problem creating palette!"},
+        {3, false, 100, 10, 5, "Problem creating palette!"},
+        {3, true, 100, 0, 5, nullptr},
+        {2, true, 0, 10, 5, nullptr},
     };
     auto context = platform::DeviceContext::CreateImage(100, 100);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
+        MessageBoxes boxes;
         vgl_device_params params{c.context ? context.get() : nullptr, c.width, c.width, c.page,
                                  c.page};
         int status = -9;
         vgl_open_device(c.device, &params, &status);
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(vgl_current_device(), 0);
+        if (c.warning == nullptr) {
+            EXPECT_TRUE(boxes.texts.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0], c.warning);
+        EXPECT_EQ(boxes.captions[0], "Debug Window");
     }
-    EXPECT_TRUE(boxes.texts.empty());
+    MessageBoxes boxes;
+    int status = -9;
+    vgl_open_device(2, nullptr, &status);
+    EXPECT_EQ(status, 5);
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Problem creating palette!"});
+}
+
+// The shared palette: made with the palette size's entries, selected into the context in place of
+// the stock one, changed entry by entry and given back at release.
+TEST(Palette, CreateSetAndRelease) {
+    EXPECT_EQ(vgl_palette_colour(3), 0x01000003u);
+    EXPECT_EQ(vgl_palette_colour(0x10005), 0x01000005u);
+    EXPECT_EQ(vgl_create_palette(nullptr), nullptr);
+
+    auto context = platform::DeviceContext::CreateImage(10, 10);
+    const auto on = [&](unsigned i) { return vgl_colour_on(context.get(), vgl_palette_colour(i)); };
+    vgl_set_palette_size(16);
+    vgl_palette* replaced = vgl_create_palette(context.get());
+    ASSERT_NE(replaced, nullptr);
+    const Rgb first[] = {kWhite,      kBlack,        {255, 0, 0},   {0, 255, 0},
+                         {0, 0, 255}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
+    for (unsigned i = 0; i < 8; ++i) EXPECT_EQ(on(i), first[i]) << i;
+    EXPECT_EQ(on(12), kBlack);
+    vgl_set_palette_entry(context.get(), 12, vgl_palette_entry{10, 20, 30, 0});
+    vgl_set_palette_entry(context.get(), 16, vgl_palette_entry{1, 2, 3, 0});
+    vgl_set_palette_entry(context.get(), -1, vgl_palette_entry{1, 2, 3, 0});
+    EXPECT_EQ(on(12), (Rgb{10, 20, 30}));
+    EXPECT_EQ(on(16), kBlack);
+    vgl_release_palette(context.get());
+    vgl_set_palette_size(8);
+    EXPECT_EQ(on(12), kBlack);
+    EXPECT_EQ(on(2), (Rgb{255, 0, 0}));
+    vgl_set_palette_entry(context.get(), 2, vgl_palette_entry{1, 2, 3, 0});
+    EXPECT_EQ(on(2), (Rgb{255, 0, 0}));
 }
 
 TEST_F(DeviceTest, ColourAndLineWidthStatuses) {

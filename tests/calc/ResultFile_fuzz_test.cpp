@@ -1,0 +1,83 @@
+// The engine's result files under seeded mutated bytes: every file is refused with a message
+// naming it, or read whole into blocks of its count of finite lines, each observation holding the
+// lines of the first.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "calc/EngineResultFile.h"
+#include "tests/support/FuzzHarness.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tests/support/WholeFile.h"
+
+namespace {
+
+using tavrix_test::Fuzz;
+using tavrix_test::FuzzDefaultInputs;
+using tavrix_test::FuzzVerdict;
+using tavrix_test::ReadWholeFile;
+using tavrix_test::WriteWholeFile;
+
+std::string Testdata(const std::string& name) {
+    return ReadWholeFile(std::string(TAVRIX_TESTDATA_DIR) + "/" + name);
+}
+
+std::set<std::int64_t> Keys(const std::vector<EngineResultLine>& block) {
+    std::set<std::int64_t> keys;
+    for (const EngineResultLine& line : block) keys.insert(ResultLineKey(line));
+    return keys;
+}
+
+TEST(ResultFileFuzz, DamagedResultFilesAreRefusedOrReadWhole) {
+    const std::vector<std::string> seeds = {
+        Testdata("single/1dex.3"),
+        Testdata("titration/1dex.17"),
+        Testdata("field-data/1dex.3"),
+        Testdata("surface/1dex.3"),
+        Testdata("two-way/1dex.14"),
+        Testdata("faults/result-non-finite/result-nan-inf.1dex.14"),
+        Testdata("faults/result-duplicate-line/titration-duplicate-line.1dex.3"),
+    };
+    tavrix_test::ScratchDirectory dir;
+    const std::string path = dir.File("1dex.3");
+    const auto report = Fuzz("result file", seeds, [&](const std::string& input) {
+        WriteWholeFile(path, input);
+        EngineResultFile file;
+        std::string error;
+        if (!file.Open(path, error)) {
+            EXPECT_NE(error.find(path), std::string::npos) << error;
+            return FuzzVerdict::Refused;
+        }
+        std::vector<EngineResultLine> block;
+        std::set<std::int64_t> first;
+        int observations = 0;
+        for (;;) {
+            const EngineResultFile::Block read = file.ReadBlock(block, error);
+            if (read == EngineResultFile::Block::kEnd) break;
+            if (read == EngineResultFile::Block::kDamaged) {
+                EXPECT_NE(error.find(path), std::string::npos) << error;
+                return FuzzVerdict::Refused;
+            }
+            ++observations;
+            EXPECT_EQ(static_cast<int>(block.size()), file.LinesPerObservation());
+            for (const EngineResultLine& line : block) {
+                EXPECT_EQ(line.observation, observations);
+                for (double value : line.values) EXPECT_TRUE(std::isfinite(value));
+            }
+            const std::set<std::int64_t> keys = Keys(block);
+            EXPECT_EQ(keys.size(), block.size()) << "no line twice in an observation";
+            if (observations == 1) first = keys;
+            EXPECT_EQ(keys, first);
+            if (::testing::Test::HasFailure()) break;
+        }
+        return observations > 0 ? FuzzVerdict::Taken : FuzzVerdict::Refused;
+    });
+    EXPECT_GE(report.executed, FuzzDefaultInputs());
+    EXPECT_GT(report.taken, 0u);
+    EXPECT_GT(report.refused, 0u);
+}
+
+}  // namespace
