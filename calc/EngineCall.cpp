@@ -20,6 +20,7 @@
 #include "model/RunConfiguration.h"
 #include "model/TemporaryNames.h"
 #include "model/TvdDescriptor.h"
+#include "model/TvdStore.h"
 #include "platform/FileSystem.h"
 #include "widgets/ShowMessage.h"
 

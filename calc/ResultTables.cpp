@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "calc/EngineResultFile.h"
-#include "platform/FileSystem.h"
+#include "tablekit/ScopedTable.h"
 #include "tablekit/TableKit.h"
 
 namespace {
@@ -52,60 +52,18 @@ const TAG4INFO kVariablesTags[] = {
     {nullptr, nullptr, nullptr, 0, 0},
 };
 
-struct TableCloser {
-    void operator()(DATA4* data) const { d4close(data); }
-};
-using TableHandle = std::unique_ptr<DATA4, TableCloser>;
+// The message of a table that failed, with what the kit said of it.
+std::string TableMessage(const tablekit::ScopedTable& table, const std::string& what) {
+    return "The table " + what + (table.KitError().empty() ? "." : ": " + table.KitError());
+}
 
-// A table kit session of one conversion; the files it made are removed unless it is kept.
-class TableSession {
-  public:
-    TableSession() { code4init(&c4_); }
-    ~TableSession() {
-        code4initUndo(&c4_);
-        if (!keep_)
-            for (const std::string& path : made_) RemoveTableFiles(path);
-    }
-    TableSession(const TableSession&) = delete;
-    TableSession& operator=(const TableSession&) = delete;
-
-    DATA4* Create(const std::string& path, const std::vector<FIELD4INFO>& fields,
-                  std::string& error) {
-        made_.push_back(path);
-        DATA4* data = d4create(&c4_, path.c_str(), fields.data(), nullptr);
-        if (data == nullptr) error = Message(path + " cannot be created");
-        return data;
-    }
-    // Builds the tags over the records and closes the table; false with a message on failure.
-    bool Finish(TableHandle& table, const std::string& path, const TAG4INFO* tags,
-                std::string& error) {
-        c4_.errorCode = 0;
-        if (tags != nullptr && i4create(table.get(), nullptr, tags) == nullptr) {
-            error = Message("the index of " + path + " cannot be made");
-            return false;
-        }
-        if (d4close(table.release()) != 0 || c4_.errorCode != 0) {
-            error = Message(path + " cannot be written");
-            return false;
-        }
-        return true;
-    }
-    std::string Message(const std::string& fallback) const {
-        return "The table " + fallback + (c4_.errorText.empty() ? "." : ": " + c4_.errorText);
-    }
-    void Keep() { keep_ = true; }
-
-    static void RemoveTableFiles(const std::string& path) {
-        platform::RemoveFile(path);
-        const std::string stem = path.substr(0, path.size() - 4);
-        platform::RemoveFile(stem + ".cdx");
-    }
-
-  private:
-    CODE4 c4_;
-    std::vector<std::string> made_;
-    bool keep_ = false;
-};
+// Builds the tags of a written table and keeps it; false with a message.
+bool FinishTable(tablekit::ScopedTable& table, const TAG4INFO* tags, std::string& error) {
+    if (table.Finish(tags)) return true;
+    error = TableMessage(table, (tags != nullptr ? "index of " : "") + table.Path() +
+                                    (tags != nullptr ? " cannot be made" : " cannot be written"));
+    return false;
+}
 
 FIELD4INFO Field(const char* name, char type, unsigned short width, unsigned short decimals) {
     return FIELD4INFO{name, static_cast<short>(type), width, decimals, kNullable};
@@ -219,27 +177,32 @@ ConvertOutcome ResultFileConverter::Convert(int observations) {
         variablesFields.push_back(Field(name.c_str(), 'B', kVariablesRealWidth, 0));
     variablesFields.push_back(FIELD4INFO{});
 
-    TableSession session;
-    TableHandle species(session.Create(speciesTable_, SpeciesFields(), outcome.error));
-    if (!species) return outcome;
-    TableHandle variables(session.Create(variablesTable_, variablesFields, outcome.error));
-    if (!variables) return outcome;
+    tablekit::ScopedTable species;
+    if (!species.Create(speciesTable_, SpeciesFields().data())) {
+        outcome.error = TableMessage(species, speciesTable_ + " cannot be created");
+        return outcome;
+    }
+    tablekit::ScopedTable variables;
+    if (!variables.Create(variablesTable_, variablesFields.data())) {
+        outcome.error = TableMessage(variables, variablesTable_ + " cannot be created");
+        return outcome;
+    }
 
     FIELD4* s[kStochField + 1] = {};
-    for (short j = kObsField; j <= kStochField; ++j) s[j] = d4fieldJ(species.get(), j);
+    for (short j = kObsField; j <= kStochField; ++j) s[j] = species.Field(j);
     std::vector<FIELD4*> v(variablesFields.size());
     for (std::size_t j = 1; j < variablesFields.size(); ++j)
-        v[j] = d4fieldJ(variables.get(), static_cast<short>(j));
+        v[j] = variables.Field(static_cast<int>(j));
     std::vector<int> lineColumn(block.size());
 
-    d4appendStart(species.get(), 0);
-    d4appendStart(variables.get(), 0);
+    d4appendStart(species.Data(), 0);
+    d4appendStart(variables.Data(), 0);
     EngineResultFile::Block read = EngineResultFile::Block::kRead;
     for (; read == EngineResultFile::Block::kRead; read = file.ReadBlock(block, outcome.error)) {
         if (++outcome.observations > observations) break;
         for (const EngineResultLine& line : block) {
-            if (d4append(species.get()) != r4success) {
-                outcome.error = session.Message(speciesTable_ + " cannot take a record");
+            if (d4append(species.Data()) != r4success) {
+                outcome.error = TableMessage(species, speciesTable_ + " cannot take a record");
                 return outcome;
             }
             f4assignInt(s[kObsField], line.observation);
@@ -257,8 +220,8 @@ ConvertOutcome ResultFileConverter::Convert(int observations) {
             lineColumn[i] = found == columnOf.end() ? -1 : found->second;
         }
         for (int k = 0; k < kVariablesRecordsPerObservation; ++k) {
-            if (d4append(variables.get()) != r4success) {
-                outcome.error = session.Message(variablesTable_ + " cannot take a record");
+            if (d4append(variables.Data()) != r4success) {
+                outcome.error = TableMessage(variables, variablesTable_ + " cannot take a record");
                 return outcome;
             }
             f4assignInt(v[1], block.front().observation);
@@ -279,9 +242,10 @@ ConvertOutcome ResultFileConverter::Convert(int observations) {
                         " observations than the run made (" + std::to_string(observations) + ").";
         return outcome;
     }
-    if (!session.Finish(species, speciesTable_, kSpeciesTags, outcome.error)) return outcome;
-    if (!session.Finish(variables, variablesTable_, kVariablesTags, outcome.error)) return outcome;
-    session.Keep();
+    if (!FinishTable(species, kSpeciesTags, outcome.error) ||
+        !FinishTable(variables, kVariablesTags, outcome.error)) {
+        return outcome;
+    }
     outcome.ok = true;
     return outcome;
 }
@@ -326,17 +290,19 @@ bool WriteMultiRunTable(const std::string& tablePath, const std::vector<std::str
     for (const std::string& name : stored)
         fields.push_back(Field(name.c_str(), 'B', kRealWidth, 0));
     fields.push_back(FIELD4INFO{});
-    TableSession session;
-    TableHandle table(session.Create(tablePath, fields, error));
-    if (!table) return false;
-    d4appendStart(table.get(), 0);
+    tablekit::ScopedTable table;
+    if (!table.Create(tablePath, fields.data())) {
+        error = TableMessage(table, tablePath + " cannot be created");
+        return false;
+    }
+    d4appendStart(table.Data(), 0);
     for (int r = 0; r < rows; ++r) {
-        if (d4append(table.get()) != r4success) {
-            error = session.Message(tablePath + " cannot take a record");
+        if (d4append(table.Data()) != r4success) {
+            error = TableMessage(table, tablePath + " cannot take a record");
             return false;
         }
         for (std::size_t j = 0; j < stored.size(); ++j) {
-            FIELD4* field = d4fieldJ(table.get(), static_cast<short>(j + 1));
+            FIELD4* field = table.Field(static_cast<int>(j + 1));
             const bool have = r < static_cast<int>(values.size()) && j < values[r].size();
             if (have)
                 f4assignDouble(field, values[r][j]);
@@ -344,7 +310,5 @@ bool WriteMultiRunTable(const std::string& tablePath, const std::vector<std::str
                 f4assignNull(field);
         }
     }
-    if (!session.Finish(table, tablePath, nullptr, error)) return false;
-    session.Keep();
-    return true;
+    return FinishTable(table, nullptr, error);
 }

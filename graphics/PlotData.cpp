@@ -10,17 +10,10 @@
 
 #include "model/IndexSortDoubles.h"
 #include "model/ResultTableLayout.h"
-#include "model/RunConfiguration.h"
-#include "tablekit/TableKit.h"
+#include "tablekit/ScopedTable.h"
 
 namespace {
 
-constexpr int kSpeciesIdField = 2;
-constexpr int kNameField = 3;
-constexpr int kTypeField = 4;
-constexpr int kConcField = 5;
-constexpr int kPercentField = 8;
-constexpr int kFirstVariableField = 3;
 constexpr std::size_t kEntryNameLength = 20;
 constexpr std::size_t kFieldNameLength = 25;
 constexpr std::size_t kSeriesNameLength = 14;
@@ -28,59 +21,7 @@ constexpr std::size_t kTitleLength = 79;
 // Far more than any graph: a count beyond it marks a damaged file.
 constexpr long kMaxFileCount = 10000000;
 
-// One table of a data object, opened with a settings structure of its own for one call.
-class ResultTable {
-  public:
-    explicit ResultTable(const std::string& path) {
-        code4init(&c4_);
-        data_ = d4open(&c4_, path.c_str());
-    }
-    ~ResultTable() { code4initUndo(&c4_); }
-    ResultTable(const ResultTable&) = delete;
-    ResultTable& operator=(const ResultTable&) = delete;
-    explicit operator bool() const { return data_ != nullptr; }
-    DATA4* get() const { return data_; }
-    int Fields() const { return data_ != nullptr ? d4numFields(data_) : 0; }
-    long Records() const { return data_ != nullptr ? d4recCount(data_) : 0; }
-    // Field j of the current record as a number, null as 0; 0 for a field beyond the table.
-    double Number(int j) const {
-        if (j < 1 || j > Fields()) return 0;
-        FIELD4* f = d4fieldJ(data_, static_cast<short>(j));
-        if (f == nullptr || f4null(f)) return 0;
-        return f4double(f);
-    }
-    std::string Text(int j) const {
-        if (j < 1 || j > Fields()) return "";
-        FIELD4* f = d4fieldJ(data_, static_cast<short>(j));
-        if (f == nullptr) return "";
-        char buffer[256] = {};
-        f4ncpy(f, buffer, sizeof buffer);
-        std::string text = buffer;
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
-    }
-    bool SelectTag(const char* name) {
-        TAG4* tag = d4tag(data_, name);
-        if (tag == nullptr) return false;
-        d4tagSelect(data_, tag);
-        return true;
-    }
-
-  private:
-    CODE4 c4_{};
-    DATA4* data_ = nullptr;
-};
-
-std::string TablePath(const GraphExtractRequest& request, int table) {
-    if (table < 0 || table >= static_cast<int>(request.tableNames.size())) return "";
-    return JoinDirectoryAndName(request.directory,
-                                request.tableNames[static_cast<std::size_t>(table)]);
-}
-
-std::string MultiRunPath(const GraphExtractRequest& request) {
-    if (request.multiRunName.empty() || request.multiRunName == kNoMultiRunTable) return "";
-    return JoinDirectoryAndName(request.directory, request.multiRunName);
-}
+using tablekit::ScopedTable;
 
 std::string Format(const char* format, double v) {
     char buffer[64];
@@ -90,18 +31,6 @@ std::string Format(const char* format, double v) {
 
 std::string Cut(const std::string& text, std::size_t n) {
     return text.substr(0, std::min(n, text.size()));
-}
-
-std::string ObservationKey(int observation) {
-    char key[16];
-    std::snprintf(key, sizeof key, "%7d", observation);
-    return key;
-}
-
-std::string VariablesKey(int observation, int unitCode) {
-    char key[32];
-    std::snprintf(key, sizeof key, "%7d%11d", observation, unitCode);
-    return key;
 }
 
 // The rows of one observation of a species table in OBS_TAG order: type, name, percent, conc.
@@ -115,16 +44,15 @@ struct BarRow {
 std::vector<BarRow> ReadObservationRows(const GraphExtractRequest& request, int component,
                                         int observation) {
     std::vector<BarRow> rows;
-    ResultTable table(TablePath(request, component));
+    ScopedTable table(request.object.SpeciesTable(component));
     if (!table || !table.SelectTag(kObsTagName)) return rows;
     const std::string key = ObservationKey(observation);
-    for (int rc = d4seek(table.get(), key.c_str()); rc == r4success;
-         rc = d4seekNext(table.get(), key.c_str())) {
+    for (bool found = table.Seek(key); found; found = table.SeekNext(key)) {
         BarRow row;
-        row.type = static_cast<int>(table.Number(kTypeField));
-        row.name = Cut(table.Text(kNameField), kFieldNameLength);
-        row.percent = table.Number(kPercentField);
-        row.conc = table.Number(kConcField);
+        row.type = static_cast<int>(table.Number(kSpeciesTypeColumn));
+        row.name = Cut(table.Text(kSpeciesNameColumn), kFieldNameLength);
+        row.percent = table.Number(kSpeciesPercentColumn);
+        row.conc = table.Number(kSpeciesConcColumn);
         rows.push_back(row);
     }
     return rows;
@@ -183,27 +111,17 @@ std::string RTrim(std::string s) {
 
 }  // namespace
 
-void MakeGraphExtractRequest(GraphExtractRequest& request, const TvdDescriptor& descriptor,
-                             const std::string& directory, const std::vector<std::string>& xNames,
+void MakeGraphExtractRequest(GraphExtractRequest& request, const DataObject& object,
+                             const std::vector<std::string>& xNames,
                              const std::vector<GraphSpeciesEntry>& entries) {
-    request.version = descriptor.version;
-    request.uncappedObservations = descriptor.observations;
-    if (descriptor.version < 2)
-        request.kind = descriptor.observations != 1 ? kTitrationRun : kSingleRun;
-    else
-        request.kind = descriptor.kind;
-    request.observations = descriptor.observations;
+    request.object = object;
+    request.uncappedObservations = object.Observations();
+    request.kind = object.MultiRunKind();
+    request.observations = object.Observations();
     if (request.observations > kMaxGraphObservations && request.kind != kTwoWayRun)
         request.observations = kMaxGraphObservations;
-    request.tableCount = descriptor.tableCount;
-    request.componentCount = descriptor.componentCount;
-    request.speciesCounts = descriptor.speciesCounts;
-    request.tableNames = descriptor.tableNames;
-    request.multiRunName = descriptor.multiRunName;
-    request.componentIds = descriptor.componentIds;
     request.entries = entries;
     request.xNames = xNames;
-    request.directory = directory;
 }
 
 std::string YTitleOfUnit(int unitCode) {
@@ -221,11 +139,11 @@ std::string YTitleOfUnit(int unitCode) {
 
 std::vector<double> ReadXValues(const GraphExtractRequest& request, int xIndex) {
     std::vector<double> values;
-    ResultTable table(MultiRunPath(request));
+    ScopedTable table(request.object.MultiRunTable());
     if (!table) return values;
-    const long records = std::min<long>(table.Records(), request.observations);
+    const long records = std::min<long>(table.RecordCount(), request.observations);
     for (long r = 1; r <= records; ++r) {
-        if (d4go(table.get(), r) != r4success) break;
+        if (!table.Go(r)) break;
         values.push_back(table.Number(xIndex + 1));
     }
     return values;
@@ -235,7 +153,7 @@ bool WriteXYPlotData(const GraphExtractRequest& request, const std::string& path
                      int unitCode, int xIndex, const std::vector<int>& ticks,
                      const PlotLimits& limits, const std::string& title) {
     if (request.kind == kSingleRun || request.kind == kTwoWayRun) return false;
-    if (component < 0 || component >= request.componentCount) return false;
+    if (component < 0 || component >= request.object.ComponentCount()) return false;
     std::vector<double> x = ReadXValues(request, xIndex);
     if (x.empty()) return false;
     const int n = static_cast<int>(x.size());
@@ -245,7 +163,7 @@ bool WriteXYPlotData(const GraphExtractRequest& request, const std::string& path
     for (std::size_t c = 0; c < ticks.size() && c < request.entries.size(); ++c)
         if (ticks[c] != 0) ticked.push_back(c);
     if (ticked.empty()) return false;
-    ResultTable variables(TablePath(request, request.componentCount + component));
+    ScopedTable variables(request.object.VariablesTable(component));
     if (!variables || !variables.SelectTag(kObsTagName)) return false;
 
     PlotFile file(path);
@@ -259,10 +177,10 @@ bool WriteXYPlotData(const GraphExtractRequest& request, const std::string& path
     for (int k = 0; k < n; ++k) {
         const int r = order[static_cast<std::size_t>(k)];
         std::string line = Format("%#9.4G", x[static_cast<std::size_t>(r) - 1]);
-        const bool found = d4seek(variables.get(), VariablesKey(r, unitCode).c_str()) == r4success;
+        const bool found = variables.Seek(ObservationKey(r, unitCode));
         for (std::size_t c : ticked) {
             const double v =
-                found ? variables.Number(static_cast<int>(c) + kFirstVariableField) : 0;
+                found ? variables.Number(static_cast<int>(c) + kFirstVariablesColumn) : 0;
             line += Format(" %9.4G", v);
         }
         file.Put(line + "\n");
@@ -273,14 +191,13 @@ bool WriteXYPlotData(const GraphExtractRequest& request, const std::string& path
 void CountTwoWaySeries(const GraphExtractRequest& request, int* points, int* series) {
     *points = request.observations;
     *series = 1;
-    ResultTable table(MultiRunPath(request));
-    if (!table || table.Fields() < 2) return;
-    const long records = std::min<long>(table.Records(), request.observations);
-    if (records < 1 || d4go(table.get(), 1) != r4success) return;
+    ScopedTable table(request.object.MultiRunTable());
+    if (!table || table.FieldCount() < 2) return;
+    const long records = std::min<long>(table.RecordCount(), request.observations);
+    if (records < 1 || !table.Go(1)) return;
     const double first = table.Number(2);
     long run = 1;
-    while (run < records && d4go(table.get(), run + 1) == r4success && table.Number(2) == first)
-        ++run;
+    while (run < records && table.Go(run + 1) && table.Number(2) == first) ++run;
     if (run >= records || request.observations % run != 0) return;
     *points = static_cast<int>(run);
     *series = static_cast<int>(request.observations / run);
@@ -289,11 +206,10 @@ void CountTwoWaySeries(const GraphExtractRequest& request, int* points, int* ser
 std::vector<std::string> MakeTwoWaySeriesLabels(const GraphExtractRequest& request, int points,
                                                 int series) {
     std::vector<std::string> labels;
-    ResultTable table(MultiRunPath(request));
+    ScopedTable table(request.object.MultiRunTable());
     for (int j = 0; j < series; ++j) {
         double v = 0;
-        if (table && d4go(table.get(), static_cast<long>(j) * points + 1) == r4success)
-            v = table.Number(2);
+        if (table && table.Go(static_cast<long>(j) * points + 1)) v = table.Number(2);
         labels.push_back(Format(std::fabs(v) >= 0.01 ? " %-7.2f" : " %-7.2E", v));
     }
     return labels;
@@ -309,11 +225,11 @@ int WriteTwoWayPlotData(GraphExtractRequest& request, const std::string& path, i
         request.observations = std::min(request.observations, kMaxGraphObservations);
         return kTwoWayNotTwoWay;
     }
-    if (component < 0 || component >= request.componentCount || m < 0 ||
+    if (component < 0 || component >= request.object.ComponentCount() || m < 0 ||
         m >= static_cast<int>(request.entries.size()))
         return kTwoWayFailed;
-    ResultTable multiRun(MultiRunPath(request));
-    ResultTable variables(TablePath(request, request.componentCount + component));
+    ScopedTable multiRun(request.object.MultiRunTable());
+    ScopedTable variables(request.object.VariablesTable(component));
     if (!multiRun || !variables || !variables.SelectTag(kObsTagName)) return kTwoWayFailed;
     const std::vector<std::string> labels = MakeTwoWaySeriesLabels(request, points, series);
 
@@ -329,13 +245,11 @@ int WriteTwoWayPlotData(GraphExtractRequest& request, const std::string& path, i
         file.Put(Cut(name, 15) + "\n");
     }
     for (int i = 0; i < points; ++i) {
-        const double x = d4go(multiRun.get(), i + 1) == r4success ? multiRun.Number(1) : 0;
+        const double x = multiRun.Go(i + 1) ? multiRun.Number(1) : 0;
         std::string line = Format("%#9.4G", x);
         for (int j = 0; j < series; ++j) {
-            const bool found =
-                d4seek(variables.get(), VariablesKey(j * points + i + 1, unitCode).c_str()) ==
-                r4success;
-            line += Format(" %9.4G", found ? variables.Number(m + kFirstVariableField) : 0);
+            const bool found = variables.Seek(ObservationKey(j * points + i + 1, unitCode));
+            line += Format(" %9.4G", found ? variables.Number(m + kFirstVariablesColumn) : 0);
         }
         file.Put(line + "\n");
     }
@@ -356,7 +270,7 @@ int CountBarSpecies(const GraphExtractRequest& request, int component, int obser
 
 bool WriteBarChartData(const GraphExtractRequest& request, const std::string& path, int component,
                        int observation, const PlotLimits& limits, const std::string& title) {
-    if (component < 0 || component >= request.componentCount) return false;
+    if (component < 0 || component >= request.object.ComponentCount()) return false;
     std::vector<BarRow> bars;
     for (const BarRow& row : ReadObservationRows(request, component, observation + 1))
         if (IsBarSpecies(row)) bars.push_back(row);
@@ -374,28 +288,13 @@ bool WriteBarChartData(const GraphExtractRequest& request, const std::string& pa
     return file.Finish();
 }
 
-std::vector<std::string> ReadTableFieldNames(const std::string& tablePath) {
-    std::vector<std::string> names;
-    ResultTable table(tablePath);
-    for (int j = 1; j <= table.Fields(); ++j) {
-        FIELD4* f = d4fieldJ(table.get(), static_cast<short>(j));
-        names.push_back(f != nullptr ? Cut(f4name(f), kFieldNameLength) : "");
-    }
-    return names;
-}
-
-std::vector<GraphSpeciesEntry> ReadObservationSpeciesList(const std::string& tablePath) {
+std::vector<GraphSpeciesEntry> GraphSpeciesEntries(const DataObject& object, int component) {
     std::vector<GraphSpeciesEntry> entries;
-    ResultTable table(tablePath);
-    if (!table || !table.SelectTag(kTypeTagName)) return entries;
-    const std::string key = ObservationKey(1);
-    for (int rc = d4seek(table.get(), key.c_str()); rc == r4success;
-         rc = d4seekNext(table.get(), key.c_str())) {
+    for (const ObjectSpecies& species : object.Species(component)) {
         GraphSpeciesEntry entry;
-        entry.speciesId = static_cast<int>(table.Number(kSpeciesIdField));
-        entry.type = static_cast<int>(table.Number(kTypeField));
-        entry.text =
-            std::to_string(entry.type) + ": " + Cut(table.Text(kNameField), kEntryNameLength);
+        entry.speciesId = species.id;
+        entry.type = species.type;
+        entry.text = std::to_string(species.type) + ": " + Cut(species.name, kEntryNameLength);
         entries.push_back(entry);
     }
     return entries;

@@ -5,14 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/DataObject.h"
 #include "model/RunConfiguration.h"
-#include "model/TvdDescriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/Places.h"
 
 namespace {
-
-constexpr int kOldFormatVersion = 2;
 
 std::string Folded(const std::string& text) {
     std::string folded = text;
@@ -35,8 +33,7 @@ std::vector<std::string> ListTvdObjects(const std::string& directory, bool clean
             names.push_back(std::move(name));
             continue;
         }
-        TvdDescriptor descriptor;
-        if (cleanIncomplete && ReadTvdDescriptor(descriptor, path) == TvdStatus::kIncomplete)
+        if (cleanIncomplete && DataObject(directory, name).Status() == TvdStatus::kIncomplete)
             platform::RemoveFile(path);
     }
     std::sort(names.begin(), names.end(), platform::NameLessIgnoringCase);
@@ -62,13 +59,4 @@ std::string AbsoluteDirectory(const std::string& directory) {
     std::string text = path.lexically_normal().string();
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
-}
-
-int ClassifyDescriptor(const TvdDescriptor* descriptor) {
-    if (descriptor == nullptr) return kNoObject;
-    if (descriptor->version == kOldFormatVersion || descriptor->tableCount == 0 ||
-        descriptor->componentCount == 0) {
-        return kHeaderAndLogOnly;
-    }
-    return kFullObject;
 }

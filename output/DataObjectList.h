@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-struct TvdDescriptor;
-
 /// A descriptor file of at most this many bytes holds no more than the engine's start line.
 constexpr std::uintmax_t kIncompleteDescriptorSize = 20;
 
@@ -24,13 +22,3 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b);
 /// The directory as an absolute path without a trailing "/" (except "/" itself); empty for an
 /// empty path.
 std::string AbsoluteDirectory(const std::string& directory);
-
-/// Kinds of an object for the Output Manager.
-enum ObjectKind : int {
-    kNoObject = 0,          ///< no object listed, or no descriptor
-    kHeaderAndLogOnly = 1,  ///< format version 2, or an object without tables: header and log only
-    kFullObject = 2,        ///< every view
-};
-
-/// The kind of an object from its descriptor (null: none).
-int ClassifyDescriptor(const TvdDescriptor* descriptor);

@@ -6,11 +6,10 @@
 
 #include "kit/Kit.h"
 #include "model/Commands.h"
-#include "model/ComponentTable.h"
+#include "model/DataObject.h"
 #include "model/Preferences.h"
-#include "model/ResultTableLayout.h"
 #include "model/RunConfiguration.h"
-#include "model/TvdDescriptor.h"
+#include "model/TvdStore.h"
 #include "output/ControlState.h"
 #include "output/DataObjectList.h"
 #include "output/DataWindowOpener.h"
@@ -37,6 +36,7 @@ constexpr int kButtonWidth = 12;
 constexpr int kGraphButtonWidth = 13;
 constexpr int kButtonFlags = BTF_SEND_MESSAGE | BTF_AUTO_SIZE | BTF_NO_TOGGLE;
 
+constexpr int kOldFormatVersion = 2;
 constexpr const char* kNoObjectEntry = "None";
 constexpr const char* kNoComponentEntry = "None Available";
 constexpr const char* kNoRunEntry = "NONE";
@@ -88,11 +88,6 @@ std::string Formatted(const char* format, const std::string& value) {
     std::vector<char> text(std::char_traits<char>::length(format) + value.size() + 1);
     std::snprintf(text.data(), text.size(), format, value.c_str());
     return text.data();
-}
-
-std::string Trimmed(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
 }
 
 OutputManagerWindow* ManagerOf(UI_WINDOW_OBJECT* object) {
@@ -198,11 +193,8 @@ OutputManagerWindow::OutputManagerWindow(OutputManagerShell shell)
     }
     FillLists();
     ShowState();
-    if (kind_ == kHeaderAndLogOnly) {
-        TvdDescriptor descriptor;
-        ReadTvdDescriptor(descriptor, ObjectPath());
-        if (descriptor.version == 2) ShowMessage(kOldFormatText);
-    }
+    if (kind_ == kHeaderAndLogOnly && object_.Version() == kOldFormatVersion)
+        ShowMessage(kOldFormatText);
 }
 
 OutputManagerWindow::~OutputManagerWindow() {
@@ -243,54 +235,25 @@ void OutputManagerWindow::LoadObject() {
     selectedRun_ = 0;
     selectedSpecies_ = 0;
     outputType_ = kHeader;
+    object_ =
+        objectNames_.empty() ? DataObject() : DataObject(directory_, objectNames_[selectedObject_]);
+    kind_ = ClassifyObject(objectNames_.empty() ? nullptr : &object_.Descriptor());
     componentNames_.clear();
     runNames_.clear();
-    species_.clear();
-    multiRunName_ = kNoMultiRunTable;
-    kind_ = kNoObject;
-    if (!objectNames_.empty()) {
-        TvdDescriptor descriptor;
-        ReadTvdDescriptor(descriptor, ObjectPath());
-        kind_ = ClassifyObject(&descriptor);
-        if (kind_ == kFullObject) {
-            multiRunName_ = descriptor.multiRunName;
-            for (int id : descriptor.componentIds)
-                componentNames_.push_back(gComponentTable.GetComponentName(id).Text());
-            for (int run = 1; run <= descriptor.observations; ++run)
-                runNames_.push_back("Run " + std::to_string(run));
-        }
+    if (kind_ == kFullObject) {
+        componentNames_ = object_.ComponentNames();
+        runNames_ = object_.RunNames();
     }
     if (componentNames_.empty()) componentNames_.push_back(kNoComponentEntry);
     if (runNames_.empty()) runNames_.push_back(kNoRunEntry);
-    if (kind_ == kFullObject) {
-        LoadSpeciesList(0);
-    } else {
-        species_.push_back({0, kNoRunEntry});
-    }
+    LoadSpeciesList(0);
 }
 
 void OutputManagerWindow::LoadSpeciesList(int component) {
     species_.clear();
-    TvdDescriptor descriptor;
-    if (ReadTvdDescriptor(descriptor, ObjectPath()) == TvdStatus::kRead &&
-        component < descriptor.componentCount) {
-        const int most = descriptor.speciesCounts[component + 1];
-        const std::string table =
-            JoinDirectoryAndName(directory_, descriptor.tableNames[component]);
-        if (DATA4* data = platform::FileExists(table) ? d4open(&tables_, table.c_str()) : nullptr) {
-            d4tagSelect(data, d4tag(data, kTypeTagName));
-            char key[16];
-            std::snprintf(key, sizeof key, "%7d", 1);
-            for (int found = d4seek(data, key);
-                 found == r4success && static_cast<int>(species_.size()) < most;
-                 found = d4seekNext(data, key)) {
-                SpeciesListEntry entry;
-                entry.id = static_cast<std::int32_t>(f4long(d4fieldJ(data, 2)));
-                entry.name = Trimmed(f4str(d4fieldJ(data, 3))).substr(0, kSpeciesListNameLength);
-                species_.push_back(entry);
-            }
-        }
-        code4closeAll(&tables_);
+    if (kind_ == kFullObject) {
+        for (const ObjectSpecies& species : object_.Species(component))
+            species_.push_back({species.id, species.name.substr(0, kSpeciesListNameLength)});
     }
     if (species_.empty()) species_.push_back({0, kNoRunEntry});
 }
@@ -332,7 +295,7 @@ void OutputManagerWindow::ShowState() {
     SetEnabled(typeGroup_, any, false);
     for (int type = 0; type < 5; ++type) {
         bool enabled = any;
-        if (type == kMultiRunVariables) enabled = full && multiRunName_ != kNoMultiRunTable;
+        if (type == kMultiRunVariables) enabled = full && object_.HasMultiRunTable();
         if (type >= kComponentGroups) enabled = full;
         SetEnabled(typeRadios_[type], enabled, true);
         typeRadios_[type]->SetSelected(type == outputType_);
@@ -475,14 +438,11 @@ void OutputManagerWindow::OpenTextWindow(bool log) {
         ShowMessage(kTextLimitText);
         return;
     }
-    TvdDescriptor descriptor;
-    std::string error;
-    if (ReadTvdDescriptor(descriptor, ObjectPath(), &error) != TvdStatus::kRead) {
-        ShowMessage(error);
+    if (!object_.IsRead()) {
+        ShowMessage(object_.Error());
         return;
     }
-    const std::string file =
-        JoinDirectoryAndName(directory_, log ? descriptor.logName : descriptor.headerName);
+    const std::string file = log ? object_.LogFile() : object_.HeaderFile();
     if (!platform::FileExists(file)) {
         ShowMessage("The file " + file + " cannot be found.");
         return;

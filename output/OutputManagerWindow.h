@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/UIW_WINDOW.h"
+#include "model/DataObject.h"
 #include "tablekit/TableKit.h"
 
 class DirectoryBrowser;
@@ -123,7 +124,7 @@ class OutputManagerWindow : public UIW_WINDOW {
     std::vector<std::string> componentNames_;
     std::vector<std::string> runNames_;
     std::vector<SpeciesListEntry> species_;
-    std::string multiRunName_;
+    DataObject object_;  ///< the selected object, read when it was selected
     int selectedObject_ = 0;
     int selectedComponent_ = 0;
     int selectedUnit_ = 0;

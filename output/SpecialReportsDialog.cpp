@@ -4,9 +4,9 @@
 
 #include "kit/Kit.h"
 #include "model/Commands.h"
+#include "model/DataObject.h"
 #include "model/RunConfiguration.h"
 #include "model/TemporaryNames.h"
-#include "model/TvdDescriptor.h"
 #include "output/ControlState.h"
 #include "output/OutputManagerWindow.h"
 #include "output/SpecialReports.h"
@@ -82,10 +82,7 @@ SpecialReportsDialog::SpecialReportsDialog(const std::string& objectName,
       directory_(directory),
       shell_(std::move(shell)) {
     StringID(kStringId);
-    TvdDescriptor descriptor;
-    ReadTvdDescriptor(descriptor, JoinDirectoryAndName(directory_, objectName_));
-    for (int run = 1; run <= descriptor.observations; ++run)
-        runNames_.push_back("Run " + std::to_string(run));
+    runNames_ = DataObject(directory_, objectName_).RunNames();
 
     Add(new UIW_BORDER);
     Add(new UIW_SYSTEM_BUTTON);

@@ -7,6 +7,7 @@
 
 #include "calc/ResultImport.h"
 #include "model/TvdDescriptor.h"
+#include "model/TvdStore.h"
 #include "platform/FileSystem.h"
 #include "tests/calc/CalcFixtures.h"
 #include "tests/support/ScratchDirectory.h"

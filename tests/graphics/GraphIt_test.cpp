@@ -65,7 +65,7 @@ class GraphIt : public tavrix_test::ShellTest {
     }
 
     bool made_ = false;
-    graphicstest::DataObject object_;
+    DataObject object_;
     TestDriver driver_;
 };
 
@@ -157,7 +157,7 @@ TEST_F(GraphIt, AnObjectEmptiedSinceItWasListedGetsAMessage) {
     OutputManagerWindow* manager = OpenManager();
     ASSERT_NE(manager, nullptr);
     // Another run of the same name started and has written only its first line yet.
-    std::ofstream(object_.Path()) << "3 0\n";
+    std::ofstream(object_.DescriptorPath()) << "3 0\n";
     ASSERT_TRUE(TestDriver::Click(manager->ButtonAt(OutputManagerWindow::kGraphIt)));
     driver_.RunUntilIdle();
     EXPECT_EQ(Dialog(), nullptr);
