@@ -26,7 +26,7 @@ namespace {
 
 // The window in mini-cells, centred on the screen.
 constexpr int kWindowWidth = 850;
-constexpr int kWindowHeight = 200;
+constexpr int kWindowHeight = 185;
 constexpr int kHalfWidth = 420;
 constexpr double kHalfHeightRows = 9.25;
 // Output windows opened from here use the first slots only.
@@ -69,6 +69,8 @@ constexpr const char* kOldFormatText =
     "This output object uses a data format that is not compatible\n with the current version of "
     "TAVRIX+.  You will be able to view\n the header and log if you care to re-run the problem.";
 constexpr const char* kTextLimitText = "Sorry, no more than 5 text windows can be open at one time";
+constexpr const char* kGraphLimitText =
+    "Sorry, no more than 5 graphic windows can be open at one time";
 constexpr const char* kDeleteQuestion =
     "Do you really want to delete %s?\nThis will close all open widows as well.";
 constexpr const char* kCloseQuestion = "Do you really want to close the Output Manager?";
@@ -145,12 +147,12 @@ OutputManagerWindow::OutputManagerWindow(OutputManagerShell shell)
     Add(new UIW_TITLE("Output Manager"));
     Add(new UIW_ICON(0, 0, "atvxIcon", "", ICF_MINIMIZE_OBJECT));
     // The panel first, so that the layout group, pictures and lists lie on top of it.
-    Add(new ColorPanel(75, 90, 700, 62, CLR_WHITE, CLR_BLACK, 1));
+    Add(new ColorPanel(75, 80, 700, 62, CLR_WHITE, CLR_BLACK, 1));
 
     componentPrompt_ = new UIW_PROMPT(1, 0, 26, "");
     componentPrompt_->SetFont(FNT_DIALOG_FONT);
     Add(componentPrompt_);
-    typeGroup_ = new UIW_GROUP(1, 1, 26, 8, "Output Type:");
+    typeGroup_ = new UIW_GROUP(1, 1, 26, 7, "Output Type:");
     for (int type = 0; type < 5; ++type) {
         typeRadios_[type] = new UIW_BUTTON(1, type + 1, 22, kTypeLabels[type], BTF_RADIO_BUTTON,
                                            WOF_NO_FLAGS, type, "", OnOutputTypeSelect);
@@ -162,11 +164,11 @@ OutputManagerWindow::OutputManagerWindow(OutputManagerShell shell)
     Add(objectList_);
     componentList_ = new UIW_VT_LIST(30, 3, 24, 5, WOF_BORDER | WOF_NON_FIELD_REGION);
     Add(componentList_);
-    browser_ = new DirectoryBrowser(57, 0, 27, 8, directory_);
+    browser_ = new DirectoryBrowser(57, 0, 27, 7, directory_);
     browser_->onChanged = [this] { Event(UI_EVENT(CMD_DIRECTORY_CHANGED)); };
     Add(browser_);
 
-    layoutGroup_ = new UIW_GROUP(9, 9, 68, 3, "");
+    layoutGroup_ = new UIW_GROUP(9, 8, 68, 3, "");
     for (int layout = 0; layout < 3; ++layout) {
         layoutRadios_[layout] =
             new UIW_BUTTON(1 + 22 * layout, 1, 21, kLayoutLabels[layout], BTF_RADIO_BUTTON,
@@ -176,9 +178,9 @@ OutputManagerWindow::OutputManagerWindow(OutputManagerShell shell)
     Add(layoutGroup_);
     const int columns[3] = {9, 32, 55};
     for (int layout = 0; layout < 3; ++layout) {
-        pictures_[layout] = new UIW_ICON(columns[layout], 12, kLayoutPictures[layout]);
+        pictures_[layout] = new UIW_ICON(columns[layout], 11, kLayoutPictures[layout]);
         Add(pictures_[layout]);
-        valueLists_[layout] = new UIW_COMBO_BOX(columns[layout] + 7, 13, 14, 6);
+        valueLists_[layout] = new UIW_COMBO_BOX(columns[layout] + 7, 12, 14, 6);
         Add(valueLists_[layout]);
     }
     for (int unit = 0; unit < 4; ++unit)
@@ -187,7 +189,7 @@ OutputManagerWindow::OutputManagerWindow(OutputManagerShell shell)
     const int lefts[kButtonCount] = {3, 16, 30, 44, 57, 70};
     for (int b = 0; b < kButtonCount; ++b) {
         buttons_[b] =
-            new UIW_BUTTON(lefts[b], 16, kButtons[b].width, kButtons[b].text, kButtonFlags,
+            new UIW_BUTTON(lefts[b], 15, kButtons[b].width, kButtons[b].text, kButtonFlags,
                            WOF_NO_FLAGS, kButtons[b].command, kButtons[b].image, OnManagerButton);
         Add(buttons_[b]);
     }
@@ -311,7 +313,10 @@ void OutputManagerWindow::ShowState() {
                                     (current ? "" : "_INACTIVE"));
         SetEnabled(valueLists_[layout], current, true);
     }
-    const bool enabled[kButtonCount] = {any, full, true, any, any, true};
+    // A Graphics Manager or Special Reports dialog opened from here holds every button.
+    const bool free = !dialogOpen_;
+    const bool enabled[kButtonCount] = {any && free, full && free, free,
+                                        any && free, any && free,  free};
     for (int b = 0; b < kButtonCount; ++b) {
         SetEnabled(buttons_[b], enabled[b], false);
         buttons_[b]->SetImage(enabled[b] ? kButtons[b].image : kButtons[b].greyed);
@@ -393,12 +398,12 @@ EVENT_TYPE OutputManagerWindow::Event(const UI_EVENT& event) {
             return event.type;
         }
         case CMD_GRAPH_IT:
-            if (kind_ == kFullObject && shell_.openGraphIt)
-                shell_.openGraphIt(directory_, SelectedName());
+            OpenGraphIt();
             return event.type;
         case CMD_OUTPUT_DIALOG_CLOSED:
+            SetDialogOpen(false);
+            return event.type;
         case CMD_REFRESH:
-            // A dialog that greyed the buttons gives them back before it says so.
             return event.type;
         case CMD_DIRECTORY_CHANGED:
             directory_ = browser_->Directory();
@@ -428,8 +433,37 @@ void OutputManagerWindow::View() {
         const std::string error = OpenDataView(choice, this, shell_.addOutputWindow);
         if (!error.empty()) ShowMessage(error);
     }
-    if (outputType_ == kSpecialReports)
+    if (outputType_ == kSpecialReports) {
+        if (FirstFreeSlot(gTextWindows, kOutputSlots) < 0) {
+            ShowMessage(kTextLimitText);
+            return;
+        }
+        RestoreIfMaximized(true);
+        SetDialogOpen(true);
         OpenSpecialReports(this, SelectedName(), directory_, shell_.addOutputWindow);
+    }
+}
+
+void OutputManagerWindow::OpenGraphIt() {
+    if (kind_ != kFullObject || !shell_.openGraphIt) return;
+    if (FirstFreeSlot(gGraphWindows, kOutputSlots) < 0) {
+        ShowMessage(kGraphLimitText);
+        return;
+    }
+    RestoreIfMaximized(false);
+    SetDialogOpen(true);
+    shell_.openGraphIt(directory_, SelectedName());
+}
+
+void OutputManagerWindow::RestoreIfMaximized(bool redisplayFrame) {
+    if ((woStatus & WOS_MAXIMIZED) == 0) return;
+    UIW_WINDOW::Event(UI_EVENT(ZEV_RESTORE));
+    if (redisplayFrame && shell_.redisplayFrame) shell_.redisplayFrame();
+}
+
+void OutputManagerWindow::SetDialogOpen(bool open) {
+    dialogOpen_ = open;
+    ShowState();
 }
 
 void OutputManagerWindow::OpenTextWindow(bool log) {
@@ -447,10 +481,7 @@ void OutputManagerWindow::OpenTextWindow(bool log) {
         ShowMessage("The file " + file + " cannot be found.");
         return;
     }
-    if ((woStatus & WOS_MAXIMIZED) != 0) {
-        UIW_WINDOW::Event(UI_EVENT(ZEV_RESTORE));
-        if (shell_.redisplayFrame) shell_.redisplayFrame();
-    }
+    RestoreIfMaximized(true);
     auto* window = new TextWindow(file, slot, SelectedName() + (log ? " LOG" : " HEADER"));
     gTextWindows[slot] = window;
     if (shell_.addOutputWindow) {

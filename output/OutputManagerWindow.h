@@ -113,6 +113,14 @@ class OutputManagerWindow : public UIW_WINDOW {
     void CopyObject();
     void Close();
     void OpenTextWindow(bool log);
+    /// Graph IT: a free graph slot among the first five, then the Graphics Manager with every
+    /// button held until it reports that it closed.
+    void OpenGraphIt();
+    /// Restores a maximised window before an output window or dialog opens over it (and redraws
+    /// the frame when asked).
+    void RestoreIfMaximized(bool redisplayFrame);
+    /// Holds or gives back the six buttons for a dialog opened from here.
+    void SetDialogOpen(bool open);
     std::string ObjectPath() const;
     std::string SelectedName() const;
 
@@ -133,6 +141,7 @@ class OutputManagerWindow : public UIW_WINDOW {
     int layout_ = kSpeciesByVariables;
     int outputType_ = kHeader;
     int kind_ = 0;
+    bool dialogOpen_ = false;
 
     UIW_COMBO_BOX* objectList_ = nullptr;
     UIW_VT_LIST* componentList_ = nullptr;

@@ -192,12 +192,6 @@ void OpenSpecialReports(OutputManagerWindow* manager, const std::string& objectN
                         const std::string& directory,
                         const std::function<void(UIW_WINDOW*)>& addOutputWindow) {
     if (UI_WINDOW_OBJECT::windowManager == nullptr) return;
-    std::vector<bool> selectable;
-    for (int b = 0; b < OutputManagerWindow::kButtonCount; ++b) {
-        UIW_BUTTON* button = manager->ButtonAt(b);
-        selectable.push_back(button->IsSelectable());
-        SetEnabled(button, false, false);
-    }
     SpecialReportsShell shell;
     shell.addOutputWindow = addOutputWindow;
     if (!shell.addOutputWindow) {
@@ -209,11 +203,8 @@ void OpenSpecialReports(OutputManagerWindow* manager, const std::string& objectN
             }
         };
     }
-    shell.closed = [manager, selectable] {
-        for (int b = 0; b < OutputManagerWindow::kButtonCount; ++b)
-            SetEnabled(manager->ButtonAt(b), selectable[static_cast<std::size_t>(b)], false);
-        manager->Event(UI_EVENT(CMD_OUTPUT_DIALOG_CLOSED));
-    };
+    // The Output Manager held its buttons for the dialog; it gives them back on this command.
+    shell.closed = [manager] { manager->Event(UI_EVENT(CMD_OUTPUT_DIALOG_CLOSED)); };
     UI_WINDOW_OBJECT::windowManager->AddCentered(
         new SpecialReportsDialog(objectName, directory, std::move(shell)));
 }
