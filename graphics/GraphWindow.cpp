@@ -12,8 +12,8 @@
 #include "model/Commands.h"
 #include "model/DataObject.h"
 #include "model/RunConfiguration.h"
-#include "output/PrintDocumentWithHeader.h"
 #include "platform/DeviceContext.h"
+#include "widgets/PrintDocumentWithHeader.h"
 #include "widgets/ShowMessage.h"
 #include "widgets/WindowSlots.h"
 

@@ -104,29 +104,29 @@ GraphicsManagerDialog::GraphicsManagerDialog(DataObject object, std::function<vo
     const int rows[4] = {4, 6, 8, 10};
     Add(new UIW_PROMPT(1, rows[0], 13, "Graph Type:", WOF_JUSTIFY_RIGHT));
     typeList_ = MakeChoiceList(kListColumn, rows[0], kListWidth, {"Bar Chart", "X-Y Plot"}, 0,
-                               [this](int i) { SelectGraphType(i); });
+                               OnGraphTypeSelect);
     Add(typeList_);
     Add(new UIW_PROMPT(1, rows[1], 13, "Component:", WOF_JUSTIFY_RIGHT));
-    componentList_ = MakeChoiceList(kListColumn, rows[1], kListWidth, componentNames_, 0,
-                                    [this](int i) { SelectComponent(i); });
+    componentList_ =
+        MakeChoiceList(kListColumn, rows[1], kListWidth, componentNames_, 0, OnComponentSelect);
     Add(componentList_);
     observationPrompt_ = new UIW_PROMPT(1, rows[2], 13, "Observation:", WOF_JUSTIFY_RIGHT);
     Add(observationPrompt_);
-    observationList_ = MakeChoiceList(kListColumn, rows[2], kListWidth, observations, 0,
-                                      [this](int i) { SelectObservation(i); });
+    observationList_ =
+        MakeChoiceList(kListColumn, rows[2], kListWidth, observations, 0, OnObservationSelect);
     Add(observationList_);
     unitsPrompt_ = new UIW_PROMPT(1, rows[3], 13, "Units:", WOF_JUSTIFY_RIGHT);
     Add(unitsPrompt_);
     unitsList_ =
         MakeChoiceList(kListColumn, rows[3], kListWidth, {"Conc. (M)", "Log C", "Log K", "% Total"},
-                       unitsIndex_, [this](int i) { SelectUnits(i); });
+                       unitsIndex_, OnUnitsSelect);
     Add(unitsList_);
 
     xPrompt_ = new UIW_PROMPT(kRightColumn, rows[0], "X Axis:");
     xPrompt_->SetFont(2);
     Add(xPrompt_);
     xList_ = MakeChoiceList(kRightColumn + 9, rows[0], kWidth - kRightColumn - 12, xNames_, 0,
-                            [this](int i) { SelectXAxis(i); });
+                            OnXAxisSelect);
     Add(xList_);
     yPrompt_ = new UIW_PROMPT(kRightColumn, rows[1], "Y Axis:");
     yPrompt_->SetFont(2);
@@ -179,9 +179,9 @@ void GraphicsManagerDialog::FillSpeciesList() {
     // Only the species observation 1 lists can be ticked; the writers read one tick per entry.
     ticks.resize(entries_.size(), 0);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        auto* box = new UIW_BUTTON(0, 0, kWidth - kRightColumn - 5, entries_[i].text, BTF_CHECK_BOX,
-                                   WOF_NO_FLAGS, static_cast<EVENT_TYPE>(i), "",
-                                   OnChoice([this](int m) { ToggleYAxisSpecies(m); }));
+        auto* box =
+            new UIW_BUTTON(0, 0, kWidth - kRightColumn - 5, entries_[i].text, BTF_CHECK_BOX,
+                           WOF_NO_FLAGS, static_cast<EVENT_TYPE>(i), "", OnYAxisSpeciesToggle);
         box->SetFont(3);
         speciesList_->Add(box);
         ShowSpeciesBox(static_cast<int>(i));
@@ -354,4 +354,40 @@ GraphicsManagerDialog* OpenGraphicsManager(const std::string& directory,
     if (UI_WINDOW_OBJECT::windowManager != nullptr)
         UI_WINDOW_OBJECT::windowManager->AddCentered(dialog);
     return dialog;
+}
+
+EVENT_TYPE OnGraphTypeSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
+        dialog->SelectGraphType(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnComponentSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
+        dialog->SelectComponent(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnObservationSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
+        dialog->SelectObservation(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnUnitsSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
+        dialog->SelectUnits(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnXAxisSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
+        dialog->SelectXAxis(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnYAxisSpeciesToggle(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
+        dialog->ToggleYAxisSpecies(ChosenIndex(object));
+    return ccode;
 }

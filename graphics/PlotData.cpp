@@ -1,9 +1,11 @@
 #include "graphics/PlotData.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -300,69 +302,153 @@ std::vector<GraphSpeciesEntry> GraphSpeciesEntries(const DataObject& object, int
     return entries;
 }
 
-bool ReadPlotDataFile(const std::string& path, int graphKind, PlotData& data, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        std::remove(path.c_str());
-        if (error != nullptr) *error = why;
+namespace {
+
+// The plot-data file read line by line; every refusal names the file and the line.
+class PlotDataReader {
+  public:
+    explicit PlotDataReader(const std::string& path) : path_(path), in_(path, std::ios::binary) {
+        std::error_code ec;
+        size_ = std::filesystem::file_size(path, ec);
+        if (ec) size_ = 0;
+    }
+
+    bool Read(int graphKind, PlotData& data);
+    const std::string& Why() const { return why_; }
+
+  private:
+    bool Fail(const std::string& what) {
+        why_ = "The plot data file " + path_ + " " + what + ".";
         return false;
-    };
-    std::ifstream in(path);
-    if (!in) return fail("The plot data file " + path + " cannot be read.");
-    std::string line;
-    auto next = [&]() {
-        if (!std::getline(in, line)) return false;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    }
+    bool FailAtLine(const std::string& what) {
+        return Fail("is damaged: line " + std::to_string(lineNumber_) + " " + what);
+    }
+    bool Next() {
+        if (!std::getline(in_, line_))
+            return Fail("is cut short after line " + std::to_string(lineNumber_));
+        ++lineNumber_;
+        consumed_ += line_.size() + 1;
+        if (!line_.empty() && line_.back() == '\r') line_.pop_back();
         return true;
-    };
-    long first = 0, second = 0;
-    if (!next() || std::sscanf(line.c_str(), "%ld %ld", &first, &second) != 2)
-        return fail("The plot data file has no counts.");
-    const long points = graphKind == kXYPlot ? first : second;
-    const long series = graphKind == kXYPlot ? second : first;
-    if (points < 1 || series < 1 || points > kMaxFileCount || series > kMaxFileCount ||
-        points * series > kMaxFileCount || (graphKind != kXYPlot && points != 2))
-        return fail("The plot data file holds counts that do not fit.");
-    PlotLimits& l = data.limits;
-    if (!next() ||
-        std::sscanf(line.c_str(), "%lf %lf %lf %lf", &l.xmin, &l.xmax, &l.ymin, &l.ymax) != 4)
-        return fail("The plot data file has no limits.");
-    std::string* titles[] = {&data.graphTitle, &data.xTitle, &data.yTitle};
-    for (std::string* title : titles) {
-        if (!next()) return fail("The plot data file is cut short.");
-        *title = Cut(line, kTitleLength);
+    }
+    // Every blank-separated word of the line as a finite number.
+    bool Numbers(std::vector<double>& values);
+    bool Counts(int graphKind, long& points, long& series);
+    bool Rows(int graphKind, PlotData& data, long points);
+
+    std::string path_;
+    std::ifstream in_;
+    std::uintmax_t size_ = 0;
+    std::uintmax_t consumed_ = 0;
+    std::string line_;
+    int lineNumber_ = 0;
+    std::string why_;
+};
+
+bool PlotDataReader::Numbers(std::vector<double>& values) {
+    values.clear();
+    std::size_t at = 0;
+    while ((at = line_.find_first_not_of(" \t", at)) != std::string::npos) {
+        const std::size_t end = std::min(line_.find_first_of(" \t", at), line_.size());
+        double value = 0;
+        const char* first = line_.data() + at;
+        const char* last = line_.data() + end;
+        const auto [ptr, ec] = std::from_chars(first, last, value);
+        // Not a number, or not a finite one: the graph would show a value the table never held.
+        if (ec != std::errc() || ptr != last || !std::isfinite(value))
+            return FailAtLine("holds \"" + line_.substr(at, end - at) +
+                              "\" where a finite number belongs");
+        values.push_back(value);
+        at = end;
+    }
+    return true;
+}
+
+bool PlotDataReader::Counts(int graphKind, long& points, long& series) {
+    std::vector<double> counts;
+    if (!Next() || !Numbers(counts)) return false;
+    if (counts.size() != 2 || counts[0] != std::floor(counts[0]) ||
+        counts[1] != std::floor(counts[1]) || std::fabs(counts[0]) > kMaxFileCount ||
+        std::fabs(counts[1]) > kMaxFileCount)
+        return FailAtLine("holds no counts that fit");
+    points = static_cast<long>(graphKind == kXYPlot ? counts[0] : counts[1]);
+    series = static_cast<long>(graphKind == kXYPlot ? counts[1] : counts[0]);
+    if (points < 1 || series < 1 || points > kMaxFileCount / series ||
+        (graphKind != kXYPlot && points != 2))
+        return FailAtLine("holds counts that do not fit");
+    // Checked before anything is made for them: a name and a row take a line each, and each
+    // value of a row a character at least.
+    const std::uintmax_t lines =
+        static_cast<std::uintmax_t>(series) +
+        static_cast<std::uintmax_t>(graphKind == kXYPlot ? points : series);
+    const std::uintmax_t values =
+        graphKind == kXYPlot ? static_cast<std::uintmax_t>(points) * series : 0;
+    const std::uintmax_t rest = size_ > consumed_ ? size_ - consumed_ : 0;
+    if (lines > rest || values > rest)
+        return FailAtLine("claims more lines or values than the " + std::to_string(rest) +
+                          " bytes after it can hold");
+    return true;
+}
+
+bool PlotDataReader::Rows(int graphKind, PlotData& data, long points) {
+    std::vector<double> v;
+    if (graphKind == kXYPlot) {
+        data.series[0].x.assign(static_cast<std::size_t>(points), 0.0);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(points); ++i) {
+            if (!Next() || !Numbers(v)) return false;
+            // A short row reads as zeros.
+            if (!v.empty()) data.series[0].x[i] = v[0];
+            for (std::size_t s = 0; s < data.series.size() && s + 1 < v.size(); ++s)
+                data.series[s].y[i] = v[s + 1];
+        }
+        return true;
+    }
+    for (GraphSeries& bar : data.series) {
+        if (!Next() || !Numbers(v)) return false;
+        v.resize(std::max<std::size_t>(v.size(), 3), 0.0);
+        bar.x.assign(2, v[0]);
+        bar.y = {v[1], v[2]};
+    }
+    return true;
+}
+
+bool PlotDataReader::Read(int graphKind, PlotData& data) {
+    if (!in_) return Fail("cannot be read");
+    long points = 0, series = 0;
+    if (!Counts(graphKind, points, series)) return false;
+    std::vector<double> limits;
+    if (!Next() || !Numbers(limits)) return false;
+    if (limits.size() != 4) return FailAtLine("holds no four limits");
+    data.limits = PlotLimits{limits[0], limits[1], limits[2], limits[3]};
+    for (std::string* title : {&data.graphTitle, &data.xTitle, &data.yTitle}) {
+        if (!Next()) return false;
+        *title = Cut(line_, kTitleLength);
     }
     data.series.assign(static_cast<std::size_t>(series), GraphSeries{});
     for (GraphSeries& s : data.series) {
-        if (!next()) return fail("The plot data file is cut short.");
-        s.name = RTrim(Cut(line, kSeriesNameLength));
+        if (!Next()) return false;
+        s.name = RTrim(Cut(line_, kSeriesNameLength));
         s.points = static_cast<int>(points);
         s.y.assign(static_cast<std::size_t>(points), 0.0);
     }
-    if (graphKind == kXYPlot) {
-        data.series[0].x.assign(static_cast<std::size_t>(points), 0.0);
-        for (long i = 0; i < points; ++i) {
-            if (!next()) return fail("The plot data file is cut short.");
-            std::istringstream row(line);
-            double v = 0;
-            if (row >> v) data.series[0].x[static_cast<std::size_t>(i)] = v;
-            for (GraphSeries& s : data.series) {
-                if (!(row >> v)) break;
-                s.y[static_cast<std::size_t>(i)] = v;
-            }
-        }
-    } else {
-        for (GraphSeries& bar : data.series) {
-            if (!next()) return fail("The plot data file is cut short.");
-            double number = 0, percent = 0, conc = 0;
-            std::istringstream row(line);
-            row >> number >> percent >> conc;
-            bar.x.assign(2, number);
-            bar.y = {percent, conc};
+    return Rows(graphKind, data, points);
+}
+
+}  // namespace
+
+bool ReadPlotDataFile(const std::string& path, int graphKind, PlotData& data, std::string* error) {
+    bool read = false;
+    {
+        PlotDataReader reader(path);
+        read = reader.Read(graphKind, data);
+        if (!read) {
+            data = PlotData{};
+            if (error != nullptr) *error = reader.Why();
         }
     }
-    in.close();
     std::remove(path.c_str());
-    return true;
+    return read;
 }
 
 void ComputeAxisRanges(int graphKind, const std::vector<GraphSeries>& series, double& xmin,
