@@ -2,6 +2,7 @@
 
 #include "kit/Kit.h"
 #include "model/Commands.h"
+#include "model/ProblemLimits.h"
 #include "widgets/ColorPanel.h"
 
 namespace multirun {
@@ -14,10 +15,7 @@ constexpr int kButtonWidth = 12;
 void SetUsable(UI_WINDOW_OBJECT* field, UIW_PROMPT* prompt, bool usable) {
     if (prompt != nullptr && (!usable || prompt->Palette() != nullptr))
         prompt->SetPalette(usable ? gNormalPalette : gDimmedPalette);
-    if (usable == ((field->woFlags & WOF_NON_SELECTABLE) == 0)) return;
-    field->woFlags ^= WOF_NON_SELECTABLE;
-    field->Information(INFO_CHANGED_FLAGS);
-    if (prompt != nullptr) prompt->Information(INFO_CHANGED_FLAGS);
+    if (field->SetSelectable(usable) && prompt != nullptr) prompt->Information(INFO_CHANGED_FLAGS);
 }
 
 void QueueClose(bool redisplay) {
@@ -72,7 +70,7 @@ UIW_BUTTON* ListItem(const std::string& text, int value, std::function<void(int)
 }
 
 std::string VariableRange(const std::string& name, bool temperature) {
-    if (temperature) return "0..100";
+    if (temperature) return kTemperatureRange;
     const bool total = name.rfind("Total Conc.", 0) == 0;
     // The total of H(+) may be negative.
     return total && name.rfind("Total Conc. of H(+)", 0) != 0 ? "0.0.." : "";
