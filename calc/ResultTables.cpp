@@ -144,6 +144,15 @@ ResultFileConverter::ResultFileConverter(std::string speciesTable, std::string v
       variablesTable_(std::move(variablesTable)),
       resultFile_(std::move(resultFile)) {}
 
+namespace {
+
+ConvertOutcome TableFailed(ConvertOutcome& outcome) {
+    outcome.tableFailed = true;
+    return outcome;
+}
+
+}  // namespace
+
 ConvertOutcome ResultFileConverter::Convert(int observations) {
     ConvertOutcome outcome;
     EngineResultFile file;
@@ -180,12 +189,12 @@ ConvertOutcome ResultFileConverter::Convert(int observations) {
     tablekit::ScopedTable species;
     if (!species.Create(speciesTable_, SpeciesFields().data())) {
         outcome.error = TableMessage(species, speciesTable_ + " cannot be created");
-        return outcome;
+        return TableFailed(outcome);
     }
     tablekit::ScopedTable variables;
     if (!variables.Create(variablesTable_, variablesFields.data())) {
         outcome.error = TableMessage(variables, variablesTable_ + " cannot be created");
-        return outcome;
+        return TableFailed(outcome);
     }
 
     FIELD4* s[kStochField + 1] = {};
@@ -203,7 +212,7 @@ ConvertOutcome ResultFileConverter::Convert(int observations) {
         for (const EngineResultLine& line : block) {
             if (d4append(species.Data()) != r4success) {
                 outcome.error = TableMessage(species, speciesTable_ + " cannot take a record");
-                return outcome;
+                return TableFailed(outcome);
             }
             f4assignInt(s[kObsField], line.observation);
             f4assignLong(s[kSpeciesIdField], static_cast<long>(line.speciesId));
@@ -222,7 +231,7 @@ ConvertOutcome ResultFileConverter::Convert(int observations) {
         for (int k = 0; k < kVariablesRecordsPerObservation; ++k) {
             if (d4append(variables.Data()) != r4success) {
                 outcome.error = TableMessage(variables, variablesTable_ + " cannot take a record");
-                return outcome;
+                return TableFailed(outcome);
             }
             f4assignInt(v[1], block.front().observation);
             f4assignInt(v[2], k + 1);
@@ -244,7 +253,7 @@ ConvertOutcome ResultFileConverter::Convert(int observations) {
     }
     if (!FinishTable(species, kSpeciesTags, outcome.error) ||
         !FinishTable(variables, kVariablesTags, outcome.error)) {
-        return outcome;
+        return TableFailed(outcome);
     }
     outcome.ok = true;
     return outcome;

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "calc/EngineCall.h"
 #include "calc/PreRunChecks.h"
+#include "calc/RunNames.h"
 #include "calc/RunOptionsWindows.h"
+#include "calc/RunProblem.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/RunConfiguration.h"
 #include "widgets/ColorPanel.h"
+#include "widgets/ShowMessage.h"
 
 namespace {
 
@@ -168,8 +170,12 @@ EVENT_TYPE RunTimeManagerWindow::Event(const UI_EVENT& event) {
         case CMD_RUN: {
             call(shell_.closeRunLog);
             CopyFields();
-            const int result = shell_.run ? shell_.run() : RunProblem();
-            if (result != 0) return event.type;
+            if (const std::string refusal = OutputNameRefusal(config.outputName);
+                !refusal.empty()) {
+                ShowMessage(refusal);
+                return event.type;
+            }
+            if (ShowRunOutcome(shell_.run ? shell_.run() : RunProblem()) != 0) return event.type;
             call(shell_.runSucceeded);
             return Event(UI_EVENT(CMD_CANCEL));
         }

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "calc/RunProblem.h"
+
 #include "kit/UIW_WINDOW.h"
 
 class UIW_BUTTON;
@@ -19,8 +21,8 @@ struct RunTimeManagerShell {
     std::function<void()> restoreEditorMenus;
     /// Closes the run log window of an earlier run.
     std::function<void()> closeRunLog;
-    /// The run itself (RunProblem when empty): 0 on success.
-    std::function<int()> run;
+    /// The run itself (RunProblem when empty), whose outcome the window shows.
+    std::function<RunOutcome()> run;
     /// Opens the MultiRun Manager or the Calculation Wizard.
     std::function<void()> openMultiRunManager;
     std::function<void()> openWizard;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,15 +10,10 @@ class UIW_COMBO_BOX;
 
 // The drop-down lists of the graphics windows: items carry their 0-based index as their value.
 
-/// A user function that calls choice with the item's value on select and end select.
-USER_FUNCTION OnChoice(std::function<void(int)> choice);
 /// A drop-down list of texts with one item selected (shown without calling its user function);
 /// a scroll bar when it holds more than five. Each item carries userFunction.
 UIW_COMBO_BOX* MakeChoiceList(int left, int top, int width, const std::vector<std::string>& texts,
                               int selected, const USER_FUNCTION& userFunction);
-/// The same list calling choice with the item's index on select and end select.
-UIW_COMBO_BOX* MakeChoiceList(int left, int top, int width, const std::vector<std::string>& texts,
-                              int selected, const std::function<void(int)>& choice);
 
 /// The window of type W that holds object when ccode is a choice (select or end select), else
 /// null: the user functions of a window's controls act only on a choice.

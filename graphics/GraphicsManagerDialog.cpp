@@ -131,22 +131,22 @@ void GraphicsManagerDialog::ReadChoices() {
 void GraphicsManagerDialog::AddGraphChoices() {
     Add(new UIW_PROMPT(1, kChoiceRows[0], 13, "Graph Type:", WOF_JUSTIFY_RIGHT));
     typeList_ = MakeChoiceList(kListColumn, kChoiceRows[0], kListWidth, {"Bar Chart", "X-Y Plot"},
-                               0, [this](int i) { SelectGraphType(i); });
+                               0, OnGraphTypeSelect);
     Add(typeList_);
     Add(new UIW_PROMPT(1, kChoiceRows[1], 13, "Component:", WOF_JUSTIFY_RIGHT));
     componentList_ = MakeChoiceList(kListColumn, kChoiceRows[1], kListWidth, componentNames_, 0,
-                                    [this](int i) { SelectComponent(i); });
+                                    OnComponentSelect);
     Add(componentList_);
     observationPrompt_ = new UIW_PROMPT(1, kChoiceRows[2], 13, "Observation:", WOF_JUSTIFY_RIGHT);
     Add(observationPrompt_);
     observationList_ = MakeChoiceList(kListColumn, kChoiceRows[2], kListWidth, object_.RunNames(),
-                                      0, [this](int i) { SelectObservation(i); });
+                                      0, OnObservationSelect);
     Add(observationList_);
     unitsPrompt_ = new UIW_PROMPT(1, kChoiceRows[3], 13, "Units:", WOF_JUSTIFY_RIGHT);
     Add(unitsPrompt_);
-    unitsList_ = MakeChoiceList(kListColumn, kChoiceRows[3], kListWidth,
-                                {"Conc. (M)", "Log C", "Log K", "% Total"}, unitsIndex_,
-                                [this](int i) { SelectUnits(i); });
+    unitsList_ =
+        MakeChoiceList(kListColumn, kChoiceRows[3], kListWidth,
+                       {"Conc. (M)", "Log C", "Log K", "% Total"}, unitsIndex_, OnUnitsSelect);
     Add(unitsList_);
 }
 
@@ -155,7 +155,7 @@ void GraphicsManagerDialog::AddAxisChoices() {
     xPrompt_->SetFont(2);
     Add(xPrompt_);
     xList_ = MakeChoiceList(kRightColumn + 9, kChoiceRows[0], kWidth - kRightColumn - 12, xNames_,
-                            0, [this](int i) { SelectXAxis(i); });
+                            0, OnXAxisSelect);
     Add(xList_);
     yPrompt_ = new UIW_PROMPT(kRightColumn, kChoiceRows[1], "Y Axis:");
     yPrompt_->SetFont(2);
@@ -188,9 +188,9 @@ void GraphicsManagerDialog::FillSpeciesList() {
     // Only the species observation 1 lists can be ticked; the writers read one tick per entry.
     ticks.resize(entries_.size(), 0);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        auto* box = new UIW_BUTTON(0, 0, kWidth - kRightColumn - 5, entries_[i].text, BTF_CHECK_BOX,
-                                   WOF_NO_FLAGS, static_cast<EVENT_TYPE>(i), "",
-                                   OnChoice([this](int m) { ToggleYAxisSpecies(m); }));
+        auto* box =
+            new UIW_BUTTON(0, 0, kWidth - kRightColumn - 5, entries_[i].text, BTF_CHECK_BOX,
+                           WOF_NO_FLAGS, static_cast<EVENT_TYPE>(i), "", OnYAxisSpeciesToggle);
         box->SetFont(3);
         speciesList_->Add(box);
         ShowSpeciesBox(static_cast<int>(i));
@@ -363,4 +363,40 @@ GraphicsManagerDialog* OpenGraphicsManager(const std::string& directory,
     if (UI_WINDOW_OBJECT::windowManager != nullptr)
         UI_WINDOW_OBJECT::windowManager->AddCentered(dialog);
     return dialog;
+}
+
+EVENT_TYPE OnGraphTypeSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
+        dialog->SelectGraphType(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnComponentSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
+        dialog->SelectComponent(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnObservationSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
+        dialog->SelectObservation(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnUnitsSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
+        dialog->SelectUnits(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnXAxisSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
+        dialog->SelectXAxis(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnYAxisSpeciesToggle(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
+        dialog->ToggleYAxisSpecies(ChosenIndex(object));
+    return ccode;
 }

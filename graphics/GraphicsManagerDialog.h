@@ -107,3 +107,13 @@ class GraphicsManagerDialog : public UIW_WINDOW {
 GraphicsManagerDialog* OpenGraphicsManager(const std::string& directory,
                                            const std::string& objectName,
                                            std::function<void()> closed = {});
+
+/// User functions of the dialog's lists and species boxes, acting on select and end select only:
+/// the chosen item's index to SelectGraphType, SelectComponent, SelectObservation, SelectUnits,
+/// SelectXAxis, and a species box's to ToggleYAxisSpecies.
+EVENT_TYPE OnGraphTypeSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnComponentSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnObservationSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnUnitsSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnXAxisSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnYAxisSpeciesToggle(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);

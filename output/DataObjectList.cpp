@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "model/DataObject.h"
+#include "model/OutputPathRecovery.h"
 #include "model/RunConfiguration.h"
 #include "platform/FileSystem.h"
 #include "platform/Places.h"
@@ -24,17 +24,22 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && Folded(a) == Folded(b);
 }
 
-std::vector<std::string> ListTvdObjects(const std::string& directory, bool cleanIncomplete) {
+int CountTvdObjects(const std::string& directory, bool cleanIncomplete) {
+    if (cleanIncomplete) SettleOutputPath(directory, true);
+    int count = 0;
+    for (const std::string& name : platform::FindFiles(directory, "*.tvd"))
+        if (platform::FileSize(JoinDirectoryAndName(directory, name)).value_or(0) >
+            kIncompleteDescriptorSize)
+            ++count;
+    return count;
+}
+
+std::vector<std::string> ListTvdObjects(const std::string& directory) {
     std::vector<std::string> names;
     for (std::string& name : platform::FindFiles(directory, "*.tvd")) {
         const std::string path = JoinDirectoryAndName(directory, name);
-        const std::uintmax_t size = platform::FileSize(path).value_or(0);
-        if (size > kIncompleteDescriptorSize) {
+        if (platform::FileSize(path).value_or(0) > kIncompleteDescriptorSize)
             names.push_back(std::move(name));
-            continue;
-        }
-        if (cleanIncomplete && DataObject(directory, name).Status() == TvdStatus::kIncomplete)
-            platform::RemoveFile(path);
     }
     std::sort(names.begin(), names.end(), platform::NameLessIgnoringCase);
     return names;

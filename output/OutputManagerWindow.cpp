@@ -153,7 +153,7 @@ OutputManagerWindow::OutputManagerWindow(OutputManagerShell shell)
     componentPrompt_->SetFont(FNT_DIALOG_FONT);
     Add(componentPrompt_);
     typeGroup_ = new UIW_GROUP(1, 1, 26, 7, "Output Type:");
-    for (int type = 0; type < 5; ++type) {
+    for (int type = 0; type < kTypeCount; ++type) {
         typeRadios_[type] = new UIW_BUTTON(1, type + 1, 22, kTypeLabels[type], BTF_RADIO_BUTTON,
                                            WOF_NO_FLAGS, type, "", OnOutputTypeSelect);
         typeGroup_->Add(typeRadios_[type]);
@@ -179,7 +179,7 @@ OutputManagerWindow::OutputManagerWindow(OutputManagerShell shell)
 // The layout radio buttons, each with its picture and value list below it.
 void OutputManagerWindow::AddLayoutChoices() {
     layoutGroup_ = new UIW_GROUP(9, 8, 68, 3, "");
-    for (int layout = 0; layout < 3; ++layout) {
+    for (int layout = 0; layout < kLayoutCount; ++layout) {
         layoutRadios_[layout] =
             new UIW_BUTTON(1 + 22 * layout, 1, 21, kLayoutLabels[layout], BTF_RADIO_BUTTON,
                            WOF_NO_FLAGS, layout, "", OnTableLayoutSelect);
@@ -187,7 +187,7 @@ void OutputManagerWindow::AddLayoutChoices() {
     }
     Add(layoutGroup_);
     const int columns[3] = {9, 32, 55};
-    for (int layout = 0; layout < 3; ++layout) {
+    for (int layout = 0; layout < kLayoutCount; ++layout) {
         pictures_[layout] = new UIW_ICON(columns[layout], 11, kLayoutPictures[layout]);
         Add(pictures_[layout]);
         valueLists_[layout] = new UIW_COMBO_BOX(columns[layout] + 7, 12, 14, 6);
@@ -229,7 +229,9 @@ std::string OutputManagerWindow::ObjectPath() const {
 void OutputManagerWindow::ListObjects(bool preselect) {
     // Leftovers of runs never imported are cleaned in the Output Path only, never in a folder
     // the user browsed to.
-    objectNames_ = ListTvdObjects(directory_, !outputPath_.empty() && directory_ == outputPath_);
+    const bool clean = !outputPath_.empty() && directory_ == outputPath_;
+    objectNames_.clear();
+    if (CountTvdObjects(directory_, clean) > 0) objectNames_ = ListTvdObjects(directory_);
     selectedObject_ = 0;
     if (preselect && !objectNames_.empty()) {
         std::string outputName = gRunConfiguration.outputName;
@@ -244,10 +246,9 @@ void OutputManagerWindow::LoadObject() {
     selectedComponent_ = 0;
     selectedRun_ = 0;
     selectedSpecies_ = 0;
-    outputType_ = kHeader;
     object_ =
         objectNames_.empty() ? DataObject() : DataObject(directory_, objectNames_[selectedObject_]);
-    kind_ = ClassifyObject(objectNames_.empty() ? nullptr : &object_.Descriptor());
+    RefreshObjectKind();
     componentNames_.clear();
     runNames_.clear();
     if (kind_ == kFullObject) {
@@ -302,25 +303,16 @@ void OutputManagerWindow::ShowState() {
     layoutGroup_->SetText(full ? Formatted("How to Display %s Data", component) : "");
 
     SetEnabled(objectList_, any, true);
-    SetEnabled(typeGroup_, any, false);
-    for (int type = 0; type < 5; ++type) {
+    EnableRadioGroup(typeGroup_, kTypeCount, any);
+    for (int type = 0; type < kTypeCount; ++type) {
         bool enabled = any;
         if (type == kMultiRunVariables) enabled = full && object_.HasMultiRunTable();
         if (type >= kComponentGroups) enabled = full;
         SetEnabled(typeRadios_[type], enabled, true);
         typeRadios_[type]->SetSelected(type == outputType_);
     }
-    const bool groups = full && outputType_ == kComponentGroups;
-    SetEnabled(componentList_, groups, true);
-    SetEnabled(layoutGroup_, groups, false);
-    for (int layout = 0; layout < 3; ++layout) {
-        const bool current = groups && layout == layout_;
-        SetEnabled(layoutRadios_[layout], groups, true);
-        layoutRadios_[layout]->SetSelected(layout == layout_);
-        pictures_[layout]->SetImage(std::string(kLayoutPictures[layout]) +
-                                    (current ? "" : "_INACTIVE"));
-        SetEnabled(valueLists_[layout], current, true);
-    }
+    SetEnabled(componentList_, LayoutGroupEnabled(), true);
+    UpdateLayoutRadios();
     // A Graphics Manager or Special Reports dialog opened from here holds every button.
     const bool free = !dialogOpen_;
     const bool enabled[kButtonCount] = {any && free, full && free, free,
@@ -329,6 +321,45 @@ void OutputManagerWindow::ShowState() {
         SetEnabled(buttons_[b], enabled[b], false);
         buttons_[b]->SetImage(enabled[b] ? kButtons[b].image : kButtons[b].greyed);
     }
+}
+
+void OutputManagerWindow::EnableRadioGroup(UIW_GROUP* group, int itemCount, bool enable) {
+    SetEnabled(group, enable, false);
+    int item = 0;
+    for (UI_WINDOW_OBJECT* child : group->Children()) {
+        if (item == itemCount) break;
+        if (dynamic_cast<UIW_BUTTON*>(child) == nullptr) continue;
+        child->SetPalette(enable ? gNormalPalette : gDimmedPalette);
+        ++item;
+    }
+}
+
+void OutputManagerWindow::RefreshObjectKind() {
+    kind_ = ClassifyObject(objectNames_.empty() ? nullptr : &object_.Descriptor());
+    outputType_ = kHeader;
+}
+
+bool OutputManagerWindow::LayoutGroupEnabled() const {
+    return kind_ == kFullObject && outputType_ == kComponentGroups;
+}
+
+void OutputManagerWindow::UpdateLayoutRadios() {
+    const bool groups = LayoutGroupEnabled();
+    EnableRadioGroup(layoutGroup_, kLayoutCount, groups);
+    for (int layout = 0; layout < kLayoutCount; ++layout) {
+        SetEnabled(layoutRadios_[layout], groups, true);
+        layoutRadios_[layout]->SetSelected(layout == layout_);
+        ShowLayout(layout, groups && layout == layout_);
+    }
+}
+
+void OutputManagerWindow::SetLayoutActive(bool active) {
+    ShowLayout(layout_, active && LayoutGroupEnabled());
+}
+
+void OutputManagerWindow::ShowLayout(int layout, bool active) {
+    pictures_[layout]->SetImage(std::string(kLayoutPictures[layout]) + (active ? "" : "_INACTIVE"));
+    SetEnabled(valueLists_[layout], active, true);
 }
 
 void OutputManagerWindow::SelectDataObject(int index) {
@@ -356,9 +387,10 @@ void OutputManagerWindow::SelectOutputType(int value) {
 }
 
 void OutputManagerWindow::SelectLayout(int value) {
-    if (value < 0 || value > 2) return;
+    if (value < 0 || value >= kLayoutCount) return;
+    SetLayoutActive(false);
     layout_ = value;
-    ShowState();
+    SetLayoutActive(true);
 }
 
 void OutputManagerWindow::SelectDisplayUnit(int index) {
