@@ -80,3 +80,7 @@ class RunTimeManagerWindow : public UIW_WINDOW {
     double ionicStrengthValue_ = 0.0;
     double temperatureValue_ = 0.0;
 };
+
+/// User function of the adsorption model list's items: on a choice,
+/// RunTimeManagerWindow::SelectAdsorptionModel with the item's value.
+EVENT_TYPE OnAdsorptionModelSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
