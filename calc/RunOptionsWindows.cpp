@@ -250,11 +250,11 @@ SurfaceParametersWindow::SurfaceParametersWindow()
     capacitance->Add(c2Prompt);
     capacitance->Add(c2_);
     Add(capacitance);
-    AddCheckList(row + 1);
+    InitCheckList(row + 1);
     AddButtons(this, 70, 9);
 }
 
-void SurfaceParametersWindow::AddCheckList(int model) {
+void SurfaceParametersWindow::InitCheckList(int model) {
     auto* list = new UIW_GROUP(34, 1, 34, 7, "Check List:");
     const std::vector<int>& labels = kCheckListOf[model - 1];
     for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -272,7 +272,9 @@ void SurfaceParametersWindow::AddCheckList(int model) {
 EVENT_TYPE SurfaceParametersWindow::Event(const UI_EVENT& event) {
     switch (event.type) {
         case CMD_OK: {
-            if (model_ < 1 || model_ > 4) return UIW_WINDOW::Event(UI_EVENT(CMD_CANCEL));
+            // A model without parameters stores nothing: OK closes as Cancel does.
+            if (model_ < 1 || model_ > 4)
+                return DialogEvent(this, UI_EVENT(CMD_CANCEL), kHelpContext);
             double* p = gRunConfiguration.surfaceParameters[model_ - 1];
             const double area = area_->Value();
             const double solids = solids_->Value();
