@@ -147,20 +147,20 @@ gone_window '^Tableau Switch$' 5 || fail "the switch stays"
 sleep 2
 
 step=4 # water as a fixed entity and the two totals, typed into the tableau's cells
-click 200 304
+click 184 284
 typed H2O
 keys Return
-click 519 304
+click 503 284
 typed 1
 keys Return
-click 727 604
+click 711 584
 typed 1e-3
 keys Return
-click 831 604
+click 815 584
 typed 2e-3
 keys Return
 shot tableau_fixed
-click 460 257
+click 444 237
 switch=$(wait_window '^Tableau Switch$' 10) || fail "no tableau switch after the fixed entities"
 shot tableau_switch
 activate "$switch"
