@@ -8,17 +8,14 @@
 # through the question and the closing window.
 #
 # usage: real_program.sh <build folder> <screenshot folder>
-# Exits 77 (skipped) with its reason when Xvfb is missing or cannot run here. The clicks are at
-# the places the windows take on the 1024x768 screen the script makes.
+# Fails when a tool the set-up installs is missing; exits 77 (skipped) with its reason only when
+# Xvfb is there but cannot run here. The clicks are at the places the windows take on the
+# 1024x768 screen the script makes.
 set -u
 build=$1
 shots=$2
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIP: Xvfb is not installed here (tools/setup.sh installs it)"
-  exit 77
-fi
-for tool in openbox xdotool xclip; do
+for tool in Xvfb openbox xdotool xclip; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "FAILED: $tool is not installed (tools/setup.sh installs it)"
     exit 1
