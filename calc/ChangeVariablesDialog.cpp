@@ -6,6 +6,7 @@
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/MultiRunSettings.h"
+#include "widgets/EnclosingWindow.h"
 
 using multirun::AddDialogButtons;
 using multirun::AddDialogDressing;
@@ -41,8 +42,8 @@ ChangeVariablesDialog::ChangeVariablesDialog(bool edit)
     const MultiRunSettings& s = gMultiRunSettings;
     for (int line = 0; line < s.variableCount; ++line) {
         if (s.summaryRows[line].kind == kRowNone) continue;
-        variables_->Add(ListItem(NamePart(s.summaryRows[line]), line,
-                                 [this](int value) { SelectVariable(value); }));
+        variables_->Add(
+            ListItem(NamePart(s.summaryRows[line]), line, edit ? OnEditChoice : OnDeselectChoice));
     }
     Add(variables_);
     auto* label =
@@ -96,7 +97,7 @@ EVENT_TYPE ChangeVariablesDialog::Event(const UI_EVENT& event) {
                 if (edit_) {
                     EditMultiRunVariable(line_, start_->Value(), end_->Value(), points_->Value());
                 } else {
-                    RemoveMultiRunVariable(line_);
+                    RemoveVariable(line_);
                 }
             }
             QueueClose(true);
@@ -110,4 +111,18 @@ EVENT_TYPE ChangeVariablesDialog::Event(const UI_EVENT& event) {
         default:
             return UIW_WINDOW::Event(event);
     }
+}
+
+EVENT_TYPE OnDeselectChoice(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    auto* dialog = EnclosingWindow<ChangeVariablesDialog>(object);
+    if (multirun::IsHighlightCode(ccode) && dialog != nullptr && !dialog->IsEdit())
+        dialog->SelectVariable(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnEditChoice(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    auto* dialog = EnclosingWindow<ChangeVariablesDialog>(object);
+    if (multirun::IsHighlightCode(ccode) && dialog != nullptr && dialog->IsEdit())
+        dialog->SelectVariable(ChosenIndex(object));
+    return ccode;
 }

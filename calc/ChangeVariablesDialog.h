@@ -15,8 +15,10 @@ class ChangeVariablesDialog : public UIW_WINDOW {
 
     explicit ChangeVariablesDialog(bool edit);
     EVENT_TYPE Event(const UI_EVENT& event) override;
-    /// The variable of list index becomes the chosen one (its range loaded when editing).
-    void SelectVariable(int listIndex);
+    /// The variable of a summary line becomes the chosen one (its range loaded when editing).
+    void SelectVariable(int line);
+    /// True for the edit dialog, false for the de-select dialog.
+    bool IsEdit() const { return edit_; }
 
     UIW_VT_LIST* Variables() const { return variables_; }
     UIW_REAL* StartField() const { return start_; }
@@ -35,3 +37,8 @@ class ChangeVariablesDialog : public UIW_WINDOW {
     UIW_REAL* end_ = nullptr;
     UIW_INTEGER* points_ = nullptr;
 };
+
+/// User functions of the variables of the de-select and the edit dialog: highlighted, to
+/// ChangeVariablesDialog::SelectVariable of their own dialog; each returns ccode.
+EVENT_TYPE OnDeselectChoice(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnEditChoice(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);

@@ -58,15 +58,15 @@ void AddDialogButtons(UIW_WINDOW* window, int width, int line) {
     window->SetCancelButton(made[1]);
 }
 
-UIW_BUTTON* ListItem(const std::string& text, int value, std::function<void(int)> chosen) {
+UIW_BUTTON* ListItem(const std::string& text, int value, USER_FUNCTION chosen) {
     auto* item = new UIW_BUTTON(0, 0, 26, text.c_str(), BTF_NO_FLAGS, WOF_NO_FLAGS, value, "",
-                                [chosen](UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-                                    if (ccode == ZEV_CURRENT || ccode == ZEV_SELECT)
-                                        chosen(static_cast<int>(object->value));
-                                    return ccode;
-                                });
+                                std::move(chosen));
     item->SetFont(3);
     return item;
+}
+
+bool IsHighlightCode(EVENT_TYPE ccode) {
+    return ccode == ZEV_CURRENT || ccode == ZEV_SELECT;
 }
 
 std::string VariableRange(const std::string& name, bool temperature) {

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "kit/Flags.h"
+#include "kit/UI_WINDOW_OBJECT.h"
 
-class UI_WINDOW_OBJECT;
 class UIW_BUTTON;
 class UIW_PROMPT;
 class UIW_WINDOW;
@@ -30,9 +29,10 @@ void AddDialogDressing(UIW_WINDOW* window, const char* title, int width);
 /// OK, Cancel and Help on a line, at a quarter, half and three quarters of the width; the
 /// window's Enter presses OK and its Escape Cancel.
 void AddDialogButtons(UIW_WINDOW* window, int width, int line);
-/// An item of a dialog's list in the fixed-pitch font; chosen(value) when it becomes current or
-/// is selected.
-UIW_BUTTON* ListItem(const std::string& text, int value, std::function<void(int)> chosen);
+/// An item of a dialog's list in the fixed-pitch font, with the list's user function.
+UIW_BUTTON* ListItem(const std::string& text, int value, USER_FUNCTION chosen);
+/// A list item is chosen when it is highlighted (current) or selected.
+bool IsHighlightCode(EVENT_TYPE ccode);
 /// The range of a variable's start and end: 0 to 100 for the temperature special, none for a
 /// total of H(+) and the variables that are no totals, else 0 or more.
 std::string VariableRange(const std::string& name, bool temperature);

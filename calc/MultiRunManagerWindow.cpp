@@ -15,6 +15,7 @@
 #include "model/SpeciesTable.h"
 #include "platform/FileDialog.h"
 #include "platform/Resources.h"
+#include "widgets/EnclosingWindow.h"
 #include "widgets/ShowMessage.h"
 
 using multirun::AddDialogDressing;
@@ -25,10 +26,20 @@ namespace {
 constexpr const char* kKindNames[4] = {"Single Run", "Titration", "2-Way Analysis", "Field Data"};
 constexpr int kFieldDataFilter = 13399;
 constexpr int kNameBufferSize = 82;
+constexpr int kWideScreenPixels = 1024;
+constexpr int kWideManagerWidth = 95;
+constexpr int kManagerWidth = 87;
+
+// The manager's columns: wider on a screen 1024 pixels wide, where its summary gains the room.
+int ManagerWidth() {
+    const UI_DISPLAY* display = UI_WINDOW_OBJECT::display;
+    return display != nullptr && display->columns == kWideScreenPixels ? kWideManagerWidth
+                                                                       : kManagerWidth;
+}
 }  // namespace
 
 MultiRunManagerWindow::MultiRunManagerWindow()
-    : UIW_WINDOW(0, 0, 87, 13, WOF_NO_FLAGS, WOAF_MODAL, kHelpContext) {
+    : UIW_WINDOW(0, 0, ManagerWidth(), 13, WOF_NO_FLAGS, WOAF_MODAL, kHelpContext) {
     StringID(kStringId);
     MultiRunSettings& s = gMultiRunSettings;
     // Species without a coefficient are not in the engine input: they and their variables go.
@@ -37,13 +48,14 @@ MultiRunManagerWindow::MultiRunManagerWindow()
         if (record == nullptr || gSpeciesTable.CountSpeciesComponents(row) != 0) continue;
         for (int kind : {kRowLogK, kRowEnthalpy}) {
             const VariableSlot slot = SlotOf(kind, row);
-            if (*slot.number > 0) RemoveMultiRunVariable(*slot.number - 1);
+            if (*slot.number > 0) RemoveVariable(*slot.number - 1);
         }
         gSpeciesTable.DeleteSpecies(row, record->type);
     }
     if (s.kind != kFieldData) std::memset(s.fieldDataFile, 0, kNameBufferSize);
 
-    AddDialogDressing(this, "MultiRun Manager", 87);
+    const int width = ManagerWidth();
+    AddDialogDressing(this, "MultiRun Manager", width);
     auto* bar = new UIW_TOOL_BAR(0, 0, 59, 1);
     select_ = new UIW_BUTTON(0, 0, 20, " Select Variable", BTF_SEND_MESSAGE, WOF_NON_SELECTABLE,
                              CMD_SELECT_VARIABLE, "select2");
@@ -59,12 +71,8 @@ MultiRunManagerWindow::MultiRunManagerWindow()
     Add(new UIW_PROMPT(1, 2, 21, "Type of Calculation:"));
     kinds_ = new UIW_COMBO_BOX(22, 2, 17, 4);
     for (int value = 0; value < 4; ++value) {
-        auto* item =
-            new UIW_BUTTON(0, 0, 15, kKindNames[value], BTF_NO_FLAGS, WOF_NO_FLAGS, value, "",
-                           [this](UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-                               if (ccode == ZEV_SELECT) SelectKind(static_cast<int>(object->value));
-                               return ccode;
-                           });
+        auto* item = new UIW_BUTTON(0, 0, 15, kKindNames[value], BTF_NO_FLAGS, WOF_NO_FLAGS, value,
+                                    "", OnMultiRunKindSelect);
         item->SetSelected(value == s.kind);
         kinds_->Add(item);
     }
@@ -77,7 +85,8 @@ MultiRunManagerWindow::MultiRunManagerWindow()
     Add(fieldDataPrompt_);
     Add(fieldData_);
     Add(browse_);
-    summary_ = new UIW_TEXT(1, 4, 84, 5, summaryText_, sizeof summaryText_ - 1, WOF_VIEW_ONLY);
+    summary_ =
+        new UIW_TEXT(1, 4, width - 3, 5, summaryText_, sizeof summaryText_ - 1, WOF_VIEW_ONLY);
     summary_->SetFont(3);
     Add(summary_);
     Add(new UIW_BUTTON(25, 10, 12, "OK", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_ACCEPT, "check"));
@@ -169,4 +178,11 @@ EVENT_TYPE MultiRunManagerWindow::Event(const UI_EVENT& event) {
             ApplyRefresh();
             return UIW_WINDOW::Event(event);
     }
+}
+
+EVENT_TYPE OnMultiRunKindSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (ccode != ZEV_SELECT) return ccode;
+    if (auto* manager = EnclosingWindow<MultiRunManagerWindow>(object))
+        manager->SelectKind(ChosenIndex(object));
+    return ccode;
 }

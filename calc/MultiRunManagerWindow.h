@@ -52,3 +52,7 @@ class MultiRunManagerWindow : public UIW_WINDOW {
     UIW_BUTTON* edit_ = nullptr;
     char summaryText_[2000] = {};
 };
+
+/// The user function of the manager's kind items: on select, MultiRunManagerWindow::SelectKind
+/// with the item's index; returns ccode.
+EVENT_TYPE OnMultiRunKindSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);

@@ -1,5 +1,6 @@
 #include "calc/SelectVariablesDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "calc/MultiRunDialogParts.h"
@@ -13,6 +14,7 @@
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "model/SpeciesType.h"
+#include "widgets/EnclosingWindow.h"
 #include "widgets/ShowMessage.h"
 
 using multirun::AddDialogButtons;
@@ -63,13 +65,8 @@ SelectVariablesDialog::SelectVariablesDialog()
     Add(new UIW_PROMPT(1, 3, 28, "Type of Variable to Select:"));
     kinds_ = new UIW_COMBO_BOX(29, 3, 24, 4);
     for (int value = 0; value < 4; ++value) {
-        auto* item =
-            new UIW_BUTTON(0, 0, 22, kVariableKindNames[value], BTF_NO_FLAGS, WOF_NO_FLAGS, value,
-                           "", [this](UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-                               if (ccode == ZEV_SELECT)
-                                   SelectVariableKind(static_cast<int>(object->value));
-                               return ccode;
-                           });
+        auto* item = new UIW_BUTTON(0, 0, 22, kVariableKindNames[value], BTF_NO_FLAGS, WOF_NO_FLAGS,
+                                    value, "", OnVariableKindSelect);
         item->SetSelected(value == 0);
         kinds_->Add(item);
     }
@@ -109,8 +106,7 @@ void SelectVariablesDialog::SelectVariableKind(int v) {
     }
     // An item's value is its candidate index; choosing it selects its place in the list.
     auto add = [this](const std::string& text, int index) {
-        const int place = static_cast<int>(candidateIndex_.size());
-        candidates_->Add(ListItem(text, index, [this, place](int) { SelectCandidate(place); }));
+        candidates_->Add(ListItem(text, index, OnCandidateSelect));
         candidateIndex_.push_back(index);
         candidateName_.push_back(text);
     };
@@ -185,4 +181,21 @@ EVENT_TYPE SelectVariablesDialog::Event(const UI_EVENT& event) {
         default:
             return UIW_WINDOW::Event(event);
     }
+}
+
+EVENT_TYPE OnVariableKindSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (ccode != ZEV_SELECT) return ccode;
+    if (auto* dialog = EnclosingWindow<SelectVariablesDialog>(object))
+        dialog->SelectVariableKind(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnCandidateSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (!multirun::IsHighlightCode(ccode)) return ccode;
+    auto* dialog = EnclosingWindow<SelectVariablesDialog>(object);
+    if (dialog == nullptr) return ccode;
+    const std::vector<UI_WINDOW_OBJECT*> items = dialog->Candidates()->Items();
+    const auto at = std::find(items.begin(), items.end(), object);
+    if (at != items.end()) dialog->SelectCandidate(static_cast<int>(at - items.begin()));
+    return ccode;
 }

@@ -48,3 +48,9 @@ class SelectVariablesDialog : public UIW_WINDOW {
     UIW_REAL* end_ = nullptr;
     UIW_INTEGER* points_ = nullptr;
 };
+
+/// User functions of the select dialog's lists: the kind items (on select) to
+/// SelectVariablesDialog::SelectVariableKind, the candidates (highlighted) to
+/// SelectVariablesDialog::SelectCandidate; each returns ccode.
+EVENT_TYPE OnVariableKindSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnCandidateSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
