@@ -142,13 +142,15 @@ struct StoredValue {
     bool null;
 };
 
-StoredValue ValueOf(const EngineResultLine& line, int k) {
-    double value = line.values[k];
+// Value k (0-based) of sorted line i of the block read last.
+StoredValue ValueOf(const EngineResultFile& file, int i, int k) {
+    const int type = file.TypeAt(i);
+    double value = file.ValueAt(i, k + 1);
     bool null = false;
-    if (k == 0) null = line.type == 3 || line.type == 5;
+    if (k == 0) null = type == 3 || type == 5;
     if (k == 1) {
-        null = line.type == 3;
-        if (line.type == 4) value = 0.0;
+        null = type == 3;
+        if (type == 4) value = 0.0;
     }
     return {value, null || IsMissing(value)};
 }
@@ -160,9 +162,9 @@ std::string ToUpper(std::string text) {
 
 }  // namespace
 
-std::string VariablesColumnName(int type, const std::string& name) {
+std::string VariablesColumnName(int type, std::string_view name) {
     const char mark = (type == 4 || type == 5) ? 'S' : static_cast<char>('0' + type);
-    return std::string(1, mark) + ":" + name;
+    return std::string(1, mark) + ":" + std::string(name);
 }
 
 std::vector<std::string> UniqueFieldNames(const std::vector<std::string>& names) {
@@ -186,91 +188,146 @@ ResultFileConverter::ResultFileConverter(std::string speciesTable, std::string v
       variablesTable_(std::move(variablesTable)),
       resultFile_(std::move(resultFile)) {}
 
+namespace {
+
+// The two tables of one result file while they are written: the species table takes a record
+// per line, the variables table four per observation with a column per line of the first.
+class ConvertedTables {
+  public:
+    ConvertedTables(const std::string& speciesTable, const std::string& variablesTable)
+        : speciesTable_(speciesTable), variablesTable_(variablesTable) {}
+
+    // Columns from the first block, then both tables created; false with a message.
+    bool Create(const EngineResultFile& first, ConvertOutcome& outcome);
+    bool AddSpeciesRecords(const EngineResultFile& block, std::string& error);
+    bool AddVariablesRecords(const EngineResultFile& block, std::string& error);
+    // The tags built and both tables closed; they stay only when this succeeds.
+    bool Finish(std::string& error);
+
+  private:
+    int ColumnOf(const EngineResultFile& block, int i) const;
+
+    const std::string& speciesTable_;
+    const std::string& variablesTable_;
+    TableSession session_;
+    TableHandle species_;
+    TableHandle variables_;
+    FIELD4* speciesFields_[kStochField + 1] = {};
+    std::vector<FIELD4*> variablesFields_;  ///< 1-based
+    std::vector<std::int64_t> columnKeys_;  ///< line key of each column, column order
+    std::unordered_map<std::int64_t, int> columnOf_;
+};
+
+bool ConvertedTables::Create(const EngineResultFile& first, ConvertOutcome& outcome) {
+    // Columns of the variables table: the lines of the first block in sorted order.
+    std::vector<std::string> columnNames;
+    for (int i = 0; i < first.LinesPerObservation(); ++i) {
+        ++outcome.speciesColumns;
+        if (static_cast<int>(columnNames.size()) == kMaxVariablesColumns) continue;
+        columnOf_[first.KeyAt(i)] = static_cast<int>(columnNames.size());
+        columnKeys_.push_back(first.KeyAt(i));
+        columnNames.push_back(VariablesColumnName(first.TypeAt(i), first.NameAt(i)));
+    }
+    outcome.keptColumns = static_cast<int>(columnNames.size());
+    const std::vector<std::string> stored = UniqueFieldNames(columnNames);
+    std::vector<FIELD4INFO> fields = {Field("Obs", 'N', kCountWidth, 0),
+                                      Field("Variables", 'N', kCountWidth, 0)};
+    for (const std::string& name : stored)
+        fields.push_back(Field(name.c_str(), 'B', kVariablesRealWidth, 0));
+    fields.push_back(FIELD4INFO{});
+
+    species_.reset(session_.Create(speciesTable_, SpeciesFields(), outcome.error));
+    if (!species_) return false;
+    variables_.reset(session_.Create(variablesTable_, fields, outcome.error));
+    if (!variables_) return false;
+    for (short j = kObsField; j <= kStochField; ++j)
+        speciesFields_[j] = d4fieldJ(species_.get(), j);
+    variablesFields_.assign(fields.size(), nullptr);
+    for (std::size_t j = 1; j < variablesFields_.size(); ++j)
+        variablesFields_[j] = d4fieldJ(variables_.get(), static_cast<short>(j));
+    d4appendStart(species_.get(), 0);
+    d4appendStart(variables_.get(), 0);
+    return true;
+}
+
+bool ConvertedTables::AddSpeciesRecords(const EngineResultFile& block, std::string& error) {
+    FIELD4* const* s = speciesFields_;
+    for (int i = 0; i < block.LinesPerObservation(); ++i) {
+        if (d4append(species_.get()) != r4success) {
+            error = session_.Message(speciesTable_ + " cannot take a record");
+            return false;
+        }
+        f4assignInt(s[kObsField], block.ObservationAt(i));
+        f4assignLong(s[kSpeciesIdField], static_cast<long>(block.SpeciesIdAt(i)));
+        // The name is the field's 20 characters wide: the kit takes no more of the text.
+        f4assign(s[kNameField], block.NameAt(i).data());
+        f4assignInt(s[kTypeField], block.TypeAt(i));
+        for (int k = 0; k < 4; ++k) {
+            const StoredValue value = ValueOf(block, i, k);
+            AssignOrNull(s[kConcField + k], value.value, value.null);
+        }
+        AssignOrNull(s[kStochField], block.ValueAt(i, 5), false);
+    }
+    return true;
+}
+
+// The column of sorted line i: mostly the same place as in the first block, else found by key.
+int ConvertedTables::ColumnOf(const EngineResultFile& block, int i) const {
+    const std::int64_t key = block.KeyAt(i);
+    if (i < static_cast<int>(columnKeys_.size()) && columnKeys_[static_cast<std::size_t>(i)] == key)
+        return i;
+    const auto found = columnOf_.find(key);
+    return found == columnOf_.end() ? -1 : found->second;
+}
+
+// Every column gets its value or its null: each block holds the lines of the first, once each.
+bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::string& error) {
+    const int lines = block.LinesPerObservation();
+    for (int k = 0; k < kVariablesRecordsPerObservation; ++k) {
+        if (d4append(variables_.get()) != r4success) {
+            error = session_.Message(variablesTable_ + " cannot take a record");
+            return false;
+        }
+        f4assignInt(variablesFields_[1], block.ObservationAt(0));
+        f4assignInt(variablesFields_[2], k + 1);
+        for (int i = 0; i < lines; ++i) {
+            const int column = ColumnOf(block, i);
+            if (column < 0) continue;
+            const StoredValue value = ValueOf(block, i, k);
+            AssignOrNull(variablesFields_[static_cast<std::size_t>(column) + 3], value.value,
+                         value.null);
+        }
+    }
+    return true;
+}
+
+bool ConvertedTables::Finish(std::string& error) {
+    if (!session_.Finish(species_, speciesTable_, kSpeciesTags, error)) return false;
+    if (!session_.Finish(variables_, variablesTable_, kVariablesTags, error)) return false;
+    session_.Keep();
+    return true;
+}
+
+}  // namespace
+
 ConvertOutcome ResultFileConverter::Convert(int observations) {
     ConvertOutcome outcome;
     EngineResultFile file;
-    if (!file.Open(resultFile_, outcome.error)) return outcome;
+    if (!file.OpenResultFile(resultFile_, outcome.error)) return outcome;
     outcome.linesPerObservation = file.LinesPerObservation();
-    std::vector<EngineResultLine> block;
-    if (file.ReadBlock(block, outcome.error) != EngineResultFile::Block::kRead) {
+    EngineResultFile::Block read = file.ReadBlock(outcome.error);
+    if (read != EngineResultFile::Block::kRead) {
         if (outcome.error.empty())
             outcome.error = "The result file " + resultFile_ + " holds no observation.";
         return outcome;
     }
-
-    // Columns of the variables table: the species of the first block in sorted order.
-    std::vector<std::string> columnNames;
-    std::unordered_map<std::int64_t, int> columnOf;
-    for (const EngineResultLine& line : block) {
-        if (columnOf.count(ResultLineKey(line)) != 0) continue;
-        if (static_cast<int>(columnNames.size()) < kMaxVariablesColumns)
-            columnOf[ResultLineKey(line)] = static_cast<int>(columnNames.size());
-        else
-            columnOf[ResultLineKey(line)] = -1;
-        if (static_cast<int>(columnNames.size()) < kMaxVariablesColumns)
-            columnNames.push_back(VariablesColumnName(line.type, line.name));
-        ++outcome.speciesColumns;
-    }
-    outcome.keptColumns = static_cast<int>(columnNames.size());
-    const std::vector<std::string> stored = UniqueFieldNames(columnNames);
-    std::vector<FIELD4INFO> variablesFields = {Field("Obs", 'N', kCountWidth, 0),
-                                               Field("Variables", 'N', kCountWidth, 0)};
-    for (const std::string& name : stored)
-        variablesFields.push_back(Field(name.c_str(), 'B', kVariablesRealWidth, 0));
-    variablesFields.push_back(FIELD4INFO{});
-
-    TableSession session;
-    TableHandle species(session.Create(speciesTable_, SpeciesFields(), outcome.error));
-    if (!species) return outcome;
-    TableHandle variables(session.Create(variablesTable_, variablesFields, outcome.error));
-    if (!variables) return outcome;
-
-    FIELD4* s[kStochField + 1] = {};
-    for (short j = kObsField; j <= kStochField; ++j) s[j] = d4fieldJ(species.get(), j);
-    std::vector<FIELD4*> v(variablesFields.size());
-    for (std::size_t j = 1; j < variablesFields.size(); ++j)
-        v[j] = d4fieldJ(variables.get(), static_cast<short>(j));
-    std::vector<int> lineColumn(block.size());
-
-    d4appendStart(species.get(), 0);
-    d4appendStart(variables.get(), 0);
-    EngineResultFile::Block read = EngineResultFile::Block::kRead;
-    for (; read == EngineResultFile::Block::kRead; read = file.ReadBlock(block, outcome.error)) {
+    ConvertedTables tables(speciesTable_, variablesTable_);
+    if (!tables.Create(file, outcome)) return outcome;
+    for (; read == EngineResultFile::Block::kRead; read = file.ReadBlock(outcome.error)) {
         if (++outcome.observations > observations) break;
-        for (const EngineResultLine& line : block) {
-            if (d4append(species.get()) != r4success) {
-                outcome.error = session.Message(speciesTable_ + " cannot take a record");
-                return outcome;
-            }
-            f4assignInt(s[kObsField], line.observation);
-            f4assignLong(s[kSpeciesIdField], static_cast<long>(line.speciesId));
-            f4assign(s[kNameField], line.name.c_str());
-            f4assignInt(s[kTypeField], line.type);
-            for (int k = 0; k < 4; ++k) {
-                StoredValue value = ValueOf(line, k);
-                AssignOrNull(s[kConcField + k], value.value, value.null);
-            }
-            AssignOrNull(s[kStochField], line.values[4], false);
-        }
-        for (std::size_t i = 0; i < block.size(); ++i) {
-            auto found = columnOf.find(ResultLineKey(block[i]));
-            lineColumn[i] = found == columnOf.end() ? -1 : found->second;
-        }
-        for (int k = 0; k < kVariablesRecordsPerObservation; ++k) {
-            if (d4append(variables.get()) != r4success) {
-                outcome.error = session.Message(variablesTable_ + " cannot take a record");
-                return outcome;
-            }
-            f4assignInt(v[1], block.front().observation);
-            f4assignInt(v[2], k + 1);
-            for (std::size_t c = 3; c < variablesFields.size() - 1; ++c) f4assignNull(v[c]);
-            for (std::size_t i = 0; i < block.size(); ++i) {
-                if (lineColumn[i] < 0) continue;
-                StoredValue value = ValueOf(block[i], k);
-                AssignOrNull(v[static_cast<std::size_t>(lineColumn[i]) + 3], value.value,
-                             value.null);
-            }
-        }
+        if (!tables.AddSpeciesRecords(file, outcome.error) ||
+            !tables.AddVariablesRecords(file, outcome.error))
+            return outcome;
     }
     if (read == EngineResultFile::Block::kDamaged) return outcome;
     if (outcome.observations != observations) {
@@ -279,10 +336,7 @@ ConvertOutcome ResultFileConverter::Convert(int observations) {
                         " observations than the run made (" + std::to_string(observations) + ").";
         return outcome;
     }
-    if (!session.Finish(species, speciesTable_, kSpeciesTags, outcome.error)) return outcome;
-    if (!session.Finish(variables, variablesTable_, kVariablesTags, outcome.error)) return outcome;
-    session.Keep();
-    outcome.ok = true;
+    outcome.ok = tables.Finish(outcome.error);
     return outcome;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/ResultTableLayout.h"
@@ -34,7 +35,7 @@ class ResultFileConverter {
 
 /// The variables-table column name of a species: the type character ("S" for solids, else the
 /// digit), a colon and the 20-character name.
-std::string VariablesColumnName(int type, const std::string& name);
+std::string VariablesColumnName(int type, std::string_view name);
 
 /// Makes names unique in their first 10 characters (the part a table keeps), in order: a name
 /// whose stored part is taken ends in "~2", "~3", ... instead.
