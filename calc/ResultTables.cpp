@@ -216,6 +216,12 @@ class ConvertedTables {
     std::vector<FIELD4*> variablesFields_;  ///< 1-based
     std::vector<std::int64_t> columnKeys_;  ///< line key of each column, column order
     std::unordered_map<std::int64_t, int> columnOf_;
+    // Each line of a block as the four variables records store it.
+    struct Cell {
+        FIELD4* field;  ///< its column, null for a line without one
+        StoredValue values[kVariablesRecordsPerObservation];
+    };
+    std::vector<Cell> cells_;
 };
 
 bool ConvertedTables::Create(const EngineResultFile& first, ConvertOutcome& outcome) {
@@ -283,6 +289,14 @@ int ConvertedTables::ColumnOf(const EngineResultFile& block, int i) const {
 // Every column gets its value or its null: each block holds the lines of the first, once each.
 bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::string& error) {
     const int lines = block.LinesPerObservation();
+    cells_.resize(static_cast<std::size_t>(lines));
+    for (int i = 0; i < lines; ++i) {
+        Cell& cell = cells_[static_cast<std::size_t>(i)];
+        const int column = ColumnOf(block, i);
+        cell.field = column < 0 ? nullptr : variablesFields_[static_cast<std::size_t>(column) + 3];
+        for (int k = 0; k < kVariablesRecordsPerObservation; ++k)
+            cell.values[k] = ValueOf(block, i, k);
+    }
     for (int k = 0; k < kVariablesRecordsPerObservation; ++k) {
         if (d4append(variables_.get()) != r4success) {
             error = session_.Message(variablesTable_ + " cannot take a record");
@@ -290,13 +304,9 @@ bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::st
         }
         f4assignInt(variablesFields_[1], block.ObservationAt(0));
         f4assignInt(variablesFields_[2], k + 1);
-        for (int i = 0; i < lines; ++i) {
-            const int column = ColumnOf(block, i);
-            if (column < 0) continue;
-            const StoredValue value = ValueOf(block, i, k);
-            AssignOrNull(variablesFields_[static_cast<std::size_t>(column) + 3], value.value,
-                         value.null);
-        }
+        for (const Cell& cell : cells_)
+            if (cell.field != nullptr)
+                AssignOrNull(cell.field, cell.values[k].value, cell.values[k].null);
     }
     return true;
 }
@@ -355,18 +365,27 @@ std::string MultiRunFieldName(const std::string& summaryText) {
     return name.substr(0, kMaxMultiRunFieldName);
 }
 
-bool WriteMultiRunTable(const std::string& tablePath, const std::vector<std::string>& fieldNames,
-                        const std::string& pointsFile, int rows, std::string& error) {
-    std::ifstream points(pointsFile, std::ios::binary);
+MultiRunVariablesTable::MultiRunVariablesTable(std::string tablePath, int rows,
+                                               std::vector<std::string> fieldNames,
+                                               std::string pointsFile)
+    : tablePath_(std::move(tablePath)),
+      rows_(rows),
+      fieldNames_(std::move(fieldNames)),
+      pointsFile_(std::move(pointsFile)) {}
+
+// Row r from the r-th line of the points file that holds numbers: its first values, as many as
+// there are columns at most.
+bool MultiRunVariablesTable::ReadValues(std::vector<std::vector<double>>& values,
+                                        std::string& error) const {
+    std::ifstream points(pointsFile_, std::ios::binary);
     if (!points) {
-        error = "The points file " + pointsFile + " cannot be read.";
+        error = "The points file " + pointsFile_ + " cannot be read.";
         return false;
     }
-    std::vector<std::vector<double>> values;
-    for (std::string line; static_cast<int>(values.size()) < rows && std::getline(points, line);) {
+    for (std::string line; static_cast<int>(values.size()) < rows_ && std::getline(points, line);) {
         std::vector<double> row;
         const char* p = line.c_str();
-        for (std::size_t j = 0; j < fieldNames.size(); ++j) {
+        for (std::size_t j = 0; j < fieldNames_.size(); ++j) {
             char* end = nullptr;
             const double value = std::strtod(p, &end);
             if (end == p) break;
@@ -375,18 +394,24 @@ bool WriteMultiRunTable(const std::string& tablePath, const std::vector<std::str
         }
         if (!row.empty()) values.push_back(std::move(row));
     }
-    const std::vector<std::string> stored = UniqueFieldNames(fieldNames);
+    return true;
+}
+
+bool MultiRunVariablesTable::Write(std::string& error) {
+    std::vector<std::vector<double>> values;
+    if (!ReadValues(values, error)) return false;
+    const std::vector<std::string> stored = UniqueFieldNames(fieldNames_);
     std::vector<FIELD4INFO> fields;
     for (const std::string& name : stored)
         fields.push_back(Field(name.c_str(), 'B', kRealWidth, 0));
     fields.push_back(FIELD4INFO{});
     TableSession session;
-    TableHandle table(session.Create(tablePath, fields, error));
+    TableHandle table(session.Create(tablePath_, fields, error));
     if (!table) return false;
     d4appendStart(table.get(), 0);
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r < rows_; ++r) {
         if (d4append(table.get()) != r4success) {
-            error = session.Message(tablePath + " cannot take a record");
+            error = session.Message(tablePath_ + " cannot take a record");
             return false;
         }
         for (std::size_t j = 0; j < stored.size(); ++j) {
@@ -398,7 +423,13 @@ bool WriteMultiRunTable(const std::string& tablePath, const std::vector<std::str
                 f4assignNull(field);
         }
     }
-    if (!session.Finish(table, tablePath, nullptr, error)) return false;
+    if (!session.Finish(table, tablePath_, nullptr, error)) return false;
     session.Keep();
     return true;
+}
+
+bool WriteMultiRunTable(const std::string& tablePath, const std::vector<std::string>& fieldNames,
+                        const std::string& pointsFile, int rows, std::string& error) {
+    MultiRunVariablesTable table(tablePath, rows, fieldNames, pointsFile);
+    return table.Write(error);
 }

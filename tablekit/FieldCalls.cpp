@@ -3,6 +3,7 @@
 
 #include "tablekit/FieldValue.h"
 #include "tablekit/KitError.h"
+#include "tablekit/NumberText.h"
 #include "tablekit/Table.h"
 #include "tablekit/TableKit.h"
 
@@ -44,6 +45,8 @@ inline void assign(FIELD4* field, double value, const char* call) {
     if (record == nullptr) return;
     if (f->type == 'B')
         std::memcpy(record + f->offset, &value, sizeof value);
+    else if (f->type == 'N' || f->type == 'F')
+        tablekit::formatNumber(value, f->length, f->decimals, record + f->offset);
     else
         tablekit::assignNumber(record, *f, value);
     tablekit::setNull(record, field->data->layout(), *f, false);

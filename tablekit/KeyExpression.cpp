@@ -72,6 +72,18 @@ void rightAligned(const char* text, int count, int width, char* key) {
     std::memcpy(key + (width - count), text, static_cast<std::size_t>(count));
 }
 
+// The same for a field that holds blanks, then the count characters at its end: one copy.
+void copyRightAligned(const char* field, int length, int count, int width, char* key) {
+    if (width >= length) {
+        if (width > length) std::memset(key, ' ', static_cast<std::size_t>(width - length));
+        std::memcpy(key + (width - length), field, static_cast<std::size_t>(length));
+    } else if (count <= width) {
+        std::memcpy(key, field + (length - width), static_cast<std::size_t>(width));
+    } else {
+        std::memset(key, '*', static_cast<std::size_t>(width));
+    }
+}
+
 }  // namespace
 
 bool KeyExpression::parse(const std::string& text, const TableLayout& layout, std::string& error) {
@@ -156,7 +168,9 @@ void KeyExpression::evaluate(const char* record, const TableLayout& layout, char
                 whole.offset = whole.canonical ? static_cast<int>(begin - text) : 0;
                 if (cache != nullptr) whole.generation = cache->generation_;
             }
-            if (whole.canonical)
+            if (whole.canonical && whole.offset + whole.count == field.length)
+                copyRightAligned(text, field.length, whole.count, part.width, key);
+            else if (whole.canonical)
                 rightAligned(text + whole.offset, whole.count, part.width, key);
             else
                 formatNumber(numberOf(record, field), part.width, part.decimals, key);

@@ -13,6 +13,10 @@ constexpr int kFastDecimals = 3;  // 10^3 times a 53-bit significand still fits 
 constexpr std::uint64_t kDecimalScale[kFastDecimals + 1] = {1, 10, 100, 1000};
 constexpr std::uint64_t kLargestFast = 1000000000000000000ULL;  // 10^18
 constexpr int kMaxWholeDigits = 15;
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 constexpr double kLargestExactWhole = 9007199254740992.0;  // 2^53
 constexpr int kDoubleFractionBits = 52;
 constexpr int kDoubleExponentBias = 1075;  // bias 1023 plus the 52 fraction bits
@@ -45,25 +49,43 @@ bool scaledWhole(double value, int decimals, std::uint64_t& whole) {
     return whole < kLargestFast;
 }
 
-// Right-aligns the sign and the digits of whole with a point before its last decimals digits.
+// Right-aligns the sign and the digits of whole with a point before its last decimals digits,
+// made in a blank frame so that one copy writes the field.
 void writeFixed(bool negative, std::uint64_t whole, int width, int decimals, char* out) {
-    char text[32];
-    char* const end = text + sizeof text;
+    constexpr int kFrame = 32;
+    char frame[kFrame];
+    std::memset(frame, ' ', sizeof frame);
+    char* const end = frame + kFrame;
     char* p = end;
     int produced = 0;
-    do {
-        *--p = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-        if (++produced == decimals) *--p = '.';
-    } while (whole != 0 || produced <= decimals);
+    if (decimals == 0) {
+        for (; whole >= 100; whole /= 100) {
+            p -= 2;
+            std::memcpy(p, kDigitPairs + 2 * (whole % 100), 2);
+        }
+        if (whole >= 10) {
+            p -= 2;
+            std::memcpy(p, kDigitPairs + 2 * whole, 2);
+        } else {
+            *--p = static_cast<char>('0' + whole);
+        }
+    } else {
+        do {
+            *--p = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+            if (++produced == decimals) *--p = '.';
+        } while (whole != 0 || produced <= decimals);
+    }
     if (negative) *--p = '-';
     const int needed = static_cast<int>(end - p);
     if (needed > width) {
         std::memset(out, '*', static_cast<std::size_t>(width));
-        return;
+    } else if (width <= kFrame) {
+        std::memcpy(out, end - width, static_cast<std::size_t>(width));
+    } else {
+        std::memset(out, ' ', static_cast<std::size_t>(width - needed));
+        std::memcpy(out + (width - needed), p, static_cast<std::size_t>(needed));
     }
-    std::memset(out, ' ', static_cast<std::size_t>(width - needed));
-    std::memcpy(out + (width - needed), p, static_cast<std::size_t>(needed));
 }
 
 }  // namespace
@@ -107,8 +129,8 @@ bool canonicalWholeNumber(const char* text, int length, const char*& begin, int&
         b += 8;
     }
     int e = length;
-    while (b < e && (text[b] == ' ' || text[b] == '\0')) ++b;
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\0')) --e;
+    while (b < e && text[b] == ' ') ++b;
+    while (e > b && text[e - 1] == ' ') --e;
     const int sign = b < e && text[b] == '-' ? 1 : 0;
     const int digits = e - b - sign;
     if (digits < 1 || digits > kMaxWholeDigits) return false;

@@ -134,7 +134,9 @@ int createTags(DATA4* data, const TAG4INFO* rows) {
     int rc = data->flush();
     if (rc != r4success) return rc;
     std::vector<char> copy(data->record.size());
-    std::vector<char> key;
+    int longest = 0;
+    for (const auto& tag : made) longest = std::max(longest, tag->index.keyLength());
+    std::vector<char> key(static_cast<std::size_t>(longest));
     KeyFieldCache cache;
     for (long r = 1; r <= data->file->recordCount(); ++r) {
         const char* record = data->file->recordInMemory(r);
@@ -146,7 +148,6 @@ int createTags(DATA4* data, const TAG4INFO* rows) {
         }
         cache.next(data->fields.size());
         for (const auto& tag : made) {
-            key.resize(static_cast<std::size_t>(tag->index.keyLength()));
             tag->key.evaluate(record, data->layout(), key.data(), &cache);
             tag->index.appendKey(key.data());
         }
