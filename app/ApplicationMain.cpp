@@ -11,6 +11,7 @@
 #include "app/SplashTimer.h"
 #include "kit/Kit.h"
 #include "model/ComponentTable.h"
+#include "model/OutputPathRecovery.h"
 #include "model/Preferences.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
@@ -71,6 +72,9 @@ void StartApplication(UI_APPLICATION* application) {
 
     gComponentTable.Load();
     InitPreferences(gPreferences);
+    // A run that ended with the program (killed, or the machine down) may have left the object
+    // it replaced set aside; unless another copy is running there, it is settled now.
+    SettleOutputPath(gRunConfiguration.outputPath, false);
 
     if (gPreferences.autoPilotAtStartup != 0) eventManager->Put(UI_EVENT(CMD_AUTOPILOT), Q_TAIL);
     eventManager->Put(UI_EVENT(CMD_STARTUP), Q_TAIL);

@@ -1,5 +1,6 @@
 #include "calc/MultiRunPoints.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,15 +13,16 @@
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
 #include "model/ProblemFileCLocale.h"
+#include "model/ProblemFileFieldData.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "model/TemporaryNames.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
 
 namespace {
 
 constexpr double kZeroTotalStandIn = 1e-18;
-constexpr const char* kValueFormat = "%-#12.3lE";
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -59,7 +61,7 @@ std::vector<MultiRunPointRange> GatherRanges() {
 
 bool WriteLine(std::FILE* file, const std::vector<double>& values) {
     for (double value : values)
-        if (std::fprintf(file, kValueFormat, value) < 0) return false;
+        if (std::fprintf(file, kPointsValueFormat, value) < 0) return false;
     return std::fputc('\n', file) != EOF;
 }
 
@@ -73,8 +75,8 @@ std::string MultiRunPointsMessage(int result) {
             return "Error: A multirun analysis can have at most 9999 observations.  Reduce the "
                    "number of points.";
         case kPointsValueNotWritable:
-            return "Error: A MultiRun range has a start or end that is not a number.  Go to "
-                   "Multi_run Manager and Re-enter.";
+            return "Error: A MultiRun range has a start or end that is not a number, or one "
+                   "too large to be written.  Go to Multi_run Manager and Re-enter.";
         case kPointsTwoWayThreeVariables:
             return gMessageTable[MSG_TOO_MANY_VARIABLES];
         default:
@@ -93,7 +95,7 @@ double RangeValue(const MultiRunPointRange& range, int k) {
     return value;
 }
 
-int WriteMultiRunPointsTo(const std::string& path) {
+int WriteMultiRunPointsTo(const std::string& path, std::string* reason) {
     const int n = gMultiRunSettings.variableCount;
     if (n <= 0) return MSG_MULTIRUN_NO_VARIABLE;
     const bool twoWay = gMultiRunSettings.kind == kTwoWayAnalysis;
@@ -104,7 +106,7 @@ int WriteMultiRunPointsTo(const std::string& path) {
     for (int v = 1; v <= n; ++v)
         if (ranges[v].start == ranges[v].end) return MSG_MULTIRUN_SAME_POINTS;
     for (int v = 1; v <= n; ++v)
-        if (!std::isfinite(ranges[v].start) || !std::isfinite(ranges[v].end))
+        if (!PointsFileCarries(ranges[v].start) || !PointsFileCarries(ranges[v].end))
             return kPointsValueNotWritable;
     const long outer = twoWay && n == 2 ? ranges[2].points : 1;
     const long inner = ranges[1].points;
@@ -112,7 +114,10 @@ int WriteMultiRunPointsTo(const std::string& path) {
 
     ProblemFileCLocale cLocale;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "w"));
-    if (!file) return MSG_DEVICE_ERROR;
+    if (!file) {
+        if (reason != nullptr) *reason = platform::WriteErrorText(errno);
+        return MSG_DEVICE_ERROR;
+    }
     bool ok = true;
     std::vector<double> values(static_cast<std::size_t>(n));
     if (twoWay) {
@@ -131,8 +136,13 @@ int WriteMultiRunPointsTo(const std::string& path) {
             ok = WriteLine(file.get(), values);
         }
     }
-    if (std::fclose(file.release()) != 0) ok = false;
+    int error = ok ? 0 : errno;
+    if (std::fclose(file.release()) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
+        if (reason != nullptr) *reason = platform::WriteErrorText(error);
         platform::RemoveFile(path);
         return MSG_DEVICE_ERROR;
     }
@@ -153,18 +163,29 @@ std::string FieldDataFileRefusal(const std::string& path, int columns) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const char* p = line.c_str();
         int values = 0;
+        bool tooLarge = false;
         for (; values < columns; ++values) {
             char* end = nullptr;
             const double value = std::strtod(p, &end);
             if (end == p || !std::isfinite(value)) break;
+            if (!PointsFileCarries(value)) {
+                tooLarge = true;
+                break;
+            }
             p = end;
         }
-        if (values == 0 || values == columns) continue;
+        if (!tooLarge && (values == 0 || values == columns)) continue;
         while (*p == ' ' || *p == '\t') ++p;
         std::string text;
-        while (*p != '\0' && *p != ' ' && *p != '\t' && text.size() < 20) text += *p++;
-        char message[200];
-        if (text.empty()) {
+        while (*p != '\0' && *p != ' ' && *p != '\t' && text.size() < 32) text += *p++;
+        char message[240];
+        if (tooLarge) {
+            std::snprintf(message, sizeof message,
+                          "Error: Line %ld of your field data holds \"%s\" in column %d, a "
+                          "number too large for the engine (at most 1.797E+308).  Correct the "
+                          "file.",
+                          number, text.c_str(), values + 1);
+        } else if (text.empty()) {
             std::snprintf(message, sizeof message,
                           "Error: Line %ld of your field data holds %d number%s, but %d columns "
                           "are chosen.  Give every sample a number in each chosen column.",

@@ -12,7 +12,7 @@ enum MultiRunPointsResult : int {
     kPointsWritten = 1,                 ///< the file was written
     kPointsTooManyObservations = 100,   ///< the ranges make more than 9999 observations
     kPointsTwoWayThreeVariables = 101,  ///< a two-way analysis of more than 2 variables
-    kPointsValueNotWritable = 102,  ///< a start or end that "%-#12.3lE" cannot carry (not finite)
+    kPointsValueNotWritable = 102,      ///< a start or end the points file cannot carry
 };
 
 /// The message of a result of `WriteMultiRunPoints` (empty for kPointsWritten).
@@ -34,17 +34,19 @@ double RangeValue(const MultiRunPointRange& range, int k);
 /// Writes the points file of a titration or two-way analysis of the current problem to path:
 /// one line per observation, each value "%-#12.3lE". Returns 1, or 20 (no variable), 21 (a
 /// variable with fewer than 2 points), 22 (start equal to end), 100 (more than 9999
-/// observations), 101 (two-way of 3 variables), 102 (a range end not finite) before anything is
-/// written, or 5 when the file cannot be written (no file is left then).
-int WriteMultiRunPointsTo(const std::string& path);
+/// observations), 101 (two-way of 3 variables), 102 (a range end the points file cannot carry,
+/// `PointsFileCarries`) before anything is written, or 5 when the file cannot be written (no file
+/// is left then; why, in reason).
+int WriteMultiRunPointsTo(const std::string& path, std::string* reason = nullptr);
 
 /// `WriteMultiRunPointsTo` the points file `gPointsFileName` of the Output Path.
 int WriteMultiRunPoints();
 
 /// What keeps the field-data file at path from a run of columns variables; empty when every line
 /// that starts with a number (a sample; other lines are headings) starts with a number for each
-/// of the columns. Otherwise the message names the first line that does not, and what it holds
-/// in place of a number (a text, or nothing: a short line).
+/// of the columns, each a number the points file can carry. Otherwise the message names the first
+/// line that does not, and what it holds in place of a number (a text, a number too large, or
+/// nothing: a short line).
 std::string FieldDataFileRefusal(const std::string& path, int columns);
 
 /// What keeps the current MultiRun set-up from a run: more variables than its kind takes (only a

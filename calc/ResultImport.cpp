@@ -1,34 +1,38 @@
 #include "calc/ResultImport.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
-#include <memory>
+#include <iterator>
+#include <set>
 #include <sstream>
 
 #include "calc/CalcShell.h"
 #include "calc/EngineResultFile.h"
 #include "calc/ResultTables.h"
 #include "model/ComponentTable.h"
+#include "model/ImportJournal.h"
 #include "model/MultiRunSettings.h"
+#include "model/OutputPathLock.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
-#include "model/TemporaryNames.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
 #include "widgets/ShowMessage.h"
 
 namespace {
 
-constexpr std::size_t kPrefixLength = 3;
 constexpr char kSpeciesMark = '1';
 constexpr char kVariablesMark = '2';
 constexpr char kMultiRunMark = 't';
-constexpr const char* kMultiRunSuffix = "trtn";
-constexpr const char* kTableExtension = ".dbf";
+constexpr const char* kMultiRunRest = "rtn";
+constexpr const char* kIndexExtension = ".cdx";
 constexpr const char* kProgressMessage = "Extracting Data Please Wait.";
 constexpr std::size_t kLongestStart = 20;  // a descriptor of this size holds only its start
+constexpr int kTablesProgressStart = 1;
+constexpr int kTablesProgressSpan = 90;
+constexpr int kProgressDone = 100;
 const std::string kLetters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 std::string ThreeDigits(int id) {
@@ -37,70 +41,166 @@ std::string ThreeDigits(int id) {
     return text;
 }
 
+std::string IndexName(const std::string& table) {
+    return table.substr(0, table.rfind('.')) + kIndexExtension;
+}
+
+// What one step of the import gave: kImported to go on, else the failure and its message.
+struct Step {
+    ImportStatus status = ImportStatus::kImported;
+    std::string message;
+    bool ok() const { return status == ImportStatus::kImported; }
+};
+
+Step Failure(ImportStatus status, std::string message) {
+    return Step{status, std::move(message)};
+}
+
 // One import, as one straight pipe: every failure goes through Fail, which removes the tables
-// made so far.
+// made so far and puts the engine's descriptor back as it was.
 class Import {
   public:
     Import(const ImportRequest& request, const ImportProgress& progress)
-        : request_(request), progress_(progress) {}
+        : request_(request), names_(request.names), progress_(progress) {}
 
     ImportOutcome Execute();
 
   private:
-    ImportOutcome Fail(ImportStatus status, const std::string& message);
-    std::string Path(const std::string& name) const {
-        return JoinDirectoryAndName(request_.directory, name);
-    }
-    bool ReadStart(int& version, int& observations, std::string& why) const;
+    ImportOutcome Fail(const Step& step);
+    Step ReadStart();
+    Step CheckEngineFiles();
+    Step CreateResultTables();
+    Step ConvertComponentResults(std::size_t component, char speciesLetter, char variablesLetter,
+                                 int& linesPerObservation);
+    Step WriteMultiRunTable(char letter);
+    Step WriteJournal(char speciesLetter, char variablesLetter, char multiRunLetter);
+    Step CheckObjectFiles() const;
+    Step Complete();
+    void MarkReadOnlyAndTidy();
     bool PickLetter(char mark, char& letter) const;
+    bool IsFree(const std::string& table) const;
+    std::string Path(const std::string& name) const { return names_.Path(name); }
     void Progress(int percent) const {
         if (progress_) progress_(percent);
     }
-    bool Complete(TvdDescriptor& d);
 
     const ImportRequest& request_;
+    const RunNames& names_;
     const ImportProgress& progress_;
-    std::vector<std::string> made_;
+    TvdDescriptor d_;
+    std::string start_;                // the engine's descriptor, as it stood
+    bool descriptorReplaced_ = false;  // the descriptor file holds the import's text
+    bool journalWritten_ = false;      // the journal names the tables being written
+    std::vector<std::size_t> order_;   // the components in ascending id order
+    std::vector<std::string> made_;    // tables made so far
+    std::vector<std::string> variablesNames_;
     ImportOutcome outcome_;
 };
 
-ImportOutcome Import::Fail(ImportStatus status, const std::string& message) {
+ImportOutcome Import::Fail(const Step& step) {
     for (const std::string& name : made_) {
         platform::RemoveFile(Path(name));
-        platform::RemoveFile(Path(name.substr(0, name.size() - 4) + ".cdx"));
+        platform::RemoveFile(Path(IndexName(name)));
     }
-    outcome_.status = status;
-    outcome_.message = message;
+    if (descriptorReplaced_) platform::SaveFileAtomically(Path(names_.descriptor), start_);
+    if (journalWritten_) RemoveImportJournal(names_.directory);
+    outcome_.status = step.status;
+    outcome_.message = step.message;
     outcome_.notices.clear();
     outcome_.descriptor = TvdDescriptor{};
     return outcome_;
 }
 
-bool Import::ReadStart(int& version, int& observations, std::string& why) const {
-    std::ifstream in(Path(request_.descriptorName), std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    std::istringstream start(text);
+ImportOutcome Import::Execute() {
+    if (Step r = ReadStart(); !r.ok()) return Fail(r);
+    if (Step r = CheckEngineFiles(); !r.ok()) return Fail(r);
+    if (d_.observations > 0) {
+        if (Step r = CreateResultTables(); !r.ok()) return Fail(r);
+    }
+    if (Step r = CheckObjectFiles(); !r.ok()) return Fail(r);
+    if (Step r = Complete(); !r.ok()) return Fail(r);
+    MarkReadOnlyAndTidy();
+    if (journalWritten_) RemoveImportJournal(names_.directory);
+    Progress(kProgressDone);
+    outcome_.status = ImportStatus::kImported;
+    outcome_.descriptor = std::move(d_);
+    return outcome_;
+}
+
+Step Import::ReadStart() {
+    const std::string& descriptor = names_.descriptor;
+    if (!IsBareFileName(descriptor) || !IsBareFileName(names_.base) ||
+        names_.header.size() > kMaxDescriptorNameLength) {
+        return Failure(ImportStatus::kBadDescriptor, "The output data name \"" + descriptor +
+                                                         "\" is not a plain file name of at most " +
+                                                         std::to_string(kMaxBaseNameLength) +
+                                                         " characters: nothing imported.");
+    }
+    std::ifstream in(Path(descriptor), std::ios::binary);
+    if (!in.is_open()) {
+        return Failure(ImportStatus::kNoDescriptor,
+                       "The run left no descriptor " + descriptor + ": nothing imported.");
+    }
+    start_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::istringstream start(start_);
     std::string rest;
-    if (!(start >> version >> observations) || version < 1 || version > kDescriptorVersion ||
-        observations < 0 || observations > engine::kMaxObservations) {
-        why = "does not start with a format version and an observation count";
-        return false;
+    if (!(start >> d_.version >> d_.observations) || d_.version < 1 ||
+        d_.version > kDescriptorVersion || d_.observations < 0 ||
+        d_.observations > engine::kMaxObservations) {
+        return Failure(ImportStatus::kBadDescriptor,
+                       "The descriptor " + descriptor +
+                           " does not start with a format version and an observation count.");
     }
-    if (text.size() > kLongestStart || (start >> rest)) {
-        why = "holds more than the engine's start: the run was imported already";
-        return false;
+    if (start_.size() > kLongestStart || (start >> rest)) {
+        return Failure(ImportStatus::kBadDescriptor,
+                       "The descriptor " + descriptor +
+                           " holds more than the engine's start: the run was imported already.");
     }
-    return true;
+    d_.kind = request_.multiRunKind;
+    d_.headerName = names_.header;
+    d_.logName = names_.log;
+    d_.multiRunName = kNoMultiRunTable;
+    d_.speciesCounts = {0};
+    d_.sizes = {0};
+    return {};
+}
+
+Step Import::CheckEngineFiles() {
+    for (const std::string* name : {&names_.header, &names_.log}) {
+        if (!platform::FileExists(Path(*name)))
+            return Failure(ImportStatus::kMissingResults,
+                           "The run left no file " + *name + ": nothing imported.");
+    }
+    const std::vector<int>& ids = request_.componentIds;
+    order_.resize(ids.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::sort(order_.begin(), order_.end(),
+              [&](std::size_t a, std::size_t b) { return ids[a] < ids[b]; });
+    if (d_.observations == 0) return {};
+    // The result files of the Output Path, by the component id their names end in.
+    std::set<int> found;
+    for (const std::string& name :
+         platform::FindFiles(names_.directory, std::string(engine::kResultFilePrefix) + "*")) {
+        const int id = StrToInt(std::string_view(name).substr(
+            std::char_traits<char>::length(engine::kResultFilePrefix)));
+        if (ResultFileName(id) == name) found.insert(id);
+    }
+    for (std::size_t i : order_) {
+        if (found.count(ids[i]) == 0) {
+            const std::string who =
+                i < request_.componentNames.size() ? request_.componentNames[i] : "";
+            return Failure(ImportStatus::kMissingResults, "The run left no result file " +
+                                                              ResultFileName(ids[i]) + " for " +
+                                                              who + ": nothing imported.");
+        }
+    }
+    return {};
 }
 
 bool Import::PickLetter(char mark, char& letter) const {
-    const std::string prefix =
-        TablePrefix(request_.descriptorName.substr(0, request_.descriptorName.find('.')));
     for (char candidate : kLetters) {
-        const std::string pattern = prefix + candidate + mark + "*" + kTableExtension;
-        if (platform::FindFiles(request_.directory, pattern).empty()) {
+        const std::string stem = names_.tablePrefix + candidate + mark + "*";
+        if (platform::FindFiles(names_.directory, stem).empty()) {
             letter = candidate;
             return true;
         }
@@ -108,186 +208,193 @@ bool Import::PickLetter(char mark, char& letter) const {
     return false;
 }
 
-bool Import::Complete(TvdDescriptor& d) {
-    const std::string path = Path(request_.descriptorName);
-    const std::string temporary = path + ".part";
-    const std::string text = FormatTvdDescriptor(d);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            platform::RemoveFile(temporary);
-            return false;
-        }
-    }
-    // What a reader will take from the file must be what was meant, field by field.
-    TvdDescriptor back;
-    if (ReadTvdDescriptor(back, temporary) != TvdStatus::kRead ||
-        FormatTvdDescriptor(back) != text) {
-        platform::RemoveFile(temporary);
-        return false;
-    }
-    platform::SetReadOnly(path, false);
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        platform::RemoveFile(temporary);
-        return false;
-    }
-    return true;
+bool Import::IsFree(const std::string& table) const {
+    return platform::FindFiles(names_.directory, table).empty() &&
+           platform::FindFiles(names_.directory, IndexName(table)).empty();
 }
 
-ImportOutcome Import::Execute() {
-    const std::string base = request_.descriptorName.substr(0, request_.descriptorName.find('.'));
-    if (!IsBareFileName(request_.descriptorName) || !IsBareFileName(base) ||
-        base.size() + 4 > kMaxDescriptorNameLength) {
-        return Fail(ImportStatus::kBadDescriptor, "The output data name \"" +
-                                                      request_.descriptorName +
-                                                      "\" is not a plain file name of at most " +
-                                                      std::to_string(kMaxDescriptorNameLength - 4) +
-                                                      " characters: nothing imported.");
+Step Import::CreateResultTables() {
+    char speciesLetter = 0;
+    char variablesLetter = 0;
+    char multiRunLetter = 0;
+    if (!PickLetter(kSpeciesMark, speciesLetter) || !PickLetter(kVariablesMark, variablesLetter) ||
+        (request_.multiRunKind != 0 && !PickLetter(kMultiRunMark, multiRunLetter))) {
+        return Failure(ImportStatus::kNoTableName,
+                       "The Output Path holds tables of 36 data objects whose names begin with "
+                       "\"" +
+                           names_.tablePrefix + "\": delete some, or choose another output name.");
     }
-    const std::string descriptorPath = Path(request_.descriptorName);
-    if (!platform::FileExists(descriptorPath)) {
-        return Fail(
-            ImportStatus::kNoDescriptor,
-            "The run left no descriptor " + request_.descriptorName + ": nothing imported.");
+    if (Step r = WriteJournal(speciesLetter, variablesLetter, multiRunLetter); !r.ok()) return r;
+    d_.componentCount = static_cast<int>(order_.size());
+    d_.tableCount = 2 * d_.componentCount;
+    d_.speciesCounts = {request_.leadingWord};
+    Progress(kTablesProgressStart);
+    std::vector<int> counts(order_.size());
+    for (std::size_t done = 0; done < order_.size(); ++done) {
+        if (Step r =
+                ConvertComponentResults(order_[done], speciesLetter, variablesLetter, counts[done]);
+            !r.ok())
+            return r;
+        Progress(kTablesProgressStart + kTablesProgressSpan * static_cast<int>(done + 1) /
+                                            static_cast<int>(order_.size()));
     }
-    TvdDescriptor d;
-    std::string why;
-    if (!ReadStart(d.version, d.observations, why)) {
-        return Fail(ImportStatus::kBadDescriptor,
-                    "The descriptor " + request_.descriptorName + " " + why + ".");
+    d_.tableNames.insert(d_.tableNames.end(), variablesNames_.begin(), variablesNames_.end());
+    for (int pass = 0; pass < 2; ++pass)
+        d_.speciesCounts.insert(d_.speciesCounts.end(), counts.begin(), counts.end());
+    if (request_.multiRunKind != 0) {
+        if (Step r = WriteMultiRunTable(multiRunLetter); !r.ok()) return r;
     }
-    const std::string prefix = TablePrefix(base);
-    d.kind = request_.multiRunKind;
-    d.headerName = base + ".hdr";
-    d.logName = base + ".log";
-    d.multiRunName = kNoMultiRunTable;
-    d.speciesCounts = {0};
-    d.sizes = {0};
+    for (const std::string& table : d_.tableNames) {
+        const auto size = static_cast<std::int64_t>(platform::FileSize(Path(table)).value_or(0));
+        d_.sizes.push_back(size);
+        d_.sizes[0] += size;
+    }
+    return {};
+}
 
-    std::vector<int> ids = request_.componentIds;
-    std::vector<std::string> names = request_.componentNames;
-    names.resize(ids.size());
-    std::vector<std::size_t> order(ids.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return ids[a] < ids[b]; });
+// Should the program end before the descriptor names the tables, the next run, listing or start
+// knows them from here (`RecoverKilledImport`).
+Step Import::WriteJournal(char speciesLetter, char variablesLetter, char multiRunLetter) {
+    std::vector<std::string> tables;
+    for (std::size_t i : order_) {
+        const std::string id = ThreeDigits(request_.componentIds[i]);
+        tables.push_back(names_.TableName(speciesLetter, kSpeciesMark, id));
+        tables.push_back(names_.TableName(variablesLetter, kVariablesMark, id));
+    }
+    if (request_.multiRunKind != 0)
+        tables.push_back(names_.TableName(multiRunLetter, kMultiRunMark, kMultiRunRest));
+    journalWritten_ = true;
+    std::string reason;
+    if (!WriteImportJournal(names_.directory, names_.descriptor, tables, reason)) {
+        return Failure(ImportStatus::kTableFailed,
+                       "The list of the tables to write (" + Path(kImportJournalName) +
+                           ") cannot be written (" + reason + "): nothing was imported.");
+    }
+    return {};
+}
 
-    if (d.observations > 0) {
-        for (std::size_t i : order) {
-            if (!platform::FileExists(Path(ResultFileName(ids[i])))) {
-                return Fail(ImportStatus::kMissingResults, "The run left no result file " +
-                                                               ResultFileName(ids[i]) + " for " +
-                                                               names[i] + ": nothing imported.");
-            }
-        }
-        char speciesLetter = 0;
-        char variablesLetter = 0;
-        char multiRunLetter = 0;
-        if (!PickLetter(kSpeciesMark, speciesLetter) ||
-            !PickLetter(kVariablesMark, variablesLetter) ||
-            (request_.multiRunKind != 0 && !PickLetter(kMultiRunMark, multiRunLetter))) {
-            return Fail(
-                ImportStatus::kNoTableName,
-                "The Output Path holds tables of 36 data objects whose names begin with \"" +
-                    prefix + "\": delete some, or choose another output name.");
-        }
-        d.componentCount = static_cast<int>(ids.size());
-        d.tableCount = 2 * d.componentCount;
-        d.speciesCounts = {request_.leadingWord};
-        std::vector<std::string> variablesNames;
-        std::vector<int> counts;
-        Progress(1);
-        int done = 0;
-        for (std::size_t i : order) {
-            const std::string id = ThreeDigits(ids[i]);
-            const std::string speciesName =
-                prefix + speciesLetter + kSpeciesMark + id + kTableExtension;
-            const std::string variablesName =
-                prefix + variablesLetter + kVariablesMark + id + kTableExtension;
-            ResultFileConverter converter(Path(speciesName), Path(variablesName),
-                                          Path(ResultFileName(ids[i])));
-            const ConvertOutcome converted = converter.Convert(d.observations);
-            if (!converted.ok) {
-                const bool tables = converted.error.rfind("The table", 0) == 0;
-                return Fail(tables ? ImportStatus::kTableFailed : ImportStatus::kDamagedResults,
-                            converted.error + " Nothing was imported.");
-            }
-            made_.push_back(speciesName);
-            made_.push_back(variablesName);
-            if (converted.keptColumns < converted.speciesColumns) {
-                outcome_.notices.push_back("The variables table of " + names[i] +
-                                           " holds only its first " +
-                                           std::to_string(converted.keptColumns) + " of " +
-                                           std::to_string(converted.speciesColumns) +
-                                           " columns (a table has at most 254 fields); its species "
-                                           "table holds every line.");
-            }
-            d.componentIds.push_back(ids[i]);
-            counts.push_back(converted.linesPerObservation);
-            d.tableNames.push_back(speciesName);
-            variablesNames.push_back(variablesName);
-            Progress(1 + 90 * ++done / static_cast<int>(ids.size()));
-        }
-        d.tableNames.insert(d.tableNames.end(), variablesNames.begin(), variablesNames.end());
-        for (int pass = 0; pass < 2; ++pass)
-            d.speciesCounts.insert(d.speciesCounts.end(), counts.begin(), counts.end());
-        if (request_.multiRunKind != 0) {
-            const std::string multiRunName =
-                prefix + multiRunLetter + kMultiRunSuffix + kTableExtension;
-            std::string error;
-            if (!WriteMultiRunTable(Path(multiRunName), request_.multiRunFields,
-                                    request_.pointsFile, d.observations, error)) {
-                return Fail(ImportStatus::kTableFailed, error + " Nothing was imported.");
-            }
-            made_.push_back(multiRunName);
-            d.multiRunName = multiRunName;
-        }
-        for (const std::string& table : d.tableNames) {
-            const std::int64_t size =
-                static_cast<std::int64_t>(platform::FileSize(Path(table)).value_or(0));
-            d.sizes.push_back(size);
-            d.sizes[0] += size;
+// Both tables of one component from its result file; linesPerObservation takes the file's count.
+Step Import::ConvertComponentResults(std::size_t component, char speciesLetter,
+                                     char variablesLetter, int& linesPerObservation) {
+    const int id = request_.componentIds[component];
+    const std::string species = names_.TableName(speciesLetter, kSpeciesMark, ThreeDigits(id));
+    const std::string variables =
+        names_.TableName(variablesLetter, kVariablesMark, ThreeDigits(id));
+    for (const std::string* table : {&species, &variables}) {
+        if (!IsFree(*table)) {
+            return Failure(ImportStatus::kNameTaken,
+                           "The table name " + *table +
+                               " was taken by a file of another data object during the "
+                               "import: nothing was imported.");
         }
     }
-    if (!Complete(d)) {
-        return Fail(ImportStatus::kDescriptorFailed,
-                    "The descriptor " + request_.descriptorName + " cannot be written.");
+    ResultFileConverter converter(Path(species), Path(variables), Path(ResultFileName(id)));
+    const ConvertOutcome converted = converter.Convert(d_.observations);
+    if (!converted.ok) {
+        return Failure(
+            converted.tableFailed ? ImportStatus::kTableFailed : ImportStatus::kDamagedResults,
+            converted.error + " Nothing was imported.");
     }
-    for (std::size_t i = 0; i < ids.size() && d.observations > 0; ++i)
-        platform::RemoveFile(Path(ResultFileName(ids[i])));
-    for (const std::string& name : {d.headerName, d.logName})
+    made_.push_back(species);
+    made_.push_back(variables);
+    if (converted.keptColumns < converted.speciesColumns) {
+        const std::string who =
+            component < request_.componentNames.size() ? request_.componentNames[component] : "";
+        outcome_.notices.push_back(
+            "The variables table of " + who + " holds only its first " +
+            std::to_string(converted.keptColumns) + " of " +
+            std::to_string(converted.speciesColumns) +
+            " columns (a table has at most 254 fields); its species table holds every line.");
+    }
+    d_.componentIds.push_back(id);
+    d_.tableNames.push_back(species);
+    variablesNames_.push_back(variables);
+    linesPerObservation = converted.linesPerObservation;
+    return {};
+}
+
+Step Import::WriteMultiRunTable(char letter) {
+    const std::string table = names_.TableName(letter, kMultiRunMark, kMultiRunRest);
+    if (!IsFree(table)) {
+        return Failure(ImportStatus::kNameTaken,
+                       "The table name " + table +
+                           " was taken by a file of another data object during the import: "
+                           "nothing was imported.");
+    }
+    std::string error;
+    if (!::WriteMultiRunTable(Path(table), request_.multiRunFields, request_.pointsFile,
+                              d_.observations, error)) {
+        return Failure(ImportStatus::kTableFailed, error + " Nothing was imported.");
+    }
+    made_.push_back(table);
+    d_.multiRunName = table;
+    return {};
+}
+
+// The descriptor names only files that are there: the engine's header and log (which
+// something may have removed during the import) and every table with its index.
+Step Import::CheckObjectFiles() const {
+    std::vector<std::string> named = {d_.headerName, d_.logName};
+    for (const std::string& table : made_) {
+        named.push_back(table);
+        if (table != d_.multiRunName) named.push_back(IndexName(table));
+    }
+    for (const std::string& name : named) {
+        if (!platform::FileExists(Path(name))) {
+            return Failure(ImportStatus::kMissingResults,
+                           "The file " + name + " of the data object " + names_.base +
+                               " vanished during the import: nothing was imported.");
+        }
+    }
+    return {};
+}
+
+Step Import::Complete() {
+    const std::string path = Path(names_.descriptor);
+    const std::string text = FormatTvdDescriptor(d_);
+    const platform::SaveOutcome saved = platform::SaveFileAtomically(path, text);
+    if (!saved) {
+        return Failure(ImportStatus::kDescriptorFailed, "The descriptor " + path +
+                                                            " cannot be written (" + saved.reason +
+                                                            "): nothing was imported.");
+    }
+    descriptorReplaced_ = true;
+    // What a reader will take from the file must be what was meant, field by field.
+    TvdDescriptor back;
+    if (ReadTvdDescriptor(back, path) != TvdStatus::kRead || FormatTvdDescriptor(back) != text) {
+        return Failure(ImportStatus::kDescriptorFailed,
+                       "The descriptor " + path +
+                           " does not read back as it was written: nothing was imported.");
+    }
+    return {};
+}
+
+void Import::MarkReadOnlyAndTidy() {
+    for (const std::string& name : {d_.headerName, d_.logName})
         platform::SetReadOnly(Path(name), true);
     for (const std::string& name : made_) platform::SetReadOnly(Path(name), true);
-    platform::SetReadOnly(descriptorPath, true);
-    Progress(100);
-    outcome_.status = ImportStatus::kImported;
-    outcome_.descriptor = std::move(d);
-    return outcome_;
+    platform::SetReadOnly(Path(names_.descriptor), true);
+    if (d_.observations > 0)
+        for (int id : request_.componentIds) platform::RemoveFile(Path(ResultFileName(id)));
 }
 
 }  // namespace
 
-std::string TablePrefix(const std::string& baseName) {
-    std::string prefix = baseName;
-    for (char& c : prefix) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (std::isspace(u) || c == '/' || c == '\\' || c == '*' || c == '?' || c == '.') c = '_';
-    }
-    if (prefix.size() > kPrefixLength) prefix.resize(kPrefixLength);
-    while (prefix.size() < kPrefixLength) prefix += '0';
-    return prefix;
+int StrToInt(std::string_view text) {
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + digits, value);
+    return error == std::errc() && end == text.data() + digits ? value : 0;
 }
 
 ImportOutcome ImportRunResults(const ImportRequest& request, const ImportProgress& progress) {
     return Import(request, progress).Execute();
 }
 
-ImportRequest ImportRequestFromProblem() {
+ImportRequest ImportRequestFromProblem(const RunNames& names) {
     ImportRequest request;
-    request.directory = gRunConfiguration.outputPath;
-    request.descriptorName = gRunConfiguration.outputName;
+    request.names = names;
     for (int c = 0; c < gComponentTable.selectedCount; ++c) {
         request.componentIds.push_back(gComponentTable.componentIds[c]);
         request.componentNames.push_back(gComponentTable.problemNames[c].Text());
@@ -297,18 +404,29 @@ ImportRequest ImportRequestFromProblem() {
         for (int v = 0; v < gMultiRunSettings.variableCount && v < kMaxProblemComponents; ++v)
             request.multiRunFields.push_back(
                 MultiRunFieldName(gMultiRunSettings.summaryRows[v].text));
-        request.pointsFile = JoinDirectoryAndName(gRunConfiguration.outputPath, gPointsFileName);
+        request.pointsFile = names.Path(names.points);
     }
     request.leadingWord = std::max(gSpeciesTable.lastAllocatedIndex, 0);
     return request;
 }
 
 ImportStatus ImportResults() {
-    const ImportRequest request = ImportRequestFromProblem();
+    RunNames names;
+    std::string refusal;
+    if (!MakeRunNames(gRunConfiguration.outputName, gRunConfiguration.outputPath, names, refusal)) {
+        ShowMessage(refusal);
+        return ImportStatus::kBadDescriptor;
+    }
+    OutputPathLock lock;
+    if (lock.Take(names.directory, kRunLockWaitMilliseconds) != OutputPathLock::Result::kHeld) {
+        ShowMessage(lock.Message());
+        return ImportStatus::kPathHeld;
+    }
     ImportOutcome outcome;
     {
         CalcProgress progress(kProgressMessage);
-        outcome = ImportRunResults(request, [&progress](int percent) { progress.Set(percent); });
+        outcome = ImportRunResults(ImportRequestFromProblem(names),
+                                   [&progress](int percent) { progress.Set(percent); });
     }
     if (!outcome.ok()) ShowMessage(outcome.message);
     for (const std::string& notice : outcome.notices) ShowMessage(notice);

@@ -2,14 +2,15 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "calc/RunNames.h"
 #include "model/TvdDescriptor.h"
 
 /// Everything the import of one run needs, taken from the problem when the run starts.
 struct ImportRequest {
-    std::string directory;                    ///< the Output Path, where the engine left its files
-    std::string descriptorName;               ///< "<base>.TVD"
+    RunNames names;                           ///< the run's names (directory, base, tables)
     std::vector<int> componentIds;            ///< the selected components (one result file each)
     std::vector<std::string> componentNames;  ///< their names, in the same order
     int multiRunKind = 0;  ///< 0 single run, 1 titration, 2 two-way, 3 field data
@@ -23,11 +24,13 @@ enum class ImportStatus {
     kImported,          ///< the data object is complete and read-only
     kNoDescriptor,      ///< the engine's descriptor is missing
     kBadDescriptor,     ///< the descriptor's start cannot be read, or it is complete already
-    kMissingResults,    ///< a selected component has no result file
+    kMissingResults,    ///< a selected component has no result file, or the header or log is gone
     kDamagedResults,    ///< a result file is cut short, damaged or does not fit the run
     kNoTableName,       ///< all 36 letters of the table names are taken
+    kNameTaken,         ///< a table's name was taken by a file of another object meanwhile
     kTableFailed,       ///< a table could not be written
     kDescriptorFailed,  ///< the completed descriptor could not be written
+    kPathHeld,          ///< another run holds the Output Path, or it cannot be locked
 };
 
 /// The import's outcome: its status, the message of a failure, the notices of a success (a cut
@@ -43,19 +46,22 @@ struct ImportOutcome {
 /// Receives the progress of an import, 0 to 100.
 using ImportProgress = std::function<void(int percent)>;
 
-/// The table-name prefix of a base name: blanks, separators and wildcards made "_", then made
-/// three characters ("00" or "0" appended, or cut).
-std::string TablePrefix(const std::string& baseName);
+/// The text's leading decimal integer (conversion stops at the first character that is not a
+/// digit); 0 when it starts with none or the number passes the int range.
+int StrToInt(std::string_view text);
 
 /// Turns the engine's result files into the data object: both tables of every component, the
-/// MultiRun table, the completed descriptor, the files made read-only (index files stay
-/// writable) and the result files deleted. On a failure every table it made is removed and the
-/// engine's files are left as they were. Nothing outside the request's directory is touched.
+/// MultiRun table, the completed descriptor (written last, naming only files that are there),
+/// the files made read-only (index files stay writable) and the result files deleted. On a
+/// failure every table it made is removed and the engine's files are left as they were. Nothing
+/// outside the run's directory is touched; the caller holds its Output Path (`OutputPathLock`).
 ImportOutcome ImportRunResults(const ImportRequest& request, const ImportProgress& progress = {});
 
-/// The request of the current problem (run configuration, component table, MultiRun settings).
-ImportRequest ImportRequestFromProblem();
+/// The request of the current problem under the run's names (component table, MultiRun
+/// settings).
+ImportRequest ImportRequestFromProblem(const RunNames& names);
 
-/// The import after a run of the current problem, with the progress window "Extracting Data
-/// Please Wait." and its messages shown through the shell; returns the status.
+/// The import after a run of the current problem into the Output Path (which it locks), with
+/// the progress window "Extracting Data Please Wait." and its messages shown through the shell;
+/// returns the status.
 ImportStatus ImportResults();

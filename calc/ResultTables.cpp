@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "calc/EngineResultFile.h"
-#include "platform/FileSystem.h"
+#include "tablekit/ScopedTable.h"
 #include "tablekit/TableKit.h"
 
 namespace {
@@ -52,60 +52,18 @@ const TAG4INFO kVariablesTags[] = {
     {nullptr, nullptr, nullptr, 0, 0},
 };
 
-struct TableCloser {
-    void operator()(DATA4* data) const { d4close(data); }
-};
-using TableHandle = std::unique_ptr<DATA4, TableCloser>;
+// The message of a table that failed, with what the kit said of it.
+std::string TableMessage(const tablekit::ScopedTable& table, const std::string& what) {
+    return "The table " + what + (table.KitError().empty() ? "." : ": " + table.KitError());
+}
 
-// A table kit session of one conversion; the files it made are removed unless it is kept.
-class TableSession {
-  public:
-    TableSession() { code4init(&c4_); }
-    ~TableSession() {
-        code4initUndo(&c4_);
-        if (!keep_)
-            for (const std::string& path : made_) RemoveTableFiles(path);
-    }
-    TableSession(const TableSession&) = delete;
-    TableSession& operator=(const TableSession&) = delete;
-
-    DATA4* Create(const std::string& path, const std::vector<FIELD4INFO>& fields,
-                  std::string& error) {
-        made_.push_back(path);
-        DATA4* data = d4create(&c4_, path.c_str(), fields.data(), nullptr);
-        if (data == nullptr) error = Message(path + " cannot be created");
-        return data;
-    }
-    // Builds the tags over the records and closes the table; false with a message on failure.
-    bool Finish(TableHandle& table, const std::string& path, const TAG4INFO* tags,
-                std::string& error) {
-        c4_.errorCode = 0;
-        if (tags != nullptr && i4create(table.get(), nullptr, tags) == nullptr) {
-            error = Message("the index of " + path + " cannot be made");
-            return false;
-        }
-        if (d4close(table.release()) != 0 || c4_.errorCode != 0) {
-            error = Message(path + " cannot be written");
-            return false;
-        }
-        return true;
-    }
-    std::string Message(const std::string& fallback) const {
-        return "The table " + fallback + (c4_.errorText.empty() ? "." : ": " + c4_.errorText);
-    }
-    void Keep() { keep_ = true; }
-
-    static void RemoveTableFiles(const std::string& path) {
-        platform::RemoveFile(path);
-        const std::string stem = path.substr(0, path.size() - 4);
-        platform::RemoveFile(stem + ".cdx");
-    }
-
-  private:
-    CODE4 c4_;
-    std::vector<std::string> made_;
-    bool keep_ = false;
-};
+// Builds the tags of a written table and keeps it; false with a message.
+bool FinishTable(tablekit::ScopedTable& table, const TAG4INFO* tags, std::string& error) {
+    if (table.Finish(tags)) return true;
+    error = TableMessage(table, (tags != nullptr ? "index of " : "") + table.Path() +
+                                    (tags != nullptr ? " cannot be made" : " cannot be written"));
+    return false;
+}
 
 FIELD4INFO Field(const char* name, char type, unsigned short width, unsigned short decimals) {
     return FIELD4INFO{name, static_cast<short>(type), width, decimals, kNullable};
@@ -209,9 +167,8 @@ class ConvertedTables {
 
     const std::string& speciesTable_;
     const std::string& variablesTable_;
-    TableSession session_;
-    TableHandle species_;
-    TableHandle variables_;
+    tablekit::ScopedTable species_;
+    tablekit::ScopedTable variables_;
     FIELD4* speciesFields_[kStochField + 1] = {};
     std::vector<FIELD4*> variablesFields_;  ///< 1-based
     std::vector<std::int64_t> columnKeys_;  ///< line key of each column, column order
@@ -242,25 +199,28 @@ bool ConvertedTables::Create(const EngineResultFile& first, ConvertOutcome& outc
         fields.push_back(Field(name.c_str(), 'B', kVariablesRealWidth, 0));
     fields.push_back(FIELD4INFO{});
 
-    species_.reset(session_.Create(speciesTable_, SpeciesFields(), outcome.error));
-    if (!species_) return false;
-    variables_.reset(session_.Create(variablesTable_, fields, outcome.error));
-    if (!variables_) return false;
-    for (short j = kObsField; j <= kStochField; ++j)
-        speciesFields_[j] = d4fieldJ(species_.get(), j);
+    if (!species_.Create(speciesTable_, SpeciesFields().data())) {
+        outcome.error = TableMessage(species_, speciesTable_ + " cannot be created");
+        return false;
+    }
+    if (!variables_.Create(variablesTable_, fields.data())) {
+        outcome.error = TableMessage(variables_, variablesTable_ + " cannot be created");
+        return false;
+    }
+    for (short j = kObsField; j <= kStochField; ++j) speciesFields_[j] = species_.Field(j);
     variablesFields_.assign(fields.size(), nullptr);
     for (std::size_t j = 1; j < variablesFields_.size(); ++j)
-        variablesFields_[j] = d4fieldJ(variables_.get(), static_cast<short>(j));
-    d4appendStart(species_.get(), 0);
-    d4appendStart(variables_.get(), 0);
+        variablesFields_[j] = variables_.Field(static_cast<int>(j));
+    d4appendStart(species_.Data(), 0);
+    d4appendStart(variables_.Data(), 0);
     return true;
 }
 
 bool ConvertedTables::AddSpeciesRecords(const EngineResultFile& block, std::string& error) {
     FIELD4* const* s = speciesFields_;
     for (int i = 0; i < block.LinesPerObservation(); ++i) {
-        if (d4append(species_.get()) != r4success) {
-            error = session_.Message(speciesTable_ + " cannot take a record");
+        if (d4append(species_.Data()) != r4success) {
+            error = TableMessage(species_, speciesTable_ + " cannot take a record");
             return false;
         }
         f4assignInt(s[kObsField], block.ObservationAt(i));
@@ -298,8 +258,8 @@ bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::st
             cell.values[k] = ValueOf(block, i, k);
     }
     for (int k = 0; k < kVariablesRecordsPerObservation; ++k) {
-        if (d4append(variables_.get()) != r4success) {
-            error = session_.Message(variablesTable_ + " cannot take a record");
+        if (d4append(variables_.Data()) != r4success) {
+            error = TableMessage(variables_, variablesTable_ + " cannot take a record");
             return false;
         }
         f4assignInt(variablesFields_[1], block.ObservationAt(0));
@@ -312,10 +272,17 @@ bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::st
 }
 
 bool ConvertedTables::Finish(std::string& error) {
-    if (!session_.Finish(species_, speciesTable_, kSpeciesTags, error)) return false;
-    if (!session_.Finish(variables_, variablesTable_, kVariablesTags, error)) return false;
-    session_.Keep();
-    return true;
+    return FinishTable(species_, kSpeciesTags, error) &&
+           FinishTable(variables_, kVariablesTags, error);
+}
+
+}  // namespace
+
+namespace {
+
+ConvertOutcome TableFailed(ConvertOutcome& outcome) {
+    outcome.tableFailed = true;
+    return outcome;
 }
 
 }  // namespace
@@ -332,12 +299,12 @@ ConvertOutcome ResultFileConverter::Convert(int observations) {
         return outcome;
     }
     ConvertedTables tables(speciesTable_, variablesTable_);
-    if (!tables.Create(file, outcome)) return outcome;
+    if (!tables.Create(file, outcome)) return TableFailed(outcome);
     for (; read == EngineResultFile::Block::kRead; read = file.ReadBlock(outcome.error)) {
         if (++outcome.observations > observations) break;
         if (!tables.AddSpeciesRecords(file, outcome.error) ||
             !tables.AddVariablesRecords(file, outcome.error))
-            return outcome;
+            return TableFailed(outcome);
     }
     if (read == EngineResultFile::Block::kDamaged) return outcome;
     if (outcome.observations != observations) {
@@ -346,7 +313,8 @@ ConvertOutcome ResultFileConverter::Convert(int observations) {
                         " observations than the run made (" + std::to_string(observations) + ").";
         return outcome;
     }
-    outcome.ok = tables.Finish(outcome.error);
+    if (!tables.Finish(outcome.error)) return TableFailed(outcome);
+    outcome.ok = true;
     return outcome;
 }
 
@@ -405,17 +373,19 @@ bool MultiRunVariablesTable::Write(std::string& error) {
     for (const std::string& name : stored)
         fields.push_back(Field(name.c_str(), 'B', kRealWidth, 0));
     fields.push_back(FIELD4INFO{});
-    TableSession session;
-    TableHandle table(session.Create(tablePath_, fields, error));
-    if (!table) return false;
-    d4appendStart(table.get(), 0);
+    tablekit::ScopedTable table;
+    if (!table.Create(tablePath_, fields.data())) {
+        error = TableMessage(table, tablePath_ + " cannot be created");
+        return false;
+    }
+    d4appendStart(table.Data(), 0);
     for (int r = 0; r < rows_; ++r) {
-        if (d4append(table.get()) != r4success) {
-            error = session.Message(tablePath_ + " cannot take a record");
+        if (d4append(table.Data()) != r4success) {
+            error = TableMessage(table, tablePath_ + " cannot take a record");
             return false;
         }
         for (std::size_t j = 0; j < stored.size(); ++j) {
-            FIELD4* field = d4fieldJ(table.get(), static_cast<short>(j + 1));
+            FIELD4* field = table.Field(static_cast<int>(j + 1));
             const bool have = r < static_cast<int>(values.size()) && j < values[r].size();
             if (have)
                 f4assignDouble(field, values[r][j]);
@@ -423,9 +393,7 @@ bool MultiRunVariablesTable::Write(std::string& error) {
                 f4assignNull(field);
         }
     }
-    if (!session.Finish(table, tablePath_, nullptr, error)) return false;
-    session.Keep();
-    return true;
+    return FinishTable(table, nullptr, error);
 }
 
 bool WriteMultiRunTable(const std::string& tablePath, const std::vector<std::string>& fieldNames,

@@ -9,6 +9,7 @@
 /// What converting one result file gave.
 struct ConvertOutcome {
     bool ok = false;
+    bool tableFailed = false;     ///< the failure was the tables' (writing), not the result file's
     std::string error;            ///< why it failed (naming the file), when not ok
     int linesPerObservation = 0;  ///< the result file's count line
     int observations = 0;         ///< blocks converted

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <utility>
 
-#include "calc/EngineCall.h"
 #include "calc/PreRunChecks.h"
+#include "calc/RunNames.h"
 #include "calc/RunOptionsWindows.h"
+#include "calc/RunProblem.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/RunConfiguration.h"
 #include "widgets/ColorPanel.h"
+#include "widgets/EnclosingWindow.h"
+#include "widgets/ShowMessage.h"
 
 namespace {
 
@@ -89,13 +92,8 @@ RunTimeManagerWindow::RunTimeManagerWindow(RunTimeManagerShell shell)
     auto* model = new UIW_GROUP(29, 2, 39, 4, "Adsorption Model:");
     models_ = new UIW_COMBO_BOX(1, 1, 25, 4);
     for (int value = 0; value < 5; ++value) {
-        auto* item =
-            new UIW_BUTTON(0, 0, 24, kModelNames[value], BTF_NO_FLAGS, WOF_NO_FLAGS, value, "",
-                           [this](UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-                               if (ccode == ZEV_SELECT || ccode == ZEV_END_SELECT)
-                                   SelectAdsorptionModel(static_cast<int>(object->value));
-                               return ccode;
-                           });
+        auto* item = new UIW_BUTTON(0, 0, 24, kModelNames[value], BTF_NO_FLAGS, WOF_NO_FLAGS, value,
+                                    "", OnAdsorptionModelSelect);
         item->SetSelected(value == config.surfaceModel);
         models_->Add(item);
     }
@@ -168,8 +166,12 @@ EVENT_TYPE RunTimeManagerWindow::Event(const UI_EVENT& event) {
         case CMD_RUN: {
             call(shell_.closeRunLog);
             CopyFields();
-            const int result = shell_.run ? shell_.run() : RunProblem();
-            if (result != 0) return event.type;
+            if (const std::string refusal = OutputNameRefusal(config.outputName);
+                !refusal.empty()) {
+                ShowMessage(refusal);
+                return event.type;
+            }
+            if (ShowRunOutcome(shell_.run ? shell_.run() : RunProblem()) != 0) return event.type;
             call(shell_.runSucceeded);
             return Event(UI_EVENT(CMD_CANCEL));
         }
@@ -224,4 +226,10 @@ EVENT_TYPE RunTimeManagerWindow::Event(const UI_EVENT& event) {
         default:
             return UIW_WINDOW::Event(event);
     }
+}
+
+EVENT_TYPE OnAdsorptionModelSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* window = ChoosingWindow<RunTimeManagerWindow>(object, ccode))
+        window->SelectAdsorptionModel(ChosenIndex(object));
+    return ccode;
 }

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "calc/RunProblem.h"
+
 #include "kit/UIW_WINDOW.h"
 
 class UIW_BUTTON;
@@ -19,8 +21,8 @@ struct RunTimeManagerShell {
     std::function<void()> restoreEditorMenus;
     /// Closes the run log window of an earlier run.
     std::function<void()> closeRunLog;
-    /// The run itself (RunProblem when empty): 0 on success.
-    std::function<int()> run;
+    /// The run itself (RunProblem when empty), whose outcome the window shows.
+    std::function<RunOutcome()> run;
     /// Opens the MultiRun Manager or the Calculation Wizard.
     std::function<void()> openMultiRunManager;
     std::function<void()> openWizard;
@@ -78,3 +80,7 @@ class RunTimeManagerWindow : public UIW_WINDOW {
     double ionicStrengthValue_ = 0.0;
     double temperatureValue_ = 0.0;
 };
+
+/// User function of the adsorption model list's items: on a choice,
+/// RunTimeManagerWindow::SelectAdsorptionModel with the item's value.
+EVENT_TYPE OnAdsorptionModelSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);

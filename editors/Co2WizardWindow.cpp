@@ -4,6 +4,7 @@
 #include "model/Commands.h"
 #include "model/ComponentTable.h"
 #include "model/SpeciesTable.h"
+#include "widgets/EnclosingWindow.h"
 #include "widgets/ShowMessage.h"
 
 using wizard::WizardSpecies;
@@ -26,9 +27,9 @@ Co2WizardWindow::Co2WizardWindow(const WizardProblem& problem) : WizardPage("CO2
     }
     active_ = true;
     // The gas is only looked for here: a missing one is inserted by OK, so Cancel adds nothing.
-    int row = wizard::FindSpecies(problem, WizardSpecies::kCo2Gas, kSpeciesFixed);
+    int row = FindCo2Species(kSpeciesFixed);
     wasOpen_ = isOpen_ = row >= 0;
-    if (row < 0) row = wizard::FindSpecies(problem, WizardSpecies::kCo2Gas, kSpeciesNotConsidered);
+    if (row < 0) row = FindCo2Species(kSpeciesNotConsidered);
     foundAtBuild_ = row >= 0;
     const double logK =
         foundAtBuild_ ? problem.species.records[row]->logK : wizard::kCo2LogKAtOneAtm;
@@ -45,25 +46,17 @@ Co2WizardWindow::Co2WizardWindow(const WizardProblem& problem) : WizardPage("CO2
     logPco2_ = MakeField(10, 40, "     Log PCO2:", 14, 4, "..0", kReal, logPco2Value_);
     totalCo3_ = MakeField(10, 50, "Total CO3 (M):", 14, 5, "0..", kExponent, totalCo3Value_);
     estimateBox_ = MakeCheckBox(40, 60, 480, "Estimate Total CO3 using pH && Alkalinity",
-                                [this] { OnEstimateControl(kEstimateValue); });
-    USER_FUNCTION onEdit = [this](UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-        if (ccode == ZEV_SELECT || ccode == ZEV_NOT_CURRENT)
-            OnValueChanged(static_cast<UIW_REAL*>(object));
-        return ccode;
-    };
+                                kEstimateValue, OnCo2EstimateCheck);
     // The pH range is checked by the page, which tells the user; the field's own range check
     // would refuse the value silently.
-    ph_ = MakeField(30, 70, "pH:", 7, 7, "", kReal, phValue_, onEdit);
-    alkalinity_ = MakeField(210, 70, "Alkalinity:", 33, 7, "", kReal, alkalinityValue_, onEdit);
+    ph_ = MakeField(30, 70, "pH:", 7, 7, "", kReal, phValue_, OnCo2ValueEdit);
+    alkalinity_ =
+        MakeField(210, 70, "Alkalinity:", 33, 7, "", kReal, alkalinityValue_, OnCo2ValueEdit);
     units_ = new UIW_COMBO_BOX(46, 7, 16, 4);
     const char* unitNames[] = {"eq/L", "mg CaCO3/L"};
     for (int value = 0; value < 2; ++value) {
         *units_ + new UIW_BUTTON(0, 0, 16, unitNames[value], BTF_NO_3D, WOF_NO_FLAGS, value, "",
-                                 [this, value](UI_WINDOW_OBJECT*, UI_EVENT&, EVENT_TYPE ccode) {
-                                     if (ccode == ZEV_SELECT || ccode == ZEV_END_SELECT)
-                                         OnEstimateControl(value);
-                                     return ccode;
-                                 });
+                                 OnCo2UnitsSelect);
     }
     units_->SetCurrentIndex(0);
     note_ = new UIW_PROMPT(10, 80, 0,
@@ -73,6 +66,14 @@ Co2WizardWindow::Co2WizardWindow(const WizardProblem& problem) : WizardPage("CO2
     *this + logPco2_.prompt + logPco2_.field + totalCo3_.prompt + totalCo3_.field + estimateBox_ +
         ph_.prompt + ph_.field + alkalinity_.prompt + alkalinity_.field + units_ + note_;
     Show();
+}
+
+int Co2WizardWindow::FindCo2Species(int type) const {
+    return wizard::FindSpecies(problem_, WizardSpecies::kCo2Gas, type);
+}
+
+int Co2WizardWindow::InsertCo2Species() const {
+    return wizard::InsertSpecies(problem_, WizardSpecies::kCo2Gas);
 }
 
 void Co2WizardWindow::Capture() {
@@ -161,7 +162,8 @@ void Co2WizardWindow::EstimateTotalCarbonate() {
 
 void Co2WizardWindow::Accept() {
     Capture();
-    const int row = LocateOnOk(WizardSpecies::kCo2Gas, wasOpen_, foundAtBuild_);
+    int row = FindCo2Species(TypeAtBuild(wasOpen_));
+    if (row < 0 && !foundAtBuild_) row = InsertedOrTold(InsertCo2Species(), WizardSpecies::kCo2Gas);
     if (row == kTableFull) return;
     const int column = wizard::ColumnOf(problem_.components, kCarbonateId);
     problem_.components.totals[column] = isOpen_ ? 0.0 : totalCo3Value_;
@@ -174,4 +176,23 @@ void Co2WizardWindow::Accept() {
         problem_.species.ChangeSpeciesType(row, wasOpen_ ? kSpeciesFixed : kSpeciesNotConsidered,
                                            isOpen_ ? kSpeciesFixed : kSpeciesNotConsidered);
     }
+}
+
+EVENT_TYPE OnCo2EstimateCheck(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* page = ChoosingWindow<Co2WizardWindow>(object, ccode))
+        page->OnEstimateControl(kEstimateValue);
+    return ccode;
+}
+
+EVENT_TYPE OnCo2UnitsSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* page = ChoosingWindow<Co2WizardWindow>(object, ccode))
+        page->OnEstimateControl(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnCo2ValueEdit(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    auto* field = dynamic_cast<UIW_REAL*>(object);
+    if (!IsEntryCode(ccode) || field == nullptr) return ccode;
+    if (auto* page = EnclosingWindow<Co2WizardWindow>(object)) page->OnValueChanged(field);
+    return ccode;
 }

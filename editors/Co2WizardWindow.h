@@ -32,12 +32,22 @@ class Co2WizardWindow : public WizardPage {
     UIW_BUTTON* ClosedButton() const { return closedButton_; }
     UIW_PROMPT* NotePrompt() const { return note_; }
 
+    /// Row of the first species of the type with the stoichiometry of CO2 (g) (H2O -1, H(+) 2,
+    /// CO3 1 and nothing else), -1 when none.
+    int FindCo2Species(int type) const;
+    /// Inserts CO2 (g) at the first place of Type VI with its 1-atm log K; its row, -1 when the
+    /// table is full.
+    int InsertCo2Species() const;
+    /// The estimate's check box (value 2) flips the estimate; a unit item (0 eq/L, 1 mg CaCO3/L)
+    /// sets the unit; both estimate the Total CO3 again.
+    void OnEstimateControl(int value);
+    /// A pH (0 to 14, else a message) or alkalinity confirmed: the Total CO3 estimated again.
+    void OnValueChanged(UIW_REAL* field);
+
   private:
     void Accept() override;
     void Capture();
     void Show();
-    void OnEstimateControl(int value);
-    void OnValueChanged(UIW_REAL* field);
     void EstimateTotalCarbonate();
 
     bool foundAtBuild_ = false;
@@ -61,3 +71,10 @@ class Co2WizardWindow : public WizardPage {
     UIW_COMBO_BOX* units_ = nullptr;
     UIW_PROMPT* note_ = nullptr;
 };
+
+/// User functions of the CO2 page: the estimate's check box and the unit items (on a choice) go
+/// to Co2WizardWindow::OnEstimateControl; the pH and alkalinity fields (confirmed or left) to
+/// Co2WizardWindow::OnValueChanged.
+EVENT_TYPE OnCo2EstimateCheck(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnCo2UnitsSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnCo2ValueEdit(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);

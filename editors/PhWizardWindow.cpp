@@ -5,6 +5,7 @@
 #include "model/ComponentTable.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
+#include "widgets/EnclosingWindow.h"
 
 using wizard::WizardSpecies;
 
@@ -12,6 +13,7 @@ namespace {
 constexpr int kReal = NMF_DIGITS(3);
 constexpr int kExponent = NMF_DIGITS(3) | NMF_SCIENTIFIC;
 constexpr double kNeutralPh = 7.0;
+constexpr int kElectroneutralityValue = 2;
 }  // namespace
 
 PhWizardWindow::PhWizardWindow(const WizardProblem& problem) : WizardPage("pH", problem) {
@@ -20,9 +22,9 @@ PhWizardWindow::PhWizardWindow(const WizardProblem& problem) : WizardPage("pH", 
         return;
     }
     active_ = true;
-    int row = wizard::FindSpecies(problem, WizardSpecies::kPh, kSpeciesFixed);
+    int row = FindPhSpecies(kSpeciesFixed);
     wasSupplied_ = isSupplied_ = row >= 0;
-    if (row < 0) row = wizard::FindSpecies(problem, WizardSpecies::kPh, kSpeciesNotConsidered);
+    if (row < 0) row = FindPhSpecies(kSpeciesNotConsidered);
     foundAtBuild_ = row >= 0;
     phValue_ = foundAtBuild_ ? problem.species.records[row]->logK : kNeutralPh;
     totalHValue_ = problem.components.totals[wizard::ColumnOf(problem.components, kProtonId)];
@@ -44,12 +46,8 @@ PhWizardWindow::PhWizardWindow(const WizardProblem& problem) : WizardPage("pH", 
     *group_ + suppliedButton_ + calculatedButton_;
     ph_ = MakeField(10, 40, "   pH Value:", 14, 4, "0..14", kReal, phValue_);
     totalH_ = MakeField(10, 50, "Total H (M):", 14, 5, "", kExponent, totalHValue_);
-    electroneutralityBox_ =
-        MakeCheckBox(40, 60, 480, "Base pH Calculation on Electroneutrality", [this] {
-            Capture();
-            electroneutrality_ = !electroneutrality_;
-            Show();
-        });
+    electroneutralityBox_ = MakeCheckBox(40, 60, 480, "Base pH Calculation on Electroneutrality",
+                                         kElectroneutralityValue, OnElectroneutralityCheck);
     note_ = new UIW_PROMPT(10, 70, 0, "Only Fixed pH allowed when REDOX calculations are on.",
                            WOF_MINICELL);
     *this + group_ + ph_.prompt + totalH_.prompt + ph_.field + totalH_.field +
@@ -58,6 +56,20 @@ PhWizardWindow::PhWizardWindow(const WizardProblem& problem) : WizardPage("pH", 
         Enable(calculatedButton_, false);
         calculatedButton_->SetPalette(gWizardDimmedPalette);
     }
+    Show();
+}
+
+int PhWizardWindow::FindPhSpecies(int type) const {
+    return wizard::FindSpecies(problem_, WizardSpecies::kPh, type);
+}
+
+int PhWizardWindow::InsertPhSpecies() const {
+    return wizard::InsertSpecies(problem_, WizardSpecies::kPh);
+}
+
+void PhWizardWindow::OnElectroneutralityChanged() {
+    Capture();
+    electroneutrality_ = !electroneutrality_;
     Show();
 }
 
@@ -91,7 +103,8 @@ EVENT_TYPE PhWizardWindow::Event(const UI_EVENT& event) {
 
 void PhWizardWindow::Accept() {
     Capture();
-    const int row = LocateOnOk(WizardSpecies::kPh, wasSupplied_, foundAtBuild_);
+    int row = FindPhSpecies(TypeAtBuild(wasSupplied_));
+    if (row < 0 && !foundAtBuild_) row = InsertedOrTold(InsertPhSpecies(), WizardSpecies::kPh);
     if (row == kTableFull) return;
     const int column = wizard::ColumnOf(problem_.components, kProtonId);
     problem_.components.totals[column] = !isSupplied_ && !electroneutrality_ ? totalHValue_ : 0.0;
@@ -103,4 +116,10 @@ void PhWizardWindow::Accept() {
                                            wasSupplied_ ? kSpeciesFixed : kSpeciesNotConsidered,
                                            isSupplied_ ? kSpeciesFixed : kSpeciesNotConsidered);
     }
+}
+
+EVENT_TYPE OnElectroneutralityCheck(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* page = ChoosingWindow<PhWizardWindow>(object, ccode))
+        page->OnElectroneutralityChanged();
+    return ccode;
 }

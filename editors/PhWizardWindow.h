@@ -28,6 +28,15 @@ class PhWizardWindow : public WizardPage {
     UIW_BUTTON* ElectroneutralityBox() const { return electroneutralityBox_; }
     UIW_PROMPT* NotePrompt() const { return note_; }
 
+    /// Row of the first species of the type whose only component is H(+) (coefficient 1), -1
+    /// when none.
+    int FindPhSpecies(int type) const;
+    /// Inserts the species "pH" at the first place of Type VI with log K 7; its row, -1 when the
+    /// table is full.
+    int InsertPhSpecies() const;
+    /// The electroneutrality option flips; the Total H field follows it.
+    void OnElectroneutralityChanged();
+
   private:
     void Accept() override;
     void Capture();
@@ -48,3 +57,7 @@ class PhWizardWindow : public WizardPage {
     UIW_BUTTON* electroneutralityBox_ = nullptr;
     UIW_PROMPT* note_ = nullptr;
 };
+
+/// User function of the pH page's electroneutrality box: on a choice,
+/// PhWizardWindow::OnElectroneutralityChanged.
+EVENT_TYPE OnElectroneutralityCheck(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);

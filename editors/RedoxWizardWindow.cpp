@@ -7,6 +7,7 @@
 #include "model/Commands.h"
 #include "model/ComponentTable.h"
 #include "model/SpeciesTable.h"
+#include "widgets/EnclosingWindow.h"
 #include "widgets/ShowMessage.h"
 
 using wizard::WizardSpecies;
@@ -15,6 +16,7 @@ namespace {
 constexpr int kReal = NMF_DIGITS(3);
 constexpr const char* kNegativeDo = "Values for DO cannot be negative";
 constexpr const char* kZeroDo = "Values for DO must be above 0";
+constexpr int kPartialPressureValue = 2;
 
 /// One entry of the move table: 1 from Type III to VI, -1 from VI to III, 0 none.
 struct Moves {
@@ -57,12 +59,12 @@ RedoxWizardWindow::RedoxWizardWindow(const WizardProblem& problem) : WizardPage(
         return;
     }
     active_ = true;
-    int pe = wizard::FindSpecies(problem, WizardSpecies::kPe, kSpeciesFixed);
+    int pe = FindPeSpecies(kSpeciesFixed);
     const bool peFixed = pe >= 0;
-    if (pe < 0) pe = wizard::FindSpecies(problem, WizardSpecies::kPe, kSpeciesNotConsidered);
-    int o2 = wizard::FindSpecies(problem, WizardSpecies::kO2Gas, kSpeciesFixed);
+    if (pe < 0) pe = FindPeSpecies(kSpeciesNotConsidered);
+    int o2 = FindO2Species(kSpeciesFixed);
     const bool o2Fixed = o2 >= 0;
-    if (o2 < 0) o2 = wizard::FindSpecies(problem, WizardSpecies::kO2Gas, kSpeciesNotConsidered);
+    if (o2 < 0) o2 = FindO2Species(kSpeciesNotConsidered);
     peFoundAtBuild_ = pe >= 0;
     o2FoundAtBuild_ = o2 >= 0;
     stateAtBuild_ = (peFixed ? 1 : 0) + (o2Fixed ? 2 : 0);
@@ -88,28 +90,41 @@ RedoxWizardWindow::RedoxWizardWindow(const WizardProblem& problem) : WizardPage(
     buttons_[kNeither] = MakeChoice(10, 32, 350, "Neither; Use Other Gas or Ion Pairs",
                                     BTF_RADIO_BUTTON, CMD_REDOX_NEITHER);
     *group_ + buttons_[kFixedPe] + buttons_[kFixedO2] + buttons_[kNeither];
-    USER_FUNCTION onEdit = [this](UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-        if (ccode == ZEV_SELECT || ccode == ZEV_NOT_CURRENT)
-            OnValueChanged(static_cast<UIW_REAL*>(object));
-        return ccode;
-    };
     pe_ = MakeField(10, 50, "       pe:", 13, 5, "", kReal, peValue_);
     // DO is checked by the page (positive, at most the 1-atm value), which tells the user why;
     // a range on the field would refuse the value silently.
-    do_ = MakeField(10, 60, "DO (mg/L):", 13, 6, "", kReal, doValue_, onEdit);
-    logPo2_ = MakeField(260, 60, "Log PO2:", 34, 6, "..0", kReal, logPo2Value_, onEdit);
-    partialPressureBox_ =
-        MakeCheckBox(40, 70, 480, "Use Partial Pressure to set DO concentration", [this] {
-            Capture();
-            usePartialPressure_ = !usePartialPressure_;
-            Show();
-        });
+    do_ = MakeField(10, 60, "DO (mg/L):", 13, 6, "", kReal, doValue_, OnRedoxValueEdit);
+    logPo2_ = MakeField(260, 60, "Log PO2:", 34, 6, "..0", kReal, logPo2Value_, OnRedoxValueEdit);
+    partialPressureBox_ = MakeCheckBox(40, 70, 480, "Use Partial Pressure to set DO concentration",
+                                       kPartialPressureValue, OnRedoxOptionCheck);
     *this + group_ + pe_.prompt + do_.prompt + logPo2_.prompt + pe_.field + do_.field +
         logPo2_.field + partialPressureBox_;
     for (int line = 0; line < 4; ++line) {
         note_[line] = new UIW_PROMPT(10, 80 + 7 * line, 0, kNoteLines[line], WOF_MINICELL);
         Add(note_[line]);
     }
+    Show();
+}
+
+int RedoxWizardWindow::FindPeSpecies(int type) const {
+    return wizard::FindSpecies(problem_, WizardSpecies::kPe, type);
+}
+
+int RedoxWizardWindow::FindO2Species(int type) const {
+    return wizard::FindSpecies(problem_, WizardSpecies::kO2Gas, type);
+}
+
+int RedoxWizardWindow::InsertPeSpecies() const {
+    return wizard::InsertSpecies(problem_, WizardSpecies::kPe);
+}
+
+int RedoxWizardWindow::InsertO2Species() const {
+    return wizard::InsertSpecies(problem_, WizardSpecies::kO2Gas);
+}
+
+void RedoxWizardWindow::OnOptionChanged() {
+    Capture();
+    usePartialPressure_ = !usePartialPressure_;
     Show();
 }
 
@@ -172,7 +187,15 @@ void RedoxWizardWindow::OnValueChanged(UIW_REAL* field) {
             field->SetValue(doValue_);
             return;
         }
-        doValue_ = value;
+    }
+    ConvertOxygenValue(field);
+}
+
+void RedoxWizardWindow::ConvertOxygenValue(UIW_REAL* field) {
+    if (field == do_.field) {
+        const std::optional<double> logPo2 = wizard::LogPo2FromDo(field->Value());
+        if (!logPo2) return;
+        doValue_ = field->Value();
         logPo2Value_ = *logPo2;
     } else {
         logPo2Value_ = field->Value();
@@ -186,14 +209,16 @@ void RedoxWizardWindow::Accept() {
     Capture();
     const bool peFixed = (stateAtBuild_ & 1) != 0;
     const bool o2Fixed = (stateAtBuild_ & 2) != 0;
-    const int pe = LocateOnOk(WizardSpecies::kPe, peFixed, peFoundAtBuild_);
+    int pe = FindPeSpecies(TypeAtBuild(peFixed));
+    if (pe < 0 && !peFoundAtBuild_) pe = InsertedOrTold(InsertPeSpecies(), WizardSpecies::kPe);
     if (pe == kTableFull) return;
     if (pe >= 0 && state_ == kFixedPe) problem_.species.records[pe]->logK = peValue_;
     const Moves moves = kRedoxMoveTable[state_][stateAtBuild_];
     Move(problem_, pe, moves.pe);
 
     // The pe move shifts rows; the gas is looked up after it.
-    const int o2 = LocateOnOk(WizardSpecies::kO2Gas, o2Fixed, o2FoundAtBuild_);
+    int o2 = FindO2Species(TypeAtBuild(o2Fixed));
+    if (o2 < 0 && !o2FoundAtBuild_) o2 = InsertedOrTold(InsertO2Species(), WizardSpecies::kO2Gas);
     if (o2 == kTableFull) return;
     if (o2 >= 0) {
         // Only the fixed gas carries a partial pressure; a gas left out gets its 1-atm constant.
@@ -207,4 +232,16 @@ void RedoxWizardWindow::Accept() {
     } else {
         wizard::MoveRedoxSpecies(problem_, kSpeciesNotConsidered, kSpeciesFixed);
     }
+}
+
+EVENT_TYPE OnRedoxOptionCheck(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* page = ChoosingWindow<RedoxWizardWindow>(object, ccode)) page->OnOptionChanged();
+    return ccode;
+}
+
+EVENT_TYPE OnRedoxValueEdit(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    auto* field = dynamic_cast<UIW_REAL*>(object);
+    if (!IsEntryCode(ccode) || field == nullptr) return ccode;
+    if (auto* page = EnclosingWindow<RedoxWizardWindow>(object)) page->OnValueChanged(field);
+    return ccode;
 }

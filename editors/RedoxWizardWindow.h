@@ -35,11 +35,28 @@ class RedoxWizardWindow : public WizardPage {
     UIW_BUTTON* ChoiceButton(int state) const { return buttons_[state]; }
     UIW_PROMPT* NoteLine(int index) const { return note_[index]; }
 
+    /// Row of the first species of the type whose only component is e(-) (coefficient 1), -1
+    /// when none.
+    int FindPeSpecies(int type) const;
+    /// Row of the first species of the type with the stoichiometry of O2 (g) (H2O 2, H(+) -4,
+    /// e(-) -4 and nothing else), -1 when none.
+    int FindO2Species(int type) const;
+    /// Insert "pe" at the first place of Type VI (log K 0) and "O2 (g)" after the last (its
+    /// 1-atm log K); the row, -1 when the table is full.
+    int InsertPeSpecies() const;
+    int InsertO2Species() const;
+    /// The partial-pressure option flips: DO or Log PO2 is the field the user types.
+    void OnOptionChanged();
+    /// A DO (above 0, at most its 1-atm value, else a message) or Log PO2 confirmed: the other
+    /// one follows through ConvertOxygenValue.
+    void OnValueChanged(UIW_REAL* field);
+    /// Keeps DO and Log PO2 in step from the field that changed; both fields show the pair.
+    void ConvertOxygenValue(UIW_REAL* field);
+
   private:
     void Accept() override;
     void Capture();
     void Show();
-    void OnValueChanged(UIW_REAL* field);
 
     bool peFoundAtBuild_ = false;
     bool o2FoundAtBuild_ = false;
@@ -57,3 +74,9 @@ class RedoxWizardWindow : public WizardPage {
     UIW_BUTTON* partialPressureBox_ = nullptr;
     UIW_PROMPT* note_[4] = {};
 };
+
+/// User functions of the Redox page: the partial-pressure box (on a choice) goes to
+/// RedoxWizardWindow::OnOptionChanged; the DO and Log PO2 fields (confirmed or left) to
+/// RedoxWizardWindow::OnValueChanged.
+EVENT_TYPE OnRedoxOptionCheck(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnRedoxValueEdit(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);

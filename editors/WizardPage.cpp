@@ -45,12 +45,9 @@ UIW_BUTTON* WizardPage::MakeChoice(int left, int top, int width, const char* tex
 }
 
 UIW_BUTTON* WizardPage::MakeCheckBox(int left, int top, int width, const char* text,
-                                     std::function<void()> onChange) {
+                                     EVENT_TYPE value, USER_FUNCTION userFunction) {
     auto* box = new UIW_BUTTON(left, top, width, text, BTF_CHECK_BOX | BTF_TWO_STATE, WOF_MINICELL,
-                               0, "", [onChange](UI_WINDOW_OBJECT*, UI_EVENT&, EVENT_TYPE ccode) {
-                                   if (ccode == ZEV_SELECT || ccode == ZEV_END_SELECT) onChange();
-                                   return ccode;
-                               });
+                               value, "", std::move(userFunction));
     box->SetPalette(gWizardPalette);
     return box;
 }
@@ -90,15 +87,14 @@ void WizardPage::Tick(UIW_BUTTON* button, bool ticked) {
     button->SetSelected(ticked);
 }
 
-int WizardPage::LocateOnOk(wizard::WizardSpecies which, bool fixedAtBuild,
-                           bool foundAtBuild) const {
-    int row =
-        wizard::FindSpecies(problem_, which, fixedAtBuild ? kSpeciesFixed : kSpeciesNotConsidered);
-    if (row >= 0 || foundAtBuild) return row;
-    row = wizard::InsertSpecies(problem_, which);
+int WizardPage::InsertedOrTold(int row, wizard::WizardSpecies which) const {
     if (row >= 0) return row;
     TellTableFull(which);
     return kTableFull;
+}
+
+int WizardPage::TypeAtBuild(bool fixedAtBuild) {
+    return fixedAtBuild ? kSpeciesFixed : kSpeciesNotConsidered;
 }
 
 void WizardPage::TellTableFull(wizard::WizardSpecies which) const {

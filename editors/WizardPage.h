@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "editors/WizardSpecies.h"
@@ -43,9 +42,9 @@ class WizardPage : public UIW_WINDOW {
     /// A radio button or check box (at mini-cells) that sends the page command when chosen.
     UIW_BUTTON* MakeChoice(int left, int top, int width, const char* text, int btFlags,
                            EVENT_TYPE command);
-    /// A check box (at mini-cells) that calls onChange when ticked or cleared.
-    UIW_BUTTON* MakeCheckBox(int left, int top, int width, const char* text,
-                             std::function<void()> onChange);
+    /// A check box (at mini-cells) of value that runs userFunction.
+    UIW_BUTTON* MakeCheckBox(int left, int top, int width, const char* text, EVENT_TYPE value,
+                             USER_FUNCTION userFunction);
     /// Adds a prompt at (left, top) in mini-cells and a real field at (left, top) in cells.
     ValueField MakeField(int promptLeft, int promptTop, const char* text, int fieldLeft,
                          int fieldTop, const char* range, int nmFlags, double value,
@@ -62,11 +61,13 @@ class WizardPage : public UIW_WINDOW {
     static constexpr const char* kMessageCaption = "Calculation Wizard";
     /// Tells that a species could not be added to the full species table.
     void TellTableFull(wizard::WizardSpecies which) const;
-    /// Answer of LocateOnOk when the species could not be inserted (the user was told).
+    /// Answer of InsertedOrTold when the species could not be inserted (the user was told).
     static constexpr int kTableFull = -2;
-    /// OK's row of a page's species: looked up in the type it had at build (III when fixed, else
-    /// VI), inserted into Type VI when it was missing then; -1 when it has gone since.
-    int LocateOnOk(wizard::WizardSpecies which, bool fixedAtBuild, bool foundAtBuild) const;
+    /// The row of a species OK has just inserted, or kTableFull after telling the user when the
+    /// insertion gave none (-1).
+    int InsertedOrTold(int row, wizard::WizardSpecies which) const;
+    /// The type a page's species is looked up in on OK: III when it was fixed at build, else VI.
+    static int TypeAtBuild(bool fixedAtBuild);
 
     WizardProblem problem_;
     bool active_ = false;

@@ -1,20 +1,12 @@
 #include "graphics/ChoiceLists.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "kit/Kit.h"
 
 namespace {
 constexpr int kShownLines = 5;
 }  // namespace
-
-USER_FUNCTION OnChoice(std::function<void(int)> choice) {
-    return [choice = std::move(choice)](UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-        if (ccode == ZEV_SELECT || ccode == ZEV_END_SELECT) choice(static_cast<int>(object->value));
-        return ccode;
-    };
-}
 
 UIW_COMBO_BOX* MakeChoiceList(int left, int top, int width, const std::vector<std::string>& texts,
                               int selected, const USER_FUNCTION& userFunction) {
@@ -27,11 +19,6 @@ UIW_COMBO_BOX* MakeChoiceList(int left, int top, int width, const std::vector<st
                                   WOF_NO_FLAGS, static_cast<EVENT_TYPE>(i), "", userFunction));
     combo->SetCurrentIndex(selected);
     return combo;
-}
-
-UIW_COMBO_BOX* MakeChoiceList(int left, int top, int width, const std::vector<std::string>& texts,
-                              int selected, const std::function<void(int)>& choice) {
-    return MakeChoiceList(left, top, width, texts, selected, OnChoice(choice));
 }
 
 void SetSelectable(UI_WINDOW_OBJECT* object, bool selectable) {

@@ -10,9 +10,10 @@
 #include "graphics/Renderers.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
+#include "model/DataObject.h"
 #include "model/RunConfiguration.h"
-#include "output/PrintDocumentWithHeader.h"
 #include "platform/DeviceContext.h"
+#include "widgets/PrintDocumentWithHeader.h"
 #include "widgets/ShowMessage.h"
 #include "widgets/WindowSlots.h"
 
@@ -27,15 +28,6 @@ constexpr int kPercentTotalUnits = 3;
 constexpr const char* kPrintFailed =
     "Unable to print graphical data. This is due to a lack of memory or a physical problem with "
     "your computer hardware.";
-
-std::string SecondLine(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    if (!std::getline(in, line)) return "";
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line.substr(0, std::min<std::size_t>(line.size(), 99));
-}
 
 }  // namespace
 
@@ -189,11 +181,7 @@ void GraphWindow::PrintPage(platform::DeviceContext* printerContext) {
 }
 
 int GraphWindow::Print() {
-    std::string line1;
-    TvdDescriptor descriptor;
-    if (ReadTvdDescriptor(descriptor, JoinDirectoryAndName(directory_, objectName_)) ==
-        TvdStatus::kRead)
-        line1 = SecondLine(JoinDirectoryAndName(directory_, descriptor.logName));
+    const std::string line1 = DataObject(directory_, objectName_).RunTitle();
     const std::string line2 = "TAVRIX+ (4.6) Graphics Output for " + objectName_;
     const int result = PrintDocumentWithHeader(this, line1.c_str(), line2.c_str());
     if (result != 0 && result != kPrintDialogCancelled) ShowMessage(kPrintFailed);

@@ -5,7 +5,7 @@
 
 #include "graphics/PlotData.h"
 #include "kit/UIW_WINDOW.h"
-#include "output/Printable.h"
+#include "widgets/Printable.h"
 
 class UIW_BUTTON;
 class UIW_COMBO_BOX;

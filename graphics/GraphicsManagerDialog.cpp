@@ -74,34 +74,22 @@ std::string PlotDataPath() {
 
 }  // namespace
 
-GraphicsManagerDialog::GraphicsManagerDialog(const TvdDescriptor& descriptor, std::string directory,
-                                             std::string objectName, std::function<void()> closed)
+GraphicsManagerDialog::GraphicsManagerDialog(DataObject object, std::function<void()> closed)
     : UIW_WINDOW(10, 4, kWidth, kHeight, WOF_NO_FLAGS, WOAF_MODAL, kHelpContext),
-      directory_(std::move(directory)),
-      objectName_(std::move(objectName)),
+      object_(std::move(object)),
+      directory_(object_.Directory()),
+      objectName_(object_.DescriptorName()),
       closed_(std::move(closed)) {
-    runKind_ = std::clamp(
-        descriptor.version < 2 ? (descriptor.observations != 1 ? 1 : 0) : descriptor.kind, 0, 3);
-    for (int id : descriptor.componentIds)
-        componentNames_.push_back(std::string(gComponentTable.GetComponentName(id).Text())
-                                      .substr(0, kComponentListNameLength));
-    for (int c = 0; c < descriptor.componentCount; ++c) {
-        const std::size_t k = static_cast<std::size_t>(c) + 1;
-        ticks_.emplace_back(k < descriptor.speciesCounts.size()
-                                ? static_cast<std::size_t>(std::max(0, descriptor.speciesCounts[k]))
-                                : 0,
-                            0);
-    }
-    std::vector<std::string> observations;
-    for (int i = 1; i <= descriptor.observations; ++i)
-        observations.push_back("Run " + std::to_string(i));
-    if (descriptor.multiRunName != kNoMultiRunTable)
-        xNames_ = ReadTableFieldNames(JoinDirectoryAndName(directory_, descriptor.multiRunName));
+    runKind_ = std::clamp(object_.MultiRunKind(), 0, 3);
+    for (const std::string& name : object_.ComponentNames())
+        componentNames_.push_back(name.substr(0, kComponentListNameLength));
+    for (int c = 0; c < object_.ComponentCount(); ++c)
+        ticks_.emplace_back(static_cast<std::size_t>(std::max(0, object_.SpeciesCount(c))), 0);
+    const std::vector<std::string> observations = object_.RunNames();
+    xNames_ = object_.MultiRunFieldNames();
     for (std::string& name : xNames_) name = name.substr(0, kXNameLength);
     if (xNames_.empty()) xNames_.push_back("None");
-    if (!descriptor.tableNames.empty())
-        entries_ =
-            ReadObservationSpeciesList(JoinDirectoryAndName(directory_, descriptor.tableNames[0]));
+    entries_ = GraphSpeciesEntries(object_, 0);
 
     information_ = Formatted(objectName_.size() <= 30 ? "Object File: %30.30s  Run Type: %s"
                                                       : "Object File: %26.26s...tvd  Run Type: %s",
@@ -116,29 +104,29 @@ GraphicsManagerDialog::GraphicsManagerDialog(const TvdDescriptor& descriptor, st
     const int rows[4] = {4, 6, 8, 10};
     Add(new UIW_PROMPT(1, rows[0], 13, "Graph Type:", WOF_JUSTIFY_RIGHT));
     typeList_ = MakeChoiceList(kListColumn, rows[0], kListWidth, {"Bar Chart", "X-Y Plot"}, 0,
-                               [this](int i) { SelectGraphType(i); });
+                               OnGraphTypeSelect);
     Add(typeList_);
     Add(new UIW_PROMPT(1, rows[1], 13, "Component:", WOF_JUSTIFY_RIGHT));
-    componentList_ = MakeChoiceList(kListColumn, rows[1], kListWidth, componentNames_, 0,
-                                    [this](int i) { SelectComponent(i); });
+    componentList_ =
+        MakeChoiceList(kListColumn, rows[1], kListWidth, componentNames_, 0, OnComponentSelect);
     Add(componentList_);
     observationPrompt_ = new UIW_PROMPT(1, rows[2], 13, "Observation:", WOF_JUSTIFY_RIGHT);
     Add(observationPrompt_);
-    observationList_ = MakeChoiceList(kListColumn, rows[2], kListWidth, observations, 0,
-                                      [this](int i) { SelectObservation(i); });
+    observationList_ =
+        MakeChoiceList(kListColumn, rows[2], kListWidth, observations, 0, OnObservationSelect);
     Add(observationList_);
     unitsPrompt_ = new UIW_PROMPT(1, rows[3], 13, "Units:", WOF_JUSTIFY_RIGHT);
     Add(unitsPrompt_);
     unitsList_ =
         MakeChoiceList(kListColumn, rows[3], kListWidth, {"Conc. (M)", "Log C", "Log K", "% Total"},
-                       unitsIndex_, [this](int i) { SelectUnits(i); });
+                       unitsIndex_, OnUnitsSelect);
     Add(unitsList_);
 
     xPrompt_ = new UIW_PROMPT(kRightColumn, rows[0], "X Axis:");
     xPrompt_->SetFont(2);
     Add(xPrompt_);
     xList_ = MakeChoiceList(kRightColumn + 9, rows[0], kWidth - kRightColumn - 12, xNames_, 0,
-                            [this](int i) { SelectXAxis(i); });
+                            OnXAxisSelect);
     Add(xList_);
     yPrompt_ = new UIW_PROMPT(kRightColumn, rows[1], "Y Axis:");
     yPrompt_->SetFont(2);
@@ -191,9 +179,9 @@ void GraphicsManagerDialog::FillSpeciesList() {
     // Only the species observation 1 lists can be ticked; the writers read one tick per entry.
     ticks.resize(entries_.size(), 0);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        auto* box = new UIW_BUTTON(0, 0, kWidth - kRightColumn - 5, entries_[i].text, BTF_CHECK_BOX,
-                                   WOF_NO_FLAGS, static_cast<EVENT_TYPE>(i), "",
-                                   OnChoice([this](int m) { ToggleYAxisSpecies(m); }));
+        auto* box =
+            new UIW_BUTTON(0, 0, kWidth - kRightColumn - 5, entries_[i].text, BTF_CHECK_BOX,
+                           WOF_NO_FLAGS, static_cast<EVENT_TYPE>(i), "", OnYAxisSpeciesToggle);
         box->SetFont(3);
         speciesList_->Add(box);
         ShowSpeciesBox(static_cast<int>(i));
@@ -226,16 +214,9 @@ void GraphicsManagerDialog::SelectGraphType(int index) {
 }
 
 void GraphicsManagerDialog::SelectComponent(int index) {
-    TvdDescriptor descriptor;
-    if (ReadTvdDescriptor(descriptor, JoinDirectoryAndName(directory_, objectName_)) !=
-            TvdStatus::kRead ||
-        index < 0 || index >= static_cast<int>(ticks_.size()) ||
-        index >= static_cast<int>(descriptor.tableNames.size())) {
-        return;
-    }
+    if (index < 0 || index >= static_cast<int>(ticks_.size())) return;
     component_ = index;
-    entries_ = ReadObservationSpeciesList(
-        JoinDirectoryAndName(directory_, descriptor.tableNames[static_cast<std::size_t>(index)]));
+    entries_ = GraphSpeciesEntries(object_, index);
     FillSpeciesList();
     speciesList_->Information(INFO_CHANGED_FLAGS);
 }
@@ -272,13 +253,8 @@ void GraphicsManagerDialog::ToggleYAxisSpecies(int index) {
 }
 
 bool GraphicsManagerDialog::WritePlotData(const std::string& path) {
-    TvdDescriptor descriptor;
-    if (ReadTvdDescriptor(descriptor, JoinDirectoryAndName(directory_, objectName_)) !=
-        TvdStatus::kRead) {
-        return false;
-    }
     GraphExtractRequest request;
-    MakeGraphExtractRequest(request, descriptor, directory_, xNames_, entries_);
+    MakeGraphExtractRequest(request, object_, xNames_, entries_);
     const std::string title = titleField_->Text();
     const PlotLimits limits;
     if (graphType_ == kBarChart)
@@ -361,15 +337,12 @@ EVENT_TYPE GraphicsManagerDialog::Event(const UI_EVENT& event) {
 GraphicsManagerDialog* OpenGraphicsManager(const std::string& directory,
                                            const std::string& objectName,
                                            std::function<void()> closed) {
-    TvdDescriptor descriptor;
-    std::string error;
-    const TvdStatus status =
-        ReadTvdDescriptor(descriptor, JoinDirectoryAndName(directory, objectName), &error);
+    DataObject object(directory, objectName);
     std::string refusal;
-    if (status != TvdStatus::kRead)
-        refusal = error.empty() ? "The data object " + objectName + " cannot be read." : error;
-    else if (descriptor.observations < 1 || descriptor.tableCount == 0 ||
-             descriptor.componentCount == 0)
+    if (!object.IsRead())
+        refusal = object.Error().empty() ? "The data object " + objectName + " cannot be read."
+                                         : object.Error();
+    else if (object.Observations() < 1 || object.ComponentCount() == 0)
         refusal = "The data object " + objectName + " holds no observations: there is nothing " +
                   "to plot.";
     if (!refusal.empty()) {
@@ -377,8 +350,44 @@ GraphicsManagerDialog* OpenGraphicsManager(const std::string& directory,
         if (closed) closed();
         return nullptr;
     }
-    auto* dialog = new GraphicsManagerDialog(descriptor, directory, objectName, std::move(closed));
+    auto* dialog = new GraphicsManagerDialog(std::move(object), std::move(closed));
     if (UI_WINDOW_OBJECT::windowManager != nullptr)
         UI_WINDOW_OBJECT::windowManager->AddCentered(dialog);
     return dialog;
+}
+
+EVENT_TYPE OnGraphTypeSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
+        dialog->SelectGraphType(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnComponentSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
+        dialog->SelectComponent(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnObservationSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
+        dialog->SelectObservation(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnUnitsSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
+        dialog->SelectUnits(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnXAxisSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
+        dialog->SelectXAxis(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnYAxisSpeciesToggle(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
+        dialog->ToggleYAxisSpecies(ChosenIndex(object));
+    return ccode;
 }

@@ -6,6 +6,7 @@
 
 #include "graphics/PlotData.h"
 #include "kit/UIW_WINDOW.h"
+#include "model/DataObject.h"
 
 class UIW_COMBO_BOX;
 class UIW_PROMPT;
@@ -26,10 +27,9 @@ class GraphicsManagerDialog : public UIW_WINDOW {
     /// Y-axis species per component at most; one for a two-way object.
     static constexpr int kMaxYSpecies = 10;
 
-    /// A dialog over a data object whose descriptor was read into descriptor (which must hold
-    /// observations and tables: see OpenGraphicsManager).
-    GraphicsManagerDialog(const TvdDescriptor& descriptor, std::string directory,
-                          std::string objectName, std::function<void()> closed = {});
+    /// A dialog over a data object read by its descriptor (which must hold observations and
+    /// tables: see OpenGraphicsManager).
+    explicit GraphicsManagerDialog(DataObject object, std::function<void()> closed = {});
     ~GraphicsManagerDialog() override;
 
     EVENT_TYPE Event(const UI_EVENT& event) override;
@@ -68,6 +68,7 @@ class GraphicsManagerDialog : public UIW_WINDOW {
     void Finish();
     int YLimit() const;
 
+    DataObject object_;
     std::string directory_;
     std::string objectName_;
     std::function<void()> closed_;
@@ -103,3 +104,13 @@ class GraphicsManagerDialog : public UIW_WINDOW {
 GraphicsManagerDialog* OpenGraphicsManager(const std::string& directory,
                                            const std::string& objectName,
                                            std::function<void()> closed = {});
+
+/// User functions of the dialog's lists and species boxes, acting on select and end select only:
+/// the chosen item's index to SelectGraphType, SelectComponent, SelectObservation, SelectUnits,
+/// SelectXAxis, and a species box's to ToggleYAxisSpecies.
+EVENT_TYPE OnGraphTypeSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnComponentSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnObservationSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnUnitsSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnXAxisSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnYAxisSpeciesToggle(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);

@@ -1,26 +1,21 @@
 #include "graphics/PlotData.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "model/IndexSortDoubles.h"
 #include "model/ResultTableLayout.h"
-#include "model/RunConfiguration.h"
-#include "tablekit/TableKit.h"
+#include "tablekit/ScopedTable.h"
 
 namespace {
 
-constexpr int kSpeciesIdField = 2;
-constexpr int kNameField = 3;
-constexpr int kTypeField = 4;
-constexpr int kConcField = 5;
-constexpr int kPercentField = 8;
-constexpr int kFirstVariableField = 3;
 constexpr std::size_t kEntryNameLength = 20;
 constexpr std::size_t kFieldNameLength = 25;
 constexpr std::size_t kSeriesNameLength = 14;
@@ -28,59 +23,7 @@ constexpr std::size_t kTitleLength = 79;
 // Far more than any graph: a count beyond it marks a damaged file.
 constexpr long kMaxFileCount = 10000000;
 
-// One table of a data object, opened with a settings structure of its own for one call.
-class ResultTable {
-  public:
-    explicit ResultTable(const std::string& path) {
-        code4init(&c4_);
-        data_ = d4open(&c4_, path.c_str());
-    }
-    ~ResultTable() { code4initUndo(&c4_); }
-    ResultTable(const ResultTable&) = delete;
-    ResultTable& operator=(const ResultTable&) = delete;
-    explicit operator bool() const { return data_ != nullptr; }
-    DATA4* get() const { return data_; }
-    int Fields() const { return data_ != nullptr ? d4numFields(data_) : 0; }
-    long Records() const { return data_ != nullptr ? d4recCount(data_) : 0; }
-    // Field j of the current record as a number, null as 0; 0 for a field beyond the table.
-    double Number(int j) const {
-        if (j < 1 || j > Fields()) return 0;
-        FIELD4* f = d4fieldJ(data_, static_cast<short>(j));
-        if (f == nullptr || f4null(f)) return 0;
-        return f4double(f);
-    }
-    std::string Text(int j) const {
-        if (j < 1 || j > Fields()) return "";
-        FIELD4* f = d4fieldJ(data_, static_cast<short>(j));
-        if (f == nullptr) return "";
-        char buffer[256] = {};
-        f4ncpy(f, buffer, sizeof buffer);
-        std::string text = buffer;
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
-    }
-    bool SelectTag(const char* name) {
-        TAG4* tag = d4tag(data_, name);
-        if (tag == nullptr) return false;
-        d4tagSelect(data_, tag);
-        return true;
-    }
-
-  private:
-    CODE4 c4_{};
-    DATA4* data_ = nullptr;
-};
-
-std::string TablePath(const GraphExtractRequest& request, int table) {
-    if (table < 0 || table >= static_cast<int>(request.tableNames.size())) return "";
-    return JoinDirectoryAndName(request.directory,
-                                request.tableNames[static_cast<std::size_t>(table)]);
-}
-
-std::string MultiRunPath(const GraphExtractRequest& request) {
-    if (request.multiRunName.empty() || request.multiRunName == kNoMultiRunTable) return "";
-    return JoinDirectoryAndName(request.directory, request.multiRunName);
-}
+using tablekit::ScopedTable;
 
 std::string Format(const char* format, double v) {
     char buffer[64];
@@ -90,18 +33,6 @@ std::string Format(const char* format, double v) {
 
 std::string Cut(const std::string& text, std::size_t n) {
     return text.substr(0, std::min(n, text.size()));
-}
-
-std::string ObservationKey(int observation) {
-    char key[16];
-    std::snprintf(key, sizeof key, "%7d", observation);
-    return key;
-}
-
-std::string VariablesKey(int observation, int unitCode) {
-    char key[32];
-    std::snprintf(key, sizeof key, "%7d%11d", observation, unitCode);
-    return key;
 }
 
 // The rows of one observation of a species table in OBS_TAG order: type, name, percent, conc.
@@ -115,16 +46,15 @@ struct BarRow {
 std::vector<BarRow> ReadObservationRows(const GraphExtractRequest& request, int component,
                                         int observation) {
     std::vector<BarRow> rows;
-    ResultTable table(TablePath(request, component));
+    ScopedTable table(request.object.SpeciesTable(component));
     if (!table || !table.SelectTag(kObsTagName)) return rows;
     const std::string key = ObservationKey(observation);
-    for (int rc = d4seek(table.get(), key.c_str()); rc == r4success;
-         rc = d4seekNext(table.get(), key.c_str())) {
+    for (bool found = table.Seek(key); found; found = table.SeekNext(key)) {
         BarRow row;
-        row.type = static_cast<int>(table.Number(kTypeField));
-        row.name = Cut(table.Text(kNameField), kFieldNameLength);
-        row.percent = table.Number(kPercentField);
-        row.conc = table.Number(kConcField);
+        row.type = static_cast<int>(table.Number(kSpeciesTypeColumn));
+        row.name = Cut(table.Text(kSpeciesNameColumn), kFieldNameLength);
+        row.percent = table.Number(kSpeciesPercentColumn);
+        row.conc = table.Number(kSpeciesConcColumn);
         rows.push_back(row);
     }
     return rows;
@@ -183,27 +113,17 @@ std::string RTrim(std::string s) {
 
 }  // namespace
 
-void MakeGraphExtractRequest(GraphExtractRequest& request, const TvdDescriptor& descriptor,
-                             const std::string& directory, const std::vector<std::string>& xNames,
+void MakeGraphExtractRequest(GraphExtractRequest& request, const DataObject& object,
+                             const std::vector<std::string>& xNames,
                              const std::vector<GraphSpeciesEntry>& entries) {
-    request.version = descriptor.version;
-    request.uncappedObservations = descriptor.observations;
-    if (descriptor.version < 2)
-        request.kind = descriptor.observations != 1 ? kTitrationRun : kSingleRun;
-    else
-        request.kind = descriptor.kind;
-    request.observations = descriptor.observations;
+    request.object = object;
+    request.uncappedObservations = object.Observations();
+    request.kind = object.MultiRunKind();
+    request.observations = object.Observations();
     if (request.observations > kMaxGraphObservations && request.kind != kTwoWayRun)
         request.observations = kMaxGraphObservations;
-    request.tableCount = descriptor.tableCount;
-    request.componentCount = descriptor.componentCount;
-    request.speciesCounts = descriptor.speciesCounts;
-    request.tableNames = descriptor.tableNames;
-    request.multiRunName = descriptor.multiRunName;
-    request.componentIds = descriptor.componentIds;
     request.entries = entries;
     request.xNames = xNames;
-    request.directory = directory;
 }
 
 std::string YTitleOfUnit(int unitCode) {
@@ -221,11 +141,11 @@ std::string YTitleOfUnit(int unitCode) {
 
 std::vector<double> ReadXValues(const GraphExtractRequest& request, int xIndex) {
     std::vector<double> values;
-    ResultTable table(MultiRunPath(request));
+    ScopedTable table(request.object.MultiRunTable());
     if (!table) return values;
-    const long records = std::min<long>(table.Records(), request.observations);
+    const long records = std::min<long>(table.RecordCount(), request.observations);
     for (long r = 1; r <= records; ++r) {
-        if (d4go(table.get(), r) != r4success) break;
+        if (!table.Go(r)) break;
         values.push_back(table.Number(xIndex + 1));
     }
     return values;
@@ -235,7 +155,7 @@ bool WriteXYPlotData(const GraphExtractRequest& request, const std::string& path
                      int unitCode, int xIndex, const std::vector<int>& ticks,
                      const PlotLimits& limits, const std::string& title) {
     if (request.kind == kSingleRun || request.kind == kTwoWayRun) return false;
-    if (component < 0 || component >= request.componentCount) return false;
+    if (component < 0 || component >= request.object.ComponentCount()) return false;
     std::vector<double> x = ReadXValues(request, xIndex);
     if (x.empty()) return false;
     const int n = static_cast<int>(x.size());
@@ -245,7 +165,7 @@ bool WriteXYPlotData(const GraphExtractRequest& request, const std::string& path
     for (std::size_t c = 0; c < ticks.size() && c < request.entries.size(); ++c)
         if (ticks[c] != 0) ticked.push_back(c);
     if (ticked.empty()) return false;
-    ResultTable variables(TablePath(request, request.componentCount + component));
+    ScopedTable variables(request.object.VariablesTable(component));
     if (!variables || !variables.SelectTag(kObsTagName)) return false;
 
     PlotFile file(path);
@@ -259,10 +179,10 @@ bool WriteXYPlotData(const GraphExtractRequest& request, const std::string& path
     for (int k = 0; k < n; ++k) {
         const int r = order[static_cast<std::size_t>(k)];
         std::string line = Format("%#9.4G", x[static_cast<std::size_t>(r) - 1]);
-        const bool found = d4seek(variables.get(), VariablesKey(r, unitCode).c_str()) == r4success;
+        const bool found = variables.Seek(ObservationKey(r, unitCode));
         for (std::size_t c : ticked) {
             const double v =
-                found ? variables.Number(static_cast<int>(c) + kFirstVariableField) : 0;
+                found ? variables.Number(static_cast<int>(c) + kFirstVariablesColumn) : 0;
             line += Format(" %9.4G", v);
         }
         file.Put(line + "\n");
@@ -273,14 +193,13 @@ bool WriteXYPlotData(const GraphExtractRequest& request, const std::string& path
 void CountTwoWaySeries(const GraphExtractRequest& request, int* points, int* series) {
     *points = request.observations;
     *series = 1;
-    ResultTable table(MultiRunPath(request));
-    if (!table || table.Fields() < 2) return;
-    const long records = std::min<long>(table.Records(), request.observations);
-    if (records < 1 || d4go(table.get(), 1) != r4success) return;
+    ScopedTable table(request.object.MultiRunTable());
+    if (!table || table.FieldCount() < 2) return;
+    const long records = std::min<long>(table.RecordCount(), request.observations);
+    if (records < 1 || !table.Go(1)) return;
     const double first = table.Number(2);
     long run = 1;
-    while (run < records && d4go(table.get(), run + 1) == r4success && table.Number(2) == first)
-        ++run;
+    while (run < records && table.Go(run + 1) && table.Number(2) == first) ++run;
     if (run >= records || request.observations % run != 0) return;
     *points = static_cast<int>(run);
     *series = static_cast<int>(request.observations / run);
@@ -289,11 +208,10 @@ void CountTwoWaySeries(const GraphExtractRequest& request, int* points, int* ser
 std::vector<std::string> MakeTwoWaySeriesLabels(const GraphExtractRequest& request, int points,
                                                 int series) {
     std::vector<std::string> labels;
-    ResultTable table(MultiRunPath(request));
+    ScopedTable table(request.object.MultiRunTable());
     for (int j = 0; j < series; ++j) {
         double v = 0;
-        if (table && d4go(table.get(), static_cast<long>(j) * points + 1) == r4success)
-            v = table.Number(2);
+        if (table && table.Go(static_cast<long>(j) * points + 1)) v = table.Number(2);
         labels.push_back(Format(std::fabs(v) >= 0.01 ? " %-7.2f" : " %-7.2E", v));
     }
     return labels;
@@ -309,11 +227,11 @@ int WriteTwoWayPlotData(GraphExtractRequest& request, const std::string& path, i
         request.observations = std::min(request.observations, kMaxGraphObservations);
         return kTwoWayNotTwoWay;
     }
-    if (component < 0 || component >= request.componentCount || m < 0 ||
+    if (component < 0 || component >= request.object.ComponentCount() || m < 0 ||
         m >= static_cast<int>(request.entries.size()))
         return kTwoWayFailed;
-    ResultTable multiRun(MultiRunPath(request));
-    ResultTable variables(TablePath(request, request.componentCount + component));
+    ScopedTable multiRun(request.object.MultiRunTable());
+    ScopedTable variables(request.object.VariablesTable(component));
     if (!multiRun || !variables || !variables.SelectTag(kObsTagName)) return kTwoWayFailed;
     const std::vector<std::string> labels = MakeTwoWaySeriesLabels(request, points, series);
 
@@ -329,13 +247,11 @@ int WriteTwoWayPlotData(GraphExtractRequest& request, const std::string& path, i
         file.Put(Cut(name, 15) + "\n");
     }
     for (int i = 0; i < points; ++i) {
-        const double x = d4go(multiRun.get(), i + 1) == r4success ? multiRun.Number(1) : 0;
+        const double x = multiRun.Go(i + 1) ? multiRun.Number(1) : 0;
         std::string line = Format("%#9.4G", x);
         for (int j = 0; j < series; ++j) {
-            const bool found =
-                d4seek(variables.get(), VariablesKey(j * points + i + 1, unitCode).c_str()) ==
-                r4success;
-            line += Format(" %9.4G", found ? variables.Number(m + kFirstVariableField) : 0);
+            const bool found = variables.Seek(ObservationKey(j * points + i + 1, unitCode));
+            line += Format(" %9.4G", found ? variables.Number(m + kFirstVariablesColumn) : 0);
         }
         file.Put(line + "\n");
     }
@@ -356,7 +272,7 @@ int CountBarSpecies(const GraphExtractRequest& request, int component, int obser
 
 bool WriteBarChartData(const GraphExtractRequest& request, const std::string& path, int component,
                        int observation, const PlotLimits& limits, const std::string& title) {
-    if (component < 0 || component >= request.componentCount) return false;
+    if (component < 0 || component >= request.object.ComponentCount()) return false;
     std::vector<BarRow> bars;
     for (const BarRow& row : ReadObservationRows(request, component, observation + 1))
         if (IsBarSpecies(row)) bars.push_back(row);
@@ -374,96 +290,165 @@ bool WriteBarChartData(const GraphExtractRequest& request, const std::string& pa
     return file.Finish();
 }
 
-std::vector<std::string> ReadTableFieldNames(const std::string& tablePath) {
-    std::vector<std::string> names;
-    ResultTable table(tablePath);
-    for (int j = 1; j <= table.Fields(); ++j) {
-        FIELD4* f = d4fieldJ(table.get(), static_cast<short>(j));
-        names.push_back(f != nullptr ? Cut(f4name(f), kFieldNameLength) : "");
-    }
-    return names;
-}
-
-std::vector<GraphSpeciesEntry> ReadObservationSpeciesList(const std::string& tablePath) {
+std::vector<GraphSpeciesEntry> GraphSpeciesEntries(const DataObject& object, int component) {
     std::vector<GraphSpeciesEntry> entries;
-    ResultTable table(tablePath);
-    if (!table || !table.SelectTag(kTypeTagName)) return entries;
-    const std::string key = ObservationKey(1);
-    for (int rc = d4seek(table.get(), key.c_str()); rc == r4success;
-         rc = d4seekNext(table.get(), key.c_str())) {
+    for (const ObjectSpecies& species : object.Species(component)) {
         GraphSpeciesEntry entry;
-        entry.speciesId = static_cast<int>(table.Number(kSpeciesIdField));
-        entry.type = static_cast<int>(table.Number(kTypeField));
-        entry.text =
-            std::to_string(entry.type) + ": " + Cut(table.Text(kNameField), kEntryNameLength);
+        entry.speciesId = species.id;
+        entry.type = species.type;
+        entry.text = std::to_string(species.type) + ": " + Cut(species.name, kEntryNameLength);
         entries.push_back(entry);
     }
     return entries;
 }
 
-bool ReadPlotDataFile(const std::string& path, int graphKind, PlotData& data, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        std::remove(path.c_str());
-        if (error != nullptr) *error = why;
+namespace {
+
+// The plot-data file read line by line; every refusal names the file and the line.
+class PlotDataReader {
+  public:
+    explicit PlotDataReader(const std::string& path) : path_(path), in_(path, std::ios::binary) {
+        std::error_code ec;
+        size_ = std::filesystem::file_size(path, ec);
+        if (ec) size_ = 0;
+    }
+
+    bool Read(int graphKind, PlotData& data);
+    const std::string& Why() const { return why_; }
+
+  private:
+    bool Fail(const std::string& what) {
+        why_ = "The plot data file " + path_ + " " + what + ".";
         return false;
-    };
-    std::ifstream in(path);
-    if (!in) return fail("The plot data file " + path + " cannot be read.");
-    std::string line;
-    auto next = [&]() {
-        if (!std::getline(in, line)) return false;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    }
+    bool FailAtLine(const std::string& what) {
+        return Fail("is damaged: line " + std::to_string(lineNumber_) + " " + what);
+    }
+    bool Next() {
+        if (!std::getline(in_, line_))
+            return Fail("is cut short after line " + std::to_string(lineNumber_));
+        ++lineNumber_;
+        consumed_ += line_.size() + 1;
+        if (!line_.empty() && line_.back() == '\r') line_.pop_back();
         return true;
-    };
-    long first = 0, second = 0;
-    if (!next() || std::sscanf(line.c_str(), "%ld %ld", &first, &second) != 2)
-        return fail("The plot data file has no counts.");
-    const long points = graphKind == kXYPlot ? first : second;
-    const long series = graphKind == kXYPlot ? second : first;
-    if (points < 1 || series < 1 || points > kMaxFileCount || series > kMaxFileCount ||
-        points * series > kMaxFileCount || (graphKind != kXYPlot && points != 2))
-        return fail("The plot data file holds counts that do not fit.");
-    PlotLimits& l = data.limits;
-    if (!next() ||
-        std::sscanf(line.c_str(), "%lf %lf %lf %lf", &l.xmin, &l.xmax, &l.ymin, &l.ymax) != 4)
-        return fail("The plot data file has no limits.");
-    std::string* titles[] = {&data.graphTitle, &data.xTitle, &data.yTitle};
-    for (std::string* title : titles) {
-        if (!next()) return fail("The plot data file is cut short.");
-        *title = Cut(line, kTitleLength);
+    }
+    // Every blank-separated word of the line as a finite number.
+    bool Numbers(std::vector<double>& values);
+    bool Counts(int graphKind, long& points, long& series);
+    bool Rows(int graphKind, PlotData& data, long points);
+
+    std::string path_;
+    std::ifstream in_;
+    std::uintmax_t size_ = 0;
+    std::uintmax_t consumed_ = 0;
+    std::string line_;
+    int lineNumber_ = 0;
+    std::string why_;
+};
+
+bool PlotDataReader::Numbers(std::vector<double>& values) {
+    values.clear();
+    std::size_t at = 0;
+    while ((at = line_.find_first_not_of(" \t", at)) != std::string::npos) {
+        const std::size_t end = std::min(line_.find_first_of(" \t", at), line_.size());
+        double value = 0;
+        const char* first = line_.data() + at;
+        const char* last = line_.data() + end;
+        const auto [ptr, ec] = std::from_chars(first, last, value);
+        // Not a number, or not a finite one: the graph would show a value the table never held.
+        if (ec != std::errc() || ptr != last || !std::isfinite(value))
+            return FailAtLine("holds \"" + line_.substr(at, end - at) +
+                              "\" where a finite number belongs");
+        values.push_back(value);
+        at = end;
+    }
+    return true;
+}
+
+bool PlotDataReader::Counts(int graphKind, long& points, long& series) {
+    std::vector<double> counts;
+    if (!Next() || !Numbers(counts)) return false;
+    if (counts.size() != 2 || counts[0] != std::floor(counts[0]) ||
+        counts[1] != std::floor(counts[1]) || std::fabs(counts[0]) > kMaxFileCount ||
+        std::fabs(counts[1]) > kMaxFileCount)
+        return FailAtLine("holds no counts that fit");
+    points = static_cast<long>(graphKind == kXYPlot ? counts[0] : counts[1]);
+    series = static_cast<long>(graphKind == kXYPlot ? counts[1] : counts[0]);
+    if (points < 1 || series < 1 || points > kMaxFileCount / series ||
+        (graphKind != kXYPlot && points != 2))
+        return FailAtLine("holds counts that do not fit");
+    // Checked before anything is made for them: a name and a row take a line each, and each
+    // value of a row a character at least.
+    const std::uintmax_t lines =
+        static_cast<std::uintmax_t>(series) +
+        static_cast<std::uintmax_t>(graphKind == kXYPlot ? points : series);
+    const std::uintmax_t values =
+        graphKind == kXYPlot ? static_cast<std::uintmax_t>(points) * series : 0;
+    const std::uintmax_t rest = size_ > consumed_ ? size_ - consumed_ : 0;
+    if (lines > rest || values > rest)
+        return FailAtLine("claims more lines or values than the " + std::to_string(rest) +
+                          " bytes after it can hold");
+    return true;
+}
+
+bool PlotDataReader::Rows(int graphKind, PlotData& data, long points) {
+    std::vector<double> v;
+    if (graphKind == kXYPlot) {
+        data.series[0].x.assign(static_cast<std::size_t>(points), 0.0);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(points); ++i) {
+            if (!Next() || !Numbers(v)) return false;
+            // A short row reads as zeros.
+            if (!v.empty()) data.series[0].x[i] = v[0];
+            for (std::size_t s = 0; s < data.series.size() && s + 1 < v.size(); ++s)
+                data.series[s].y[i] = v[s + 1];
+        }
+        return true;
+    }
+    for (GraphSeries& bar : data.series) {
+        if (!Next() || !Numbers(v)) return false;
+        v.resize(std::max<std::size_t>(v.size(), 3), 0.0);
+        bar.x.assign(2, v[0]);
+        bar.y = {v[1], v[2]};
+    }
+    return true;
+}
+
+bool PlotDataReader::Read(int graphKind, PlotData& data) {
+    if (!in_) return Fail("cannot be read");
+    long points = 0, series = 0;
+    if (!Counts(graphKind, points, series)) return false;
+    std::vector<double> limits;
+    if (!Next() || !Numbers(limits)) return false;
+    if (limits.size() != 4) return FailAtLine("holds no four limits");
+    data.limits = PlotLimits{limits[0], limits[1], limits[2], limits[3]};
+    for (std::string* title : {&data.graphTitle, &data.xTitle, &data.yTitle}) {
+        if (!Next()) return false;
+        *title = Cut(line_, kTitleLength);
     }
     data.series.assign(static_cast<std::size_t>(series), GraphSeries{});
     for (GraphSeries& s : data.series) {
-        if (!next()) return fail("The plot data file is cut short.");
-        s.name = RTrim(Cut(line, kSeriesNameLength));
+        if (!Next()) return false;
+        s.name = RTrim(Cut(line_, kSeriesNameLength));
         s.points = static_cast<int>(points);
         s.y.assign(static_cast<std::size_t>(points), 0.0);
     }
-    if (graphKind == kXYPlot) {
-        data.series[0].x.assign(static_cast<std::size_t>(points), 0.0);
-        for (long i = 0; i < points; ++i) {
-            if (!next()) return fail("The plot data file is cut short.");
-            std::istringstream row(line);
-            double v = 0;
-            if (row >> v) data.series[0].x[static_cast<std::size_t>(i)] = v;
-            for (GraphSeries& s : data.series) {
-                if (!(row >> v)) break;
-                s.y[static_cast<std::size_t>(i)] = v;
-            }
-        }
-    } else {
-        for (GraphSeries& bar : data.series) {
-            if (!next()) return fail("The plot data file is cut short.");
-            double number = 0, percent = 0, conc = 0;
-            std::istringstream row(line);
-            row >> number >> percent >> conc;
-            bar.x.assign(2, number);
-            bar.y = {percent, conc};
+    return Rows(graphKind, data, points);
+}
+
+}  // namespace
+
+bool ReadPlotDataFile(const std::string& path, int graphKind, PlotData& data, std::string* error) {
+    bool read = false;
+    {
+        PlotDataReader reader(path);
+        read = reader.Read(graphKind, data);
+        if (!read) {
+            data = PlotData{};
+            if (error != nullptr) *error = reader.Why();
         }
     }
-    in.close();
     std::remove(path.c_str());
-    return true;
+    return read;
 }
 
 void ComputeAxisRanges(int graphKind, const std::vector<GraphSeries>& series, double& xmin,

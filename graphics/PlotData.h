@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "model/DataObject.h"
 #include "model/MultiRunSettings.h"
-#include "model/TvdDescriptor.h"
 
 // The plot-data file that carries one graph from the Graphics Manager to a new graph window:
 // the extraction from a data object's result tables, the three writers and the reader.
@@ -38,26 +38,19 @@ struct GraphSpeciesEntry {
     std::string text;  ///< "%d: %s" of its type and name (the name at most 20 characters)
 };
 
-/// Everything the writers read, from a data object's descriptor; lists are copies.
+/// Everything the writers read: the data object and the Graphics Manager's choices.
 struct GraphExtractRequest {
-    int version = 0;
+    DataObject object;
     int observations = 0;  ///< capped at kMaxGraphObservations unless two-way
     int kind = 0;          ///< the MultiRun kind; WriteTwoWayPlotData may make it 1
-    int tableCount = 0;
-    int componentCount = 0;
     int uncappedObservations = 0;
-    std::vector<int> speciesCounts;  ///< element t + 1 belongs to table t
-    std::vector<std::string> tableNames;
-    std::string multiRunName;
-    std::vector<int> componentIds;
     std::vector<GraphSpeciesEntry> entries;  ///< the current component's species
     std::vector<std::string> xNames;         ///< the MultiRun table's field names
-    std::string directory;                   ///< where the object's files are
 };
 
-/// Fills the request from a descriptor read from directory.
-void MakeGraphExtractRequest(GraphExtractRequest& request, const TvdDescriptor& descriptor,
-                             const std::string& directory, const std::vector<std::string>& xNames,
+/// Fills the request from a data object read by its descriptor.
+void MakeGraphExtractRequest(GraphExtractRequest& request, const DataObject& object,
+                             const std::vector<std::string>& xNames,
                              const std::vector<GraphSpeciesEntry>& entries);
 
 /// The Y-axis title of a unit code (1 to 4).
@@ -99,11 +92,9 @@ std::vector<std::string> ReadBarNames(const GraphExtractRequest& request, int co
 /// Number of bars of an observation.
 int CountBarSpecies(const GraphExtractRequest& request, int component, int observation);
 
-/// The names of fields 1 to n of a table (25 characters each); empty when it cannot be opened.
-std::vector<std::string> ReadTableFieldNames(const std::string& tablePath);
-/// The species of observation 1 of a species table in TYPE_TAG order; empty when it cannot be
-/// read.
-std::vector<GraphSpeciesEntry> ReadObservationSpeciesList(const std::string& tablePath);
+/// The species of observation 1 of a component as Y-axis entries, in type order; empty when
+/// its species table cannot be read.
+std::vector<GraphSpeciesEntry> GraphSpeciesEntries(const DataObject& object, int component);
 
 /// One series (X-Y) or one bar (bar chart) of a graph.
 struct GraphSeries {

@@ -20,6 +20,7 @@
 #include "kit/UIW_VT_LIST.h"
 #include "kit/UI_GEOMETRY_MANAGER.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -143,7 +144,9 @@ class FieldAdapter : public WidgetAdapter {
         Prepare(object, edit);
         QObject::connect(edit, &QLineEdit::returnPressed, [object] {
             CommitField(object);
-            FieldEvent(object, UI_EVENT(ZEV_SELECT, VK_RETURN));
+            auto* number = dynamic_cast<NumberField*>(object);
+            if (number == nullptr || !number->IsRefused())
+                FieldEvent(object, UI_EVENT(ZEV_SELECT, VK_RETURN));
         });
         return edit;
     }
@@ -180,12 +183,36 @@ class StringAdapter : public FieldAdapter {
     Qt::Alignment Alignment() const override { return Qt::AlignLeft; }
 };
 
-class RealAdapter : public FieldAdapter {
+// A number field shows a text it refused in red, with its message as the tip, until the user types
+// again.
+void MarkRefusal(const NumberField* field, QLineEdit* edit) {
+    QPalette palette = edit->palette();
+    const UI_PALETTE* own = field->Palette();
+    const QColor normal = own != nullptr ? KitColour(own->foreground)
+                                         : QApplication::palette(edit).color(QPalette::Text);
+    const QColor shown = field->IsRefused() ? QColor(Qt::red).darker(130) : normal;
+    if (palette.color(QPalette::Active, QPalette::Text) != shown) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::Text, shown);
+        edit->setPalette(palette);
+    }
+    edit->setToolTip(ToQt(field->RefusalMessage()));
+}
+
+class NumberAdapter : public FieldAdapter {
+  public:
+    void Show(UI_WINDOW_OBJECT* object, QWidget* w) const override {
+        FieldAdapter::Show(object, w);
+        MarkRefusal(static_cast<NumberField*>(object), static_cast<QLineEdit*>(w));
+    }
+
   protected:
     void Prepare(UI_WINDOW_OBJECT* object, QLineEdit* edit) const override {
-        auto* real = static_cast<UIW_REAL*>(object);
-        QObject::connect(edit, &QLineEdit::textEdited,
-                         [real](const QString&) { Internals::NoteRealEdit(real); });
+        auto* field = static_cast<NumberField*>(object);
+        QObject::connect(edit, &QLineEdit::textEdited, [field, edit](const QString& text) {
+            field->NoteTyped(FromQt(text));
+            MarkRefusal(field, edit);
+        });
     }
 };
 
@@ -319,8 +346,7 @@ const ButtonAdapter kButton;
 const PromptAdapter kPrompt;
 const IconAdapter kIcon;
 const StringAdapter kString;
-const RealAdapter kReal;
-const FieldAdapter kInteger;
+const NumberAdapter kNumber;
 const TextAdapter kText;
 const ScrollBarAdapter kScrollBar;
 const ComboBoxAdapter kComboBox;
@@ -343,10 +369,10 @@ const kit::WidgetAdapter& UIW_STRING::NativeAdapter() const {
     return kit::kString;
 }
 const kit::WidgetAdapter& UIW_REAL::NativeAdapter() const {
-    return kit::kReal;
+    return kit::kNumber;
 }
 const kit::WidgetAdapter& UIW_INTEGER::NativeAdapter() const {
-    return kit::kInteger;
+    return kit::kNumber;
 }
 const kit::WidgetAdapter& UIW_TEXT::NativeAdapter() const {
     return kit::kText;

@@ -8,7 +8,6 @@
 #include "kit/UIW_MINIMIZE_BUTTON.h"
 #include "kit/UIW_NOTEBOOK.h"
 #include "kit/UIW_PROMPT.h"
-#include "kit/UIW_REAL.h"
 #include "kit/UIW_SYSTEM_BUTTON.h"
 #include "kit/UIW_TITLE.h"
 #include "kit/UI_WINDOW_MANAGER.h"
@@ -16,7 +15,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
-#include <QLineEdit>
 #include <QPointer>
 #include <QWindow>
 
@@ -333,17 +331,6 @@ void Internals::NotebookPage(UIW_NOTEBOOK* notebook, int index) {
     if (index < 0 || index >= notebook->PageCount()) return;
     notebook->currentPage_ = index;
     notebook->current_ = notebook->children_[static_cast<std::size_t>(index)];
-}
-
-bool Internals::IsRealEdited(const UIW_REAL* real) {
-    return real->editing_;
-}
-
-void Internals::NoteRealEdit(UIW_REAL* real) {
-    if (auto* edit = qobject_cast<QLineEdit*>(Widget(real))) {
-        real->editing_ = true;
-        real->editText_ = FromQt(edit->text());
-    }
 }
 
 }  // namespace kit

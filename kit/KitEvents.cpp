@@ -3,6 +3,8 @@
 #include "kit/KitAdapter.h"
 #include "kit/KitWidgets.h"
 
+#include "kit/FieldCheck.h"
+#include "kit/NumberField.h"
 #include "kit/NumberText.h"
 #include "kit/UIW_BUTTON.h"
 #include "kit/UIW_INTEGER.h"
@@ -13,12 +15,35 @@
 #include "kit/UIW_TABLE_RECORD.h"
 #include "kit/UIW_VT_LIST.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QWheelEvent>
 
 namespace kit {
+
+namespace {
+
+// A field left with a text it refuses: leaving by Tab tells why at once; a click elsewhere tells it
+// once the button is up, unless the click was on a push button, which decides for itself (OK
+// checks the fields, Cancel and Help need no good values). Leaving for any other reason only
+// leaves the mark.
+void TellRefusalOnLeaving(NumberField* field, Qt::FocusReason reason) {
+    if (!field->IsRefused()) return;
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+        ReportRefusalSoon(field);
+    } else if (reason == Qt::MouseFocusReason) {
+        if (qobject_cast<QAbstractButton*>(QApplication::focusWidget()) == nullptr ||
+            qobject_cast<QCheckBox*>(QApplication::focusWidget()) != nullptr ||
+            qobject_cast<QRadioButton*>(QApplication::focusWidget()) != nullptr)
+            ReportRefusalSoon(field);
+    }
+}
+
+}  // namespace
 
 class KitFilter : public QObject {
   public:
@@ -59,6 +84,8 @@ class KitFilter : public QObject {
                 CommitField(object);
                 object->woStatus &= ~WOS_CURRENT;
                 FieldEvent(object, UI_EVENT(ZEV_NOT_CURRENT));
+                if (auto* number = dynamic_cast<NumberField*>(object))
+                    TellRefusalOnLeaving(number, focus->reason());
                 return false;
             }
             case QEvent::MouseButtonDblClick: {
@@ -92,6 +119,16 @@ class KitFilter : public QObject {
             case QEvent::KeyPress: {
                 auto* key = static_cast<QKeyEvent*>(event);
                 int virtualKey = VirtualKey(key->key());
+                // Enter on a text the field refuses tells why and goes no further: it neither
+                // confirms the field nor presses the window's default button.
+                if (auto* number = dynamic_cast<NumberField*>(object);
+                    number != nullptr && virtualKey == VK_RETURN) {
+                    CommitField(number);
+                    if (number->IsRefused()) {
+                        ReportRefusal(number);
+                        return true;
+                    }
+                }
                 bool arrow = virtualKey == VK_UP || virtualKey == VK_DOWN ||
                              virtualKey == VK_LEFT || virtualKey == VK_RIGHT;
                 if (arrow && key->modifiers() == Qt::NoModifier &&
@@ -138,6 +175,11 @@ class KitFilter : public QObject {
                         return false;
                 }
                 CommitField(object);
+                if (auto* number = dynamic_cast<NumberField*>(object);
+                    number != nullptr && number->IsRefused()) {
+                    ReportRefusal(number);
+                    return true;
+                }
                 if (target >= 0 && target < table->RecordCount()) table->SetCurrentRecord(target);
                 return true;
             }
@@ -156,26 +198,19 @@ void Attach(UI_WINDOW_OBJECT* object, QWidget* widget) {
     widget->installEventFilter(KitFilter::Instance());
 }
 
-void CommitField(UI_WINDOW_OBJECT* object) {
+bool CommitField(UI_WINDOW_OBJECT* object) {
     QWidget* w = Internals::Widget(object);
     auto* edit = qobject_cast<QLineEdit*>(w);
-    if (edit == nullptr) return;
+    if (edit == nullptr) return false;
     std::string typed = FromQt(edit->text());
-    if (auto* real = dynamic_cast<UIW_REAL*>(object)) {
+    if (auto* number = dynamic_cast<NumberField*>(object)) {
         // Only typed text is taken: taking the shown text back would round the stored value to its
-        // format.
-        if (!Internals::IsRealEdited(real)) return;
-        double v = 0.0;
-        bool accepted = ParseNumber(typed, &v) && real->Accepts(v);
-        real->SetText(typed);
-        if (!accepted) QApplication::beep();
-    } else if (auto* integer = dynamic_cast<UIW_INTEGER*>(object)) {
-        if (integer->Text() == typed) return;
-        integer->SetText(typed);
-        if (integer->Text() != typed) QApplication::beep();
+        // format. A refused text stays refused until the user types again.
+        if (number->IsBeingTyped()) number->SetText(typed);
     } else if (auto* field = dynamic_cast<UIW_STRING*>(object)) {
         if (field->Text() != typed) field->SetText(typed);
     }
+    return true;
 }
 
 // A press of the mouse in a top-level window behind the front one brings it to the front, and one

@@ -137,8 +137,6 @@ class Internals {
     static std::vector<std::string>* shownLog;
 
     static void NotebookPage(UIW_NOTEBOOK* notebook, int index);
-    static void NoteRealEdit(UIW_REAL* real);
-    static bool IsRealEdited(const UIW_REAL* real);
     /// Table support.
     static void TableChanged(UIW_TABLE* table);
     static void ScrollBarChanged(UIW_SCROLL_BAR* bar);
@@ -166,8 +164,9 @@ void BuildTablePart(UIW_TABLE* table, UI_WINDOW_OBJECT* part);
 QWidget* BuildControl(UI_WINDOW_OBJECT* object, QWidget* container);
 /// Marks a widget as the native side of an object and watches its focus and mouse.
 void Attach(UI_WINDOW_OBJECT* object, QWidget* widget);
-/// Takes a field's typed text into the object.
-void CommitField(UI_WINDOW_OBJECT* object);
+/// Takes a field's typed text into the object (a number field may refuse it and keep it); false
+/// when the object has no line of its own.
+bool CommitField(UI_WINDOW_OBJECT* object);
 /// Answers the image requests of an object that shows a picture from storage (a button, an icon):
 /// INFO_GET_IMAGE gives its name, INFO_SET_IMAGE shows the named picture (null for none) and
 /// answers the object; any other request gets UI_WINDOW_OBJECT's answer.

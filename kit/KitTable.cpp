@@ -1,6 +1,7 @@
 #include "kit/KitNative.h"
 #include "kit/KitWidgets.h"
 
+#include "kit/FieldCheck.h"
 #include "kit/FontTable.h"
 #include "kit/UIW_INTEGER.h"
 #include "kit/UIW_PROMPT.h"
@@ -27,9 +28,10 @@ namespace {
 constexpr int kBarThickness = 16;
 
 struct FieldState {
-    UI_WINDOW_OBJECT* field;
+    UI_WINDOW_OBJECT* field = nullptr;
     std::string text;
     double real = 0.0;
+    NumberField::Typing typing;
     bool hadPalette = false;
     UI_PALETTE palette{};
     int font = 0;
@@ -38,8 +40,13 @@ struct FieldState {
 std::vector<FieldState> Snapshot(UIW_WINDOW* record) {
     std::vector<FieldState> states;
     for (UI_WINDOW_OBJECT* child : record->Children()) {
-        FieldState s{child, child->Text()};
-        if (auto* real = dynamic_cast<UIW_REAL*>(child)) s.real = real->Value();
+        FieldState s;
+        s.field = child;
+        s.text = child->Text();
+        if (auto* real = dynamic_cast<UIW_REAL*>(child)) {
+            s.real = real->StoredValue();
+            s.typing = real->TypingState();
+        }
         s.hadPalette = child->Palette() != nullptr;
         if (s.hadPalette) s.palette = *child->Palette();
         s.font = child->Font();
@@ -50,10 +57,12 @@ std::vector<FieldState> Snapshot(UIW_WINDOW* record) {
 
 void RestoreSnapshot(const std::vector<FieldState>& states) {
     for (const FieldState& s : states) {
-        if (auto* real = dynamic_cast<UIW_REAL*>(s.field))
+        if (auto* real = dynamic_cast<UIW_REAL*>(s.field)) {
+            // What the user is typing in the current cell outlives the painting of the others.
             real->SetValue(s.real);
-        else if (dynamic_cast<UIW_STRING*>(s.field) != nullptr ||
-                 dynamic_cast<UIW_PROMPT*>(s.field) != nullptr) {
+            real->RestoreTyping(s.typing);
+        } else if (dynamic_cast<UIW_STRING*>(s.field) != nullptr ||
+                   dynamic_cast<UIW_PROMPT*>(s.field) != nullptr) {
             s.field->SetText(s.text);
         }
         if (s.hadPalette) s.field->SetPalette(s.palette);

@@ -1,7 +1,9 @@
 #include "kit/TestDriver.h"
 
+#include "kit/FieldCheck.h"
 #include "kit/KitAdapter.h"
 #include "kit/KitNative.h"
+#include "kit/NumberField.h"
 #include "kit/NumberText.h"
 #include "kit/UIW_BUTTON.h"
 #include "kit/UIW_COMBO_BOX.h"
@@ -210,27 +212,47 @@ bool TestDriver::Focus(UI_WINDOW_OBJECT* object) {
 
 bool TestDriver::Type(UI_WINDOW_OBJECT* field, const std::string& text) {
     if (field == nullptr || !IsSelectable(field)) return false;
-    bool accepted = true;
-    if (auto* real = dynamic_cast<UIW_REAL*>(field)) {
-        double v = 0.0;
-        accepted = ParseNumber(text, &v) && real->Accepts(v);
-    } else if (auto* integer = dynamic_cast<UIW_INTEGER*>(field)) {
-        double v = 0.0;
-        accepted = ParseNumber(text, &v) && v == static_cast<int>(v) &&
-                   integer->Accepts(static_cast<int>(v));
-    } else if (dynamic_cast<UIW_STRING*>(field) == nullptr &&
-               dynamic_cast<UIW_TEXT*>(field) == nullptr) {
+    auto* number = dynamic_cast<NumberField*>(field);
+    if (number == nullptr && dynamic_cast<UIW_STRING*>(field) == nullptr &&
+        dynamic_cast<UIW_TEXT*>(field) == nullptr)
         return false;
-    }
     if (auto* edit = qobject_cast<QLineEdit*>(Internals::Widget(field))) {
         edit->setText(ToQt(text));
-        if (auto* real = dynamic_cast<UIW_REAL*>(field)) Internals::NoteRealEdit(real);
+        if (number != nullptr) number->NoteTyped(text);
         CommitField(field);
     } else {
         field->SetText(text);
     }
+    // Enter on a refused text tells why, as on the screen, and confirms nothing.
+    if (number != nullptr && number->IsRefused()) {
+        ReportRefusal(number);
+        return false;
+    }
     Internals::Dispatch(field, UI_EVENT(ZEV_SELECT, VK_RETURN));
-    return accepted;
+    return true;
+}
+
+bool TestDriver::TypeKeys(UI_WINDOW_OBJECT* field, const std::string& text, bool replace) {
+    auto* edit = qobject_cast<QLineEdit*>(Internals::Widget(field));
+    if (edit == nullptr || !IsSelectable(field)) return false;
+    if (!edit->hasFocus()) {
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    if (replace) edit->selectAll();
+    QPointer<QLineEdit> guard(edit);
+    for (char c : text) {
+        if (guard == nullptr) return false;
+        const QString typed = QString(QChar::fromLatin1(c));
+        // Qt's key codes of the printable Latin-1 keys are their upper-case characters.
+        const int key = typed.toUpper().at(0).unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
+        QApplication::sendEvent(guard, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
+        if (guard != nullptr) QApplication::sendEvent(guard, &release);
+    }
+    QApplication::processEvents();
+    return true;
 }
 
 bool TestDriver::Choose(UI_WINDOW_OBJECT* comboBox, int index) {

@@ -74,8 +74,12 @@ class TestDriver {
     /// ZEV_NOT_CURRENT.
     static bool Focus(UI_WINDOW_OBJECT* object);
     /// Types text into a field (replacing its text) and confirms it with Enter; answers false when
-    /// refused.
+    /// refused (a number field then keeps the text and shows its message, as Enter does).
     static bool Type(UI_WINDOW_OBJECT* field, const std::string& text);
+    /// Types text into a field key by key, as the keyboard does, without confirming it: the field
+    /// gets the focus from the Tab key and what it shows is replaced when replace is set (else the
+    /// keys go in where its cursor is). False when the field has no line to type in.
+    static bool TypeKeys(UI_WINDOW_OBJECT* field, const std::string& text, bool replace = true);
     /// Chooses an item of a combo box by index.
     static bool Choose(UI_WINDOW_OBJECT* comboBox, int index);
     /// Sends a scroll action (SB_LINEDOWN ...) to a scroll bar as the user's mouse does.

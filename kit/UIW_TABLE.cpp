@@ -1,6 +1,8 @@
 #include "kit/UIW_TABLE.h"
 
+#include "kit/FieldCheck.h"
 #include "kit/KitNative.h"
+#include "kit/NumberField.h"
 #include "kit/ObjectTable.h"
 #include "kit/UIW_TABLE_HEADER.h"
 #include "kit/UIW_TABLE_RECORD.h"
@@ -44,6 +46,7 @@ EVENT_TYPE UIW_TABLE::Event(const UI_EVENT& event) {
         case ZEV_PAGE_DOWN: {
             if (current_ < 0 && records_ == 0) return event.type;
             int rows = std::max(1, vScroll.delta > 0 ? vScroll.showing / vScroll.delta : 1);
+            if (!UserMayLeave()) return event.type;
             int target =
                 std::max(0, current_) + (event.type == ZEV_PAGE_DOWN ? rows : -rows) * columns_;
             SetCurrentRecord(std::clamp(target, 0, std::max(0, records_ - 1)));
@@ -61,6 +64,7 @@ EVENT_TYPE UIW_TABLE::Event(const UI_EVENT& event) {
                 int column = (x + hScroll.current) / recordWidth;
                 int row = (y + vScroll.current) / recordHeight;
                 int index = row * columns_ + column;
+                if (index != current_ && !UserMayLeave()) return 0;
                 if (column < columns_ && index >= 0 && index < records_) SetCurrentRecord(index);
             }
             return 0;
@@ -162,7 +166,25 @@ void UIW_TABLE::CommitCurrentRecord() {
 }
 
 void UIW_TABLE::CommitRecordFields() {
-    for (UI_WINDOW_OBJECT* field : record_->Children()) kit::CommitField(field);
+    for (UI_WINDOW_OBJECT* field : record_->Children()) {
+        kit::CommitField(field);
+        // Moved on from code, the record shows what it holds: a refused text does not follow the
+        // record object to the next record.
+        if (auto* number = dynamic_cast<kit::NumberField*>(field); number && number->IsRefused())
+            number->DropTyped();
+    }
+}
+
+bool UIW_TABLE::UserMayLeave() {
+    if (record_ == nullptr || current_ < 0 || current_ >= records_) return true;
+    for (UI_WINDOW_OBJECT* field : record_->Children()) {
+        kit::CommitField(field);
+        if (auto* number = dynamic_cast<kit::NumberField*>(field); number && number->IsRefused()) {
+            kit::ReportRefusalSoon(number);
+            return false;
+        }
+    }
+    return true;
 }
 
 int UIW_TABLE::VisibleRows() const {

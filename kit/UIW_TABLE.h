@@ -85,6 +85,9 @@ class UIW_TABLE : public UIW_WINDOW {
   private:
     friend class kit::Internals;
     void CommitRecordFields();
+    /// A move the user asks for leaves the current record only when its fields took what was
+    /// typed; a refused text keeps the record and tells why.
+    bool UserMayLeave();
     void ScrollToRecord(int index);
     int columns_;
     int recordSize_;

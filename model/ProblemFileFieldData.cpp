@@ -1,34 +1,43 @@
 #include "model/ProblemFileFieldData.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "model/CFile.h"
 #include "model/ProblemFileCLocale.h"
 #include "model/ProblemLimits.h"
 #include "model/RegularFile.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
 constexpr int kMaxFieldValues = kMaxProblemComponents;
 constexpr double kZeroStandIn = 1e-18;
 
-// One converted line: the numbers at the start of the text, up to 25, each "%-#12.3lE".
-std::string ConvertLine(const char* text, bool& holdsNumbers) {
+// One converted line: the numbers at the start of the text, up to 25, each "%-#12.3lE". A
+// number the points file cannot carry leaves carried false.
+std::string ConvertLine(const char* text, bool& holdsNumbers, bool& carried) {
     std::string out;
     const char* p = text;
     holdsNumbers = false;
+    carried = true;
     for (int k = 0; k < kMaxFieldValues; ++k) {
         char* end = nullptr;
         double value = std::strtod(p, &end);
         if (end == p || !std::isfinite(value)) break;
+        if (!PointsFileCarries(value)) {
+            carried = false;
+            break;
+        }
         holdsNumbers = true;
         p = end;
         if (value == 0.0) value = kZeroStandIn;
         char field[64];
-        std::snprintf(field, sizeof field, "%-#12.3lE", value);
+        std::snprintf(field, sizeof field, kPointsValueFormat, value);
         out += field;
     }
     out += '\n';
@@ -46,27 +55,68 @@ bool ReadLine(std::FILE* file, std::string& line) {
     return !line.empty();
 }
 
+void Tell(std::string* reason, const std::string& text) {
+    if (reason != nullptr) *reason = text;
+}
+
 }  // namespace
 
-bool ConvertFieldDataFile(const std::string& fieldDataPath, const std::string& pointsPath) {
+bool PointsFileCarries(double value) {
+    if (!std::isfinite(value)) return false;
+    ProblemFileCLocale cLocale;
+    char field[64];
+    std::snprintf(field, sizeof field, kPointsValueFormat, value);
+    return std::isfinite(std::strtod(field, nullptr));
+}
+
+bool ConvertFieldDataFile(const std::string& fieldDataPath, const std::string& pointsPath,
+                          std::string* reason) {
     ProblemFileCLocale cLocale;
     // Only a regular file: a device ("/dev/zero") would give lines without end, a FIFO would
     // block the opening for ever.
     FilePointer input(OpenRegularFileForReading(fieldDataPath));
-    if (!input) return false;
+    if (!input) {
+        Tell(reason, "the field-data file " + fieldDataPath + " cannot be read");
+        return false;
+    }
     FilePointer output(std::fopen(pointsPath.c_str(), "w"));
-    if (!output) return false;
+    if (!output) {
+        Tell(reason, "the points file " + pointsPath +
+                         " cannot be written: " + platform::WriteErrorText(errno));
+        return false;
+    }
     bool ok = true;
     std::size_t observations = 0;
+    long number = 0;
     std::string line;
     while (ok && ReadLine(input.get(), line)) {
+        ++number;
         bool holdsNumbers = false;
-        const std::string converted = ConvertLine(line.c_str(), holdsNumbers);
-        if (holdsNumbers && ++observations > kMaxFieldDataObservations) ok = false;
-        if (ok) ok = std::fputs(converted.c_str(), output.get()) >= 0;
+        bool carried = true;
+        const std::string converted = ConvertLine(line.c_str(), holdsNumbers, carried);
+        if (!carried) {
+            Tell(reason, "line " + std::to_string(number) + " of " + fieldDataPath +
+                             " holds a number too large for the points file");
+            ok = false;
+        } else if (holdsNumbers && ++observations > kMaxFieldDataObservations) {
+            Tell(reason, fieldDataPath + " holds more than " +
+                             std::to_string(kMaxFieldDataObservations) + " samples");
+            ok = false;
+        } else if (std::fputs(converted.c_str(), output.get()) < 0) {
+            Tell(reason, "the points file " + pointsPath +
+                             " cannot be written: " + platform::WriteErrorText(errno));
+            ok = false;
+        }
     }
-    if (std::ferror(input.get())) ok = false;
-    if (std::fclose(output.release()) != 0) ok = false;
+    if (ok && std::ferror(input.get())) {
+        Tell(reason, "the field-data file " + fieldDataPath + " cannot be read");
+        ok = false;
+    }
+    if (std::fclose(output.release()) != 0 && ok) {
+        Tell(reason, "the points file " + pointsPath +
+                         " cannot be written: " + platform::WriteErrorText(errno));
+        ok = false;
+    }
     if (!ok) std::remove(pointsPath.c_str());
     return ok;
 }

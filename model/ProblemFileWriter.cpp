@@ -288,7 +288,7 @@ int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int 
     }
     if (target == ProblemTarget::EngineInput && fieldData) {
         const std::string pointsPath = DirectoryOf(fileName) + "/" + pointsName;
-        if (!ConvertFieldDataFile(gMultiRunSettings.fieldDataFile, pointsPath))
+        if (!ConvertFieldDataFile(gMultiRunSettings.fieldDataFile, pointsPath, &failure))
             return MSG_BAD_FIELD_DATA_FILE;
     }
     platform::SaveOutcome outcome =

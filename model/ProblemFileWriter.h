@@ -20,7 +20,8 @@ constexpr const char* kRefusedProblemFileName = "TAVRIX.ERR";
 /// value would not read back as written (nothing is written then).
 int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int engineFlag);
 
-/// As above; when the file cannot be written (result 5) failure holds the reason.
+/// As above; when the file cannot be written (result 5) or the field data cannot be converted
+/// (result 27) failure holds the reason.
 int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int engineFlag,
                      std::string& failure);
 

@@ -2,16 +2,16 @@
 
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <sstream>
 
 #include "engine/csolver.h"
 #include "model/ComponentTable.h"
+#include "model/ResultTableLayout.h"
 #include "model/RunConfiguration.h"
-#include "platform/FileSystem.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ constexpr int kLastMultiRunKind = 3;
 constexpr int kMaxLinesPerObservation = 405;
 constexpr std::size_t kMaxTableNameLength = 24;
 constexpr std::size_t kMaxMultiRunNameLength = 19;
-constexpr double kRoomMargin = 1.05;
+constexpr const char* kHeaderExtension = ".hdr";
+constexpr const char* kLogExtension = ".log";
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -40,6 +41,44 @@ bool ReadIntegers(const std::string& line, std::vector<std::int64_t>& values) {
         auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
         if (ec != std::errc() || ptr != word.data() + word.size()) return false;
         values.push_back(value);
+    }
+    return true;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The names are those the import gives an object: its header and log of one base, its tables of
+// one prefix, a letter per kind of table and each component's id. Delete, Copy and a replacing
+// run act on exactly these files, so a name of another form (a pattern such as "*.dbf", another
+// object's table) makes the descriptor damaged rather than reach files that are not its own.
+bool HasItsOwnNames(const TvdDescriptor& d, std::string& why) {
+    const std::string base = d.headerName.substr(0, d.headerName.size() - 4);
+    if (!EndsWith(d.headerName, kHeaderExtension) || d.logName != base + kLogExtension) {
+        why = "its header and log are not named \"<name>.hdr\" and \"<name>.log\"";
+        return false;
+    }
+    const bool multiRun = d.multiRunName != kNoMultiRunTable;
+    if (multiRun && !IsMultiRunTableName(d.multiRunName)) {
+        why = "its MultiRun table name " + d.multiRunName + " is not one of a MultiRun table";
+        return false;
+    }
+    const std::size_t n = d.componentIds.size();
+    for (std::size_t t = 0; t < d.tableNames.size(); ++t) {
+        const std::string& name = d.tableNames[t];
+        const bool species = t < n;
+        const std::string& first = d.tableNames[species ? 0 : n];
+        const std::string& reference = multiRun ? d.multiRunName : d.tableNames[0];
+        if (!IsComponentTableName(name, species ? kSpeciesTableMark : kVariablesTableMark,
+                                  d.componentIds[t % n]) ||
+            name.compare(0, kTablePrefixLength, reference, 0, kTablePrefixLength) != 0 ||
+            name[kTablePrefixLength] != first[kTablePrefixLength]) {
+            why = "its table name " + name + " is not that of the " +
+                  (species ? "species" : "variables") + " table of component " +
+                  std::to_string(d.componentIds[t % n]) + " of this object";
+            return false;
+        }
     }
     return true;
 }
@@ -105,8 +144,9 @@ TvdStatus DescriptorParser::Parse(std::string& why) {
     const std::int64_t tables = v[0];
     if (!Numbers(0, "components", v, why)) return TvdStatus::kDamaged;
     const std::int64_t n = v[0];
+    // The import writes 2n tables, or none and no components when the run made no observation.
     if (n < 0 || n > kMaxProblemComponents || static_cast<std::int64_t>(v.size()) != n + 1 ||
-        (tables != 0 && tables != 2 * n)) {
+        tables != 2 * n) {
         why = "its table and component counts do not agree";
         return TvdStatus::kDamaged;
     }
@@ -135,6 +175,10 @@ TvdStatus DescriptorParser::Parse(std::string& why) {
             why = "a table size is negative";
             return TvdStatus::kDamaged;
         }
+        if (v[i] > std::numeric_limits<std::int64_t>::max() - sum) {
+            why = "its table sizes add up past any file system";
+            return TvdStatus::kDamaged;
+        }
         sum += v[i];
     }
     if (v[0] != sum) {
@@ -153,6 +197,7 @@ TvdStatus DescriptorParser::Parse(std::string& why) {
         d_.tableNames.push_back(name);
     }
     d_.tableCount = static_cast<int>(tables);
+    if (!HasItsOwnNames(d_, why)) return TvdStatus::kDamaged;
     return TvdStatus::kRead;
 }
 
@@ -162,35 +207,11 @@ std::string Field8(std::int64_t value) {
     return text;
 }
 
-std::string DirectoryOf(const std::string& path) {
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
-}
-
-std::string FileNameOf(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
-}
-
 void Report(std::string* error, const std::string& text) {
     if (error != nullptr) *error = text;
 }
 
 }  // namespace
-
-// The bare names of every file of the object, the descriptor last; index files as found.
-std::vector<std::string> TvdObjectFiles(const TvdDescriptor& d, const std::string& directory,
-                                        const std::string& descriptorName) {
-    std::vector<std::string> files = {d.headerName, d.logName};
-    if (d.multiRunName != kNoMultiRunTable) files.push_back(d.multiRunName);
-    for (const std::string& table : d.tableNames) {
-        files.push_back(table);
-        const std::string stem = std::filesystem::path(table).stem().string();
-        for (const std::string& index : platform::FindFiles(directory, stem + ".cdx"))
-            files.push_back(index);
-    }
-    files.push_back(descriptorName);
-    return files;
-}
 
 bool IsBareFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -242,73 +263,4 @@ std::string FormatTvdDescriptor(const TvdDescriptor& d) {
     out += d.headerName + "\n" + d.logName + "\n" + d.multiRunName + "\n";
     for (const std::string& name : d.tableNames) out += name + "\n";
     return out;
-}
-
-int DeleteTvdObject(const std::string& path, std::string* error) {
-    TvdDescriptor d;
-    std::string why;
-    const TvdStatus status = ReadTvdDescriptor(d, path, &why);
-    if (status != TvdStatus::kRead) {
-        Report(error, why + " Nothing was deleted.");
-        return kTvdBadDescriptor;
-    }
-    const std::string directory = DirectoryOf(path);
-    std::string failed;
-    for (const std::string& name : TvdObjectFiles(d, directory, FileNameOf(path))) {
-        const std::string file = JoinDirectoryAndName(directory, name);
-        if (!platform::FileExists(file)) continue;
-        if (!platform::RemoveFile(file)) failed += (failed.empty() ? "" : ", ") + name;
-    }
-    if (!failed.empty()) {
-        Report(error, "These files of the data object could not be deleted: " + failed + ".");
-        return kTvdFileFailed;
-    }
-    return kTvdDone;
-}
-
-std::uintmax_t RoomForCopy(std::uintmax_t bytes) {
-    return static_cast<std::uintmax_t>(static_cast<double>(bytes) * kRoomMargin);
-}
-
-int CopyTvdObject(const std::string& path, const std::string& destination, std::string* error) {
-    TvdDescriptor d;
-    std::string why;
-    if (ReadTvdDescriptor(d, path, &why) != TvdStatus::kRead) {
-        Report(error, why + " Nothing was copied.");
-        return kTvdBadDescriptor;
-    }
-    const std::string source = DirectoryOf(path);
-    const std::vector<std::string> files = TvdObjectFiles(d, source, FileNameOf(path));
-    std::uintmax_t bytes = 0;
-    for (const std::string& name : files) {
-        if (platform::FileExists(JoinDirectoryAndName(destination, name))) {
-            Report(error, "The destination already holds " + name +
-                              ", a file of this or another data object. Nothing was copied.");
-            return kTvdTargetExists;
-        }
-        bytes += platform::FileSize(JoinDirectoryAndName(source, name)).value_or(0);
-    }
-    const std::optional<std::uintmax_t> free = platform::FreeSpace(destination);
-    if (!free || *free < RoomForCopy(bytes)) {
-        Report(error, "There isn't enough room on the destination drive to copy this object.");
-        return kTvdNoRoom;
-    }
-    std::vector<std::string> copied;
-    for (const std::string& name : files) {
-        const std::string from = JoinDirectoryAndName(source, name);
-        const std::string to = JoinDirectoryAndName(destination, name);
-        const bool readOnly = platform::IsReadOnly(from);
-        if (!platform::CopyFileReplacing(from, to) ||
-            (readOnly && !platform::SetReadOnly(to, true))) {
-            platform::RemoveFile(to);
-            for (const std::string& done : copied)
-                platform::RemoveFile(JoinDirectoryAndName(destination, done));
-            Report(error, "The file " + name +
-                              " could not be copied; nothing of the object was "
-                              "left at the destination.");
-            return kTvdFileFailed;
-        }
-        copied.push_back(name);
-    }
-    return kTvdDone;
 }

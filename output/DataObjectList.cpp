@@ -5,14 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/OutputPathRecovery.h"
 #include "model/RunConfiguration.h"
-#include "model/TvdDescriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/Places.h"
 
 namespace {
-
-constexpr int kOldFormatVersion = 2;
 
 std::string Folded(const std::string& text) {
     std::string folded = text;
@@ -26,18 +24,22 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && Folded(a) == Folded(b);
 }
 
-std::vector<std::string> ListTvdObjects(const std::string& directory, bool cleanIncomplete) {
+int CountTvdObjects(const std::string& directory, bool cleanIncomplete) {
+    if (cleanIncomplete) SettleOutputPath(directory, true);
+    int count = 0;
+    for (const std::string& name : platform::FindFiles(directory, "*.tvd"))
+        if (platform::FileSize(JoinDirectoryAndName(directory, name)).value_or(0) >
+            kIncompleteDescriptorSize)
+            ++count;
+    return count;
+}
+
+std::vector<std::string> ListTvdObjects(const std::string& directory) {
     std::vector<std::string> names;
     for (std::string& name : platform::FindFiles(directory, "*.tvd")) {
         const std::string path = JoinDirectoryAndName(directory, name);
-        const std::uintmax_t size = platform::FileSize(path).value_or(0);
-        if (size > kIncompleteDescriptorSize) {
+        if (platform::FileSize(path).value_or(0) > kIncompleteDescriptorSize)
             names.push_back(std::move(name));
-            continue;
-        }
-        TvdDescriptor descriptor;
-        if (cleanIncomplete && ReadTvdDescriptor(descriptor, path) == TvdStatus::kIncomplete)
-            platform::RemoveFile(path);
     }
     std::sort(names.begin(), names.end(), platform::NameLessIgnoringCase);
     return names;
@@ -62,13 +64,4 @@ std::string AbsoluteDirectory(const std::string& directory) {
     std::string text = path.lexically_normal().string();
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
-}
-
-int ClassifyDescriptor(const TvdDescriptor* descriptor) {
-    if (descriptor == nullptr) return kNoObject;
-    if (descriptor->version == kOldFormatVersion || descriptor->tableCount == 0 ||
-        descriptor->componentCount == 0) {
-        return kHeaderAndLogOnly;
-    }
-    return kFullObject;
 }

@@ -4,15 +4,16 @@
 #include <string>
 #include <vector>
 
-struct TvdDescriptor;
-
 /// A descriptor file of at most this many bytes holds no more than the engine's start line.
 constexpr std::uintmax_t kIncompleteDescriptorSize = 20;
 
-/// The descriptor files ("*.tvd", any case) of a directory that describe a data object, sorted by
-/// name without regard to case. A file of 20 bytes or less is never listed; with cleanIncomplete
-/// such a file is deleted when it holds exactly the engine's start (a run never imported).
-std::vector<std::string> ListTvdObjects(const std::string& directory, bool cleanIncomplete);
+/// The number of descriptor files ("*.tvd", any case) of a directory that describe a data object
+/// (more than 20 bytes). With cleanIncomplete, unless a run holds the folder, what killed runs
+/// left is settled first (`SettleOutputPath`) and a smaller file is deleted when it holds exactly
+/// the engine's start (a run never imported).
+int CountTvdObjects(const std::string& directory, bool cleanIncomplete);
+/// The names of the files CountTvdObjects counts, sorted by name without regard to case.
+std::vector<std::string> ListTvdObjects(const std::string& directory);
 
 /// Index of the object named outputName ("<base>.TVD"): the last entry equal to it, else the last
 /// one equal without regard to case; 0 when none.
@@ -24,13 +25,3 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b);
 /// The directory as an absolute path without a trailing "/" (except "/" itself); empty for an
 /// empty path.
 std::string AbsoluteDirectory(const std::string& directory);
-
-/// Kinds of an object for the Output Manager.
-enum ObjectKind : int {
-    kNoObject = 0,          ///< no object listed, or no descriptor
-    kHeaderAndLogOnly = 1,  ///< format version 2, or an object without tables: header and log only
-    kFullObject = 2,        ///< every view
-};
-
-/// The kind of an object from its descriptor (null: none).
-int ClassifyDescriptor(const TvdDescriptor* descriptor);

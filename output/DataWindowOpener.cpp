@@ -4,9 +4,9 @@
 #include "kit/UI_EVENT.h"
 #include "kit/UI_WINDOW_MANAGER.h"
 #include "model/Commands.h"
+#include "model/DataObject.h"
 #include "model/RunConfiguration.h"
 #include "model/TemporaryNames.h"
-#include "model/TvdDescriptor.h"
 #include "output/DataWindow.h"
 #include "output/RecordView.h"
 #include "output/TableExtraction.h"
@@ -65,28 +65,23 @@ std::string OpenDataView(const DataViewChoice& choice, UIW_WINDOW* manager,
                          const AddOutputWindow& add) {
     const int slot = FirstFreeSlot(gDataWindows, kDataSlots);
     if (slot < 0) return kDataLimitText;
-    const std::string objectPath = JoinDirectoryAndName(choice.directory, choice.objectName);
-    TvdDescriptor descriptor;
-    std::string error;
-    if (ReadTvdDescriptor(descriptor, objectPath, &error) != TvdStatus::kRead) return error;
+    const DataObject object(choice.directory, choice.objectName);
+    if (!object.IsRead()) return object.Error();
+    const std::string objectPath = object.DescriptorPath();
     const std::string scratch = ScratchPath(slot);
     if (!choice.componentGroup) {
-        const std::string table = JoinDirectoryAndName(choice.directory, descriptor.multiRunName);
-        if (descriptor.multiRunName == kNoMultiRunTable || !platform::FileExists(table))
-            return "The MultiRun table " + table + " cannot be found.";
+        const std::string table = object.MultiRunTable();
+        if (table.empty() || !platform::FileExists(table))
+            return "The data object " + choice.objectName + " has no MultiRun table to show.";
         if (!platform::CopyFileReplacing(table, scratch)) {
             platform::RemoveFile(scratch);
             return "The MultiRun table " + table + " could not be copied to " + scratch + ".";
         }
         return Show(scratch, objectPath, slot, choice.objectName + " MultiRun", manager, add);
     }
-    if (choice.component < 0 || choice.component >= descriptor.componentCount)
-        return "The object " + choice.objectName + " has no such component.";
-    const int tableIndex = choice.layout == kGroupUnit
-                               ? descriptor.componentCount + choice.component
-                               : choice.component;
-    const std::string source =
-        JoinDirectoryAndName(choice.directory, descriptor.tableNames[tableIndex]);
+    const std::string source = choice.layout == kGroupUnit ? object.VariablesTable(choice.component)
+                                                           : object.SpeciesTable(choice.component);
+    if (source.empty()) return "The object " + choice.objectName + " has no such component.";
     long value = choice.speciesId;
     std::string valueText = choice.speciesName;
     if (choice.layout == kGroupSpeciesOfRun) {
@@ -98,6 +93,7 @@ std::string OpenDataView(const DataViewChoice& choice, UIW_WINDOW* manager,
                         ? choice.unitText.substr(kUnitNumberLength)
                         : std::string();
     }
+    std::string error;
     CODE4 tables;
     tables.compatibility = kTableCompatibilityFox;
     code4init(&tables);

@@ -6,11 +6,10 @@
 
 #include "kit/Kit.h"
 #include "model/Commands.h"
-#include "model/ComponentTable.h"
+#include "model/DataObject.h"
 #include "model/Preferences.h"
-#include "model/ResultTableLayout.h"
 #include "model/RunConfiguration.h"
-#include "model/TvdDescriptor.h"
+#include "model/TvdStore.h"
 #include "output/ControlState.h"
 #include "output/DataObjectList.h"
 #include "output/DataWindowOpener.h"
@@ -27,7 +26,7 @@ namespace {
 
 // The window in mini-cells, centred on the screen.
 constexpr int kWindowWidth = 850;
-constexpr int kWindowHeight = 200;
+constexpr int kWindowHeight = 185;
 constexpr int kHalfWidth = 420;
 constexpr double kHalfHeightRows = 9.25;
 // Output windows opened from here use the first slots only.
@@ -37,6 +36,7 @@ constexpr int kButtonWidth = 12;
 constexpr int kGraphButtonWidth = 13;
 constexpr int kButtonFlags = BTF_SEND_MESSAGE | BTF_AUTO_SIZE | BTF_NO_TOGGLE;
 
+constexpr int kOldFormatVersion = 2;
 constexpr const char* kNoObjectEntry = "None";
 constexpr const char* kNoComponentEntry = "None Available";
 constexpr const char* kNoRunEntry = "NONE";
@@ -69,6 +69,8 @@ constexpr const char* kOldFormatText =
     "This output object uses a data format that is not compatible\n with the current version of "
     "TAVRIX+.  You will be able to view\n the header and log if you care to re-run the problem.";
 constexpr const char* kTextLimitText = "Sorry, no more than 5 text windows can be open at one time";
+constexpr const char* kGraphLimitText =
+    "Sorry, no more than 5 graphic windows can be open at one time";
 constexpr const char* kDeleteQuestion =
     "Do you really want to delete %s?\nThis will close all open widows as well.";
 constexpr const char* kCloseQuestion = "Do you really want to close the Output Manager?";
@@ -88,11 +90,6 @@ std::string Formatted(const char* format, const std::string& value) {
     std::vector<char> text(std::char_traits<char>::length(format) + value.size() + 1);
     std::snprintf(text.data(), text.size(), format, value.c_str());
     return text.data();
-}
-
-std::string Trimmed(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
 }
 
 OutputManagerWindow* ManagerOf(UI_WINDOW_OBJECT* object) {
@@ -150,13 +147,13 @@ OutputManagerWindow::OutputManagerWindow(OutputManagerShell shell)
     Add(new UIW_TITLE("Output Manager"));
     Add(new UIW_ICON(0, 0, "atvxIcon", "", ICF_MINIMIZE_OBJECT));
     // The panel first, so that the layout group, pictures and lists lie on top of it.
-    Add(new ColorPanel(75, 90, 700, 62, CLR_WHITE, CLR_BLACK, 1));
+    Add(new ColorPanel(75, 80, 700, 62, CLR_WHITE, CLR_BLACK, 1));
 
     componentPrompt_ = new UIW_PROMPT(1, 0, 26, "");
     componentPrompt_->SetFont(FNT_DIALOG_FONT);
     Add(componentPrompt_);
-    typeGroup_ = new UIW_GROUP(1, 1, 26, 8, "Output Type:");
-    for (int type = 0; type < 5; ++type) {
+    typeGroup_ = new UIW_GROUP(1, 1, 26, 7, "Output Type:");
+    for (int type = 0; type < kTypeCount; ++type) {
         typeRadios_[type] = new UIW_BUTTON(1, type + 1, 22, kTypeLabels[type], BTF_RADIO_BUTTON,
                                            WOF_NO_FLAGS, type, "", OnOutputTypeSelect);
         typeGroup_->Add(typeRadios_[type]);
@@ -167,12 +164,12 @@ OutputManagerWindow::OutputManagerWindow(OutputManagerShell shell)
     Add(objectList_);
     componentList_ = new UIW_VT_LIST(30, 3, 24, 5, WOF_BORDER | WOF_NON_FIELD_REGION);
     Add(componentList_);
-    browser_ = new DirectoryBrowser(57, 0, 27, 8, directory_);
+    browser_ = new DirectoryBrowser(57, 0, 27, 7, directory_);
     browser_->onChanged = [this] { Event(UI_EVENT(CMD_DIRECTORY_CHANGED)); };
     Add(browser_);
 
-    layoutGroup_ = new UIW_GROUP(9, 9, 68, 3, "");
-    for (int layout = 0; layout < 3; ++layout) {
+    layoutGroup_ = new UIW_GROUP(9, 8, 68, 3, "");
+    for (int layout = 0; layout < kLayoutCount; ++layout) {
         layoutRadios_[layout] =
             new UIW_BUTTON(1 + 22 * layout, 1, 21, kLayoutLabels[layout], BTF_RADIO_BUTTON,
                            WOF_NO_FLAGS, layout, "", OnTableLayoutSelect);
@@ -180,10 +177,10 @@ OutputManagerWindow::OutputManagerWindow(OutputManagerShell shell)
     }
     Add(layoutGroup_);
     const int columns[3] = {9, 32, 55};
-    for (int layout = 0; layout < 3; ++layout) {
-        pictures_[layout] = new UIW_ICON(columns[layout], 12, kLayoutPictures[layout]);
+    for (int layout = 0; layout < kLayoutCount; ++layout) {
+        pictures_[layout] = new UIW_ICON(columns[layout], 11, kLayoutPictures[layout]);
         Add(pictures_[layout]);
-        valueLists_[layout] = new UIW_COMBO_BOX(columns[layout] + 7, 13, 14, 6);
+        valueLists_[layout] = new UIW_COMBO_BOX(columns[layout] + 7, 12, 14, 6);
         Add(valueLists_[layout]);
     }
     for (int unit = 0; unit < 4; ++unit)
@@ -192,17 +189,14 @@ OutputManagerWindow::OutputManagerWindow(OutputManagerShell shell)
     const int lefts[kButtonCount] = {3, 16, 30, 44, 57, 70};
     for (int b = 0; b < kButtonCount; ++b) {
         buttons_[b] =
-            new UIW_BUTTON(lefts[b], 16, kButtons[b].width, kButtons[b].text, kButtonFlags,
+            new UIW_BUTTON(lefts[b], 15, kButtons[b].width, kButtons[b].text, kButtonFlags,
                            WOF_NO_FLAGS, kButtons[b].command, kButtons[b].image, OnManagerButton);
         Add(buttons_[b]);
     }
     FillLists();
     ShowState();
-    if (kind_ == kHeaderAndLogOnly) {
-        TvdDescriptor descriptor;
-        ReadTvdDescriptor(descriptor, ObjectPath());
-        if (descriptor.version == 2) ShowMessage(kOldFormatText);
-    }
+    if (kind_ == kHeaderAndLogOnly && object_.Version() == kOldFormatVersion)
+        ShowMessage(kOldFormatText);
 }
 
 OutputManagerWindow::~OutputManagerWindow() {
@@ -227,7 +221,9 @@ std::string OutputManagerWindow::ObjectPath() const {
 void OutputManagerWindow::ListObjects(bool preselect) {
     // Leftovers of runs never imported are cleaned in the Output Path only, never in a folder
     // the user browsed to.
-    objectNames_ = ListTvdObjects(directory_, !outputPath_.empty() && directory_ == outputPath_);
+    const bool clean = !outputPath_.empty() && directory_ == outputPath_;
+    objectNames_.clear();
+    if (CountTvdObjects(directory_, clean) > 0) objectNames_ = ListTvdObjects(directory_);
     selectedObject_ = 0;
     if (preselect && !objectNames_.empty()) {
         std::string outputName = gRunConfiguration.outputName;
@@ -242,55 +238,25 @@ void OutputManagerWindow::LoadObject() {
     selectedComponent_ = 0;
     selectedRun_ = 0;
     selectedSpecies_ = 0;
-    outputType_ = kHeader;
+    object_ =
+        objectNames_.empty() ? DataObject() : DataObject(directory_, objectNames_[selectedObject_]);
+    RefreshObjectKind();
     componentNames_.clear();
     runNames_.clear();
-    species_.clear();
-    multiRunName_ = kNoMultiRunTable;
-    kind_ = kNoObject;
-    if (!objectNames_.empty()) {
-        TvdDescriptor descriptor;
-        ReadTvdDescriptor(descriptor, ObjectPath());
-        kind_ = ClassifyObject(&descriptor);
-        if (kind_ == kFullObject) {
-            multiRunName_ = descriptor.multiRunName;
-            for (int id : descriptor.componentIds)
-                componentNames_.push_back(gComponentTable.GetComponentName(id).Text());
-            for (int run = 1; run <= descriptor.observations; ++run)
-                runNames_.push_back("Run " + std::to_string(run));
-        }
+    if (kind_ == kFullObject) {
+        componentNames_ = object_.ComponentNames();
+        runNames_ = object_.RunNames();
     }
     if (componentNames_.empty()) componentNames_.push_back(kNoComponentEntry);
     if (runNames_.empty()) runNames_.push_back(kNoRunEntry);
-    if (kind_ == kFullObject) {
-        LoadSpeciesList(0);
-    } else {
-        species_.push_back({0, kNoRunEntry});
-    }
+    LoadSpeciesList(0);
 }
 
 void OutputManagerWindow::LoadSpeciesList(int component) {
     species_.clear();
-    TvdDescriptor descriptor;
-    if (ReadTvdDescriptor(descriptor, ObjectPath()) == TvdStatus::kRead &&
-        component < descriptor.componentCount) {
-        const int most = descriptor.speciesCounts[component + 1];
-        const std::string table =
-            JoinDirectoryAndName(directory_, descriptor.tableNames[component]);
-        if (DATA4* data = platform::FileExists(table) ? d4open(&tables_, table.c_str()) : nullptr) {
-            d4tagSelect(data, d4tag(data, kTypeTagName));
-            char key[16];
-            std::snprintf(key, sizeof key, "%7d", 1);
-            for (int found = d4seek(data, key);
-                 found == r4success && static_cast<int>(species_.size()) < most;
-                 found = d4seekNext(data, key)) {
-                SpeciesListEntry entry;
-                entry.id = static_cast<std::int32_t>(f4long(d4fieldJ(data, 2)));
-                entry.name = Trimmed(f4str(d4fieldJ(data, 3))).substr(0, kSpeciesListNameLength);
-                species_.push_back(entry);
-            }
-        }
-        code4closeAll(&tables_);
+    if (kind_ == kFullObject) {
+        for (const ObjectSpecies& species : object_.Species(component))
+            species_.push_back({species.id, species.name.substr(0, kSpeciesListNameLength)});
     }
     if (species_.empty()) species_.push_back({0, kNoRunEntry});
 }
@@ -329,30 +295,63 @@ void OutputManagerWindow::ShowState() {
     layoutGroup_->SetText(full ? Formatted("How to Display %s Data", component) : "");
 
     SetEnabled(objectList_, any, true);
-    SetEnabled(typeGroup_, any, false);
-    for (int type = 0; type < 5; ++type) {
+    EnableRadioGroup(typeGroup_, kTypeCount, any);
+    for (int type = 0; type < kTypeCount; ++type) {
         bool enabled = any;
-        if (type == kMultiRunVariables) enabled = full && multiRunName_ != kNoMultiRunTable;
+        if (type == kMultiRunVariables) enabled = full && object_.HasMultiRunTable();
         if (type >= kComponentGroups) enabled = full;
         SetEnabled(typeRadios_[type], enabled, true);
         typeRadios_[type]->SetSelected(type == outputType_);
     }
-    const bool groups = full && outputType_ == kComponentGroups;
-    SetEnabled(componentList_, groups, true);
-    SetEnabled(layoutGroup_, groups, false);
-    for (int layout = 0; layout < 3; ++layout) {
-        const bool current = groups && layout == layout_;
-        SetEnabled(layoutRadios_[layout], groups, true);
-        layoutRadios_[layout]->SetSelected(layout == layout_);
-        pictures_[layout]->SetImage(std::string(kLayoutPictures[layout]) +
-                                    (current ? "" : "_INACTIVE"));
-        SetEnabled(valueLists_[layout], current, true);
-    }
-    const bool enabled[kButtonCount] = {any, full, true, any, any, true};
+    SetEnabled(componentList_, LayoutGroupEnabled(), true);
+    UpdateLayoutRadios();
+    // A Graphics Manager or Special Reports dialog opened from here holds every button.
+    const bool free = !dialogOpen_;
+    const bool enabled[kButtonCount] = {any && free, full && free, free,
+                                        any && free, any && free,  free};
     for (int b = 0; b < kButtonCount; ++b) {
         SetEnabled(buttons_[b], enabled[b], false);
         buttons_[b]->SetImage(enabled[b] ? kButtons[b].image : kButtons[b].greyed);
     }
+}
+
+void OutputManagerWindow::EnableRadioGroup(UIW_GROUP* group, int itemCount, bool enable) {
+    SetEnabled(group, enable, false);
+    int item = 0;
+    for (UI_WINDOW_OBJECT* child : group->Children()) {
+        if (item == itemCount) break;
+        if (dynamic_cast<UIW_BUTTON*>(child) == nullptr) continue;
+        child->SetPalette(enable ? gNormalPalette : gDimmedPalette);
+        ++item;
+    }
+}
+
+void OutputManagerWindow::RefreshObjectKind() {
+    kind_ = ClassifyObject(objectNames_.empty() ? nullptr : &object_.Descriptor());
+    outputType_ = kHeader;
+}
+
+bool OutputManagerWindow::LayoutGroupEnabled() const {
+    return kind_ == kFullObject && outputType_ == kComponentGroups;
+}
+
+void OutputManagerWindow::UpdateLayoutRadios() {
+    const bool groups = LayoutGroupEnabled();
+    EnableRadioGroup(layoutGroup_, kLayoutCount, groups);
+    for (int layout = 0; layout < kLayoutCount; ++layout) {
+        SetEnabled(layoutRadios_[layout], groups, true);
+        layoutRadios_[layout]->SetSelected(layout == layout_);
+        ShowLayout(layout, groups && layout == layout_);
+    }
+}
+
+void OutputManagerWindow::SetLayoutActive(bool active) {
+    ShowLayout(layout_, active && LayoutGroupEnabled());
+}
+
+void OutputManagerWindow::ShowLayout(int layout, bool active) {
+    pictures_[layout]->SetImage(std::string(kLayoutPictures[layout]) + (active ? "" : "_INACTIVE"));
+    SetEnabled(valueLists_[layout], active, true);
 }
 
 void OutputManagerWindow::SelectDataObject(int index) {
@@ -380,9 +379,10 @@ void OutputManagerWindow::SelectOutputType(int value) {
 }
 
 void OutputManagerWindow::SelectLayout(int value) {
-    if (value < 0 || value > 2) return;
+    if (value < 0 || value >= kLayoutCount) return;
+    SetLayoutActive(false);
     layout_ = value;
-    ShowState();
+    SetLayoutActive(true);
 }
 
 void OutputManagerWindow::SelectDisplayUnit(int index) {
@@ -430,12 +430,12 @@ EVENT_TYPE OutputManagerWindow::Event(const UI_EVENT& event) {
             return event.type;
         }
         case CMD_GRAPH_IT:
-            if (kind_ == kFullObject && shell_.openGraphIt)
-                shell_.openGraphIt(directory_, SelectedName());
+            OpenGraphIt();
             return event.type;
         case CMD_OUTPUT_DIALOG_CLOSED:
+            SetDialogOpen(false);
+            return event.type;
         case CMD_REFRESH:
-            // A dialog that greyed the buttons gives them back before it says so.
             return event.type;
         case CMD_DIRECTORY_CHANGED:
             directory_ = browser_->Directory();
@@ -465,8 +465,37 @@ void OutputManagerWindow::View() {
         const std::string error = OpenDataView(choice, this, shell_.addOutputWindow);
         if (!error.empty()) ShowMessage(error);
     }
-    if (outputType_ == kSpecialReports)
+    if (outputType_ == kSpecialReports) {
+        if (FirstFreeSlot(gTextWindows, kOutputSlots) < 0) {
+            ShowMessage(kTextLimitText);
+            return;
+        }
+        RestoreIfMaximized(true);
+        SetDialogOpen(true);
         OpenSpecialReports(this, SelectedName(), directory_, shell_.addOutputWindow);
+    }
+}
+
+void OutputManagerWindow::OpenGraphIt() {
+    if (kind_ != kFullObject || !shell_.openGraphIt) return;
+    if (FirstFreeSlot(gGraphWindows, kOutputSlots) < 0) {
+        ShowMessage(kGraphLimitText);
+        return;
+    }
+    RestoreIfMaximized(false);
+    SetDialogOpen(true);
+    shell_.openGraphIt(directory_, SelectedName());
+}
+
+void OutputManagerWindow::RestoreIfMaximized(bool redisplayFrame) {
+    if ((woStatus & WOS_MAXIMIZED) == 0) return;
+    UIW_WINDOW::Event(UI_EVENT(ZEV_RESTORE));
+    if (redisplayFrame && shell_.redisplayFrame) shell_.redisplayFrame();
+}
+
+void OutputManagerWindow::SetDialogOpen(bool open) {
+    dialogOpen_ = open;
+    ShowState();
 }
 
 void OutputManagerWindow::OpenTextWindow(bool log) {
@@ -475,22 +504,16 @@ void OutputManagerWindow::OpenTextWindow(bool log) {
         ShowMessage(kTextLimitText);
         return;
     }
-    TvdDescriptor descriptor;
-    std::string error;
-    if (ReadTvdDescriptor(descriptor, ObjectPath(), &error) != TvdStatus::kRead) {
-        ShowMessage(error);
+    if (!object_.IsRead()) {
+        ShowMessage(object_.Error());
         return;
     }
-    const std::string file =
-        JoinDirectoryAndName(directory_, log ? descriptor.logName : descriptor.headerName);
+    const std::string file = log ? object_.LogFile() : object_.HeaderFile();
     if (!platform::FileExists(file)) {
         ShowMessage("The file " + file + " cannot be found.");
         return;
     }
-    if ((woStatus & WOS_MAXIMIZED) != 0) {
-        UIW_WINDOW::Event(UI_EVENT(ZEV_RESTORE));
-        if (shell_.redisplayFrame) shell_.redisplayFrame();
-    }
+    RestoreIfMaximized(true);
     auto* window = new TextWindow(file, slot, SelectedName() + (log ? " LOG" : " HEADER"));
     gTextWindows[slot] = window;
     if (shell_.addOutputWindow) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/UIW_WINDOW.h"
+#include "model/DataObject.h"
 #include "tablekit/TableKit.h"
 
 class DirectoryBrowser;
@@ -57,6 +58,8 @@ class OutputManagerWindow : public UIW_WINDOW {
     };
     /// Table layouts, the values of the layout radio buttons.
     enum Layout : int { kObsByVariables = 0, kSpeciesByVariables = 1, kObsBySpecies = 2 };
+    static constexpr int kTypeCount = 5;
+    static constexpr int kLayoutCount = 3;
     /// The six buttons, in their order along the bottom edge.
     enum Button : int { kView = 0, kGraphIt, kClose, kCopy, kDelete, kHelp, kButtonCount };
 
@@ -107,11 +110,30 @@ class OutputManagerWindow : public UIW_WINDOW {
     void LoadSpeciesList(int component);
     void FillLists();
     void ShowState();
+    /// Enables a radio group (its items in the normal palette) or disables it (dimmed items).
+    static void EnableRadioGroup(UIW_GROUP* group, int itemCount, bool enable);
+    /// The kind of the selected object; the output type goes back to Header.
+    void RefreshObjectKind();
+    /// The layout group, with Component Groups of a full object.
+    bool LayoutGroupEnabled() const;
+    /// The layout radios and, for the current layout only, the active picture and value list.
+    void UpdateLayoutRadios();
+    /// The current layout's picture and value list, active or not.
+    void SetLayoutActive(bool active);
+    void ShowLayout(int layout, bool active);
     void View();
     void DeleteObject();
     void CopyObject();
     void Close();
     void OpenTextWindow(bool log);
+    /// Graph IT: a free graph slot among the first five, then the Graphics Manager with every
+    /// button held until it reports that it closed.
+    void OpenGraphIt();
+    /// Restores a maximised window before an output window or dialog opens over it (and redraws
+    /// the frame when asked).
+    void RestoreIfMaximized(bool redisplayFrame);
+    /// Holds or gives back the six buttons for a dialog opened from here.
+    void SetDialogOpen(bool open);
     std::string ObjectPath() const;
     std::string SelectedName() const;
 
@@ -123,7 +145,7 @@ class OutputManagerWindow : public UIW_WINDOW {
     std::vector<std::string> componentNames_;
     std::vector<std::string> runNames_;
     std::vector<SpeciesListEntry> species_;
-    std::string multiRunName_;
+    DataObject object_;  ///< the selected object, read when it was selected
     int selectedObject_ = 0;
     int selectedComponent_ = 0;
     int selectedUnit_ = 0;
@@ -132,16 +154,17 @@ class OutputManagerWindow : public UIW_WINDOW {
     int layout_ = kSpeciesByVariables;
     int outputType_ = kHeader;
     int kind_ = 0;
+    bool dialogOpen_ = false;
 
     UIW_COMBO_BOX* objectList_ = nullptr;
     UIW_VT_LIST* componentList_ = nullptr;
     UIW_PROMPT* componentPrompt_ = nullptr;
     UIW_GROUP* typeGroup_ = nullptr;
-    UIW_BUTTON* typeRadios_[5] = {};
+    UIW_BUTTON* typeRadios_[kTypeCount] = {};
     UIW_GROUP* layoutGroup_ = nullptr;
-    UIW_BUTTON* layoutRadios_[3] = {};
-    UIW_ICON* pictures_[3] = {};
-    UIW_COMBO_BOX* valueLists_[3] = {};
+    UIW_BUTTON* layoutRadios_[kLayoutCount] = {};
+    UIW_ICON* pictures_[kLayoutCount] = {};
+    UIW_COMBO_BOX* valueLists_[kLayoutCount] = {};
     UIW_BUTTON* buttons_[kButtonCount] = {};
     DirectoryBrowser* browser_ = nullptr;
 };

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <new>
 
+#include "model/DataObject.h"
 #include "model/FormatNumber.h"
 #include "model/RunConfiguration.h"
-#include "model/TvdDescriptor.h"
 #include "platform/AtomicFile.h"
 
 namespace {
@@ -18,7 +18,6 @@ constexpr int kNominalPerField = 12;
 constexpr int kNominalExtra = 18;
 constexpr int kClipboardExtraLines = 4;
 constexpr int kRealDigits = 3;
-constexpr std::size_t kLogLineMax = 99;
 constexpr const char* kSpeciesIdField = "SpeciesID";
 constexpr const char* kDatafileLine = "TAVRIX+ (4.5) Datafile for ";
 
@@ -168,16 +167,5 @@ void LayOutRecordPages(long count, const std::function<std::string(long)>& line,
 void RecordPrintHeader(const std::string& objectPath, std::string& line0, std::string& line1) {
     const std::string objectName = std::filesystem::path(objectPath).filename().string();
     line1 = kDatafileLine + objectName;
-    line0.clear();
-    TvdDescriptor descriptor;
-    if (ReadTvdDescriptor(descriptor, objectPath) != TvdStatus::kRead) return;
-    const std::string directory = std::filesystem::path(objectPath).parent_path().string();
-    std::ifstream log(JoinDirectoryAndName(directory, descriptor.logName));
-    std::string first;
-    if (!std::getline(log, first) || !std::getline(log, line0)) {
-        line0.clear();
-        return;
-    }
-    if (!line0.empty() && line0.back() == '\r') line0.pop_back();
-    if (line0.size() > kLogLineMax) line0.resize(kLogLineMax);
+    line0 = DataObject::AtPath(objectPath).RunTitle();
 }

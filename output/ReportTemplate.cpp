@@ -34,11 +34,12 @@ bool Fits(ConversionKind kind, char letter) {
 }
 
 // Reads up to two digits at text[at]; -1 when there are none, -2 when there are more than two.
+// Digits past the second are counted but never added, so that no run of them can overflow.
 int Digits(std::string_view text, std::size_t& at) {
     int value = 0;
     int count = 0;
     while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0) {
-        value = value * 10 + (text[at] - '0');
+        if (count < kMaxWidthDigits) value = value * 10 + (text[at] - '0');
         ++count;
         ++at;
     }

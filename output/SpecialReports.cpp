@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "model/ComponentTable.h"
+#include "tablekit/ScopedTable.h"
 
 namespace {
 
@@ -140,13 +141,14 @@ int AlkalinityReport::FetchPage(int rowPage, int) {
     for (const Contribution& contribution : Contributions()) {
         const int index = ComponentIndex(contribution.component);
         if (index >= 0) {
-            ReportTable table(SpeciesTablePath(index));
+            tablekit::ScopedTable table;
+            OpenReportTable(table, SpeciesTablePath(index));
             for (int r = 0; r < rows; ++r) {
                 double sum = 0;
                 // Only dissolved species count; one missing from the problem adds nothing.
                 for (const Term& term : contribution.terms) {
-                    if (!table.Seek(first + r, term.id)) continue;
-                    const int type = table.Integer(kReportTypeField);
+                    if (!SeekSpecies(table, first + r, term.id)) continue;
+                    const long type = table.Integer(kReportTypeField);
                     if (type == 1 || type == 2)
                         sum += term.coefficient * table.Number(kReportConcField);
                 }
@@ -200,7 +202,7 @@ SaturationIndexReport::SaturationIndexReport(const std::string& objectName, std:
 
 std::vector<std::string> SaturationIndexReport::ColumnNames() {
     std::vector<HeaderSpecies> species;
-    ReadHeaderSpecies(ObjectFile(descriptor_.headerName), species);
+    ReadHeaderSpecies(object_.HeaderFile(), species);
     solids_.clear();
     std::vector<std::string> names;
     for (const HeaderSpecies& s : species) {
@@ -221,11 +223,12 @@ int SaturationIndexReport::FetchPage(int rowPage, int group) {
         const long id = solids_[static_cast<std::size_t>(s)].id;
         const std::size_t column = static_cast<std::size_t>(s - kValuesPerGroup * group + 1);
         int found = -1;
-        for (int t = 0; t < descriptor_.componentCount && found < 0; ++t) {
-            ReportTable table(SpeciesTablePath(t));
-            if (!table.Seek(first, id)) continue;
+        for (int t = 0; t < object_.ComponentCount() && found < 0; ++t) {
+            tablekit::ScopedTable table;
+            OpenReportTable(table, SpeciesTablePath(t));
+            if (!SeekSpecies(table, first, id)) continue;
             found = 0;
-            while (found < observations && table.Seek(first + found, id)) {
+            while (found < observations && SeekSpecies(table, first + found, id)) {
                 values_[static_cast<std::size_t>(found)][column] = table.Number(kReportLogCField);
                 ++found;
             }
@@ -249,26 +252,26 @@ TotalsReport::TotalsReport(const std::string& objectName, std::string reportPath
 
 std::vector<std::string> TotalsReport::ColumnNames() {
     std::vector<std::string> names;
-    for (int id : descriptor_.componentIds)
-        names.push_back(std::string(gComponentTable.GetComponentName(id).Text()).substr(0, 20));
+    for (const std::string& name : object_.ComponentNames()) names.push_back(name.substr(0, 20));
     return names;
 }
 
 int TotalsReport::FetchPage(int rowPage, int group) {
     const int first = StartPage(rowPage);
     const int rows = PageObservations(rowPage);
-    const int n = static_cast<int>(descriptor_.componentIds.size());
+    const int n = object_.ComponentCount();
     for (int k = kValuesPerGroup * group; k < std::min(n, kValuesPerGroup * (group + 1)); ++k) {
-        const int id = descriptor_.componentIds[static_cast<std::size_t>(k)];
+        const int id = object_.ComponentId(k);
         const std::size_t column = static_cast<std::size_t>(k - kValuesPerGroup * group + 1);
         long pseudo = kPseudoBases[kind_] + id;
-        ReportTable table(SpeciesTablePath(k));
+        tablekit::ScopedTable table;
+        OpenReportTable(table, SpeciesTablePath(k));
         for (int r = 0; r < rows; ++r) {
-            bool found = table.Seek(first + r, pseudo);
+            bool found = SeekSpecies(table, first + r, pseudo);
             // The dissolved part may be missing (no surface): the plain total stands for it.
             if (!found && r == 0 && kind_ == 2) {
                 pseudo = kTotalPseudoBase + id;
-                found = table.Seek(first, pseudo);
+                found = SeekSpecies(table, first, pseudo);
             }
             values_[static_cast<std::size_t>(r)][column] =
                 found ? table.Number(kReportConcField) : 0;

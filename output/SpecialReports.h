@@ -37,7 +37,7 @@ class AlkalinityReport : public TextReport {
     AlkalinityReport(const std::string& objectName, std::string reportPath, std::string directory);
 
   protected:
-    int RowCount() override { return descriptor_.observations; }
+    int RowCount() override { return object_.Observations(); }
     int ColumnCount() override { return kPageColumns; }
     int FetchPage(int rowPage, int group) override;
     void WriteHeadings(std::string& out, int group) override;
@@ -52,7 +52,7 @@ class IonBalanceReport : public TextReport {
 
   protected:
     std::vector<ConversionKind> Conversions() const override;
-    int RowCount() override { return descriptor_.observations; }
+    int RowCount() override { return object_.Observations(); }
     int ColumnCount() override { return 4; }
     int FetchPage(int rowPage, int group) override;
     void WriteHeadings(std::string& out, int group) override;
@@ -71,7 +71,7 @@ class PhGroupReport : public TextReport {
                   int titleIndent);
     /// The names of the value columns, in order (read once per report).
     virtual std::vector<std::string> ColumnNames() = 0;
-    int RowCount() override { return descriptor_.observations; }
+    int RowCount() override { return object_.Observations(); }
     int ColumnCount() override;
     void WriteHeadings(std::string& out, int group) override;
     /// Clears the page and fills its pH column; the page's first observation.

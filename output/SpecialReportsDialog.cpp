@@ -4,9 +4,9 @@
 
 #include "kit/Kit.h"
 #include "model/Commands.h"
+#include "model/DataObject.h"
 #include "model/RunConfiguration.h"
 #include "model/TemporaryNames.h"
-#include "model/TvdDescriptor.h"
 #include "output/ControlState.h"
 #include "output/OutputManagerWindow.h"
 #include "output/SpecialReports.h"
@@ -82,10 +82,7 @@ SpecialReportsDialog::SpecialReportsDialog(const std::string& objectName,
       directory_(directory),
       shell_(std::move(shell)) {
     StringID(kStringId);
-    TvdDescriptor descriptor;
-    ReadTvdDescriptor(descriptor, JoinDirectoryAndName(directory_, objectName_));
-    for (int run = 1; run <= descriptor.observations; ++run)
-        runNames_.push_back("Run " + std::to_string(run));
+    runNames_ = DataObject(directory_, objectName_).RunNames();
 
     Add(new UIW_BORDER);
     Add(new UIW_SYSTEM_BUTTON);
@@ -195,12 +192,6 @@ void OpenSpecialReports(OutputManagerWindow* manager, const std::string& objectN
                         const std::string& directory,
                         const std::function<void(UIW_WINDOW*)>& addOutputWindow) {
     if (UI_WINDOW_OBJECT::windowManager == nullptr) return;
-    std::vector<bool> selectable;
-    for (int b = 0; b < OutputManagerWindow::kButtonCount; ++b) {
-        UIW_BUTTON* button = manager->ButtonAt(b);
-        selectable.push_back((button->woFlags & WOF_NON_SELECTABLE) == 0);
-        SetEnabled(button, false, false);
-    }
     SpecialReportsShell shell;
     shell.addOutputWindow = addOutputWindow;
     if (!shell.addOutputWindow) {
@@ -212,11 +203,8 @@ void OpenSpecialReports(OutputManagerWindow* manager, const std::string& objectN
             }
         };
     }
-    shell.closed = [manager, selectable] {
-        for (int b = 0; b < OutputManagerWindow::kButtonCount; ++b)
-            SetEnabled(manager->ButtonAt(b), selectable[static_cast<std::size_t>(b)], false);
-        manager->Event(UI_EVENT(CMD_OUTPUT_DIALOG_CLOSED));
-    };
+    // The Output Manager held its buttons for the dialog; it gives them back on this command.
+    shell.closed = [manager] { manager->Event(UI_EVENT(CMD_OUTPUT_DIALOG_CLOSED)); };
     UI_WINDOW_OBJECT::windowManager->AddCentered(
         new SpecialReportsDialog(objectName, directory, std::move(shell)));
 }

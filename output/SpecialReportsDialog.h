@@ -92,8 +92,8 @@ EVENT_TYPE OnReportTypeSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_T
 EVENT_TYPE OnReportRunSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
 EVENT_TYPE OnIncludeExplanationCheck(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
 
-/// Opens the dialog from the Output Manager for its selected object: the manager's buttons are
-/// greyed while it is open and given back, with CMD_OUTPUT_DIALOG_CLOSED, when it closes.
+/// Opens the dialog from the Output Manager for its selected object; the manager gets
+/// CMD_OUTPUT_DIALOG_CLOSED when it closes.
 void OpenSpecialReports(OutputManagerWindow* manager, const std::string& objectName,
                         const std::string& directory,
                         const std::function<void(UIW_WINDOW*)>& addOutputWindow);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "output/SpecialReports.h"
+#include "tablekit/ScopedTable.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ int IonBalanceReport::FetchPage(int rowPage, int) {
     const int last = first + PageObservations(rowPage) - 1;
     double charge[kPageRows] = {};
     double surface[kPageRows] = {};
-    std::ifstream log(ObjectFile(descriptor_.logName), std::ios::binary);
+    std::ifstream log(object_.LogFile(), std::ios::binary);
     int row = -1;
     int rows = 0;
     std::string line;
@@ -168,7 +169,7 @@ int SpeciesSummaryReport::ColumnCount() {
     if (!headerRead_) {
         headerRead_ = true;
         std::vector<HeaderSpecies> species;
-        ReadHeaderSpecies(ObjectFile(descriptor_.headerName), species);
+        ReadHeaderSpecies(object_.HeaderFile(), species);
         for (const HeaderSpecies& s : species)
             entries_.push_back(Entry{s.id, HeaderWidth(s.name), s.type});
         entries_.push_back(Entry{kHydrogenActivityId, HeaderWidth(kHydrogenActivityName)});
@@ -177,25 +178,27 @@ int SpeciesSummaryReport::ColumnCount() {
 }
 
 int SpeciesSummaryReport::FetchPage(int, int) {
-    if (run_ < 1 || run_ > descriptor_.observations) return -1;
+    if (run_ < 1 || run_ > object_.Observations()) return -1;
     // Species tables only: a variables table's tag holds Obs and Variables, not an id.
-    std::vector<std::unique_ptr<ReportTable>> tables;
-    for (int t = 0; t < descriptor_.componentCount; ++t)
-        tables.push_back(std::make_unique<ReportTable>(SpeciesTablePath(t)));
+    std::vector<std::unique_ptr<tablekit::ScopedTable>> tables;
+    for (int t = 0; t < object_.ComponentCount(); ++t) {
+        tables.push_back(std::make_unique<tablekit::ScopedTable>());
+        OpenReportTable(*tables.back(), SpeciesTablePath(t));
+    }
     std::vector<Entry> found;
     for (const Entry& entry : entries_) {
         bool seen = false;
         for (std::size_t t = 0; t < tables.size() && !seen; ++t) {
-            ReportTable& table = *tables[t];
-            if (!table.Seek(run_, entry.id, entry.type)) continue;
+            tablekit::ScopedTable& table = *tables[t];
+            if (!SeekSpecies(table, run_, entry.id, entry.type)) continue;
             seen = true;
             Entry e = entry;
-            e.type = table.Integer(kReportTypeField);
-            e.concNull = table.Null(kReportConcField);
-            e.logCNull = table.Null(kReportLogCField);
+            e.type = static_cast<int>(table.Integer(kReportTypeField));
+            e.concNull = table.IsNull(kReportConcField);
+            e.logCNull = table.IsNull(kReportLogCField);
             e.conc = e.concNull ? kNullValue : table.Number(kReportConcField);
             e.logC = e.logCNull ? kNullValue : table.Number(kReportLogCField);
-            e.logKNull = table.Null(kReportLogKField);
+            e.logKNull = table.IsNull(kReportLogKField);
             e.logK = table.Number(kReportLogKField);
             found.push_back(e);
         }

@@ -6,8 +6,9 @@
 #include <sstream>
 
 #include "kit/Kit.h"
+#include "model/ResultTableLayout.h"
 #include "model/RunConfiguration.h"
-#include "tablekit/TableKit.h"
+#include "tablekit/ScopedTable.h"
 #include "widgets/ProgressWindow.h"
 
 namespace {
@@ -44,52 +45,22 @@ std::string Key(int observation, long id) {
 
 }  // namespace
 
-struct ReportTable::Handles {
-    CODE4 settings{};
-    DATA4* table = nullptr;
-};
-
-ReportTable::ReportTable(const std::string& path) : handles_(std::make_unique<Handles>()) {
-    handles_->settings.compatibility = kTableCompatibilityFox;
-    if (code4init(&handles_->settings) != 0) return;
-    handles_->table = d4open(&handles_->settings, path.c_str());
-    if (handles_->table == nullptr) return;
-    TAG4* tag = d4tag(handles_->table, "OBS_TAG");
-    if (tag == nullptr) return;
-    d4tagSelect(handles_->table, tag);
-    usable_ = true;
+void OpenReportTable(tablekit::ScopedTable& table, const std::string& path) {
+    if (table.Open(path) && !table.SelectTag(kObsTagName)) table.Close();
 }
 
-ReportTable::~ReportTable() {
-    code4initUndo(&handles_->settings);
+bool SeekSpecies(tablekit::ScopedTable& table, int observation, long id) {
+    return table.IsOpen() && table.Seek(Key(observation, id));
 }
 
-bool ReportTable::Seek(int observation, long id) {
-    return usable_ && d4seek(handles_->table, Key(observation, id).c_str()) == r4success;
-}
-
-bool ReportTable::Seek(int observation, long id, int type) {
-    if (!Seek(observation, id)) return false;
+bool SeekSpecies(tablekit::ScopedTable& table, int observation, long id, int type) {
+    if (!SeekSpecies(table, observation, id)) return false;
     const std::string key = Key(observation, id);
-    const long first = d4recNo(handles_->table);
-    for (bool more = true; more; more = d4seekNext(handles_->table, key.c_str()) == r4success) {
-        if (Integer(kReportTypeField) == type) return true;
+    const long first = table.RecordNumber();
+    for (bool more = true; more; more = table.SeekNext(key)) {
+        if (table.Integer(kReportTypeField) == type) return true;
     }
-    return d4go(handles_->table, first) == r4success;
-}
-
-bool ReportTable::Null(int field) const {
-    if (!usable_ || field < 1 || field > d4numFields(handles_->table)) return true;
-    FIELD4* f = d4fieldJ(handles_->table, static_cast<short>(field));
-    return f == nullptr || f4null(f) != 0;
-}
-
-int ReportTable::Integer(int field) const {
-    return Null(field) ? 0 : f4int(d4fieldJ(handles_->table, static_cast<short>(field)));
-}
-
-double ReportTable::Number(int field) const {
-    return Null(field) ? 0 : f4double(d4fieldJ(handles_->table, static_cast<short>(field)));
+    return table.Go(first);
 }
 
 TextReport::Progress::Progress(double start) : value_(start) {
@@ -134,8 +105,9 @@ ReportOutcome TextReport::Generate(bool includeExplanation) {
         return outcome;
     }
     formats_ = parsed.formats;
-    if (ReadTvdDescriptor(descriptor_, ObjectFile(objectName_), &error) != TvdStatus::kRead) {
-        outcome.message = "The data object " + objectName_ + " cannot be read: " + error;
+    object_ = DataObject(directory_, objectName_);
+    if (!object_.IsRead()) {
+        outcome.message = "The data object " + objectName_ + " cannot be read: " + object_.Error();
         return outcome;
     }
     std::string out;
@@ -251,34 +223,20 @@ std::string TextReport::Row(int observation, const double* values, int count) co
     return line;
 }
 
-std::string TextReport::ObjectFile(const std::string& name) const {
-    return JoinDirectoryAndName(directory_, name);
-}
-
-int TextReport::ComponentIndex(int id) const {
-    const auto& ids = descriptor_.componentIds;
-    const auto found = std::find(ids.begin(), ids.end(), id);
-    return found == ids.end() ? -1 : static_cast<int>(found - ids.begin());
-}
-
-std::string TextReport::SpeciesTablePath(int index) const {
-    if (index < 0 || index >= static_cast<int>(descriptor_.tableNames.size())) return {};
-    return ObjectFile(descriptor_.tableNames[static_cast<std::size_t>(index)]);
-}
-
 int TextReport::PageObservations(int rowPage) const {
     const int first = kPageRows * rowPage + 1;
-    return std::clamp(descriptor_.observations - first + 1, 0, kPageRows);
+    return std::clamp(object_.Observations() - first + 1, 0, kPageRows);
 }
 
 std::vector<double> TextReport::PhColumn(int rowPage) const {
     std::vector<double> ph;
     const int index = ComponentIndex(kProtonComponentId);
     if (index < 0) return ph;
-    ReportTable table(SpeciesTablePath(index));
+    tablekit::ScopedTable table;
+    OpenReportTable(table, SpeciesTablePath(index));
     const int first = kPageRows * rowPage + 1;
     for (int r = 0; r < PageObservations(rowPage); ++r) {
-        if (!table.Seek(first + r, kHydrogenActivityId)) break;
+        if (!SeekSpecies(table, first + r, kHydrogenActivityId)) break;
         ph.push_back(-table.Number(kReportLogCField));
     }
     return ph;

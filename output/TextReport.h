@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "model/TvdDescriptor.h"
+#include "model/DataObject.h"
 #include "output/ReportTemplate.h"
 
 class ProgressWindow;
+namespace tablekit {
+class ScopedTable;
+}
 
 /// What making a report gave: the file written, or why not.
 struct ReportOutcome {
@@ -16,32 +19,14 @@ struct ReportOutcome {
     std::string message;  ///< the reason, when nothing was written
 };
 
-/// One result table of a data object opened for reading by its observation tag.
-class ReportTable {
-  public:
-    /// Opens the table at path and selects its observation tag (Obs and SpeciesID).
-    explicit ReportTable(const std::string& path);
-    ~ReportTable();
-    ReportTable(const ReportTable&) = delete;
-    ReportTable& operator=(const ReportTable&) = delete;
-    /// True when the table and its tag are usable.
-    bool Usable() const { return usable_; }
-    /// Makes the record of an observation and species id current; false when there is none.
-    bool Seek(int observation, long id);
-    /// As Seek, and of several records of that observation and id (a component and the fixed
-    /// entity or species made of it alone share its id) the one of species type type, else the
-    /// first.
-    bool Seek(int observation, long id, int type);
-    /// A field of the current record (1-based): null, as an integer, as a number (0 when null).
-    bool Null(int field) const;
-    int Integer(int field) const;
-    double Number(int field) const;
-
-  private:
-    struct Handles;
-    std::unique_ptr<Handles> handles_;
-    bool usable_ = false;
-};
+/// Opens a species table of a data object for the reports, in the order of its observation tag
+/// (Obs and SpeciesID); the table stays closed when it or its tag cannot be used.
+void OpenReportTable(tablekit::ScopedTable& table, const std::string& path);
+/// Makes the record of an observation and species id current; false when there is none.
+bool SeekSpecies(tablekit::ScopedTable& table, int observation, long id);
+/// As SeekSpecies, and of several records of that observation and id (a component and the fixed
+/// entity or species made of it alone share its id) the one of species type type, else the first.
+bool SeekSpecies(tablekit::ScopedTable& table, int observation, long id, int type);
 
 /// Fields of the species table the reports read (1-based).
 constexpr int kReportTypeField = 4;
@@ -102,12 +87,10 @@ class TextReport {
     /// A row: format 0 with the observation, then the first count value formats; a line end
     /// unless the template's last conversion gave it.
     std::string Row(int observation, const double* values, int count) const;
-    /// Path of a file of the object's folder.
-    std::string ObjectFile(const std::string& name) const;
     /// The index of a component id among the object's components, -1 when absent.
-    int ComponentIndex(int id) const;
-    /// The species table of component index i.
-    std::string SpeciesTablePath(int index) const;
+    int ComponentIndex(int id) const { return object_.ComponentIndex(id); }
+    /// The species table of component index i; "" when there is none.
+    std::string SpeciesTablePath(int index) const { return object_.SpeciesTable(index); }
     /// Observations of page p: from 35p + 1 to the object's last, at most 35.
     int PageObservations(int rowPage) const;
     /// The pH of the page's observations (-LogC of the H+ activity), from the first on until one
@@ -131,7 +114,7 @@ class TextReport {
 
     std::string objectName_;
     std::string directory_;
-    TvdDescriptor descriptor_;
+    DataObject object_;  ///< read by Generate
     std::vector<ColumnFormat> formats_;
     std::array<std::array<double, kPageColumns>, kPageRows> values_{};
 

@@ -7,6 +7,7 @@
 #include "model/Commands.h"
 #include "model/RunConfiguration.h"
 #include "model/TvdDescriptor.h"
+#include "model/TvdStore.h"
 #include "output/DataObjectList.h"
 #include "output/DirectoryBrowser.h"
 #include "platform/FileSystem.h"

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/FileSystem.h"
+
 namespace platform {
 namespace {
 
@@ -28,11 +30,11 @@ std::function<void()>& InterruptionHook() {
 }
 
 SaveOutcome Failure(std::string reason) {
-    return SaveOutcome{false, std::move(reason)};
+    return SaveOutcome{false, std::move(reason), 0};
 }
 
 SaveOutcome SystemFailure(int error) {
-    return Failure(std::strerror(error));
+    return SaveOutcome{false, WriteErrorText(error), error};
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -77,26 +79,62 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
-// The prefix of this target's temporaries: ".<name>.tvxsave.<pid>.<random>".
-std::string TemporaryPrefix(const std::string& target) {
-    return "." + NameOf(target) + kTemporaryTag;
+// A temporary is ".<name>.tvxsave.<pid>.<six random characters>"; the name is cut (at a whole
+// UTF-8 character) where the whole would not fit the folder's longest file name.
+constexpr std::size_t kRandomPartLength = 6;
+// A cut name loses at most this many bytes more than it must, to end on a whole character.
+constexpr std::size_t kLongestUtf8Character = 3;
+
+bool IsUtf8Continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// Removes the temporaries of this target whose process no longer runs (a save that crashed);
-// those of a save still running in another process are left to it.
+std::string TemporaryPattern(const std::string& target) {
+    const std::string tail =
+        kTemporaryTag + std::to_string(::getpid()) + "." + std::string(kRandomPartLength, 'X');
+    std::string name = NameOf(target);
+    const std::size_t longest = LongestFileName(DirectoryOf(target));
+    const std::size_t room = longest > tail.size() + 1 ? longest - tail.size() - 1 : 0;
+    if (name.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && IsUtf8Continuation(name[cut])) --cut;
+        name.resize(cut);
+    }
+    return DirectoryOf(target) + "/." + name + tail;
+}
+
+// The process id of a temporary of the target's, or 0 for a name that is not one: its name part is
+// the target's name, or a cut of it that fills the folder's longest name.
+long TemporaryOwner(const std::string& name, const std::string& targetName, std::size_t longest) {
+    if (name.empty() || name.front() != '.') return 0;
+    const std::string::size_type tag = name.rfind(kTemporaryTag);
+    if (tag == std::string::npos || tag == 0) return 0;
+    const std::string part = name.substr(1, tag - 1);
+    const bool whole = part == targetName;
+    const bool cut = targetName.compare(0, part.size(), part) == 0 &&
+                     name.size() + kLongestUtf8Character >= longest;
+    if (!whole && !cut) return 0;
+    const char* digits = name.c_str() + tag + std::strlen(kTemporaryTag);
+    char* end = nullptr;
+    const long pid = std::strtol(digits, &end, 10);
+    if (pid <= 0 || end == digits || *end != '.' || std::strlen(end + 1) != kRandomPartLength)
+        return 0;
+    return pid;
+}
+
+// Removes the target's temporaries whose process no longer runs (saves that crashed); those of a
+// save still running in another process are left to it.
 void RemoveCrashLeftovers(const std::string& target) {
     const std::string directory = DirectoryOf(target);
-    const std::string prefix = TemporaryPrefix(target);
+    const std::string targetName = NameOf(target);
+    const std::size_t longest = LongestFileName(directory);
     DIR* folder = ::opendir(directory.c_str());
     if (folder == nullptr) return;
     while (const dirent* entry = ::readdir(folder)) {
-        const std::string name = entry->d_name;
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        char* end = nullptr;
-        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
-        if (pid <= 0 || end == nullptr || *end != '.') continue;
+        const long pid = TemporaryOwner(entry->d_name, targetName, longest);
+        if (pid == 0) continue;
         if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        ::unlink((directory + "/" + name).c_str());
+        ::unlink((directory + "/" + entry->d_name).c_str());
     }
     ::closedir(folder);
 }
@@ -104,9 +142,7 @@ void RemoveCrashLeftovers(const std::string& target) {
 // The temporary file: removed when the object goes unless it was renamed into place.
 class Temporary {
   public:
-    explicit Temporary(const std::string& target)
-        : path_(DirectoryOf(target) + "/" + TemporaryPrefix(target) + std::to_string(::getpid()) +
-                ".XXXXXX") {
+    explicit Temporary(const std::string& target) : path_(TemporaryPattern(target)) {
         fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
         if (fd_ < 0) path_.clear();
     }
@@ -157,6 +193,23 @@ void SyncDirectory(const std::string& directory) {
 
 }  // namespace
 
+std::string WriteErrorText(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return "the disk is full";
+        case EROFS:
+            return "the disk is read-only";
+        case EACCES:
+        case EPERM:
+            return "no permission to write there";
+        case ENAMETOOLONG:
+            return "the name is too long for the disk";
+        default:
+            return std::strerror(error);
+    }
+}
+
 SaveOutcome SaveFileAtomically(const std::string& path, std::string_view bytes) {
     if (path.empty()) return SystemFailure(ENOENT);
     std::string target;
@@ -186,7 +239,7 @@ SaveOutcome SaveFileAtomically(const std::string& path, std::string_view bytes) 
     if (std::rename(temporary.path().c_str(), target.c_str()) != 0) return SystemFailure(errno);
     temporary.Placed();
     SyncDirectory(DirectoryOf(target));
-    return SaveOutcome{true, {}};
+    return SaveOutcome{true, {}, 0};
 }
 
 void SetSaveInterruptionHook(std::function<void()> hook) {

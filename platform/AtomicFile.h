@@ -9,18 +9,24 @@ namespace platform {
 /// How a save through `SaveFileAtomically` ended.
 struct SaveOutcome {
     bool saved = false;  ///< the target holds the new bytes
-    std::string reason;  ///< why it was not saved ("the file is read-only", the system's text)
+    std::string reason;  ///< why it was not saved ("the file is read-only", `WriteErrorText`)
+    int error = 0;       ///< the system's error number of a failed call (0 for a refusal)
 
     explicit operator bool() const { return saved; }
 };
 
+/// The reason of a failed write in plain words: "the disk is full", "the disk is read-only", "no
+/// permission to write there", "the name is too long for the disk", else the system's text.
+std::string WriteErrorText(int error);
+
 /// Replaces the content of the file at path with bytes, so that the file holds either its old or
 /// its new content whatever happens: the bytes go to a temporary file of a unique name beside the
-/// target, which is synced, renamed over the target and its folder synced. A symbolic link is
-/// followed and its target replaced (the link stays); an existing file keeps its mode; a new one
-/// gets 0666 less the umask. A read-only target (no owner write bit, or not writable by us) or
-/// one that is not a regular file is refused and left alone. No temporary file is left on any way
-/// out, and temporaries left by a save that crashed earlier are removed.
+/// target (a name that fits wherever the target's does), which is synced, renamed over the target
+/// and its folder synced. A symbolic link is followed and its target replaced (the link stays); an
+/// existing file keeps its mode; a new one gets 0666 less the umask. A read-only target (no owner
+/// write bit, or not writable by us) or one that is not a regular file is refused and left alone.
+/// No temporary file is left on any way out, and temporaries that crashed saves left in the folder
+/// are removed.
 SaveOutcome SaveFileAtomically(const std::string& path, std::string_view bytes);
 
 /// Called after the temporary file is written and synced, just before the rename (tests kill

@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -127,6 +129,12 @@ std::optional<std::uintmax_t> FreeSpace(const std::string& path) {
     fs::space_info info = fs::space(path, ec);
     if (ec) return std::nullopt;
     return info.available;
+}
+
+std::size_t LongestFileName(const std::string& directory) {
+    constexpr std::size_t kUsualLongest = 255;
+    const long longest = ::pathconf(directory.empty() ? "." : directory.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<std::size_t>(longest) : kUsualLongest;
 }
 
 bool MakeDirectories(const std::string& path) {

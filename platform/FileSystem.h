@@ -54,6 +54,10 @@ std::optional<std::uintmax_t> FileSize(const std::string& path);
 /// Bytes available to the user on the file system that holds the path; nullopt when unknown.
 std::optional<std::uintmax_t> FreeSpace(const std::string& path);
 
+/// Longest file name (in bytes) the file system that holds the directory takes; 255 when the
+/// system does not say.
+std::size_t LongestFileName(const std::string& directory);
+
 /// Creates a directory and its parents; true when it exists afterwards.
 bool MakeDirectories(const std::string& path);
 

@@ -142,8 +142,8 @@ EVENT_TYPE TextFileView::DrawItem(const UI_EVENT& /*event*/, EVENT_TYPE ccode) {
     return 1;
 }
 
-int TextFileView::SaveCopy(const std::string& path) {
-    return lines_.SaveCopy(path);
+int TextFileView::SaveCopy(const std::string& path, std::string* reason) {
+    return lines_.SaveCopy(path, reason);
 }
 
 int TextFileView::CopyToClipboard() {

@@ -25,8 +25,8 @@ class TextFileView : public UIW_WINDOW {
     /// Draws the visible rows (without the background fill for a one-line scroll).
     EVENT_TYPE DrawItem(const UI_EVENT& event, EVENT_TYPE ccode) override;
 
-    /// Copies the viewed file to path; 0, or -1 when it cannot be written.
-    int SaveCopy(const std::string& path);
+    /// Copies the viewed file to path; 0, or -1 when it cannot be written (why, in reason).
+    int SaveCopy(const std::string& path, std::string* reason = nullptr);
     /// Prints the file: 1000 when the print dialog is cancelled, 0 after a complete printout,
     /// 1 after a failure or an abort.
     int Print();

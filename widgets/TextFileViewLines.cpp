@@ -99,7 +99,7 @@ std::string TextFileViewLines::Row(int k) const {
     return row;
 }
 
-int TextFileViewLines::SaveCopy(const std::string& path) const {
+int TextFileViewLines::SaveCopy(const std::string& path, std::string* reason) const {
     std::string text;
     if (file_) {
         std::clearerr(file_.get());
@@ -107,9 +107,14 @@ int TextFileViewLines::SaveCopy(const std::string& path) const {
         char buffer[kCopyBufferSize];
         std::size_t n;
         while ((n = std::fread(buffer, 1, sizeof buffer, file_.get())) > 0) text.append(buffer, n);
-        if (std::ferror(file_.get())) return -1;
+        if (std::ferror(file_.get())) {
+            if (reason != nullptr) *reason = "the viewed file cannot be read";
+            return -1;
+        }
     }
-    return platform::SaveFileAtomically(path, text).saved ? 0 : -1;
+    const platform::SaveOutcome outcome = platform::SaveFileAtomically(path, text);
+    if (!outcome && reason != nullptr) *reason = outcome.reason;
+    return outcome ? 0 : -1;
 }
 
 int TextFileViewLines::BuildClipboardText(std::string& text) const {

@@ -44,8 +44,9 @@ class TextFileViewLines {
     std::string Row(int k) const;
 
     /// Copies the viewed file to path through a temporary file beside it, so that saving over
-    /// the viewed file (or a failed save) loses nothing; 0, or -1 when it cannot be written.
-    int SaveCopy(const std::string& path) const;
+    /// the viewed file (or a failed save) loses nothing; 0, or -1 when it cannot be written
+    /// (why, in reason when given).
+    int SaveCopy(const std::string& path, std::string* reason = nullptr) const;
 
     /// The clipboard text: each line (cut to 247 characters when it has 248 or more, line end
     /// removed) followed by "\r\n". kClipboardTooLarge when (lines + 1) x longest line exceeds

@@ -162,5 +162,7 @@ void TextWindow::SaveAs() {
                        [](const std::string& path, int) { return WithTextExtension(path); });
     if (!chosen) return;
     // A copy that cannot be written is reported, so that nobody believes the text saved.
-    if (view_->SaveCopy(chosen->path) != 0) ShowMessage(kSaveFailedText + chosen->path);
+    std::string reason;
+    if (view_->SaveCopy(chosen->path, &reason) != 0)
+        ShowMessage(kSaveFailedText + chosen->path + (reason.empty() ? "" : " (" + reason + ")"));
 }

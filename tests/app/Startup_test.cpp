@@ -161,6 +161,21 @@ TEST_F(StartupTest, AComponentListThatCannotBeSavedAtExitIsReported) {
     EXPECT_EQ(ReadWholeFile(list), before);
 }
 
+TEST_F(StartupTest, AFormerObjectThatAKilledRunLeftSetAsideIsPutBack) {
+    WritePreferences(false);
+    // A run killed while its engine ran: the object it replaces waits in its hidden folder, and
+    // nothing of the new one is there yet.
+    const std::string folder = config_.output + "/.replaced-Xk3f9a";
+    for (const char* name : {"Old.hdr", "Old.log", "Old.TVD"})
+        config_.dir.Write("output/.replaced-Xk3f9a/" + std::string(name), name);
+    config_.dir.Write("output/.replaced-Xk3f9a/.object", "Old.TVD\n");
+    StartApplication(App());
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    for (const char* name : {"Old.hdr", "Old.log", "Old.TVD"})
+        EXPECT_EQ(ReadWholeFile(config_.output + "/" + name), name);
+    FinishApplication();
+}
+
 using tavrix_test::ScriptDevice;
 
 TEST_F(StartupTest, ApplicationMainRunsTheLoopUntilTheConfirmedExit) {

@@ -184,7 +184,7 @@ sleep 2
 
 step=6 # the AutoPilot opened the Output Manager on the new object: its header, copied
 shot output_manager
-click 250 590
+click 250 570
 sleep 1
 shot header
 keys Right Right space

@@ -141,10 +141,16 @@ void CopyFixture(const FixtureRun& run, const std::string& directory) {
     }
 }
 
+RunNames FixtureNames(const std::string& directory, const std::string& base) {
+    RunNames names;
+    std::string refusal;
+    MakeRunNames(base, directory, names, refusal);
+    return names;
+}
+
 ImportRequest FixtureRequest(const FixtureRun& run, const std::string& directory) {
     ImportRequest request;
-    request.directory = directory;
-    request.descriptorName = run.base + ".TVD";
+    request.names = FixtureNames(directory, run.base);
     for (const engine::Component& c : run.problem.components) {
         request.componentIds.push_back(c.id);
         request.componentNames.push_back(c.name);

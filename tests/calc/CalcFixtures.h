@@ -32,6 +32,9 @@ std::string FixtureFolder(const std::string& folder);
 /// Copies the fixture's files into directory (writable, as the engine leaves them).
 void CopyFixture(const FixtureRun& run, const std::string& directory);
 
+/// The names of a run of base into directory.
+RunNames FixtureNames(const std::string& directory, const std::string& base);
+
 /// The import request of a fixture run copied into directory.
 ImportRequest FixtureRequest(const FixtureRun& run, const std::string& directory);
 

@@ -13,6 +13,7 @@
 #include "model/Commands.h"
 #include "model/ComponentTable.h"
 #include "model/SpeciesTable.h"
+#include "model/TemporaryNames.h"
 #include "model/TvdDescriptor.h"
 #include "platform/FileSystem.h"
 #include "tests/app/ShellFixture.h"
@@ -137,8 +138,10 @@ TEST_F(CalculateThroughTheFrame, RunMakesTheDataObjectAndReplacesItOnlyWhenAsked
     EXPECT_NE(ReadWholeFile(Out("Lake.TVD")).find("Lake.hdr"), std::string::npos);
     auto after = Listing(config_.output);
     auto kept = before;
-    for (auto* files : {&after, &kept})
+    for (auto* files : {&after, &kept}) {
         for (const char* exchange : {"tvx.1x1", "TVX.0X0"}) files->erase(exchange);
+        std::erase_if(*files, [](const auto& file) { return IsTemporaryName(file.first, ".xxx"); });
+    }
     EXPECT_EQ(after, kept);
     EXPECT_EQ(ReadTvdDescriptor(d, Out("Lake.TVD")), TvdStatus::kRead);
     TestDriver::Find(RunTimeManagerWindow::kStringId)->Event(UI_EVENT(CMD_CANCEL));

@@ -51,8 +51,8 @@ double RunEngineOnce(const std::string& directory) {
 
 ImportRequest Request(const std::string& directory) {
     ImportRequest request;
-    request.directory = directory;
-    request.descriptorName = "bench.TVD";
+    std::string refusal;
+    MakeRunNames("bench", directory, request.names, refusal);
     for (const engine::Component& c : enginetest::BenchmarkProblem().components) {
         request.componentIds.push_back(c.id);
         request.componentNames.push_back(c.name);

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "calc/CalcShell.h"
-#include "calc/EngineCall.h"
 #include "calc/MultiRunPoints.h"
 #include "calc/MultiRunWindows.h"
+#include "calc/RunProblem.h"
 #include "calc/RunTimeManagerWindow.h"
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
@@ -223,7 +223,7 @@ class MultiRunManager : public ::testing::Test {
     int Run(const char* name) {
         std::snprintf(gRunConfiguration.outputName, sizeof gRunConfiguration.outputName, "%s",
                       name);
-        return RunProblem();
+        return ShowRunOutcome(RunProblem());
     }
 
     /// Runs the set-up from the RunTime Manager, then a single run at each observation's point

@@ -9,6 +9,7 @@
 
 #include "calc/ResultImport.h"
 #include "model/TvdDescriptor.h"
+#include "model/TvdStore.h"
 #include "platform/FileSystem.h"
 #include "tests/calc/CalcFixtures.h"
 #include "tests/support/ScratchDirectory.h"
@@ -140,8 +141,13 @@ TEST(ResultImportDamaged, EachDamageGivesItsStatusAndChangesNothing) {
         c.damage(tree);
         const auto before = Snapshot(tree.root.path());
         ImportRequest request = FixtureRequest(run, tree.out);
-        if (c.descriptor[0] == '/') request.descriptorName = tree.root.str() + c.descriptor;
-        if (c.descriptor[0] == '.') request.descriptorName = c.descriptor;
+        const std::string named = c.descriptor[0] == '/'   ? tree.root.str() + c.descriptor
+                                  : c.descriptor[0] == '.' ? std::string(c.descriptor)
+                                                           : std::string();
+        if (!named.empty()) {
+            request.names.descriptor = named;
+            request.names.base = named.substr(0, named.rfind('.'));
+        }
         const ImportOutcome outcome = ImportRunResults(request);
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_NE(outcome.message.find(c.message), std::string::npos) << outcome.message;

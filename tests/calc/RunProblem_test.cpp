@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "calc/CalcShell.h"
-#include "calc/EngineCall.h"
+#include "calc/RunProblem.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
+#include "model/OutputPathLock.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "model/TemporaryNames.h"
@@ -44,7 +45,7 @@ class Runs : public ::testing::Test {
             return answer_;
         };
         shell.showRunLog = [this](const std::string& path, const std::string& title) {
-            logs_.push_back(title + " " + ReadWholeFile(path).substr(0, 5));
+            logs_.push_back(title + " " + ReadWholeFile(path));
         };
         InstallCalcShell(shell);
     }
@@ -56,7 +57,7 @@ class Runs : public ::testing::Test {
     int Run(const char* outputName) {
         std::snprintf(gRunConfiguration.outputName, sizeof gRunConfiguration.outputName, "%s",
                       outputName);
-        return RunProblem();
+        return ShowRunOutcome(RunProblem());
     }
 
     tavrix_test::ScratchDirectory scratch_;
@@ -124,10 +125,12 @@ TEST_F(Runs, AFailedRunLeavesTheOldObjectWholeAndShowsItsLog) {
                                                    "Maximum"}));
     ASSERT_EQ(logs_.size(), 1u);
     EXPECT_EQ(logs_[0].substr(0, 9), "Lake.log ");
+    EXPECT_NE(logs_[0].find("status 7"), std::string::npos) << "the failed run's own log is shown";
     auto after = Listing(out_);
-    for (const char* exchange : {"tvx.1x1", "TVX.0X0"}) {
-        before.erase(exchange);
-        after.erase(exchange);
+    for (auto* files : {&before, &after}) {
+        for (const char* exchange : {"tvx.1x1", "TVX.0X0", kOutputPathLockName})
+            files->erase(exchange);
+        std::erase_if(*files, [](const auto& file) { return IsTemporaryName(file.first, ".xxx"); });
     }
     EXPECT_EQ(after, before);
     TvdDescriptor d;

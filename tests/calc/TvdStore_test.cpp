@@ -7,6 +7,7 @@
 
 #include "calc/ResultImport.h"
 #include "model/TvdDescriptor.h"
+#include "model/TvdStore.h"
 #include "platform/FileSystem.h"
 #include "tests/calc/CalcFixtures.h"
 #include "tests/support/ScratchDirectory.h"
@@ -30,16 +31,24 @@ ImportOutcome ImportSingleRunAs(const std::string& directory, const std::string&
         fs::permissions(directory + "/" + name, fs::perms::owner_read | fs::perms::owner_write);
     }
     ImportRequest request = FixtureRequest(run, directory);
-    request.descriptorName = base + ".TVD";
+    request.names = FixtureNames(directory, base);
     return ImportRunResults(request);
 }
 
-TEST(TablePrefix, BlanksAndSeparatorsBecomeUnderscoresInThreeCharacters) {
+TEST(TablePrefix, BlanksSeparatorsAndLettersOutsideAsciiBecomeUnderscoresInThreeCharacters) {
     const struct {
         const char* base;
         const char* prefix;
-    } cases[] = {{"Lake Erie", "Lak"}, {"pH", "pH0"},   {"a b", "a_b"}, {"x", "x00"},
-                 {"", "000"},          {"a\tb", "a_b"}, {"*?", "__0"}};
+    } cases[] = {{"Lake Erie", "Lak"},
+                 {"pH", "pH0"},
+                 {"a b", "a_b"},
+                 {"x", "x00"},
+                 {"", "000"},
+                 {"a\tb", "a_b"},
+                 {"*?", "__0"},
+                 {"\xC3\xA9\xC3\xA9t\xC3\xA9", "__t"},  // UTF-8 "éété": whole characters
+                 {"\xE9\xE9", "__0"},                   // Latin-1, as the kit's fields give it
+                 {"\xE2\x82\xACx", "_x0"}};
     for (const auto& c : cases) EXPECT_EQ(TablePrefix(c.base), c.prefix) << c.base;
 }
 

@@ -28,3 +28,13 @@ foreach(given tavrix_therm_database tavrix_startup_images csolver)
     add_dependencies(calc_frame_run ${given})
   endif()
 endforeach()
+# Two programs running into one Output Path at once, each in a child process.
+tavrix_test(calc_shared_output
+  SOURCES SharedOutputPath_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
+  LIBS tavrix_calc csolver)
+target_compile_definitions(calc_shared_output PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
+# Replacing runs killed on the way, and what the next run, listing or start makes of them.
+tavrix_test(calc_killed_runs
+  SOURCES KilledRuns_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
+  LIBS tavrix_calc tavrix_output csolver)
+target_compile_definitions(calc_killed_runs PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")

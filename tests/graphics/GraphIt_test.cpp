@@ -65,7 +65,7 @@ class GraphIt : public tavrix_test::ShellTest {
     }
 
     bool made_ = false;
-    graphicstest::DataObject object_;
+    DataObject object_;
     TestDriver driver_;
 };
 
@@ -80,6 +80,9 @@ TEST_F(GraphIt, FromTheOutputManagerToAPrintedGraphWithEditedLimits) {
     GraphicsManagerDialog* dialog = Dialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GraphType(), kXYPlot);
+    // The Output Manager's buttons wait for the dialog.
+    for (int b = 0; b < OutputManagerWindow::kButtonCount; ++b)
+        EXPECT_FALSE(TestDriver::IsSelectable(manager->ButtonAt(b))) << b;
     // Log C of H(+) and OH against the titrant.
     ASSERT_TRUE(TestDriver::Choose(dialog->ComponentList(),
                                    graphicstest::ComponentIndex(object_, kProton)));
@@ -108,7 +111,8 @@ TEST_F(GraphIt, FromTheOutputManagerToAPrintedGraphWithEditedLimits) {
     EXPECT_EQ(graph->YTitle(), "Log C");
     EXPECT_GE(graph->PlotArea()->Paints(), 1);
     // The Output Manager's buttons work on.
-    EXPECT_TRUE(TestDriver::IsSelectable(manager->ButtonAt(OutputManagerWindow::kGraphIt)));
+    for (int b = 0; b < OutputManagerWindow::kButtonCount; ++b)
+        EXPECT_TRUE(TestDriver::IsSelectable(manager->ButtonAt(b))) << b;
 
     // The axis dialog: manual limits drawn at once and kept.
     ASSERT_TRUE(Press(graph, "Edit"));
@@ -157,7 +161,7 @@ TEST_F(GraphIt, AnObjectEmptiedSinceItWasListedGetsAMessage) {
     OutputManagerWindow* manager = OpenManager();
     ASSERT_NE(manager, nullptr);
     // Another run of the same name started and has written only its first line yet.
-    std::ofstream(object_.Path()) << "3 0\n";
+    std::ofstream(object_.DescriptorPath()) << "3 0\n";
     ASSERT_TRUE(TestDriver::Click(manager->ButtonAt(OutputManagerWindow::kGraphIt)));
     driver_.RunUntilIdle();
     EXPECT_EQ(Dialog(), nullptr);

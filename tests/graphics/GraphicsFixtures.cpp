@@ -101,11 +101,9 @@ bool MakeDataObject(const calctest::FixtureRun& run, const std::string& director
         error = outcome.message;
         return false;
     }
-    object.directory = directory;
-    object.descriptorName = run.base + ".TVD";
-    if (ReadTvdDescriptor(object.descriptor, object.Path(), &error) != TvdStatus::kRead)
-        return false;
-    return true;
+    object = DataObject(directory, run.base + ".TVD");
+    error = object.Error();
+    return object.IsRead();
 }
 
 void WriteEmptyObject(const std::string& directory, const std::string& name) {
@@ -122,28 +120,20 @@ void WriteEmptyObject(const std::string& directory, const std::string& name) {
 }
 
 int EntryIndex(const DataObject& object, int component, const std::string& part) {
-    const std::vector<GraphSpeciesEntry> entries = ReadObservationSpeciesList(
-        object.directory + "/" + object.descriptor.tableNames[static_cast<std::size_t>(component)]);
+    const std::vector<GraphSpeciesEntry> entries = GraphSpeciesEntries(object, component);
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].text.find(part) != std::string::npos) return static_cast<int>(i);
     return -1;
 }
 
 int ComponentIndex(const DataObject& object, int id) {
-    const auto& ids = object.descriptor.componentIds;
-    return static_cast<int>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+    return object.ComponentIndex(id);
 }
 
 GraphExtractRequest ExtractRequest(const DataObject& object, int component) {
-    const TvdDescriptor& d = object.descriptor;
-    std::vector<std::string> xNames;
-    if (d.multiRunName != kNoMultiRunTable)
-        xNames = ReadTableFieldNames(object.directory + "/" + d.multiRunName);
     GraphExtractRequest request;
-    MakeGraphExtractRequest(
-        request, d, object.directory, xNames,
-        ReadObservationSpeciesList(object.directory + "/" +
-                                   d.tableNames[static_cast<std::size_t>(component)]));
+    MakeGraphExtractRequest(request, object, object.MultiRunFieldNames(),
+                            GraphSpeciesEntries(object, component));
     return request;
 }
 

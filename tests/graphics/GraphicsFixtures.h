@@ -3,18 +3,10 @@
 #include <string>
 
 #include "graphics/PlotData.h"
-#include "model/TvdDescriptor.h"
+#include "model/DataObject.h"
 #include "tests/calc/CalcFixtures.h"
 
 namespace graphicstest {
-
-/// A data object made by the engine and the import in a directory.
-struct DataObject {
-    std::string directory;
-    std::string descriptorName;  ///< "<base>.TVD"
-    TvdDescriptor descriptor;
-    std::string Path() const { return directory + "/" + descriptorName; }
-};
 
 /// An acid-base titration of carbonate water: 1e-3 M CO3 in 3e-3 M HCl, Na(+) added as the
 /// titrant from 0 to 6e-3 M in points steps, pH by electroneutrality.

@@ -93,7 +93,7 @@ class GraphicsManager : public kittest::KitTest {
 
     GraphicsManagerDialog* Open(const DataObject& object) {
         GraphicsManagerDialog* dialog =
-            OpenGraphicsManager(object.directory, object.descriptorName, [this] { ++closed_; });
+            OpenGraphicsManager(object.Directory(), object.DescriptorName(), [this] { ++closed_; });
         driver.RunUntilIdle();
         return dialog;
     }
@@ -135,7 +135,7 @@ TEST_F(GraphicsManager, ATitrationOffersXYPlotsOverItsMultiRunVariable) {
     GraphicsManagerDialog* dialog = Open(object);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(IsOpen(dialog));
-    EXPECT_EQ(dialog->InformationLine(), "Object File: " + object.descriptorName.substr(0, 26) +
+    EXPECT_EQ(dialog->InformationLine(), "Object File: " + object.DescriptorName().substr(0, 26) +
                                              "...tvd  Run Type: TITRATION");
     EXPECT_EQ(dialog->GraphType(), kXYPlot);
     EXPECT_TRUE(TestDriver::IsSelectable(dialog->GraphTypeList()));
@@ -306,7 +306,7 @@ TEST_F(GraphicsManager, AnObjectWhoseTablesWentGetsAMessageAndNoWindow) {
     ASSERT_NE(dialog, nullptr);
     ChooseComponent(dialog, object, kCO3);
     Tick(dialog, "HCO3");
-    for (const auto& entry : fs::directory_iterator(object.directory))
+    for (const auto& entry : fs::directory_iterator(object.Directory()))
         if (entry.path().extension() == ".dbf") fs::remove(entry.path());
     dialog->Event(UI_EVENT(CMD_ACCEPT));
     driver.RunUntilIdle();

@@ -34,19 +34,14 @@ const DataObject& LargeObject() {
 
 void BM_PlotTwoWayObjectSmoothed(benchmark::State& state) {
     const DataObject& object = LargeObject();
-    const auto& ids = object.descriptor.componentIds;
-    const int ca =
-        static_cast<int>(std::find(ids.begin(), ids.end(), enginetest::kCa) - ids.begin());
-    const std::string file = object.directory + "/plot.xxx";
+    const int ca = object.ComponentIndex(enginetest::kCa);
+    const std::string file = object.Directory() + "/plot.xxx";
     const int m = EntryIndex(object, ca, "CaCO3");
     auto context = platform::DeviceContext::CreateImage(1000, 600, platform::Rgb{0, 0, 0});
     for (auto _ : state) {
         GraphExtractRequest request;
-        MakeGraphExtractRequest(
-            request, object.descriptor, object.directory,
-            ReadTableFieldNames(object.directory + "/" + object.descriptor.multiRunName),
-            ReadObservationSpeciesList(object.directory + "/" +
-                                       object.descriptor.tableNames[static_cast<std::size_t>(ca)]));
+        MakeGraphExtractRequest(request, object, object.MultiRunFieldNames(),
+                                GraphSpeciesEntries(object, ca));
         if (WriteTwoWayPlotData(request, file, ca, 4, m, PlotLimits{}, "large") != 0) {
             state.SkipWithError("not written");
             break;
@@ -60,7 +55,7 @@ void BM_PlotTwoWayObjectSmoothed(benchmark::State& state) {
                        &data.yTitle, &data.limits,     kXYPlot};
         benchmark::DoNotOptimize(RenderGraph(view, context.get(), 999, 599, 0));
     }
-    state.counters["observations"] = object.descriptor.observations;
+    state.counters["observations"] = object.Observations();
 }
 BENCHMARK(BM_PlotTwoWayObjectSmoothed)->Unit(benchmark::kMillisecond);
 

@@ -63,7 +63,7 @@ std::vector<DataObject>* PlotDataFiles::objects_ = nullptr;
 
 TEST_F(PlotDataFiles, ATitrationIsCappedAtAThousandRowsInAscendingX) {
     const DataObject& object = Object(0);
-    ASSERT_EQ(object.descriptor.observations, 1200);
+    ASSERT_EQ(object.Observations(), 1200);
     const int proton = ComponentIndex(object, 3);
     GraphExtractRequest request = ExtractRequest(object, proton);
     EXPECT_EQ(request.observations, 1000);

@@ -94,7 +94,7 @@ TEST(BrowserPlaces, StartWithTheRootAndTheHomeFolderEachOnce) {
     }
 }
 
-TEST(ListTvdObjects, SortsIgnoringCaseAndCleansOnlyWhenAsked) {
+TEST(CountAndListTvdObjects, SortsIgnoringCaseAndCleansOnlyWhenAsked) {
     tavrix_test::ScratchDirectory dir;
     const std::string big(40, ' ');
     tavrix_test::WriteWholeFile(dir / "zeta.TVD", "3 1\n" + big);
@@ -106,14 +106,17 @@ TEST(ListTvdObjects, SortsIgnoringCaseAndCleansOnlyWhenAsked) {
     tavrix_test::WriteWholeFile(dir / "empty.TVD", "");
     const std::vector<std::string> expected = {"Alpha.tvd", "beta.Tvd", "zeta.TVD"};
 
-    EXPECT_EQ(ListTvdObjects(dir.str(), false), expected);
+    EXPECT_EQ(CountTvdObjects(dir.str(), false), 3);
     EXPECT_TRUE(platform::FileExists(dir / "Stale.TVD"));
-    EXPECT_EQ(ListTvdObjects(dir.str(), true), expected);
+    EXPECT_EQ(ListTvdObjects(dir.str()), expected);
+    EXPECT_EQ(CountTvdObjects(dir.str(), true), 3);
     // Only the engine's start alone is a leftover; a user's small file or an empty one stays.
     EXPECT_FALSE(platform::FileExists(dir / "Stale.TVD"));
     EXPECT_TRUE(platform::FileExists(dir / "notes.tvd"));
     EXPECT_TRUE(platform::FileExists(dir / "empty.TVD"));
-    EXPECT_TRUE(ListTvdObjects(dir / "missing", true).empty());
+    EXPECT_EQ(ListTvdObjects(dir.str()), expected);
+    EXPECT_EQ(CountTvdObjects(dir / "missing", true), 0);
+    EXPECT_TRUE(ListTvdObjects(dir / "missing").empty());
 }
 
 TEST(PreselectedObject, PrefersTheExactNameThenOneDifferingInCase) {

@@ -175,8 +175,7 @@ TEST_F(ReadBackTest, MultiRunTableOfA1000PointTitrationWithANull) {
     fs::current_path(previous);
     ASSERT_EQ(status, 0);
     ImportRequest request;
-    request.directory = dir_.str();
-    request.descriptorName = "titration.TVD";
+    request.names = calctest::FixtureNames(dir_.str(), "titration");
     for (const engine::Component& c : problem.components) {
         request.componentIds.push_back(c.id);
         request.componentNames.push_back(c.name);

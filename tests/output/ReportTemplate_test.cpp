@@ -59,6 +59,8 @@ TEST(ColumnTemplate, RefusesWhatItsReportCannotFillSafely) {
         {"%7d%-10.2f\n", {Kind::kInteger, Kind::kReal}, "conversion 2 has no width"},
         {"%7d%100.2f\n", {Kind::kInteger, Kind::kReal}, "width outside 1 to 99"},
         {"%7d%10.123f\n", {Kind::kInteger, Kind::kReal}, "precision outside 0 to 99"},
+        {"%7d%10.99999999999f\n", {Kind::kInteger, Kind::kReal}, "precision outside 0 to 99"},
+        {"%99999999999d\n", {Kind::kInteger}, "width outside 1 to 99"},
         {"%7d%10.2f%10.2f\n", {Kind::kInteger, Kind::kReal}, "more than 2 conversions"},
         {"%7d\n", {Kind::kInteger, Kind::kReal}, "holds 1 conversions where 2 are needed"},
         {"%7d%10.2n\n", {Kind::kInteger, Kind::kReal}, "\"%10.2n\" where a number"},
@@ -108,6 +110,22 @@ TEST(ReportTemplateFile, RefusesDamagedFiles) {
                                     {Kind::kInteger, Kind::kReal}, parsed, error))
         << error;
     EXPECT_EQ(parsed.lines, (std::vector<std::string>{"One", "~", "Two", "~"}));
+}
+
+TEST(ReportTemplateFile, RefusesATenDigitPrecisionOfADamagedTemplate) {
+    for (const char* name : {"ibrport-ten-digit-precision.hxt", "crash-report-template.hxt"}) {
+        SCOPED_TRACE(name);
+        const std::string text = tavrix_test::ReadWholeFile(
+            std::string(TAVRIX_TESTDATA_DIR) + "/faults/template-precision-overflow/" + name);
+        ASSERT_FALSE(text.empty());
+        ReportTemplate parsed;
+        std::string error;
+        EXPECT_FALSE(ParseReportTemplate(
+            text, {Kind::kInteger, Kind::kReal, Kind::kReal, Kind::kReal, Kind::kText}, parsed,
+            error));
+        EXPECT_NE(error.find("conversion 2 has a precision outside 0 to 99"), std::string::npos)
+            << error;
+    }
 }
 
 // A report of rows x columns whose value at observation o, column c is o + c / 10.

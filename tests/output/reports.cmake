@@ -6,7 +6,7 @@ tavrix_test(output_report_framework
 # the kit's test driver (screenshots, a report printed to PDF).
 tavrix_test(output_special_reports NO_MAIN
   SOURCES SpecialReports_test.cpp SpecialReportsDialog_test.cpp ../calc/CalcFixtures.cpp ../engine/EngineTestSupport.cpp
-  LIBS tavrix_output csolver tavrix_kit_testmain TIMEOUT 300)
+  LIBS tavrix_output tavrix_calc csolver tavrix_kit_testmain TIMEOUT 300)
 target_compile_definitions(output_special_reports PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
 if(TARGET tavrix_startup_images)
   add_dependencies(output_special_reports tavrix_startup_images)

@@ -107,4 +107,40 @@ TEST(AtomicFile, LeftoversOfALiveSaveStayAndThoseOfADeadOneGo) {
     EXPECT_EQ(Names(dir), (std::set<std::string>{"t.txt", liveLeftover, otherFile}));
 }
 
+TEST(AtomicFile, NamesAsLongAsTheDiskTakesAreSaved) {
+    std::string accented;
+    for (int i = 0; i < 127; ++i) accented += "\xC3\xA9";
+    for (const std::string& name : {std::string(240, 'n'), std::string(255, 'n'), accented}) {
+        SCOPED_TRACE(name.size());
+        ScratchDirectory dir;
+        WriteWholeFile(dir / name, "old");
+        const platform::SaveOutcome outcome = SaveFileAtomically(dir / name, "new");
+        ASSERT_TRUE(outcome) << outcome.reason;
+        EXPECT_EQ(ReadWholeFile(dir / name), "new");
+        EXPECT_EQ(Names(dir), std::set<std::string>{name});
+    }
+}
+
+TEST(AtomicFile, TheLeftoverOfACrashedSaveOfALongNameGoesWithTheNextSave) {
+    ScratchDirectory dir;
+    const std::string name(255, 'n');
+    WriteWholeFile(dir / name, "old");
+    platform::SetSaveInterruptionHook([] { ::_exit(0); });
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SaveFileAtomically(dir / name, "lost");
+        ::_exit(1);
+    }
+    platform::SetSaveInterruptionHook({});
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    ASSERT_EQ(Names(dir).size(), 2u) << "the crash leaves its temporary";
+    const std::string other(255, 'o');
+    ASSERT_TRUE(SaveFileAtomically(dir / other, "other"));
+    EXPECT_EQ(Names(dir).size(), 3u) << "another file's save leaves it alone";
+    ASSERT_TRUE(SaveFileAtomically(dir / name, "new"));
+    EXPECT_EQ(ReadWholeFile(dir / name), "new");
+    EXPECT_EQ(Names(dir), (std::set<std::string>{name, other}));
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tavrix_test {
 
@@ -50,6 +51,50 @@ inline ChildAnswer RunInChild(const std::function<int(std::string& text)>& body)
     if (::waitpid(child, &status, 0) == child && WIFEXITED(status))
         answer.exitCode = WEXITSTATUS(status);
     return answer;
+}
+
+/// Runs each body in a forked child of its own, all started together (none begins before every
+/// child exists), and waits for them all; the answers come in the order of the bodies.
+inline std::vector<ChildAnswer> RunTogether(
+    const std::vector<std::function<int(std::string& text)>>& bodies) {
+    std::vector<ChildAnswer> answers(bodies.size());
+    int start[2];
+    if (::pipe(start) != 0) return answers;
+    struct Child {
+        pid_t pid = -1;
+        int output = -1;
+    };
+    std::vector<Child> children;
+    for (const auto& body : bodies) {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) break;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(pipeEnds[0]);
+            ::close(start[1]);
+            char go;
+            (void)!::read(start[0], &go, 1);
+            std::string text;
+            const int code = body(text);
+            (void)!::write(pipeEnds[1], text.data(), text.size());
+            ::_exit(code);
+        }
+        ::close(pipeEnds[1]);
+        children.push_back({pid, pipeEnds[0]});
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        char buffer[1024];
+        for (ssize_t n; (n = ::read(children[i].output, buffer, sizeof buffer)) > 0;)
+            answers[i].text.append(buffer, static_cast<std::size_t>(n));
+        ::close(children[i].output);
+        int status = 0;
+        if (children[i].pid > 0 && ::waitpid(children[i].pid, &status, 0) == children[i].pid &&
+            WIFEXITED(status))
+            answers[i].exitCode = WEXITSTATUS(status);
+    }
+    return answers;
 }
 
 /// In a child: gives the process a private mount namespace of its own. The super-user makes one

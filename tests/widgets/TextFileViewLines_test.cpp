@@ -150,7 +150,9 @@ TEST_F(TextFileLines, SavingOverTheViewedFileKeepsIt) {
 
 TEST_F(TextFileLines, FailedSaveLeavesNoFile) {
     TextFileViewLines lines(Make("viewed.txt", "text\n"));
-    EXPECT_EQ(lines.SaveCopy(dir_.File("no such dir/copy.txt")), -1);
+    std::string reason;
+    EXPECT_EQ(lines.SaveCopy(dir_.File("no such dir/copy.txt"), &reason), -1);
+    EXPECT_EQ(reason, "No such file or directory");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
                             std::filesystem::directory_iterator()),
               1);

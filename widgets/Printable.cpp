@@ -1,3 +1,3 @@
-#include "output/Printable.h"
+#include "widgets/Printable.h"
 
 void Printable::PrintPage(platform::DeviceContext* /*printerContext*/) {}

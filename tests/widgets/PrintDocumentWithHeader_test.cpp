@@ -1,4 +1,4 @@
-#include "output/PrintDocumentWithHeader.h"
+#include "widgets/PrintDocumentWithHeader.h"
 
 #include <filesystem>
 #include <memory>
@@ -8,12 +8,12 @@
 
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
-#include "output/Printable.h"
 #include "platform/DeviceContext.h"
 #include "platform/PrintAbortDialog.h"
 #include "platform/PrintDialog.h"
 #include "tests/support/PdfPageCount.h"
 #include "tests/support/ScratchDirectory.h"
+#include "widgets/Printable.h"
 #include "widgets/PrinterSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
 # Page printing: one page under two header lines through the printable interface.
-tavrix_test(output_page_printing
+tavrix_test(widgets_page_printing
   SOURCES PrintDocumentWithHeader_test.cpp
-  LIBS tavrix_output tavrix_kit_testmain NO_MAIN TIMEOUT 120)
+  LIBS tavrix_widgets tavrix_kit_testmain NO_MAIN TIMEOUT 120)

@@ -1,12 +1,12 @@
-#include "output/PrintDocumentWithHeader.h"
+#include "widgets/PrintDocumentWithHeader.h"
 
 #include <string>
 
 #include "kit/UI_APPLICATION.h"
 #include "kit/UI_WINDOW_MANAGER.h"
-#include "output/Printable.h"
 #include "platform/DeviceContext.h"
 #include "platform/PrinterDevice.h"
+#include "widgets/Printable.h"
 #include "widgets/PrinterSupport.h"
 
 namespace {

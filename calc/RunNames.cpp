@@ -1,0 +1,111 @@
+#include "calc/RunNames.h"
+
+#include <algorithm>
+
+#include "engine/csolver.h"
+#include "model/MessageTable.h"
+#include "model/RunConfiguration.h"
+#include "model/TemporaryNames.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+constexpr std::size_t kPrefixLength = 3;
+constexpr const char* kTableExtension = ".dbf";
+// The longest of the extensions the engine gives a data object's files.
+const std::size_t kLongestExtension =
+    std::max({std::char_traits<char>::length(engine::kDescriptorExtension),
+              std::char_traits<char>::length(engine::kHeaderExtension),
+              std::char_traits<char>::length(engine::kLogExtension)});
+
+// Bytes of the UTF-8 character that starts at text[i], or 1 where no valid one starts there (a
+// Latin-1 byte, as the kit's fields give them).
+std::size_t CharacterLength(const std::string& text, std::size_t i) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead >= 0xF0 && lead < 0xF5   ? 4
+                               : lead >= 0xE0 && lead < 0xF0 ? 3
+                               : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                             : 1;
+    if (length == 1 || i + length > text.size()) return 1;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
+    return length;
+}
+
+bool IsRefusedCharacter(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return c == '/' || c == '\\' || c == '|' || u < 0x20 || u == 0x7F;
+}
+
+// The temporary name after the points file's: its first random character the next one of the
+// alphabet, so that it keeps the temporary form that the clean-up at exit recognises.
+std::string KeptLogName(const std::string& points) {
+    if (!IsTemporaryName(points, ".xxx")) return {};
+    std::string name = points;
+    const std::size_t at = kTemporaryNameAlphabet.find(name[0]);
+    name[0] = kTemporaryNameAlphabet[(at + 1) % kTemporaryNameAlphabet.size()];
+    return name;
+}
+
+}  // namespace
+
+std::string RunNames::Path(const std::string& name) const {
+    return JoinDirectoryAndName(directory, name);
+}
+
+std::string RunNames::TableName(char letter, char mark, const std::string& rest) const {
+    return tablePrefix + letter + mark + rest + kTableExtension;
+}
+
+std::string TablePrefix(const std::string& baseName) {
+    std::string prefix;
+    for (std::size_t i = 0; i < baseName.size() && prefix.size() < kPrefixLength;) {
+        const std::size_t length = CharacterLength(baseName, i);
+        const char c = baseName[i];
+        const bool plain = length == 1 && static_cast<unsigned char>(c) < 0x80 && c > ' ' &&
+                           c != '/' && c != '\\' && c != '*' && c != '?' && c != '.' && c != 0x7F;
+        prefix += plain ? c : '_';
+        i += length;
+    }
+    while (prefix.size() < kPrefixLength) prefix += '0';
+    return prefix;
+}
+
+bool MakeRunNames(const std::string& outputName, const std::string& directory, RunNames& names,
+                  std::string& refusal) {
+    refusal.clear();
+    const std::size_t first = outputName.find_first_not_of('.');
+    const std::string base = first == std::string::npos
+                                 ? std::string()
+                                 : outputName.substr(first, outputName.find('.', first) - first);
+    if (base.find_first_not_of(' ') == std::string::npos ||
+        std::any_of(base.begin(), base.end(), IsRefusedCharacter)) {
+        refusal = gMessageTable[MSG_BAD_OUTPUT_NAME];
+        return false;
+    }
+    const std::size_t fits = platform::LongestFileName(directory);
+    const std::size_t longest =
+        std::min(kMaxBaseNameLength, fits > kLongestExtension ? fits - kLongestExtension : 0);
+    if (base.size() > longest) {
+        refusal = "Output Filename is Too Long: a data object's name may have at most " +
+                  std::to_string(longest) + " characters (this one has " +
+                  std::to_string(base.size()) + ").\nCheck the Output Filename.\n";
+        return false;
+    }
+    names.directory = directory;
+    names.base = base;
+    names.descriptor = base + engine::kDescriptorExtension;
+    names.header = base + engine::kHeaderExtension;
+    names.log = base + engine::kLogExtension;
+    names.tablePrefix = TablePrefix(base);
+    names.points = gPointsFileName;
+    names.keptLog = KeptLogName(names.points);
+    return true;
+}
+
+std::string OutputNameRefusal(const std::string& outputName) {
+    RunNames names;
+    std::string refusal;
+    MakeRunNames(outputName, gRunConfiguration.outputPath, names, refusal);
+    return refusal;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calc/RunNames.h"
+
+/// The question before an existing data object is replaced, and its caption.
+inline constexpr const char* kDuplicateObjectQuestion =
+    "The Data Object: %s is already present.\nDelete this Object and Continue?";
+inline constexpr const char* kDuplicateObjectCaption = "Duplicate Data Object";
+
+/// What one run ended with, for the RunTime Manager to show.
+struct RunOutcome {
+    /// 0 when the engine ran with status 0 and the results were imported; 1 for a failed check,
+    /// a refused name, an Output Path held by another run, a declined replacement, a file that
+    /// could not be written or a failed import; the engine status 1 to 8 when the engine failed.
+    int result = 1;
+    std::string message;               ///< shown first (empty after a declined replacement)
+    std::string runLog;                ///< the run log to open after the message (path), or empty
+    std::string runLogTitle;           ///< the title of its window: the run log's name
+    std::vector<std::string> notices;  ///< shown after a successful import
+    RunNames names;                    ///< the run's names (an empty base: the name was refused)
+    bool ok() const { return result == 0; }
+};
+
+/// One whole run of the current problem: the checks, the run's names, the Output Path held
+/// against other runs, the Duplicate Data Object question, engine input and points file, the
+/// engine call and the import. An object that the run replaces waits set aside until the run
+/// and its import succeeded, and is put back whole otherwise. On success the output data name
+/// becomes "<base>.TVD". Asks the question through the shell and shows nothing else.
+RunOutcome RunProblem();
+
+/// Shows an outcome through the shell: its message, then its run log, then its notices; returns
+/// its result.
+int ShowRunOutcome(const RunOutcome& outcome);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class OutputPathLock;
+
+/// The hidden file of an Output Path in which an import records the tables it is about to
+/// write, until the descriptor names them (or they are removed again).
+inline constexpr const char* kImportJournalName = ".tavrix-import";
+
+/// Records in directory that the tables are about to be written for the object of descriptor;
+/// false, with the reason in plain words, when the record cannot be written.
+bool WriteImportJournal(const std::string& directory, const std::string& descriptor,
+                        const std::vector<std::string>& tables, std::string& reason);
+
+/// Removes the record (the import completed its descriptor, or removed its tables again).
+void RemoveImportJournal(const std::string& directory);
+
+/// Removes what an import that ended before its descriptor was complete (its program killed)
+/// left in the held Output Path: the tables its record names, with their index files and the
+/// index files cut short. True when there was such an import.
+bool RecoverKilledImport(const OutputPathLock& held);

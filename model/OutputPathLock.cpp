@@ -1,0 +1,25 @@
+#include "model/OutputPathLock.h"
+
+#include "model/RunConfiguration.h"
+
+OutputPathLock::Result OutputPathLock::Take(const std::string& directory, int waitMilliseconds) {
+    directory_.clear();
+    message_.clear();
+    std::string reason;
+    switch (lock_.Lock(JoinDirectoryAndName(directory, kOutputPathLockName), waitMilliseconds,
+                       reason)) {
+        case platform::LockResult::kLocked:
+            directory_ = directory;
+            return Result::kHeld;
+        case platform::LockResult::kBusy:
+            message_ = "A run is in progress in the Output Path " + directory +
+                       " (another copy of the program, or another user of the folder, is "
+                       "calculating or importing there).\nRun again when it has ended.";
+            return Result::kRunInProgress;
+        case platform::LockResult::kFailed:
+            break;
+    }
+    message_ = "The Output Path " + directory + " cannot be written (" + reason +
+               "): a run needs a folder it may write in.\nCheck the Output Path.";
+    return Result::kFailed;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+class OutputPathLock;
+
+/// Settles what runs that ended with their program (killed, or the machine down) left in the
+/// held Output Path: the tables of an import cut short are removed, then a former object set
+/// aside is put back or removed (`RecoverSetAsideObjects`).
+void RecoverOutputPath(const OutputPathLock& held);
+
+/// The clean-up at start-up and before the Output Manager lists its folder: when no run holds
+/// directory, `RecoverOutputPath` and, with removeIncomplete, the descriptors that hold only the
+/// engine's start (runs that never got imported) deleted. False, having touched nothing, while a
+/// run holds the folder (or it cannot be locked).
+bool SettleOutputPath(const std::string& directory, bool removeIncomplete);

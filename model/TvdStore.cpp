@@ -1,0 +1,151 @@
+#include "model/TvdStore.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "model/RunConfiguration.h"
+#include "model/TvdDescriptor.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kRoomMargin = 1.05;
+constexpr const char* kIndexExtension = ".cdx";
+
+std::string DirectoryOf(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+std::string FileNameOf(const std::string& path) {
+    return fs::path(path).filename().string();
+}
+
+void Report(std::string* error, const std::string& text) {
+    if (error != nullptr) *error = text;
+}
+
+bool IsRegularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(path, ec));
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// The index files of the tables as they stand in directory: the table's stem exactly, the
+// extension in any case. The names are compared, never matched as patterns.
+std::vector<std::vector<std::string>> IndexFiles(const std::vector<std::string>& tables,
+                                                 const std::string& directory) {
+    std::vector<std::vector<std::string>> found(tables.size());
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory, ec)) {
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError) || entry.is_symlink(typeError)) continue;
+        const std::string name = entry.path().filename().string();
+        const std::size_t dot = name.size() - std::char_traits<char>::length(kIndexExtension);
+        if (name.size() <= 4 || !SameIgnoringCase(name.substr(dot), kIndexExtension)) continue;
+        for (std::size_t t = 0; t < tables.size(); ++t) {
+            if (fs::path(tables[t]).stem().string() == name.substr(0, dot))
+                found[t].push_back(name);
+        }
+    }
+    for (std::vector<std::string>& names : found) std::sort(names.begin(), names.end());
+    return found;
+}
+
+}  // namespace
+
+std::vector<std::string> TvdObjectFiles(const TvdDescriptor& d, const std::string& directory,
+                                        const std::string& descriptorName) {
+    std::vector<std::string> files = {d.headerName, d.logName};
+    if (d.multiRunName != kNoMultiRunTable) files.push_back(d.multiRunName);
+    const std::vector<std::vector<std::string>> indexes = IndexFiles(d.tableNames, directory);
+    for (std::size_t t = 0; t < d.tableNames.size(); ++t) {
+        files.push_back(d.tableNames[t]);
+        files.insert(files.end(), indexes[t].begin(), indexes[t].end());
+    }
+    files.push_back(descriptorName);
+    return files;
+}
+
+int DeleteTvdObject(const std::string& path, std::string* error) {
+    TvdDescriptor d;
+    std::string why;
+    const TvdStatus status = ReadTvdDescriptor(d, path, &why);
+    if (status != TvdStatus::kRead) {
+        Report(error, why + " Nothing was deleted.");
+        return kTvdBadDescriptor;
+    }
+    const std::string directory = DirectoryOf(path);
+    std::string failed;
+    for (const std::string& name : TvdObjectFiles(d, directory, FileNameOf(path))) {
+        const std::string file = JoinDirectoryAndName(directory, name);
+        if (!IsRegularFile(file)) continue;
+        if (!platform::RemoveFile(file)) failed += (failed.empty() ? "" : ", ") + name;
+    }
+    if (!failed.empty()) {
+        Report(error, "These files of the data object could not be deleted: " + failed + ".");
+        return kTvdFileFailed;
+    }
+    return kTvdDone;
+}
+
+std::uintmax_t RoomForCopy(std::uintmax_t bytes) {
+    return static_cast<std::uintmax_t>(static_cast<double>(bytes) * kRoomMargin);
+}
+
+int CopyTvdObject(const std::string& path, const std::string& destination, std::string* error) {
+    TvdDescriptor d;
+    std::string why;
+    if (ReadTvdDescriptor(d, path, &why) != TvdStatus::kRead) {
+        Report(error, why + " Nothing was copied.");
+        return kTvdBadDescriptor;
+    }
+    const std::string source = DirectoryOf(path);
+    const std::vector<std::string> files = TvdObjectFiles(d, source, FileNameOf(path));
+    std::uintmax_t bytes = 0;
+    for (const std::string& name : files) {
+        if (platform::FileExists(JoinDirectoryAndName(destination, name))) {
+            Report(error, "The destination already holds " + name +
+                              ", a file of this or another data object. Nothing was copied.");
+            return kTvdTargetExists;
+        }
+        bytes += platform::FileSize(JoinDirectoryAndName(source, name)).value_or(0);
+    }
+    const std::optional<std::uintmax_t> free = platform::FreeSpace(destination);
+    if (!free || *free < RoomForCopy(bytes)) {
+        Report(error, "There isn't enough room on the destination drive to copy this object.");
+        return kTvdNoRoom;
+    }
+    std::vector<std::string> copied;
+    for (const std::string& name : files) {
+        const std::string from = JoinDirectoryAndName(source, name);
+        const std::string to = JoinDirectoryAndName(destination, name);
+        const bool readOnly = platform::IsReadOnly(from);
+        if (!platform::CopyFileReplacing(from, to) ||
+            (readOnly && !platform::SetReadOnly(to, true))) {
+            platform::RemoveFile(to);
+            for (const std::string& done : copied)
+                platform::RemoveFile(JoinDirectoryAndName(destination, done));
+            Report(error, "The file " + name +
+                              " could not be copied; nothing of the object was "
+                              "left at the destination.");
+            return kTvdFileFailed;
+        }
+        copied.push_back(name);
+    }
+    return kTvdDone;
+}

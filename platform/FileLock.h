@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+/// How taking a `FileLock` ended.
+enum class LockResult {
+    kLocked,  ///< the lock is held
+    kBusy,    ///< another holder kept it for the whole wait
+    kFailed,  ///< the lock file cannot be made or locked (the reason says why)
+};
+
+/// An advisory, exclusive lock on a lock file, held from a successful `Lock` until `Unlock` or
+/// the object goes (and by the system until the process ends, however it ends). Every open of the
+/// file is a holder of its own: two objects of one process exclude each other as two processes do.
+class FileLock {
+  public:
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    /// Takes the lock on the file at path, made when missing (0666 less the umask); waits up to
+    /// waitMilliseconds for another holder to let go (0: one attempt). On kFailed, reason says
+    /// why in plain words (`WriteErrorText`).
+    LockResult Lock(const std::string& path, int waitMilliseconds, std::string& reason);
+    /// True while the lock is held.
+    bool Held() const { return fd_ >= 0; }
+    /// Lets the lock go (nothing when none is held).
+    void Unlock();
+
+  private:
+    int fd_ = -1;
+};
+
+}  // namespace platform

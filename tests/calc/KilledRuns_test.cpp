@@ -1,0 +1,271 @@
+// Runs that replace an object and are killed on the way (while the engine runs, during the
+// import, after it): the next run, the Output Manager's listing or the next start puts the former
+// object back whole, or removes it when the new one is complete.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "calc/CalcShell.h"
+#include "calc/RunProblem.h"
+#include "model/MultiRunSettings.h"
+#include "model/OutputPathLock.h"
+#include "model/OutputPathRecovery.h"
+#include "model/RunConfiguration.h"
+#include "model/SetAsideObject.h"
+#include "model/SpeciesTable.h"
+#include "model/TemporaryNames.h"
+#include "model/TvdDescriptor.h"
+#include "model/TvdStore.h"
+#include "output/DataObjectList.h"
+#include "platform/FileSystem.h"
+#include "tests/calc/CalcFixtures.h"
+#include "tests/calc/FolderListing.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ScratchDirectory.h"
+
+namespace calctest {
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+
+// Where the child kills itself.
+enum class Kill {
+    kWhileTheEngineRuns,  // once the engine has begun its result files
+    kDuringTheImport,     // once the import has written its first tables
+    kAfterTheImport,      // the new object complete, the former one still set aside
+};
+
+// What settles the Output Path afterwards.
+enum class Settle { kNextRun, kListing, kStart };
+
+constexpr int kFormerPoints = 5;
+constexpr int kNewPoints = 1000;  // enough observations for the engine to be caught at work
+
+void UseTitration(int points) {
+    gMultiRunSettings.kind = kTitration;
+    gMultiRunSettings.variableCount = 1;
+    gMultiRunSettings.componentVariables[2] = {1, 1e-5, 1e-3, points};
+    gMultiRunSettings.RebuildVariableLines();
+}
+
+void SetOutputName(const char* name) {
+    std::snprintf(gRunConfiguration.outputName, sizeof gRunConfiguration.outputName, "%s", name);
+}
+
+bool HasSetAsideFolder(const std::string& folder) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(kSetAsidePrefix, 0) == 0) return true;
+    return false;
+}
+
+class KilledRuns : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(ResetProblemWithOutput(scratch_.str(), out_));
+        std::snprintf(gPointsFileName, sizeof gPointsFileName, "%s", kPointsName);
+        BuildCarbonateProblem();
+        CalcShell shell;
+        shell.ask = [](const std::string&, const std::string&) { return kCalcAnswerOk; };
+        InstallCalcShell(shell);
+        former_ = MakeLake(kFormerPoints);
+    }
+    void TearDown() override {
+        InstallCalcShell({});
+        gSpeciesTable.Clear();
+    }
+
+    // A titration of points run into "Lake"; the object's files afterwards.
+    Files MakeLake(int points) {
+        UseTitration(points);
+        SetOutputName("Lake");
+        const RunOutcome outcome = RunProblem();
+        EXPECT_TRUE(outcome.ok()) << outcome.message;
+        return ObjectFiles("Lake.TVD");
+    }
+
+    // The files of the object of a descriptor in out_, by name with their bytes; empty when it
+    // is not complete.
+    Files ObjectFiles(const std::string& descriptor) const {
+        if (!IsCompleteObject(out_, descriptor)) return {};
+        TvdDescriptor d;
+        ReadTvdDescriptor(d, out_ + "/" + descriptor);
+        const Files all = Listing(out_);
+        Files files;
+        for (const std::string& name : TvdObjectFiles(d, out_, descriptor))
+            files[name] = all.at(name);
+        return files;
+    }
+
+    // A replacing run of "Lake" in a child, which kills itself at the given point; false when
+    // it got through without being killed there.
+    bool KilledRun(Kill where) {
+        const tavrix_test::ChildAnswer answer = tavrix_test::RunInChild([&](std::string& text) {
+            CalcShell shell = GetCalcShell();
+            std::atomic<bool> engineDone{false};
+            std::thread watcher;
+            if (where == Kill::kWhileTheEngineRuns) {
+                shell.showNotice = [&](const std::string&) {
+                    watcher = std::thread([&] {
+                        while (!engineDone) {
+                            if (!platform::FindFiles(out_, "1dex.*").empty()) ::raise(SIGKILL);
+                            std::this_thread::sleep_for(std::chrono::microseconds(200));
+                        }
+                    });
+                };
+                shell.hideNotice = [&] {
+                    engineDone = true;
+                    watcher.join();
+                };
+            }
+            if (where == Kill::kDuringTheImport)
+                shell.setProgress = [](int percent) {
+                    if (percent > 1) ::raise(SIGKILL);
+                };
+            if (where == Kill::kAfterTheImport) shell.closeProgress = [] { ::raise(SIGKILL); };
+            InstallCalcShell(shell);
+            UseTitration(kNewPoints);
+            SetOutputName("Lake");
+            text = RunProblem().message;
+            return 0;
+        });
+        EXPECT_EQ(answer.exitCode, -1) << "the run was not killed: " << answer.text;
+        return answer.exitCode == -1;
+    }
+
+    void SettleBy(Settle how) {
+        switch (how) {
+            case Settle::kNextRun: {
+                UseTitration(kFormerPoints);
+                SetOutputName("Other");
+                const RunOutcome outcome = RunProblem();
+                EXPECT_TRUE(outcome.ok()) << outcome.message;
+                break;
+            }
+            case Settle::kListing:
+                CountTvdObjects(out_, true);
+                break;
+            case Settle::kStart:
+                EXPECT_TRUE(SettleOutputPath(out_, true));
+                break;
+        }
+    }
+
+    tavrix_test::ScratchDirectory scratch_;
+    std::string out_ = scratch_ / "out";
+    Files former_;
+};
+
+TEST_F(KilledRuns, AnIncompleteNewObjectGivesWayToTheFormerOne) {
+    const struct Case {
+        const char* what;
+        Kill where;
+        Settle how;
+    } cases[] = {
+        {"killed while the engine runs, settled by the next run", Kill::kWhileTheEngineRuns,
+         Settle::kNextRun},
+        {"killed while the engine runs, settled by the listing", Kill::kWhileTheEngineRuns,
+         Settle::kListing},
+        {"killed during the import, settled by the listing", Kill::kDuringTheImport,
+         Settle::kListing},
+        {"killed during the import, settled at the start", Kill::kDuringTheImport, Settle::kStart},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(KilledRun(c.where));
+        ASSERT_TRUE(HasSetAsideFolder(out_)) << "the former object was not set aside";
+        EXPECT_TRUE(ObjectFiles("Lake.TVD").empty()) << "the new object was complete already";
+        SettleBy(c.how);
+        EXPECT_FALSE(HasSetAsideFolder(out_));
+        EXPECT_EQ(ObjectFiles("Lake.TVD"), former_);
+    }
+}
+
+TEST_F(KilledRuns, ACompleteNewObjectKeepsItsPlaceAndTheFormerOneGoes) {
+    for (const Settle how : {Settle::kNextRun, Settle::kListing, Settle::kStart}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        ASSERT_TRUE(KilledRun(Kill::kAfterTheImport));
+        ASSERT_TRUE(HasSetAsideFolder(out_));
+        const Files made = ObjectFiles("Lake.TVD");
+        ASSERT_FALSE(made.empty());
+        SettleBy(how);
+        EXPECT_FALSE(HasSetAsideFolder(out_));
+        EXPECT_EQ(ObjectFiles("Lake.TVD"), made);
+        TvdDescriptor d;
+        ASSERT_EQ(ReadTvdDescriptor(d, out_ + "/Lake.TVD"), TvdStatus::kRead);
+        EXPECT_EQ(d.observations, kNewPoints);
+        former_ = MakeLake(kFormerPoints);
+    }
+}
+
+TEST_F(KilledRuns, KilledAtAnyMomentTheObjectIsTheFormerOrTheNewOneWhole) {
+    constexpr int kRounds = 20;
+    constexpr int kOtherPoints = 300;
+    UseTitration(kOtherPoints);
+    const auto started = std::chrono::steady_clock::now();
+    const Files other = MakeLake(kOtherPoints);
+    const auto runTime = std::chrono::steady_clock::now() - started;
+    std::map<int, Files> made = {{kFormerPoints, MakeLake(kFormerPoints)}, {kOtherPoints, other}};
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<long long> delay(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(runTime).count());
+    int points = kFormerPoints;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int next = points == kFormerPoints ? kOtherPoints : kFormerPoints;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            UseTitration(next);
+            SetOutputName("Lake");
+            RunProblem();
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+        SettleBy(round % 2 == 0 ? Settle::kListing : Settle::kNextRun);
+        EXPECT_FALSE(HasSetAsideFolder(out_));
+        const Files now = ObjectFiles("Lake.TVD");
+        ASSERT_TRUE(now == made[points] || now == made[next])
+            << "the object is neither the former nor the new one whole";
+        if (now == made[next]) points = next;
+        for (const auto& [name, bytes] : Listing(out_)) {
+            const bool run = name == "TVX.0X0" || name == "tvx.1x1" ||
+                             name.rfind("1dex.", 0) == 0 || name == kOutputPathLockName ||
+                             IsTemporaryName(name, ".xxx") ||
+                             name.find(".tvxsave.") != std::string::npos;
+            EXPECT_TRUE(run || now.count(name) != 0 || name.rfind("Oth", 0) == 0 ||
+                        name == "Other.TVD" || name.rfind("Other.", 0) == 0)
+                << name << " belongs to no object";
+        }
+    }
+}
+
+TEST_F(KilledRuns, TheFolderOfARunInProgressIsLeftAlone) {
+    OutputPathLock held;
+    ASSERT_EQ(held.Take(out_, 0), OutputPathLock::Result::kHeld);
+    const std::string folder = out_ + "/" + kSetAsidePrefix + "abcdef";
+    fs::create_directory(folder);
+    tavrix_test::WriteWholeFile(folder + "/" + kSetAsideMarker, "Lake.TVD\n");
+    tavrix_test::WriteWholeFile(out_ + "/Run.TVD", "3 1\n");
+    const Files before = Listing(out_);
+    EXPECT_FALSE(SettleOutputPath(out_, true));
+    EXPECT_EQ(CountTvdObjects(out_, true), 1);
+    EXPECT_TRUE(fs::exists(folder));
+    EXPECT_EQ(Listing(out_), before) << "the run's start-only descriptor was deleted";
+}
+
+}  // namespace
+}  // namespace calctest

@@ -1,0 +1,199 @@
+// Two programs running into one Output Path at once: each child process makes whole runs (engine
+// and import) into the shared folder, round after round, and afterwards every object there must be
+// complete and byte for byte what a run alone makes.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "calc/CalcShell.h"
+#include "calc/RunProblem.h"
+#include "model/RunConfiguration.h"
+#include "model/SpeciesTable.h"
+#include "model/TemporaryNames.h"
+#include "model/TvdDescriptor.h"
+#include "model/TvdStore.h"
+#include "tests/calc/CalcFixtures.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tests/support/WholeFile.h"
+#include "widgets/ShowMessage.h"
+
+namespace calctest {
+namespace {
+
+namespace fs = std::filesystem;
+using tavrix_test::ReadWholeFile;
+
+constexpr int kRounds = 30;
+
+// The two programs' problems differ, so that a table of one cannot pass for one of the other.
+enum class Problem { kCarbonate, kWithSodium };
+
+struct Program {
+    Problem problem;
+    std::string outputName;
+    std::string pointsName;
+};
+
+void SetUpProgram(const std::string& scratch, const std::string& output, const Program& p) {
+    ResetProblemWithOutput(scratch, output);
+    std::snprintf(gPointsFileName, sizeof gPointsFileName, "%s", p.pointsName.c_str());
+    BuildCarbonateProblem();
+    if (p.problem == Problem::kWithSodium) AddSodiumToCarbonateProblem();
+    std::snprintf(gRunConfiguration.outputName, sizeof gRunConfiguration.outputName, "%s",
+                  p.outputName.c_str());
+}
+
+// A run's answer to the Duplicate Data Object question is OK; its messages are collected.
+void InstallAnsweringShell(std::vector<std::string>& messages) {
+    CalcShell shell;
+    SetMessageSink(
+        [&messages](const std::string& text, const std::string&) { messages.push_back(text); });
+    shell.ask = [](const std::string&, const std::string&) { return kCalcAnswerOk; };
+    InstallCalcShell(shell);
+}
+
+// What every object of a folder holds, with its table names replaced by their place in the
+// descriptor (the letters depend on what else the folder holds) and each table's bytes with the
+// date of its last update blanked.
+struct ObjectImage {
+    std::string descriptor;
+    std::vector<std::string> tables;
+    bool operator==(const ObjectImage&) const = default;
+};
+
+std::string TableBytes(const std::string& path) {
+    std::string bytes = ReadWholeFile(path);
+    if (bytes.size() > 4) bytes.replace(1, 3, 3, '\0');
+    return bytes;
+}
+
+bool ReadObject(const std::string& folder, const std::string& descriptorName, ObjectImage& image,
+                std::string& why) {
+    TvdDescriptor d;
+    if (ReadTvdDescriptor(d, folder + "/" + descriptorName, &why) != TvdStatus::kRead) return false;
+    std::vector<std::string> names = d.tableNames;
+    if (d.multiRunName != kNoMultiRunTable) names.push_back(d.multiRunName);
+    for (const std::string& table : names) {
+        const std::string path = folder + "/" + table;
+        const std::string index = path.substr(0, path.size() - 4) + ".cdx";
+        if (!fs::exists(path) || (table != d.multiRunName && !fs::exists(index))) {
+            why = descriptorName + " names " + table + ", which is not there";
+            return false;
+        }
+        image.tables.push_back(TableBytes(path));
+        if (fs::exists(index)) image.tables.push_back(ReadWholeFile(index));
+    }
+    for (std::string& name : d.tableNames) name = "table";
+    d.multiRunName = "table";
+    image.descriptor = FormatTvdDescriptor(d);
+    return true;
+}
+
+class SharedOutputPath : public ::testing::Test {
+  protected:
+    // The object a program makes in a folder of its own.
+    ObjectImage Alone(const Program& p) {
+        const std::string folder = scratch_ / ("alone-" + p.outputName);
+        SetUpProgram(scratch_.str(), folder, p);
+        std::vector<std::string> messages;
+        InstallAnsweringShell(messages);
+        EXPECT_EQ(ShowRunOutcome(RunProblem()), 0) << (messages.empty() ? "" : messages[0]);
+        InstallCalcShell({});
+        SetMessageSink({});
+        ObjectImage image;
+        std::string why;
+        EXPECT_TRUE(ReadObject(folder, p.outputName + ".TVD", image, why)) << why;
+        gSpeciesTable.Clear();
+        return image;
+    }
+
+    // Both programs, each making kRounds runs into out_ at the same time (a run told that the
+    // other holds the folder tries again); the children answer with their failed rounds.
+    void RunTogether(const std::vector<Program>& programs) {
+        std::vector<std::function<int(std::string&)>> bodies;
+        for (const Program& p : programs) {
+            bodies.push_back([this, p](std::string& text) {
+                SetUpProgram(scratch_.str(), out_, p);
+                std::vector<std::string> messages;
+                InstallAnsweringShell(messages);
+                int failed = 0;
+                for (int round = 0; round < kRounds; ++round) {
+                    messages.clear();
+                    std::snprintf(gRunConfiguration.outputName, sizeof gRunConfiguration.outputName,
+                                  "%s", p.outputName.c_str());
+                    if (ShowRunOutcome(RunProblem()) != 0) {
+                        ++failed;
+                        text += "round " + std::to_string(round) + ": " +
+                                (messages.empty() ? "no message" : messages[0]) + "\n";
+                    }
+                }
+                return failed;
+            });
+        }
+        for (const tavrix_test::ChildAnswer& answer : tavrix_test::RunTogether(bodies))
+            EXPECT_EQ(answer.exitCode, 0) << answer.text;
+    }
+
+    // The folder holds exactly the named objects' files (and the runs' exchange files).
+    void ExpectOnlyObjectFiles(const std::vector<std::string>& descriptors) {
+        std::map<std::string, int> owners;
+        for (const std::string& name : descriptors) {
+            TvdDescriptor d;
+            if (ReadTvdDescriptor(d, out_ + "/" + name) != TvdStatus::kRead) continue;
+            for (const std::string& file : TvdObjectFiles(d, out_, name)) ++owners[file];
+        }
+        for (const auto& entry : fs::directory_iterator(out_)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "TVX.0X0" || name == "tvx.1x1" || name.ends_with(".xxx") ||
+                name.rfind("1dex.", 0) == 0 || name.front() == '.')
+                continue;
+            EXPECT_EQ(owners[name], 1) << name << " belongs to no object or to two";
+        }
+        for (const auto& entry : fs::directory_iterator(out_))
+            EXPECT_NE(entry.path().filename().string().rfind(".replaced", 0), 0u)
+                << "a former object is still set aside";
+    }
+
+    tavrix_test::ScratchDirectory scratch_;
+    std::string out_ = scratch_ / "out";
+};
+
+TEST_F(SharedOutputPath, RunsOfOneNameLeaveOneWholeObject) {
+    const Program a{Problem::kCarbonate, "shared", "a0000001.xxx"};
+    const Program b{Problem::kWithSodium, "shared", "b0000001.xxx"};
+    const ObjectImage aloneA = Alone(a);
+    const ObjectImage aloneB = Alone(b);
+    ASSERT_FALSE(aloneA == aloneB);
+    RunTogether({a, b});
+    ObjectImage image;
+    std::string why;
+    ASSERT_TRUE(ReadObject(out_, "shared.TVD", image, why)) << why;
+    EXPECT_TRUE(image == aloneA || image == aloneB) << "the object mixes the two programs' runs";
+    ExpectOnlyObjectFiles({"shared.TVD"});
+}
+
+TEST_F(SharedOutputPath, ObjectsOfOnePrefixNeverShareATable) {
+    const Program a{Problem::kCarbonate, "titr", "a0000001.xxx"};
+    const Program b{Problem::kWithSodium, "tita", "b0000001.xxx"};
+    const ObjectImage aloneA = Alone(a);
+    const ObjectImage aloneB = Alone(b);
+    RunTogether({a, b});
+    for (const auto& [program, alone] : {std::pair{a, aloneA}, std::pair{b, aloneB}}) {
+        SCOPED_TRACE(program.outputName);
+        ObjectImage image;
+        std::string why;
+        ASSERT_TRUE(ReadObject(out_, program.outputName + ".TVD", image, why)) << why;
+        EXPECT_TRUE(image == alone) << "a table of the object was written by the other program";
+    }
+    ExpectOnlyObjectFiles({"titr.TVD", "tita.TVD"});
+}
+
+}  // namespace
+}  // namespace calctest
