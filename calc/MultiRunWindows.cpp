@@ -9,6 +9,7 @@
 #include "model/Commands.h"
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
+#include "model/ProblemLimits.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "model/SpeciesType.h"
@@ -27,8 +28,8 @@ constexpr int kFieldDataFilter = 13399;
 constexpr int kLargestSingleDigit = 9;
 constexpr int kNameBufferSize = 82;
 constexpr int kSurfaceSiteId = 6;
-constexpr int kThreeDecimals = NMF_SCIENTIFIC | (3 << 8);
-constexpr int kThreeDigits = 3 << 8;
+constexpr int kThreeDecimals = NMF_SCIENTIFIC | NMF_DIGITS(3);
+constexpr int kThreeDigits = NMF_DIGITS(3);
 constexpr int kPanelHeight = 5;
 
 bool SurfaceSpecialsOffered() {
@@ -46,10 +47,7 @@ bool SurfaceSpecialsOffered() {
 void SetUsable(UI_WINDOW_OBJECT* field, UIW_PROMPT* prompt, bool usable) {
     if (prompt != nullptr && (!usable || prompt->Palette() != nullptr))
         prompt->SetPalette(usable ? gNormalPalette : gDimmedPalette);
-    if (usable == ((field->woFlags & WOF_NON_SELECTABLE) == 0)) return;
-    field->woFlags ^= WOF_NON_SELECTABLE;
-    field->Information(INFO_CHANGED_FLAGS);
-    if (prompt != nullptr) prompt->Information(INFO_CHANGED_FLAGS);
+    if (field->SetSelectable(usable) && prompt != nullptr) prompt->Information(INFO_CHANGED_FLAGS);
 }
 
 void QueueClose(bool redisplay) {
@@ -370,7 +368,9 @@ void SelectVariablesDialog::SelectCandidate(int listIndex) {
     name_ = candidateName_[listIndex];
     nameShown_->SetText(name_);
     const bool temperature = kind_ == kRowSpecial && candidate_ == kSpecialTemperature;
-    const std::string range = temperature ? "0..100" : TotalAllowsNegative(name_) ? "" : "0.0..";
+    const std::string range = temperature                  ? kTemperatureRange
+                              : TotalAllowsNegative(name_) ? ""
+                                                           : "0.0..";
     start_->SetRange(range);
     end_->SetRange(range);
 }
@@ -450,9 +450,10 @@ void ChangeVariablesDialog::SelectVariable(int line) {
     if (!edit_) return;
     const VariableSlot slot = SlotOf(row.kind, row.index);
     if (slot.number == nullptr) return;
-    const std::string range = row.kind == kRowSpecial && row.index == kSpecialTemperature ? "0..100"
-                              : TotalAllowsNegative(name)                                 ? ""
-                                                                                          : "0.0..";
+    const std::string range = row.kind == kRowSpecial && row.index == kSpecialTemperature
+                                  ? kTemperatureRange
+                              : TotalAllowsNegative(name) ? ""
+                                                          : "0.0..";
     start_->SetRange(range);
     end_->SetRange(range);
     start_->nmFlags = end_->nmFlags =

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -15,6 +13,7 @@
 #include "model/ImportJournal.h"
 #include "model/MultiRunSettings.h"
 #include "model/OutputPathLock.h"
+#include "model/RegularFile.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "platform/AtomicFile.h"
@@ -136,12 +135,10 @@ Step Import::ReadStart() {
                                                          std::to_string(kMaxBaseNameLength) +
                                                          " characters: nothing imported.");
     }
-    std::ifstream in(Path(descriptor), std::ios::binary);
-    if (!in.is_open()) {
+    if (!ReadWholeFile(Path(descriptor), start_)) {
         return Failure(ImportStatus::kNoDescriptor,
                        "The run left no descriptor " + descriptor + ": nothing imported.");
     }
-    start_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     std::istringstream start(start_);
     std::string rest;
     if (!(start >> d_.version >> d_.observations) || d_.version < 1 ||

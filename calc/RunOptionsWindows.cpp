@@ -38,7 +38,6 @@ constexpr double kSolidsWideFrom = 1000.0;
 constexpr const char* kCapacitanceFormat = "%9.2lE";
 
 constexpr int kScientificTwoDecimals = NMF_SCIENTIFIC | (2 << 8);
-constexpr int kThreeDigits = 3 << 8;
 constexpr int kButtonWidth = 12;
 // Wide enough for "Threshold for Reporting Percentages:" and its field side by side.
 constexpr int kCriteriaWidth = 58;
@@ -227,9 +226,9 @@ SurfaceParametersWindow::SurfaceParametersWindow()
     const std::string modelLine = std::string("MODEL: ") + gSurfaceModelNames[row + 1];
     Add(new UIW_PROMPT(2, 0, static_cast<int>(modelLine.size()) + 1, modelLine));
     auto* areaPrompt = new UIW_PROMPT(2, 1, 21, "Surface Area (m2/g):");
-    area_ = new UIW_REAL(23, 1, 10, &areaValue_, "0..", kThreeDigits);
+    area_ = new UIW_REAL(23, 1, 10, &areaValue_, "0..", NMF_DIGITS(3));
     auto* solidsPrompt = new UIW_PROMPT(2, 2, 21, "Solids Conc. (g/l):");
-    solids_ = new UIW_REAL(23, 2, 10, &solidsValue_, "0..", kThreeDigits);
+    solids_ = new UIW_REAL(23, 2, 10, &solidsValue_, "0..", NMF_DIGITS(3));
     auto* capacitance = new UIW_GROUP(2, 4, 24, 4, "Capacitance:");
     auto* c1Prompt = new UIW_PROMPT(1, 1, 10, "C1 (F/m2):");
     c1_ = new UIW_REAL(11, 1, 10, &c1Value_, "0..30", kScientificTwoDecimals);
@@ -250,11 +249,11 @@ SurfaceParametersWindow::SurfaceParametersWindow()
     capacitance->Add(c2Prompt);
     capacitance->Add(c2_);
     Add(capacitance);
-    AddCheckList(row + 1);
+    InitCheckList(row + 1);
     AddButtons(this, 70, 9);
 }
 
-void SurfaceParametersWindow::AddCheckList(int model) {
+void SurfaceParametersWindow::InitCheckList(int model) {
     auto* list = new UIW_GROUP(34, 1, 34, 7, "Check List:");
     const std::vector<int>& labels = kCheckListOf[model - 1];
     for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -272,7 +271,9 @@ void SurfaceParametersWindow::AddCheckList(int model) {
 EVENT_TYPE SurfaceParametersWindow::Event(const UI_EVENT& event) {
     switch (event.type) {
         case CMD_OK: {
-            if (model_ < 1 || model_ > 4) return UIW_WINDOW::Event(UI_EVENT(CMD_CANCEL));
+            // A model without parameters stores nothing: OK closes as Cancel does.
+            if (model_ < 1 || model_ > 4)
+                return DialogEvent(this, UI_EVENT(CMD_CANCEL), kHelpContext);
             double* p = gRunConfiguration.surfaceParameters[model_ - 1];
             const double area = area_->Value();
             const double solids = solids_->Value();

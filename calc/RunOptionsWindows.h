@@ -90,7 +90,9 @@ class SurfaceParametersWindow : public UIW_WINDOW {
     const std::string& CheckedLines() const { return checked_; }
 
   private:
-    void AddCheckList(int model);
+    /// The check list of a model (1 to 4): its labels by the model's entries, "OK:" before each
+    /// condition that holds now.
+    void InitCheckList(int model);
 
     int model_ = 0;
     double areaValue_ = 0.0;

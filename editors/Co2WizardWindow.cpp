@@ -92,11 +92,11 @@ void Co2WizardWindow::Show() {
     Tick(closedButton_, !isOpen_);
     ShowField(logPco2_, isOpen_ ? logPco2Value_ : logPco2Off_, isOpen_);
     ShowField(totalCo3_, isOpen_ ? 0.0 : totalCo3Value_, !isOpen_);
-    Enable(estimateBox_, !isOpen_);
+    estimateBox_->SetSelectable(!isOpen_);
     Tick(estimateBox_, estimating);
     ShowField(ph_, estimating ? phValue_ : kNeutralPh, estimating);
     ShowField(alkalinity_, estimating ? alkalinityValue_ : 0.0, estimating);
-    Enable(units_, estimating);
+    units_->SetSelectable(estimating);
     units_->SetPalette(estimating ? gNormalPalette : gDimmedPalette);
     note_->SetPalette(estimating ? gWizardPalette : gWizardDimmedPalette);
 }

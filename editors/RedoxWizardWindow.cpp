@@ -146,7 +146,7 @@ void RedoxWizardWindow::Show() {
         logPo2_,
         oxygen ? logPo2Value_ : (stateAtBuild_ == kFixedO2 ? logPo2Value_ : wizard::kAirLogPo2),
         oxygen && usePartialPressure_);
-    Enable(partialPressureBox_, oxygen);
+    partialPressureBox_->SetSelectable(oxygen);
     Tick(partialPressureBox_, oxygen && usePartialPressure_);
     for (UIW_PROMPT* line : note_)
         line->SetPalette(state_ == kNeither ? gWizardPalette : gWizardHiddenPalette);

@@ -35,8 +35,19 @@ double DebyeHueckelA(double t) {
 
 double DaviesLogGamma(double a, double charge, double ionicStrength) {
     if (charge == 0.0 || ionicStrength <= 0.0) return 0.0;
+    return -a * charge * charge * DaviesTerm(ionicStrength);
+}
+
+double DaviesTerm(double ionicStrength) {
+    if (ionicStrength <= 0.0) return 0.0;
     double root = std::sqrt(ionicStrength);
-    return -a * charge * charge * (root / (1.0 + root) - kDaviesFactor * ionicStrength);
+    return root / (1.0 + root) - kDaviesFactor * ionicStrength;
+}
+
+double DaviesTermSlope(double ionicStrength) {
+    if (ionicStrength <= 0.0) return 0.0;
+    double root = std::sqrt(ionicStrength);
+    return 0.5 / (root * (1.0 + root) * (1.0 + root)) - kDaviesFactor;
 }
 
 double VantHoffLogK(double logK25, double deltaHkJ, double t) {

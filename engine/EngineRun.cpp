@@ -14,11 +14,15 @@
 #include "engine/ProblemCheck.h"
 #include "engine/ResultFiles.h"
 #include "engine/RunLog.h"
+#include "engine/SolutionPredictor.h"
 #include "engine/SurfaceModel.h"
 #include "engine/TextFormat.h"
 
 namespace engine {
 namespace {
+
+// About the characters an observation adds to the run log.
+constexpr std::size_t kLogPerObservation = 400;
 
 // Everything one call produces; the data object's files are written only when it succeeds.
 class Run {
@@ -144,14 +148,15 @@ void Run::LogObservation(std::size_t number, const ObservationValues& values,
         log_.Add(line);
     }
     const std::vector<double>& c = levels_.concentration;
+    const std::vector<double>& free = levels_.free;
     double mu = solver.Options().ionicStrengthMode == IonicStrengthMode::kFixed
                     ? state.ionicStrength
-                    : solver.ComputeIonicStrength(state, c);
+                    : solver.ComputeIonicStrength(state, free, c);
     line = "   IONIC STRENGTH (mol/L): ";
     AppendScientific(line, mu, 0, 4);
     log_.Add(line);
     line = "   TOTAL CHARGE IN SOLUTION (eq/L): ";
-    AppendScientific(line, solver.ChargeInSolution(state, c), 0, 4);
+    AppendScientific(line, solver.ChargeInSolution(state, free, c), 0, 4);
     log_.Add(line);
     line = "   TOTAL SURFACE CHARGE (eq/L): ";
     AppendScientific(line, solver.SurfaceCharge(state, c), 0, 4);
@@ -193,6 +198,7 @@ EngineStatus Run::Execute() {
                 return Fail(r);
         }
     }
+    log_.Reserve(observations_.size() * kLogPerObservation);
     log_.Add(std::string("Engine input ") + kEngineInputName + ": format version " +
              std::to_string(problem_.version) + ", " + std::to_string(problem_.components.size()) +
              " components, " + std::to_string(problem_.species.size()) + " species, " +
@@ -213,14 +219,23 @@ EngineStatus Run::Execute() {
     }
     EquilibriumSolver solver(system, options);
     EquilibriumState state;
+    SolutionPredictor predictor;
     std::vector<double> guesses;
     for (const Component& c : problem_.components) guesses.push_back(c.guess);
     for (std::size_t k = 0; k < observations_.size(); ++k) {
         ApplyObservation(problem_, observations_[k], current);
         UpdateChemicalSystem(current, scaledWith, system);
         if (!state.initialised) solver.Initialise(guesses, state);
+        const bool predicted = predictor.Predict(observations_[k], state);
         SolveOutcome outcome = solver.Solve(state);
-        if (outcome.ok()) levels_.Compute(system, solver, state);
+        if (!outcome.ok() && predicted) {
+            predictor.Restore(state);
+            outcome = solver.Solve(state);
+        }
+        if (outcome.ok()) {
+            levels_.Compute(system, solver, state);
+            predictor.Record(observations_[k], state);
+        }
         LogObservation(k + 1, observations_[k], outcome, system, solver, state);
         if (!outcome.ok()) return Fail(outcome.status, outcome.failure);
         if (!results_.Append(system, state, levels_, static_cast<int>(k + 1),

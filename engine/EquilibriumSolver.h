@@ -6,6 +6,7 @@
 #include "engine/ChemicalSystem.h"
 #include "engine/EngineStatus.h"
 #include "engine/EquilibriumState.h"
+#include "engine/NewtonSystem.h"
 #include "engine/SolverOptions.h"
 
 namespace engine {
@@ -24,9 +25,12 @@ struct SolveOutcome {
 };
 
 /// Newton-Raphson on the log free concentrations and the amounts of the fixed entities and
-/// precipitated solids, inside passes that update the activity coefficients from the ionic
-/// strength, inside the loop that precipitates supersaturated solids and dissolves solids of
-/// negative amount.
+/// precipitated solids, inside the loop that precipitates supersaturated solids and dissolves
+/// solids of negative amount. With the ionic strength computed, a state that holds a solution (the
+/// previous observation's) takes log10 I as one more unknown; from the starting guesses, and
+/// whenever that fails, passes update the activity coefficients from the ionic strength between
+/// Newton solves. Once the run's criteria hold, further steps settle the solution as close as
+/// double numbers allow, so that it does not depend on where the iteration started.
 class EquilibriumSolver {
   public:
     /// The solver keeps references to both; they must outlive it.
@@ -40,8 +44,8 @@ class EquilibriumSolver {
     void Initialise(const std::vector<double>& guesses, EquilibriumState& state) const;
 
     /// Solves from the state (a fresh one, or the previous observation's) and leaves the solution
-    /// in it.
-    SolveOutcome Solve(EquilibriumState& state) const;
+    /// in it. The solver keeps its working memory from one solve to the next.
+    SolveOutcome Solve(EquilibriumState& state);
 
     /// log K + sum of coefficient x log activity: log activity of a species, its saturation index
     /// for a solid.
@@ -55,11 +59,12 @@ class EquilibriumSolver {
     /// Charge of the surface species on the electrostatic planes, in eq/L (0 without a surface
     /// model).
     double SurfaceCharge(const EquilibriumState& state) const;
-    /// The same three sums from the concentrations of the species already at hand (read for the
-    /// dissolved species: Concentration(SpeciesLogC(i))).
-    double ComputeIonicStrength(const EquilibriumState& state,
+    /// The same three sums from the concentrations already at hand: the free concentration of
+    /// each component (Concentration(logFree[j])) and of each dissolved species
+    /// (Concentration(SpeciesLogC(i))).
+    double ComputeIonicStrength(const EquilibriumState& state, const std::vector<double>& free,
                                 const std::vector<double>& concentration) const;
-    double ChargeInSolution(const EquilibriumState& state,
+    double ChargeInSolution(const EquilibriumState& state, const std::vector<double>& free,
                             const std::vector<double>& concentration) const;
     double SurfaceCharge(const EquilibriumState& state,
                          const std::vector<double>& concentration) const;
@@ -69,29 +74,28 @@ class EquilibriumSolver {
     void SetActivityCoefficients(double ionicStrength, EquilibriumState& state) const;
 
   private:
-    struct Evaluation;
+    // The assemblage of the state's solids, solved.
+    SolveOutcome SolveAssemblage(EquilibriumState& state, int& budget);
+    /// Newton on the log concentrations, the amounts and log10 I, from a state that holds a
+    /// solution; false (the state as it was) when that does not converge.
+    bool SolveWithIonicStrength(EquilibriumState& state, SolveOutcome& out);
+    /// Passes of Newton solves at a fixed ionic strength until it settles, then settled further.
+    SolveOutcome SolveByPasses(EquilibriumState& state, int& budget);
+    /// After the passes met the criteria (next: the ionic strength of the last pass's solution):
+    /// settles the solution and its ionic strength together, or with further passes.
+    void SettleIonicStrength(double next, EquilibriumState& state, int& budget, SolveOutcome& out);
+    /// Newton steps until the criteria hold; with settle, further steps until one is at most
+    /// kSettledStep (a step that breaks the criteria again is taken back).
+    SolveOutcome Newton(EquilibriumState& state, int& budget, bool settle);
+    void Settle(EquilibriumState& state, SolveOutcome& out);
+    SolveOutcome NewtonFailure(EngineStatus status, int iteration, int budget, int column) const;
+    std::vector<std::string> DescribeResiduals() const;
+    /// Ends a solved assemblage: the activity coefficients of its ionic strength.
+    void Solved(EquilibriumState& state) const;
+    bool CanSolveWithIonicStrength(const EquilibriumState& state) const;
 
-    SolveOutcome SolveAssemblage(EquilibriumState& state, int& budget) const;
-    /// Newton steps until the criteria hold; with polish, further steps (at most a few) until
-    /// they no longer move the solution.
-    SolveOutcome Newton(EquilibriumState& state, int& budget, bool polish) const;
-    int NewtonStep(Evaluation& e, std::vector<double>& step) const;
-    /// Adds the step to the state, shortened so that no log concentration moves more than the
-    /// largest step of the options; answers the largest log step before it was shortened.
-    double ApplyStep(const std::vector<double>& step, const std::vector<int>& phases,
-                     EquilibriumState& state) const;
-    /// Further ionic-strength passes after the criteria held, from the ionic strength next the
-    /// last pass gave; a pass that fails leaves the state as it was.
-    void PolishIonicStrength(double next, EquilibriumState& state, int& budget) const;
-    void Evaluate(const EquilibriumState& state, const std::vector<int>& phases,
-                  Evaluation& e) const;
-    void EvaluateSolution(const EquilibriumState& state, Evaluation& e) const;
-    void EvaluatePhases(const EquilibriumState& state, const std::vector<int>& phases,
-                        Evaluation& e) const;
-    void EvaluatePlanes(const EquilibriumState& state, Evaluation& e) const;
-    bool Converged(const Evaluation& e) const;
-    std::vector<std::string> DescribeResiduals(const Evaluation& e,
-                                               const std::vector<int>& phases) const;
+    // The solids and fixed entities (SolidPhases.cpp).
+    SolveOutcome CheckPhaseRule(const EquilibriumState& state);
     std::vector<double> Row(std::size_t species) const;
     std::vector<std::vector<double>> PhaseRows(const std::vector<int>& phases) const;
     int MostNegativeSolid(const EquilibriumState& state) const;
@@ -103,6 +107,13 @@ class EquilibriumSolver {
 
     const ChemicalSystem& system_;
     const SolverOptions& options_;
+    int solidRounds_ = 0;
+    NewtonSystem newton_;
+    EquilibriumState saved_;           // a solution to go back to
+    std::vector<double> settledFree_;  // the unknowns where the criteria last held
+    std::vector<double> settledAmount_;
+    double settledIonicStrength_ = 0.0;
+    std::vector<int> checkedPhases_;  // the phases last found independent
 };
 
 }  // namespace engine

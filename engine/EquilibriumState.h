@@ -16,6 +16,9 @@ struct EquilibriumState {
     std::vector<double> logGammaSpecies;
     double ionicStrength = 0.0;  ///< mol/L, as used for the activity coefficients
     bool initialised = false;
+    /// True when the state holds a solution (a whole one, or an estimate near one, such as a
+    /// solved observation continued to the next), so that its ionic strength is a good start.
+    bool solved = false;
 };
 
 }  // namespace engine

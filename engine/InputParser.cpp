@@ -23,6 +23,21 @@ std::string LineRef(std::size_t lineNumber) {
     return "line " + std::to_string(lineNumber + 1);
 }
 
+// The lines of a text as views into it, without their line ends.
+std::vector<std::string_view> LineViews(const std::string& text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -54,7 +69,7 @@ bool IsNonFiniteNumber(const std::string& word) {
     return end == word.c_str() + word.size() && !std::isfinite(value);
 }
 
-bool IsBlank(const std::string& line) {
+bool IsBlank(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string::npos;
 }
 
@@ -312,7 +327,7 @@ ParseOutcome ParsePointsText(const std::string& text, const std::string& fileNam
                              std::vector<ObservationValues>& observations) {
     observations.clear();
     const std::string file = "the points file " + fileName;
-    std::vector<std::string> lines = SplitLines(text);
+    const std::vector<std::string_view> lines = LineViews(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (IsBlank(lines[i])) continue;
         LineScanner scan(lines[i]);

@@ -1,11 +1,17 @@
 #include "engine/LineScanner.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 namespace engine {
+namespace {
+
+constexpr std::size_t kShortNumber = 63;
+
+}  // namespace
 
 LineScanner::LineScanner(std::string_view line) : line_(line) {}
 
@@ -67,10 +73,32 @@ bool LineScanner::ReadDouble(double& value, int width) {
         while (q < limit && std::isdigit(static_cast<unsigned char>(line_[q]))) ++q;
         if (q > exponentStart) p = q;
     }
-    std::string text(line_.substr(position_, p - position_));
+    const std::string_view number = line_.substr(position_, p - position_);
+    // The quick conversion takes no plus sign; a value it cannot represent (beyond the range of
+    // double precision numbers, or below it) is left to the C library, which reads a terminated
+    // text: a short number is copied to the stack.
+    const char* first = number.data() + (number.front() == '+' ? 1 : 0);
+    const char* last = number.data() + number.size();
+    double quick = 0.0;
+    const std::from_chars_result converted = std::from_chars(first, last, quick);
+    if (converted.ec == std::errc() && converted.ptr == last) {
+        value = quick;
+        position_ = p;
+        return true;
+    }
+    char shortCopy[kShortNumber + 1];
+    std::string longCopy;
+    const char* text = shortCopy;
+    if (number.size() <= kShortNumber) {
+        number.copy(shortCopy, number.size());
+        shortCopy[number.size()] = '\0';
+    } else {
+        longCopy.assign(number);
+        text = longCopy.c_str();
+    }
     char* end = nullptr;
-    double result = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || !std::isfinite(result)) return false;
+    double result = std::strtod(text, &end);
+    if (end == text || !std::isfinite(result)) return false;
     value = result;
     position_ = p;
     return true;

@@ -16,13 +16,23 @@ namespace {
 constexpr int kNameWidth = 20;
 constexpr double kLogOfZero = -99.999;  // log C written for a total of exactly 0
 constexpr double kLargestPercent = 9998.0;
-// Each file's text goes out in blocks of about this size.
-constexpr std::size_t kBlockSize = 1 << 18;
-// Room for one result line, whatever its values.
-constexpr std::size_t kResultLineRoom = 256;
-// The usual lengths of the kept texts: the id and name (30), a number field (8).
-constexpr std::size_t kHeadText = 32;
-constexpr std::size_t kShortText = 16;
+// Each file's text goes out in blocks of this size; the block is not cleared first, it is only
+// written.
+constexpr std::size_t kBlockSize = 1 << 16;
+// The columns of a result line: observation, id, name, type, concentration, log C, log K,
+// percentage and coefficient, each field followed by the next; the line end at kLineEnd.
+constexpr std::size_t kIdAt = 4;
+constexpr std::size_t kNameAt = 13;
+constexpr std::size_t kTypeAt = 34;
+constexpr std::size_t kConcentrationAt = 36;
+constexpr std::size_t kLogCAt = 48;
+constexpr std::size_t kLogKAt = 59;
+constexpr std::size_t kPercentAt = 67;
+constexpr std::size_t kCoefficientAt = 75;
+constexpr std::size_t kLineEnd = 83;
+
+constexpr int kObservationWidth = 4;
+constexpr int kIdWidth = 8;
 
 double SafeLog(double value) {
     return value == 0.0 ? kLogOfZero : std::log10(std::fabs(value));
@@ -35,62 +45,114 @@ double Percent(double part, double denominator, double threshold) {
     return std::fabs(p) < threshold ? 0.0 : p;
 }
 
-}  // namespace
-
-char* ResultFileSet::CachedField::Put(char* p, double v, int width, int decimals) {
-    if (!(v == value)) {
-        value = v;
-        size = static_cast<std::size_t>(PutFitted(text, v, width, decimals, kMissingValue) - text);
-    }
-    // Copies of a size known when compiled need no call; the line's room takes the excess.
-    if (size <= kShortText) {
-        std::memcpy(p, text, kShortText);
-    } else {
-        std::memcpy(p, text, size);
-    }
-    return p + size;
-}
-
-namespace {
-
-char* PutResultLine(char* p, const ResultLine& line, ResultFileSet::LineCache& cache) {
-    p = PutInteger(p, line.observation, 4);
-    if (cache.headSize == 0) {
-        char head[kResultLineRoom];
-        char* h = PutInteger(head, line.id, 8);
-        *h++ = ' ';
-        h = PutPadded(h, line.name, kNameWidth);
-        *h++ = ' ';
-        cache.head.assign(head, static_cast<std::size_t>(h - head));
-        cache.headSize = cache.head.size();
-        cache.head.resize(std::max(cache.headSize, kHeadText), ' ');
-    }
-    if (cache.headSize <= kHeadText) {
-        std::memcpy(p, cache.head.data(), kHeadText);
-    } else {
-        std::memcpy(p, cache.head.data(), cache.headSize);
-    }
-    p += cache.headSize;
-    p = PutInteger(p, static_cast<int>(line.type), 1);
-    *p++ = ' ';
-    p = PutScientific(p, std::isfinite(line.concentration) ? line.concentration : kMissingValue, 12,
-                      4);
-    p = PutFitted(p, line.logC, 11, 4, kMissingValue);
-    p = cache.logK.Put(p, line.logK, 8, 3);
-    p = cache.percent.Put(p, line.percent, 8, 2);
-    p = cache.coefficient.Put(p, line.coefficient, 8, 2);
-    *p++ = '\n';
-    return p;
+// A field's value against the one its text shows: true when it must be formatted again (a value
+// that is not a number always is).
+bool Changed(double& shown, double value) {
+    if (value == shown) return false;
+    shown = value;
+    return true;
 }
 
 }  // namespace
 
-WriteResult ResultFileSet::ComponentFile::Put(const ResultLine& line, LineCache& cache) {
-    if (used + kResultLineRoom > kBlockSize) {
-        if (WriteResult flushed = Flush(); !flushed.ok()) return flushed;
+ResultFileSet::Line ResultFileSet::MakeLine(LineKind kind, std::uint32_t id,
+                                            std::string_view name) {
+    Line line;
+    line.kind = kind;
+    std::memset(line.text, ' ', kLineSize);
+    PutInteger(line.text + kIdAt, id, kIdWidth);
+    PutPadded(line.text + kNameAt, name, kNameWidth);
+    line.text[kLineEnd] = '\n';
+    // Nothing shown yet: every field is written at the first observation.
+    const double unset = std::numeric_limits<double>::quiet_NaN();
+    line.shown = {static_cast<SpeciesType>(0), unset, unset, unset, unset, unset};
+    return line;
+}
+
+inline void ResultFileSet::PutLine(Line& line, const LineValues& v, const char* observation,
+                                   char* out) {
+    char* text = line.text;
+    if (v.type != line.shown.type) {
+        line.shown.type = v.type;
+        text[kTypeAt] = static_cast<char>('0' + static_cast<int>(v.type));  // types are 1 to 7
     }
-    used = static_cast<std::size_t>(PutResultLine(buffer.get() + used, line, cache) - buffer.get());
-    return {};
+    const double concentration = std::isfinite(v.concentration) ? v.concentration : kMissingValue;
+    if (Changed(line.shown.concentration, concentration))
+        PutScientific(text + kConcentrationAt, concentration, 12, 4);
+    if (Changed(line.shown.logC, v.logC)) PutFitted(text + kLogCAt, v.logC, 11, 4, kMissingValue);
+    if (Changed(line.shown.logK, v.logK)) PutFitted(text + kLogKAt, v.logK, 8, 3, kMissingValue);
+    if (Changed(line.shown.percent, v.percent))
+        PutFitted(text + kPercentAt, v.percent, 8, 2, kMissingValue);
+    if (Changed(line.shown.coefficient, v.coefficient))
+        PutFitted(text + kCoefficientAt, v.coefficient, 8, 2, kMissingValue);
+    // Two copies of sizes known when compiled, which need no call.
+    constexpr std::size_t kHead = 64;
+    std::memcpy(out, text, kHead);
+    std::memcpy(out + kHead, text + kHead, kLineSize - kHead);
+    std::memcpy(out, observation, kObservationWidth);
+}
+
+inline void ResultFileSet::PutSpeciesLine(Line& line, double percent, const SharedColumns& shared,
+                                          const char* observation, char* out) {
+    if (Changed(line.shown.percent, percent))
+        PutFitted(line.text + kPercentAt, percent, 8, 2, kMissingValue);
+    if (Changed(line.shown.coefficient, line.coefficient))
+        PutFitted(line.text + kCoefficientAt, line.coefficient, 8, 2, kMissingValue);
+    constexpr std::size_t kHead = 64;
+    std::memcpy(out, line.text, kHead);
+    std::memcpy(out + kHead, line.text + kHead, kLineSize - kHead);
+    std::memcpy(out + kTypeAt, shared.text, kSharedSize);
+    std::memcpy(out, observation, kObservationWidth);
+}
+
+void ResultFileSet::UpdateSharedColumns(const ChemicalSystem& system, const EquilibriumState& state,
+                                        const SpeciesLevels& levels) {
+    static_assert(kSharedSize == kPercentAt - kTypeAt, "the columns from the type to the log K");
+    for (std::size_t i = 0; i < species_.size(); ++i) {
+        SharedColumns& shared = species_[i];
+        if (!shared.listed) continue;
+        const SystemSpecies& s = system.species[i];
+        const SpeciesType type = state.type[i];
+        double concentration = 0.0;
+        double logC = 0.0;
+        switch (type) {
+            case SpeciesType::kComplex:
+                logC = levels.logC[i];
+                concentration = levels.concentration[i];
+                break;
+            case SpeciesType::kFixed:
+                concentration = state.amount[i];
+                logC = SafeLog(state.amount[i]);
+                break;
+            case SpeciesType::kPrecipitated:
+                concentration = state.amount[i];
+                break;
+            case SpeciesType::kDissolvedSolid:
+                logC = levels.logActivityProduct[i];
+                break;
+            default:
+                if (s.solidLike) {
+                    logC = levels.logActivityProduct[i];
+                } else {
+                    logC = levels.logC[i];
+                    concentration = levels.concentration[i];
+                }
+                break;
+        }
+        if (!std::isfinite(concentration)) concentration = kMissingValue;
+        // The columns from the type on, at their places less kTypeAt.
+        char* text = shared.text;
+        if (type != shared.shown.type) {
+            shared.shown.type = type;
+            text[0] = static_cast<char>('0' + static_cast<int>(type));
+        }
+        if (Changed(shared.shown.concentration, concentration))
+            PutScientific(text + (kConcentrationAt - kTypeAt), concentration, 12, 4);
+        if (Changed(shared.shown.logC, logC))
+            PutFitted(text + (kLogCAt - kTypeAt), logC, 11, 4, kMissingValue);
+        if (Changed(shared.shown.logK, s.logK))
+            PutFitted(text + (kLogKAt - kTypeAt), s.logK, 8, 3, kMissingValue);
+    }
 }
 
 WriteResult ResultFileSet::ComponentFile::Flush() {
@@ -107,6 +169,9 @@ bool ResultFileSet::Failed(const std::string& name, WriteResult result) {
 
 void SpeciesLevels::Compute(const ChemicalSystem& system, const EquilibriumSolver& solver,
                             const EquilibriumState& state) {
+    free.resize(state.logFree.size());
+    for (std::size_t j = 0; j < free.size(); ++j)
+        free[j] = EquilibriumSolver::Concentration(state.logFree[j]);
     const std::size_t n = system.species.size();
     logActivityProduct.resize(n);
     logC.resize(n);
@@ -123,9 +188,12 @@ void SpeciesLevels::Compute(const ChemicalSystem& system, const EquilibriumSolve
 }
 
 bool ResultFileSet::AppendBlock(const ChemicalSystem& system, const EquilibriumState& state,
-                                const SpeciesLevels& levels, std::size_t j, int observation,
+                                const SpeciesLevels& levels, std::size_t j, const char* observation,
                                 double threshold) {
     ComponentFile& file = files_[j];
+    if (file.used + file.lines.size() * kLineSize > kBlockSize) {
+        if (WriteResult flushed = file.Flush(); !flushed.ok()) return Failed(file.name, flushed);
+    }
     const int id = system.componentIds[j];
     const bool surfaceComponent = !system.inSolution[j] && id != kElectronId;
     double denominator = system.totals[j];
@@ -134,93 +202,71 @@ bool ResultFileSet::AppendBlock(const ChemicalSystem& system, const EquilibriumS
             denominator -= t.coefficient * state.amount[t.species];
     }
     const bool plane = IsPlaneComponent(id);
-    double freeConc = EquilibriumSolver::Concentration(state.logFree[j]);
+    const double freeConc = levels.free[j];
     // A plane's free form is its electrostatic activity, not an amount of anything.
     double dissolved = plane ? 0.0 : freeConc;
     double onSurface = surfaceComponent && !plane ? freeConc : 0.0;
-
-    ResultLine component;
-    component.observation = observation;
-    component.id = static_cast<std::uint32_t>(id);
-    component.name = system.componentNames[j];
-    component.type = SpeciesType::kComponent;
-    component.concentration = freeConc;
-    component.logC = state.logFree[j];
-    component.logK = 0.0;
-    component.percent = plane ? kMissingValue : Percent(freeConc, denominator, threshold);
-    component.coefficient = 1.0;
-    std::size_t slot = 0;
-    auto put = [&](const ResultLine& line) {
-        WriteResult result = file.Put(line, file.caches[slot++]);
-        return result.ok() || Failed(file.name, result);
-    };
-    if (!put(component)) return false;
-
-    for (const Term& t : file.lines) {
-        const std::size_t i = t.species;
-        const SystemSpecies& s = system.species[i];
-        const double a = t.coefficient;
-        ResultLine line;
-        line.observation = observation;
-        line.id = s.id;
-        line.name = s.name;
-        line.type = state.type[i];
-        line.logK = s.logK;
-        line.coefficient = a;
-        switch (state.type[i]) {
-            case SpeciesType::kComplex:
-                line.logC = levels.logC[i];
-                line.concentration = levels.concentration[i];
-                line.percent =
-                    plane ? kMissingValue : Percent(a * line.concentration, denominator, threshold);
-                dissolved += a * line.concentration;
-                if (s.surface) onSurface += a * line.concentration;
+    char* out = file.buffer.get() + file.used;
+    for (Line& line : file.lines) {
+        LineValues v;
+        const std::size_t i = line.species;
+        switch (line.kind) {
+            case LineKind::kComponent:
+                v.type = SpeciesType::kComponent;
+                v.concentration = freeConc;
+                v.logC = state.logFree[j];
+                v.logK = 0.0;
+                v.percent = plane ? kMissingValue : Percent(freeConc, denominator, threshold);
+                v.coefficient = 1.0;
                 break;
-            case SpeciesType::kFixed:
-                line.concentration = state.amount[i];
-                line.logC = SafeLog(state.amount[i]);
-                break;
-            case SpeciesType::kPrecipitated:
-                line.concentration = state.amount[i];
-                line.logC = 0.0;
-                line.percent = Percent(a * state.amount[i], denominator, threshold);
-                break;
-            case SpeciesType::kDissolvedSolid:
-                line.logC = levels.logActivityProduct[i];
-                line.percent = 0.0;
-                break;
-            default:
-                if (s.solidLike) {
-                    line.logC = levels.logActivityProduct[i];
-                } else {
-                    line.logC = levels.logC[i];
-                    line.concentration = levels.concentration[i];
+            case LineKind::kSpecies: {
+                const double a = line.coefficient;
+                double percent = kMissingValue;
+                switch (state.type[i]) {
+                    case SpeciesType::kComplex: {
+                        const double c = levels.concentration[i];
+                        if (!plane) percent = Percent(a * c, denominator, threshold);
+                        dissolved += a * c;
+                        if (system.species[i].surface) onSurface += a * c;
+                        break;
+                    }
+                    case SpeciesType::kPrecipitated:
+                        percent = Percent(a * state.amount[i], denominator, threshold);
+                        break;
+                    case SpeciesType::kDissolvedSolid:
+                        percent = 0.0;
+                        break;
+                    default:
+                        break;
                 }
+                PutSpeciesLine(line, percent, species_[i], observation, out);
+                out += kLineSize;
+                continue;
+            }
+            case LineKind::kProtonActivity:
+                v.logC = state.logFree[j] + state.logGammaComponent[j];
+                v.concentration = EquilibriumSolver::Concentration(v.logC);
+                break;
+            case LineKind::kTotal:
+                v.concentration = dissolved;
+                break;
+            case LineKind::kSorbed:
+                v.concentration = onSurface;
+                break;
+            case LineKind::kDissolved:
+                v.concentration = dissolved - onSurface;
                 break;
         }
-        if (!put(line)) return false;
+        if (line.kind >= LineKind::kTotal) {
+            // A total often keeps its value: its log is not taken again.
+            v.logC = v.concentration == line.shown.concentration ? line.shown.logC
+                                                                 : SafeLog(v.concentration);
+        }
+        PutLine(line, v, observation, out);
+        out += kLineSize;
     }
-
-    ResultLine pseudo;
-    pseudo.observation = observation;
-    pseudo.type = SpeciesType::kTotal;
-    auto total = [&](int pseudoId, std::string_view name, double value, double logValue) {
-        pseudo.id = static_cast<std::uint32_t>(pseudoId);
-        pseudo.name = name;
-        pseudo.concentration = value;
-        pseudo.logC = logValue;
-        return put(pseudo);
-    };
-    if (id == kProtonId) {
-        double logActivity = state.logFree[j] + state.logGammaComponent[j];
-        if (!total(kProtonActivityId, "Activity of H+",
-                   EquilibriumSolver::Concentration(logActivity), logActivity))
-            return false;
-    }
-    return total(kTotalDissolvedBase + id, file.total, dissolved, SafeLog(dissolved)) &&
-           total(kTotalSurfaceBase + id, file.sorbed, onSurface, SafeLog(onSurface)) &&
-           total(kTotalMinusSurfaceBase + id, file.dissolved, dissolved - onSurface,
-                 SafeLog(dissolved - onSurface));
+    file.used = static_cast<std::size_t>(out - file.buffer.get());
+    return true;
 }
 
 std::string ResultFileName(int componentId) {
@@ -229,6 +275,12 @@ std::string ResultFileName(int componentId) {
 
 bool ResultFileSet::Create(const ChemicalSystem& system) {
     failure_ = {};
+    // Nothing shown yet: every column is written at the first observation.
+    const double unset = std::numeric_limits<double>::quiet_NaN();
+    SharedColumns blank;
+    blank.shown = {static_cast<SpeciesType>(0), unset, unset, unset, unset, unset};
+    std::memset(blank.text, ' ', kSharedSize);
+    species_.assign(system.species.size(), blank);
     for (std::size_t j = 0; j < system.componentIds.size(); ++j) {
         ComponentFile file;
         file.name = ResultFileName(system.componentIds[j]);
@@ -239,25 +291,43 @@ bool ResultFileSet::Create(const ChemicalSystem& system) {
             Discard();
             return false;
         }
-        std::size_t count = 1 + 3 + (system.componentIds[j] == kProtonId ? 1 : 0);
+        const int id = system.componentIds[j];
+        const std::string& name = system.componentNames[j];
+        file.lines.push_back(MakeLine(LineKind::kComponent, static_cast<std::uint32_t>(id), name));
         for (std::size_t i = 0; i < system.species.size(); ++i) {
             // A species is listed with its last coefficient for the component, when not 0.
             double last = 0.0;
             for (const Coefficient& c : system.species[i].coefficients) {
                 if (static_cast<std::size_t>(c.component) != j) continue;
-                ++count;
                 file.terms.push_back({i, c.value});
                 last = c.value;
             }
-            if (last != 0.0) file.lines.push_back({i, last});
+            if (last == 0.0) continue;
+            species_[i].listed = true;
+            Line line = MakeLine(LineKind::kSpecies, system.species[i].id, system.species[i].name);
+            line.species = i;
+            line.coefficient = last;
+            file.lines.push_back(line);
         }
-        const std::string& name = system.componentNames[j];
-        file.total = "Total " + name;
-        file.sorbed = "Sorbed " + name;
-        file.dissolved = "Dissolved " + name;
-        file.caches.resize(count + 1);
-        file.buffer = std::make_unique<char[]>(kBlockSize);
+        if (id == kProtonId) {
+            file.lines.push_back(MakeLine(LineKind::kProtonActivity,
+                                          static_cast<std::uint32_t>(kProtonActivityId),
+                                          "Activity of H+"));
+        }
+        file.lines.push_back(MakeLine(LineKind::kTotal,
+                                      static_cast<std::uint32_t>(kTotalDissolvedBase + id),
+                                      "Total " + name));
+        file.lines.push_back(MakeLine(LineKind::kSorbed,
+                                      static_cast<std::uint32_t>(kTotalSurfaceBase + id),
+                                      "Sorbed " + name));
+        file.lines.push_back(MakeLine(LineKind::kDissolved,
+                                      static_cast<std::uint32_t>(kTotalMinusSurfaceBase + id),
+                                      "Dissolved " + name));
+        // The block holds at least one observation's lines.
+        const std::size_t size = std::max(kBlockSize, (file.lines.size() + 1) * kLineSize);
+        file.buffer = std::make_unique_for_overwrite<char[]>(size);
         // The count line is exactly 6 bytes, so that the first result line starts at byte 6.
+        const std::size_t count = 1 + 3 + (id == kProtonId ? 1 : 0) + file.terms.size();
         char* end = PutInteger(file.buffer.get(), static_cast<long long>(count), 5);
         *end++ = '\n';
         file.used = static_cast<std::size_t>(end - file.buffer.get());
@@ -268,8 +338,11 @@ bool ResultFileSet::Create(const ChemicalSystem& system) {
 
 bool ResultFileSet::Append(const ChemicalSystem& system, const EquilibriumState& state,
                            const SpeciesLevels& levels, int observation, double threshold) {
+    char number[32];
+    PutInteger(number, observation, kObservationWidth);
+    UpdateSharedColumns(system, state, levels);
     for (std::size_t j = 0; j < files_.size(); ++j) {
-        if (!AppendBlock(system, state, levels, j, observation, threshold)) return false;
+        if (!AppendBlock(system, state, levels, j, number, threshold)) return false;
     }
     return true;
 }

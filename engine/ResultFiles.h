@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,20 +15,6 @@
 
 namespace engine {
 
-/// One result line of a component's file, before formatting: it is written in fixed columns (83
-/// characters and a line end), a value that is not finite as the missing value.
-struct ResultLine {
-    int observation = 0;
-    std::uint32_t id = 0;
-    std::string_view name;
-    SpeciesType type = SpeciesType::kComponent;
-    double concentration = 0.0;
-    double logC = 0.0;
-    double logK = kMissingValue;
-    double percent = kMissingValue;
-    double coefficient = kMissingValue;
-};
-
 /// The levels of every species of one solved observation, computed once for its result lines and
 /// its run log.
 struct SpeciesLevels {
@@ -37,13 +22,18 @@ struct SpeciesLevels {
     std::vector<double> logC;                ///< log activity product less log gamma
     /// Concentration(logC) of the species reported with a concentration, 0 for the others.
     std::vector<double> concentration;
+    /// Concentration(logFree) of each component.
+    std::vector<double> free;
 
     /// Fills the levels for the state.
     void Compute(const ChemicalSystem& system, const EquilibriumSolver& solver,
                  const EquilibriumState& state);
 };
 
-/// The result files "1dex.<id>", one per component, written block by block in large writes.
+/// The result files "1dex.<id>", one per component: per observation a block of fixed-column lines
+/// (83 characters and a line end), the component, every species with a coefficient for it and the
+/// pseudo lines of its totals. Each line keeps its text from one observation to the next, so that
+/// only the fields whose values changed are formatted again; the text goes out in blocks.
 class ResultFileSet {
   public:
     /// Creates the files in the current directory for the components and species of the system;
@@ -51,7 +41,7 @@ class ResultFileSet {
     bool Create(const ChemicalSystem& system);
     /// Appends one observation's blocks: the component, every species with a coefficient for it,
     /// and the pseudo lines of its totals (and the H+ activity for H(+)); false on a write failure
-    /// (Failure() names the file).
+    /// (Failure() names the file). A value that is not finite is written as the missing value.
     bool Append(const ChemicalSystem& system, const EquilibriumState& state,
                 const SpeciesLevels& levels, int observation, double reportThreshold);
     /// Writes what is buffered and closes the files; false when one could not be completed
@@ -62,26 +52,27 @@ class ResultFileSet {
     /// The first file that could not be created or written, with the system's reason.
     const FileFailure& Failure() const { return failure_; }
 
-    /// A number field of a result line whose text is kept while its value stays the same.
-    struct CachedField {
-        double value = std::numeric_limits<double>::quiet_NaN();
-        char text[32];
-        std::size_t size = 0;
-        /// Writes the text of the value (made anew when the value changed); returns the end.
-        char* Put(char* p, double v, int width, int decimals);
-    };
-    /// What often stays the same in one line of a result file from one observation to the next:
-    /// the id and name, and the texts of the log K, the percentage (0 below the threshold, the
-    /// missing value) and the coefficient while they keep their values.
-    struct LineCache {
-        std::string head;  ///< padded with blanks to at least 32 characters
-        std::size_t headSize = 0;
-        CachedField logK;
-        CachedField percent;
-        CachedField coefficient;
-    };
-
   private:
+    /// What a line of a block shows.
+    enum class LineKind { kComponent, kSpecies, kProtonActivity, kTotal, kSorbed, kDissolved };
+    /// The values of one line, before formatting.
+    struct LineValues {
+        SpeciesType type = SpeciesType::kTotal;
+        double concentration = 0.0;
+        double logC = 0.0;
+        double logK = kMissingValue;
+        double percent = kMissingValue;
+        double coefficient = kMissingValue;
+    };
+    static constexpr std::size_t kLineSize = 84;
+    /// One line of a block with the text it had at the last observation and the values it shows.
+    struct Line {
+        LineKind kind = LineKind::kComponent;
+        std::size_t species = 0;
+        double coefficient = 0.0;  ///< of the species for the file's component
+        LineValues shown;
+        char text[kLineSize];
+    };
     struct Term {
         std::size_t species;
         double coefficient;
@@ -92,26 +83,39 @@ class ResultFileSet {
         std::unique_ptr<char[]> buffer;  ///< text not yet written, one block at most
         std::size_t used = 0;
         std::uint64_t written = 0;  ///< bytes handed to the file so far
-        std::vector<Term> lines;    ///< the species of its lines with their coefficient
         std::vector<Term> terms;    ///< every coefficient for the component, in input order
-        std::string total, sorbed, dissolved;  ///< names of the pseudo lines of its totals
+        std::vector<Line> lines;    ///< the lines of its block, in their order
 
-        std::vector<LineCache> caches;  ///< one for each line of its block
-
-        /// Adds a line, writing the buffer out first when it is full; the failure of that write.
-        WriteResult Put(const ResultLine& line, LineCache& cache);
         /// Writes the buffer out; the failure of that write.
         WriteResult Flush();
     };
 
-    bool AppendBlock(const ChemicalSystem& system, const EquilibriumState& state,
-                     const SpeciesLevels& levels, std::size_t component, int observation,
-                     double threshold);
+    /// The columns a species shows alike in the file of each of its components (type,
+    /// concentration, log C and log K), formatted once per observation.
+    static constexpr std::size_t kSharedSize = 33;
+    struct SharedColumns {
+        bool listed = false;  ///< the species has a line in some file
+        LineValues shown;
+        char text[kSharedSize];
+    };
 
+    static Line MakeLine(LineKind kind, std::uint32_t id, std::string_view name);
+    /// Formats the fields of the line whose values changed and copies it to out.
+    static void PutLine(Line& line, const LineValues& values, const char* observation, char* out);
+    /// The same for a species line, whose shared columns come from the species.
+    static void PutSpeciesLine(Line& line, double percent, const SharedColumns& shared,
+                               const char* observation, char* out);
+    /// Brings the shared columns of every listed species up to the observation.
+    void UpdateSharedColumns(const ChemicalSystem& system, const EquilibriumState& state,
+                             const SpeciesLevels& levels);
+    bool AppendBlock(const ChemicalSystem& system, const EquilibriumState& state,
+                     const SpeciesLevels& levels, std::size_t component, const char* observation,
+                     double threshold);
     /// Keeps the first failure; returns false.
     bool Failed(const std::string& name, WriteResult result);
 
     std::vector<ComponentFile> files_;
+    std::vector<SharedColumns> species_;
     FileFailure failure_;
 };
 

@@ -14,6 +14,8 @@ class RunLog {
     explicit RunLog(const std::string& baseName);
     /// Appends one line (without its line end).
     void Add(std::string_view line);
+    /// Makes room for about this many more characters, so that the text is not copied as it grows.
+    void Reserve(std::size_t characters) { text_.reserve(text_.size() + characters); }
     /// Writes the log to the file (replacing it); the system's reason when it cannot be written.
     WriteResult WriteTo(const std::string& fileName) const;
     /// The text so far.

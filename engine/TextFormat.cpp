@@ -259,21 +259,27 @@ char* WriteScientific(char* p, char* end, double value, int decimals) {
 // Fields of a width and decimals known when compiled (the result files' columns), written
 // backwards straight into place once the value is known to fit. Each writes exactly Width
 // characters, or nothing and returns false when the value needs the general path.
-inline void PairBefore(char*& s, std::uint64_t& q) {
-    std::uint64_t pair = q % 100;
-    q /= 100;
+// The digit writers work on 32-bit numbers where they can: their divisions by constants are much
+// cheaper.
+template <class Unsigned>
+inline void PairBefore(char*& s, Unsigned& q) {
+    const Unsigned next = q / 100;
+    const Unsigned pair = q - next * 100;
+    q = next;
     s -= 2;
-    s[0] = kDigitPairs[2 * pair];
-    s[1] = kDigitPairs[2 * pair + 1];
+    std::memcpy(s, kDigitPairs + 2 * pair, 2);
 }
 
-inline void DigitBefore(char*& s, std::uint64_t& q) {
-    *--s = static_cast<char>('0' + q % 10);
-    q /= 10;
+template <class Unsigned>
+inline void DigitBefore(char*& s, Unsigned& q) {
+    const Unsigned next = q / 10;
+    *--s = static_cast<char>('0' + (q - next * 10));
+    q = next;
 }
 
 // The digits of q, at least one, ending at s; returns the first.
-inline char* WholeBefore(char* s, std::uint64_t q) {
+template <class Unsigned>
+inline char* WholeBefore(char* s, Unsigned q) {
     while (q >= 100) PairBefore(s, q);
     if (q >= 10) {
         PairBefore(s, q);
@@ -295,7 +301,8 @@ inline void Blank(char* p) {
 
 template <int Width, int Decimals>
 bool QuickFixedField(double value, char* p) {
-    static_assert(Width < static_cast<int>(kIntegerPowers.size()) && Decimals < Width);
+    static_assert(Width < static_cast<int>(kIntegerPowers.size()) && Decimals < Width &&
+                  Decimals <= 9);
     if (!std::isfinite(value)) return false;
     double s = std::fabs(value) * kExactPowers[Decimals];
     if (!(s < kQuickLimit)) return false;
@@ -307,43 +314,88 @@ bool QuickFixedField(double value, char* p) {
     if (room <= Decimals || q >= kIntegerPowers[static_cast<std::size_t>(room)]) return false;
     Blank<Width>(p);
     char* c = p + Width;
-    for (int k = 0; k < Decimals / 2; ++k) PairBefore(c, q);
-    if (Decimals % 2 == 1) DigitBefore(c, q);
+    const std::uint64_t whole = q / kIntegerPowers[Decimals];
+    std::uint32_t fraction = static_cast<std::uint32_t>(q - whole * kIntegerPowers[Decimals]);
+    for (int k = 0; k < Decimals / 2; ++k) PairBefore(c, fraction);
+    if (Decimals % 2 == 1) DigitBefore(c, fraction);
     if (Decimals > 0) *--c = '.';
-    c = WholeBefore(c, q);
+    c = whole <= 0xFFFFFFFFu ? WholeBefore(c, static_cast<std::uint32_t>(whole))
+                             : WholeBefore(c, whole);
     if (negative) *--c = '-';
+    return true;
+}
+
+// The digits q (Decimals + 1 of them) and the decimal exponent of a finite, normal or zero value
+// in the scientific form; false when it lies too close to a tie to round here.
+template <int Decimals>
+bool ScaledScientific(double value, std::uint64_t& q, int& exponent) {
+    static_assert(Decimals + 1 < static_cast<int>(kExactPowers.size()));
+    const double a = std::fabs(value);
+    q = 0;
+    exponent = 0;
+    if (a == 0.0) return true;
+    if (!(a >= std::numeric_limits<double>::min()) || !std::isfinite(a)) return false;
+    // The decimal exponent from the binary one (log10 2 is about 78913 / 2^18): it is off by one
+    // at most, either way.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int binary = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
+    exponent = (binary * 78913) >> 18;
+    auto scaled = [a](int k) {
+        return k >= 0 ? a * kPowers[static_cast<std::size_t>(k)]
+                      : a / kPowers[static_cast<std::size_t>(-k)];
+    };
+    int k = Decimals - exponent;
+    if (k > kMaxExponent || k < -kMaxExponent + 1) return false;
+    double s = scaled(k);
+    if (s >= kExactPowers[Decimals + 1]) {
+        ++exponent;
+        s = scaled(--k);
+    } else if (s < kExactPowers[Decimals]) {
+        if (k == kMaxExponent) return false;
+        --exponent;
+        s = scaled(++k);
+    }
+    if (!RoundScaled(s, q)) return false;
+    if (q == kIntegerPowers[Decimals + 1]) {
+        q = kIntegerPowers[Decimals];
+        ++exponent;
+    }
     return true;
 }
 
 template <int Width, int Decimals>
 bool QuickScientificField(double value, char* p) {
-    Digits d;
-    if (!QuickScientific(value, Decimals, d)) return false;
-    std::uint64_t e = static_cast<std::uint64_t>(d.exponent < 0 ? -d.exponent : d.exponent);
+    std::uint64_t q = 0;
+    int exponent = 0;
+    if (!ScaledScientific<Decimals>(value, q, exponent)) return false;
+    const bool negative = std::signbit(value);
+    std::uint32_t e = static_cast<std::uint32_t>(exponent < 0 ? -exponent : exponent);
     const int length =
-        (d.negative ? 1 : 0) + 1 + (Decimals > 0 ? 1 + Decimals : 0) + 2 + (e >= 100 ? 3 : 2);
+        (negative ? 1 : 0) + 1 + (Decimals > 0 ? 1 + Decimals : 0) + 2 + (e >= 100 ? 3 : 2);
     if (length > Width) return false;
     Blank<Width>(p);
     char* c = p + Width;
     if (e >= 100) DigitBefore(c, e);
     PairBefore(c, e);
-    *--c = d.exponent < 0 ? '-' : '+';
+    *--c = exponent < 0 ? '-' : '+';
     *--c = 'E';
-    std::uint64_t q = d.q;
-    for (int k = 0; k < Decimals / 2; ++k) PairBefore(c, q);
-    if (Decimals % 2 == 1) DigitBefore(c, q);
+    static_assert(Decimals <= 8);
+    std::uint32_t digits = static_cast<std::uint32_t>(q);
+    for (int k = 0; k < Decimals / 2; ++k) PairBefore(c, digits);
+    if (Decimals % 2 == 1) DigitBefore(c, digits);
     if (Decimals > 0) *--c = '.';
-    DigitBefore(c, q);
-    if (d.negative) *--c = '-';
+    DigitBefore(c, digits);
+    if (negative) *--c = '-';
     return true;
 }
 
 template <int Width>
 bool QuickIntegerField(long long value, char* p) {
-    static_assert(Width < static_cast<int>(kIntegerPowers.size()));
+    static_assert(Width <= 9);  // the value fits 32 bits
     if (value < 0 || static_cast<std::uint64_t>(value) >= kIntegerPowers[Width]) return false;
     Blank<Width>(p);
-    WholeBefore(p + Width, static_cast<std::uint64_t>(value));
+    WholeBefore(p + Width, static_cast<std::uint32_t>(value));
     return true;
 }
 
@@ -361,8 +413,10 @@ char* PutInteger(char* p, long long value, int width) {
     return PutRight(p, text, static_cast<std::size_t>(last - text), width);
 }
 
-char* PutScientific(char* p, double value, int width, int decimals) {
-    if (width == 12 && decimals == 4 && QuickScientificField<12, 4>(value, p)) return p + 12;
+namespace {
+
+// The general paths, apart from the quick ones so that those stay light calls.
+[[gnu::noinline]] char* PutScientificGeneral(char* p, double value, int width, int decimals) {
     Digits d;
     if (QuickScientific(value, Clamped(decimals), d)) return d.PutRight(p, width);
     char text[kBufferSize];
@@ -370,10 +424,8 @@ char* PutScientific(char* p, double value, int width, int decimals) {
     return PutRight(p, text, static_cast<std::size_t>(last - text), width);
 }
 
-char* PutFitted(char* p, double value, int width, int decimals, double replacement) {
-    if (width == 11 && decimals == 4 && QuickFixedField<11, 4>(value, p)) return p + 11;
-    if (width == 8 && decimals == 3 && QuickFixedField<8, 3>(value, p)) return p + 8;
-    if (width == 8 && decimals == 2 && QuickFixedField<8, 2>(value, p)) return p + 8;
+[[gnu::noinline]] char* PutFittedGeneral(char* p, double value, int width, int decimals,
+                                         double replacement) {
     char text[kBufferSize];
     if (std::isfinite(value)) {
         Digits quick;
@@ -391,6 +443,20 @@ char* PutFitted(char* p, double value, int width, int decimals, double replaceme
     return PutRight(p, text, static_cast<std::size_t>(last - text), width);
 }
 
+}  // namespace
+
+char* PutScientific(char* p, double value, int width, int decimals) {
+    if (width == 12 && decimals == 4 && QuickScientificField<12, 4>(value, p)) return p + 12;
+    return PutScientificGeneral(p, value, width, decimals);
+}
+
+char* PutFitted(char* p, double value, int width, int decimals, double replacement) {
+    if (width == 11 && decimals == 4 && QuickFixedField<11, 4>(value, p)) return p + 11;
+    if (width == 8 && decimals == 3 && QuickFixedField<8, 3>(value, p)) return p + 8;
+    if (width == 8 && decimals == 2 && QuickFixedField<8, 2>(value, p)) return p + 8;
+    return PutFittedGeneral(p, value, width, decimals, replacement);
+}
+
 char* PutPadded(char* p, std::string_view text, int width) {
     std::size_t room = static_cast<std::size_t>(std::max(width, 0));
     std::size_t size = std::min(text.size(), room);
@@ -400,14 +466,34 @@ char* PutPadded(char* p, std::string_view text, int width) {
     return p + room;
 }
 
+namespace {
+
+// A field written by a quick path, blanks and all, appended without its leading blanks (then
+// right-aligned in width).
+void AppendField(std::string& out, const char* field, std::size_t size, int width) {
+    std::size_t first = 0;
+    while (first < size && field[first] == ' ') ++first;
+    AppendRight(out, field + first, size - first, width);
+}
+
+// The fields of the run log's numbers: wide enough for every value the quick paths take.
+constexpr int kQuickFixedWidth = 15;
+constexpr int kQuickScientificWidth = 12;
+
+}  // namespace
+
 void AppendFixed(std::string& out, double value, int width, int decimals) {
     char text[kBufferSize];
+    if (decimals == 4 && QuickFixedField<kQuickFixedWidth, 4>(value, text))
+        return AppendField(out, text, kQuickFixedWidth, width);
     char* last = WriteFixed(text, text + sizeof text, value, Clamped(decimals));
     AppendRight(out, text, static_cast<std::size_t>(last - text), width);
 }
 
 void AppendScientific(std::string& out, double value, int width, int decimals) {
     char text[kBufferSize];
+    if (decimals == 4 && QuickScientificField<kQuickScientificWidth, 4>(value, text))
+        return AppendField(out, text, kQuickScientificWidth, width);
     char* last = WriteScientific(text, text + sizeof text, value, Clamped(decimals));
     AppendRight(out, text, static_cast<std::size_t>(last - text), width);
 }

@@ -147,7 +147,7 @@ GraphicsManagerDialog::GraphicsManagerDialog(DataObject object, std::function<vo
     Add(new UIW_TITLE(kTitle));
 
     if (runKind_ == kSingleRun) {
-        SetSelectable(typeList_, false);
+        typeList_->SetSelectable(false);
         graphType_ = kBarChart;
     } else {
         typeList_->SetCurrentIndex(kXYPlot);
@@ -204,12 +204,12 @@ void GraphicsManagerDialog::SelectGraphType(int index) {
     graphType_ = index == kXYPlot ? kXYPlot : kBarChart;
     const bool xy = graphType_ == kXYPlot;
     // A prompt is dimmed by switching it off: a palette would paint a box round it.
-    SetSelectable(observationPrompt_, !xy);
-    SetSelectable(observationList_, !xy);
-    for (UIW_PROMPT* prompt : {unitsPrompt_, xPrompt_, yPrompt_}) SetSelectable(prompt, xy);
-    SetSelectable(unitsList_, xy);
-    SetSelectable(xList_, xy && runKind_ != kTwoWayRun);
-    SetSelectable(speciesList_, xy);
+    observationPrompt_->SetSelectable(!xy);
+    observationList_->SetSelectable(!xy);
+    for (UIW_PROMPT* prompt : {unitsPrompt_, xPrompt_, yPrompt_}) prompt->SetSelectable(xy);
+    unitsList_->SetSelectable(xy);
+    xList_->SetSelectable(xy && runKind_ != kTwoWayRun);
+    speciesList_->SetSelectable(xy);
     for (int i = 0; i < speciesList_->Count(); ++i) ShowSpeciesBox(i);
 }
 

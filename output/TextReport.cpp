@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "kit/Kit.h"
+#include "model/RegularFile.h"
 #include "model/ResultTableLayout.h"
 #include "model/RunConfiguration.h"
 #include "tablekit/ScopedTable.h"
@@ -16,16 +16,6 @@ namespace {
 constexpr const char* kProgressText = "Extracting Data Please Wait.";
 constexpr const char* kNoDataText = "No Data Available\n";
 constexpr int kPageTitleGap = 39;
-
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    text = buffer.str();
-    return true;
-}
 
 bool WriteFile(const std::string& path, const std::string& text) {
     {
@@ -94,7 +84,7 @@ TextReport::~TextReport() = default;
 ReportOutcome TextReport::Generate(bool includeExplanation) {
     ReportOutcome outcome;
     std::string text;
-    if (!ReadFile(templatePath_, text)) {
+    if (!ReadWholeFile(templatePath_, text)) {
         outcome.message = "The report template " + templatePath_ + " cannot be read.";
         return outcome;
     }

@@ -51,7 +51,7 @@ enum class Kill {
 enum class Settle { kNextRun, kListing, kStart };
 
 constexpr int kFormerPoints = 5;
-constexpr int kNewPoints = 1000;  // enough observations for the engine to be caught at work
+constexpr int kNewPoints = 4000;  // enough observations for the engine to be caught at work
 
 void UseTitration(int points) {
     gMultiRunSettings.kind = kTitration;

@@ -240,6 +240,25 @@ TEST_F(RunTimeManager, TripleLayerCapacitancesFollowTheAreaStored) {
     ASSERT_TRUE(TestDriver::Type(window->OutputNameField(), "tl"));
 }
 
+// Opened on a model without parameters (none is reachable from the Options button), OK closes
+// the window and stores nothing.
+TEST_F(RunTimeManager, SurfaceOkOutsideTheFourModelsClosesAndStoresNothing) {
+    for (int model : {0, 5}) {
+        SCOPED_TRACE(model);
+        gRunConfiguration.surfaceModel = model;
+        const RunConfiguration before = gRunConfiguration;
+        auto* surface = new SurfaceParametersWindow();
+        UI_WINDOW_OBJECT::windowManager->Add(surface);
+        driver_.RunUntilIdle();
+        ASSERT_NE(TestDriver::Find(SurfaceParametersWindow::kStringId), nullptr);
+        TestDriver::Type(surface->AreaField(), "5");
+        Press(surface, "OK");
+        EXPECT_EQ(TestDriver::Find(SurfaceParametersWindow::kStringId), nullptr);
+        EXPECT_EQ(std::memcmp(&before, &gRunConfiguration, sizeof before), 0);
+    }
+    EXPECT_TRUE(messages_.empty());
+}
+
 TEST(RunOptions, WhatTheEngineInputCarries) {
     EXPECT_TRUE(CriteriaRefusal(1e-7, 5e-8, 0.01).empty());
     EXPECT_FALSE(CriteriaRefusal(2.5e-7, 1e-7, 0.01).empty());

@@ -4,13 +4,15 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
-#include <random>
 #include "engine/ChemicalSystem.h"
 #include "engine/EquilibriumSolver.h"
+#include "engine/SolutionPredictor.h"
 #include "tests/engine/BenchmarkProblem.h"
+#include "tests/engine/BenchmarkRuns.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/engine/SolveHelper.h"
 
@@ -292,6 +294,54 @@ TEST(EquilibriumChemistry, TheSolutionDoesNotDependOnWhereTheIterationStarts) {
         for (std::size_t j = 0; j < fresh.logFree.size(); ++j)
             EXPECT_NEAR(fresh.logFree[j], continued.logFree[j], 1e-9) << j;
         EXPECT_NEAR(fresh.ionicStrength / continued.ionicStrength, 1.0, 1e-9);
+    }
+}
+
+// A titration as the engine call solves it: each point started on the line through the two
+// points before it (or from the point before when that fails), with the ionic strength among the
+// unknowns. Over waters whose solids precipitate and dissolve along the way, every point ends at
+// the solution a single run from the starting guesses finds: the same solids, log C within 1e-9.
+TEST(EquilibriumChemistry, ATitrationStartedOnTheLineThroughItsLastPointsEndsAtTheSingleRuns) {
+    for (const char* name : {"water", "benchmark", "limits"}) {
+        SCOPED_TRACE(name);
+        const BenchmarkRun& run = *FindBenchmarkRun(name);
+        engine::Problem problem = run.problem();
+        const int points = 120;
+        engine::ChemicalSystem system = engine::BuildChemicalSystem(problem);
+        const engine::SolverOptions options = engine::SolverOptionsOf(problem.options);
+        engine::EquilibriumSolver solver(system, options);
+        std::vector<double> guesses;
+        for (const engine::Component& c : problem.components) guesses.push_back(c.guess);
+        engine::EquilibriumState continued;
+        engine::SolutionPredictor predictor;
+        int changes = 0;
+        for (int k = 0; k < points; ++k) {
+            SCOPED_TRACE(k);
+            const engine::ObservationValues values = {TitrationTotal(run, k, points)};
+            problem.components[1].total = values[0];
+            engine::UpdateChemicalSystem(problem, 0.0, system);
+            if (!continued.initialised) solver.Initialise(guesses, continued);
+            const bool predicted = predictor.Predict(values, continued);
+            engine::SolveOutcome out = solver.Solve(continued);
+            if (!out.ok() && predicted) {
+                predictor.Restore(continued);
+                out = solver.Solve(continued);
+            }
+            ASSERT_TRUE(out.ok()) << (out.failure.empty() ? "" : out.failure.back());
+            predictor.Record(values, continued);
+            changes += static_cast<int>(out.events.size());
+            engine::EquilibriumState fresh;
+            solver.Initialise(guesses, fresh);
+            ASSERT_TRUE(solver.Solve(fresh).ok());
+            ASSERT_EQ(fresh.type, continued.type);
+            for (std::size_t i = 0; i < system.species.size(); ++i) {
+                if (fresh.type[i] != engine::SpeciesType::kComplex) continue;
+                ASSERT_NEAR(solver.SpeciesLogC(i, fresh), solver.SpeciesLogC(i, continued), 1e-9)
+                    << system.species[i].name;
+            }
+            EXPECT_NEAR(fresh.ionicStrength / continued.ionicStrength, 1.0, 1e-9);
+        }
+        EXPECT_GT(changes, 0) << "solids precipitate or dissolve along the titration";
     }
 }
 

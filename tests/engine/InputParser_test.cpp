@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/ActivityModel.h"
 #include "engine/LineScanner.h"
+#include "engine/PowerOfTen.h"
 
 namespace engine {
 namespace {
@@ -211,6 +215,38 @@ TEST(EngineActivityModel, MatchesTabulatedValues) {
     // van 't Hoff: -14.6 kJ/mol from 25 to 50 C lowers log K by 0.19788.
     EXPECT_NEAR(VantHoffLogK(10.329, -14.6, 50.0), 10.13112, 1e-4);
     EXPECT_DOUBLE_EQ(VantHoffLogK(10.329, -14.6, 25.0), 10.329);
+}
+
+// The solver's 10^x against the C library's pow over the range of log concentrations, at the
+// edges of its table and of its range: within two units in the last place.
+TEST(EnginePowerOfTen, MatchesTheLibrarysPowWithinTwoUnitsInTheLastPlace) {
+    std::vector<double> xs = {0.0,     -0.0,
+                              1.0,     -1.0,
+                              0.5,     2.0,
+                              -2.0,    300.0,
+                              -306.99, -307.0,
+                              -320.0,  -400.0,
+                              1e-300,  -1e-300,
+                              22.0,    -22.0,
+                              -7.0005, 3.14159,
+                              299.99,  -300.0,
+                              -13.997, 1e-17,
+                              -5e-324, 150.25,
+                              -150.25, 0.0023517968411248531};
+    std::mt19937_64 random(20261215);
+    std::uniform_real_distribution<double> anywhere(-310.0, 300.0);
+    for (int k = 0; k < 20000; ++k) xs.push_back(anywhere(random));
+    for (double x : xs) {
+        SCOPED_TRACE(x);
+        const double expected = std::pow(10.0, x);
+        const double got = PowerOfTen(x);
+        if (expected < std::numeric_limits<double>::min()) {
+            EXPECT_NEAR(got, expected, 1e-320);
+            continue;
+        }
+        EXPECT_LE(std::fabs(got - expected), 4.5e-16 * expected) << got << " " << expected;
+    }
+    EXPECT_TRUE(std::isnan(PowerOfTen(std::numeric_limits<double>::quiet_NaN())));
 }
 
 }  // namespace
