@@ -257,10 +257,17 @@ bool NewtonSystem::Evaluate(const ChemicalSystem& system, const EquilibriumState
     bool finite = true;
     for (double v : residual_) finite = finite && std::isfinite(v);
     if (jacobian) {
-        // 0 x v is 0 for a finite v and not a number otherwise: one test of the sum.
-        double zero = 0.0;
-        for (double v : jacobian_) zero += 0.0 * v;
-        finite = finite && zero == 0.0;
+        // 0 x v is 0 for a finite v and not a number otherwise: one test of the sums, taken two
+        // at a time, which the compiler turns into vector instructions.
+        double zero[2] = {0.0, 0.0};
+        const std::size_t count = jacobian_.size();
+        std::size_t k = 0;
+        for (; k + 2 <= count; k += 2) {
+            zero[0] += 0.0 * jacobian_[k];
+            zero[1] += 0.0 * jacobian_[k + 1];
+        }
+        if (k < count) zero[0] += 0.0 * jacobian_[k];
+        finite = finite && zero[0] == 0.0 && zero[1] == 0.0;
     }
     return finite;
 }

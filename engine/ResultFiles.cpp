@@ -187,10 +187,11 @@ void SpeciesLevels::Compute(const ChemicalSystem& system, const EquilibriumSolve
     }
 }
 
-double ResultFileSet::SpeciesShare(const ChemicalSystem& system, const EquilibriumState& state,
-                                   const SpeciesLevels& levels, const Line& line, bool plane,
-                                   double denominator, double threshold, double& dissolved,
-                                   double& onSurface) {
+inline double ResultFileSet::SpeciesShare(const ChemicalSystem& system,
+                                          const EquilibriumState& state,
+                                          const SpeciesLevels& levels, const Line& line, bool plane,
+                                          double denominator, double threshold, double& dissolved,
+                                          double& onSurface) {
     const std::size_t i = line.species;
     const double a = line.coefficient;
     switch (state.type[i]) {
