@@ -175,12 +175,7 @@ int MainFrameWindow::MenuItemHoldCount(int menu, int item) const {
 void MainFrameWindow::UpdateMenuItem(int menu, int item) {
     UI_WINDOW_OBJECT* object = MenuItem(menu, item);
     if (object == nullptr) return;
-    bool grey = holdCounts_[menu][item] > 0;
-    bool isGrey = (object->woFlags & WOF_NON_SELECTABLE) != 0;
-    if (grey == isGrey) return;
-    object->woFlags ^= WOF_NON_SELECTABLE;
-    object->Information(INFO_CHANGED_FLAGS);
-    object->Event(UI_EVENT(ZEV_REDISPLAY));
+    if (object->SetSelectable(holdCounts_[menu][item] == 0)) object->Event(UI_EVENT(ZEV_REDISPLAY));
 }
 
 // Greying counts per item instead of flipping a flag, so that two windows that grey the same item

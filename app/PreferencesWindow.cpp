@@ -166,11 +166,9 @@ UIW_BUTTON* PreferencesWindow::TableauButton(int type) const {
 // The tableau types mean something only while the tableau is viewed.
 void PreferencesWindow::ShowTableauGroupState() {
     const bool on = copy_.viewTableau != 0;
-    const bool wasOn = (group_->woFlags & WOF_NON_SELECTABLE) == 0;
     for (UIW_BUTTON* button : tableauButtons_)
         button->SetPalette(on ? gNormalPalette : gDimmedPalette);
-    if (on != wasOn) group_->woFlags ^= WOF_NON_SELECTABLE;
-    group_->Information(INFO_CHANGED_FLAGS);
+    group_->SetSelectable(on);
 }
 
 void PreferencesWindow::Apply() {

@@ -12,6 +12,7 @@
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
 #include "model/ProblemFile.h"
+#include "model/ProblemLimits.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "widgets/ShowMessage.h"
@@ -70,8 +71,6 @@ const bool kSurfaceMessagesFilled = (InitSurfaceCheckMessages(), true);
 constexpr double kMinFixedIonicStrength = 1e-15;
 constexpr double kPivotThreshold = 0.001;
 constexpr double kHfoSolidsPerFe = 89.0;
-constexpr double kLowestTemperature = 0.0;     // degrees Celsius
-constexpr double kHighestTemperature = 100.0;  // degrees Celsius
 // Special variables of field data are written in one character of the engine input.
 constexpr int kLargestSpecialVariable = 9;
 

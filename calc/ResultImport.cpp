@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -15,6 +14,7 @@
 #include "model/ImportJournal.h"
 #include "model/MultiRunSettings.h"
 #include "model/OutputPathLock.h"
+#include "model/RegularFile.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "platform/AtomicFile.h"
@@ -33,6 +33,8 @@ constexpr std::size_t kLongestStart = 20;  // a descriptor of this size holds on
 constexpr int kTablesProgressStart = 1;
 constexpr int kTablesProgressSpan = 90;
 constexpr int kProgressDone = 100;
+// Less room than this left on the Output Path's disk after a table failed: the disk is full.
+constexpr std::uintmax_t kFullDiskRoom = 64 * 1024;
 const std::string kLetters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 std::string ThreeDigits(int id) {
@@ -79,6 +81,7 @@ class Import {
     void MarkReadOnlyAndTidy();
     bool PickLetter(char mark, char& letter) const;
     bool IsFree(const std::string& table) const;
+    std::string DiskNote() const;
     std::string Path(const std::string& name) const { return names_.Path(name); }
     void Progress(int percent) const {
         if (progress_) progress_(percent);
@@ -136,12 +139,10 @@ Step Import::ReadStart() {
                                                          std::to_string(kMaxBaseNameLength) +
                                                          " characters: nothing imported.");
     }
-    std::ifstream in(Path(descriptor), std::ios::binary);
-    if (!in.is_open()) {
+    if (!ReadWholeFile(Path(descriptor), start_)) {
         return Failure(ImportStatus::kNoDescriptor,
                        "The run left no descriptor " + descriptor + ": nothing imported.");
     }
-    start_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     std::istringstream start(start_);
     std::string rest;
     if (!(start >> d_.version >> d_.observations) || d_.version < 1 ||
@@ -211,6 +212,15 @@ bool Import::PickLetter(char mark, char& letter) const {
 bool Import::IsFree(const std::string& table) const {
     return platform::FindFiles(names_.directory, table).empty() &&
            platform::FindFiles(names_.directory, IndexName(table)).empty();
+}
+
+// The end of a table's failure: the table kit's reason is its own, so a disk left without room
+// is said here in plain words.
+std::string Import::DiskNote() const {
+    const std::optional<std::uintmax_t> room = platform::FreeSpace(names_.directory);
+    if (room && *room < kFullDiskRoom)
+        return " The Output Path's disk is full: nothing was imported.";
+    return " Nothing was imported.";
 }
 
 Step Import::CreateResultTables() {
@@ -290,11 +300,10 @@ Step Import::ConvertComponentResults(std::size_t component, char speciesLetter,
     }
     ResultFileConverter converter(Path(species), Path(variables), Path(ResultFileName(id)));
     const ConvertOutcome converted = converter.Convert(d_.observations);
-    if (!converted.ok) {
-        return Failure(
-            converted.tableFailed ? ImportStatus::kTableFailed : ImportStatus::kDamagedResults,
-            converted.error + " Nothing was imported.");
-    }
+    if (!converted.ok && converted.tableFailed)
+        return Failure(ImportStatus::kTableFailed, converted.error + DiskNote());
+    if (!converted.ok)
+        return Failure(ImportStatus::kDamagedResults, converted.error + " Nothing was imported.");
     made_.push_back(species);
     made_.push_back(variables);
     if (converted.keptColumns < converted.speciesColumns) {
@@ -324,7 +333,7 @@ Step Import::WriteMultiRunTable(char letter) {
     std::string error;
     if (!::WriteMultiRunTable(Path(table), request_.multiRunFields, request_.pointsFile,
                               d_.observations, error)) {
-        return Failure(ImportStatus::kTableFailed, error + " Nothing was imported.");
+        return Failure(ImportStatus::kTableFailed, error + DiskNote());
     }
     made_.push_back(table);
     d_.multiRunName = table;

@@ -38,7 +38,6 @@ constexpr double kSolidsWideFrom = 1000.0;
 constexpr const char* kCapacitanceFormat = "%9.2lE";
 
 constexpr int kScientificTwoDecimals = NMF_SCIENTIFIC | (2 << 8);
-constexpr int kThreeDigits = 3 << 8;
 constexpr int kButtonWidth = 12;
 // Wide enough for "Threshold for Reporting Percentages:" and its field side by side.
 constexpr int kCriteriaWidth = 58;
@@ -227,9 +226,9 @@ SurfaceParametersWindow::SurfaceParametersWindow()
     const std::string modelLine = std::string("MODEL: ") + gSurfaceModelNames[row + 1];
     Add(new UIW_PROMPT(2, 0, static_cast<int>(modelLine.size()) + 1, modelLine));
     auto* areaPrompt = new UIW_PROMPT(2, 1, 21, "Surface Area (m2/g):");
-    area_ = new UIW_REAL(23, 1, 10, &areaValue_, "0..", kThreeDigits);
+    area_ = new UIW_REAL(23, 1, 10, &areaValue_, "0..", NMF_DIGITS(3));
     auto* solidsPrompt = new UIW_PROMPT(2, 2, 21, "Solids Conc. (g/l):");
-    solids_ = new UIW_REAL(23, 2, 10, &solidsValue_, "0..", kThreeDigits);
+    solids_ = new UIW_REAL(23, 2, 10, &solidsValue_, "0..", NMF_DIGITS(3));
     auto* capacitance = new UIW_GROUP(2, 4, 24, 4, "Capacitance:");
     auto* c1Prompt = new UIW_PROMPT(1, 1, 10, "C1 (F/m2):");
     c1_ = new UIW_REAL(11, 1, 10, &c1Value_, "0..30", kScientificTwoDecimals);

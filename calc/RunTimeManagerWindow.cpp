@@ -9,6 +9,7 @@
 #include "calc/RunProblem.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
+#include "model/ProblemLimits.h"
 #include "model/RunConfiguration.h"
 #include "widgets/ColorPanel.h"
 #include "widgets/EnclosingWindow.h"
@@ -21,7 +22,6 @@ constexpr int kNameFieldLength = 255;
 constexpr int kButtonWidth = 10;
 constexpr int kBarLine = 12;
 constexpr int kScientificTwoDecimals = NMF_SCIENTIFIC | (2 << 8);
-constexpr int kThreeDigits = 3 << 8;
 // The kit's texts are Latin-1: the degree sign is the byte 0xB0, the micro sign 0xB5.
 constexpr const char* kTemperaturePrompt =
     "Temp. (\xB0"
@@ -111,7 +111,7 @@ RunTimeManagerWindow::RunTimeManagerWindow(RunTimeManagerShell shell)
     temperature->Add(Radio(1, "Off", CMD_TEMPERATURE_OFF, !on));
     temperature->Add(Radio(2, "On", CMD_TEMPERATURE_ON, on));
     temperaturePrompt_ = new UIW_PROMPT(12, 1, 12, kTemperaturePrompt);
-    temperature_ = new UIW_REAL(12, 2, 11, &temperatureValue_, "0..100", kThreeDigits);
+    temperature_ = new UIW_REAL(12, 2, 11, &temperatureValue_, kTemperatureRange, NMF_DIGITS(3));
     temperature->Add(temperaturePrompt_);
     temperature->Add(temperature_);
     Add(temperature);
@@ -137,10 +137,7 @@ void RunTimeManagerWindow::SetUsable(UI_WINDOW_OBJECT* field, UIW_PROMPT* prompt
     // A prompt that was never greyed keeps the kit's own look.
     if (!usable || prompt->Palette() != nullptr)
         prompt->SetPalette(usable ? gNormalPalette : gDimmedPalette);
-    if (usable == ((field->woFlags & WOF_NON_SELECTABLE) == 0)) return;
-    field->woFlags ^= WOF_NON_SELECTABLE;
-    field->Information(INFO_CHANGED_FLAGS);
-    prompt->Information(INFO_CHANGED_FLAGS);
+    if (field->SetSelectable(usable)) prompt->Information(INFO_CHANGED_FLAGS);
 }
 
 void RunTimeManagerWindow::CopyFields() {
@@ -150,10 +147,7 @@ void RunTimeManagerWindow::CopyFields() {
 
 void RunTimeManagerWindow::SelectAdsorptionModel(int value) {
     const bool usable = value != kSurfaceNone;
-    if (usable == ((options_->woFlags & WOF_NON_SELECTABLE) != 0)) {
-        options_->woFlags ^= WOF_NON_SELECTABLE;
-        options_->Information(INFO_CHANGED_FLAGS);
-    }
+    options_->SetSelectable(usable);
     gRunConfiguration.surfaceModel = value;
 }
 
@@ -229,7 +223,5 @@ EVENT_TYPE RunTimeManagerWindow::Event(const UI_EVENT& event) {
 }
 
 EVENT_TYPE OnAdsorptionModelSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (auto* window = ChoosingWindow<RunTimeManagerWindow>(object, ccode))
-        window->SelectAdsorptionModel(ChosenIndex(object));
-    return ccode;
+    return ChoiceToWindow(object, ccode, &RunTimeManagerWindow::SelectAdsorptionModel);
 }

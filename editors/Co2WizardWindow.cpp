@@ -92,11 +92,11 @@ void Co2WizardWindow::Show() {
     Tick(closedButton_, !isOpen_);
     ShowField(logPco2_, isOpen_ ? logPco2Value_ : logPco2Off_, isOpen_);
     ShowField(totalCo3_, isOpen_ ? 0.0 : totalCo3Value_, !isOpen_);
-    Enable(estimateBox_, !isOpen_);
+    estimateBox_->SetSelectable(!isOpen_);
     Tick(estimateBox_, estimating);
     ShowField(ph_, estimating ? phValue_ : kNeutralPh, estimating);
     ShowField(alkalinity_, estimating ? alkalinityValue_ : 0.0, estimating);
-    Enable(units_, estimating);
+    units_->SetSelectable(estimating);
     units_->SetPalette(estimating ? gNormalPalette : gDimmedPalette);
     note_->SetPalette(estimating ? gWizardPalette : gWizardDimmedPalette);
 }
@@ -185,14 +185,9 @@ EVENT_TYPE OnCo2EstimateCheck(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE cc
 }
 
 EVENT_TYPE OnCo2UnitsSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (auto* page = ChoosingWindow<Co2WizardWindow>(object, ccode))
-        page->OnEstimateControl(ChosenIndex(object));
-    return ccode;
+    return ChoiceToWindow(object, ccode, &Co2WizardWindow::OnEstimateControl);
 }
 
 EVENT_TYPE OnCo2ValueEdit(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    auto* field = dynamic_cast<UIW_REAL*>(object);
-    if (!IsEntryCode(ccode) || field == nullptr) return ccode;
-    if (auto* page = EnclosingWindow<Co2WizardWindow>(object)) page->OnValueChanged(field);
-    return ccode;
+    return EntryToWindow(object, ccode, &Co2WizardWindow::OnValueChanged);
 }

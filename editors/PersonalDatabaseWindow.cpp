@@ -6,13 +6,10 @@
 #include "kit/Kit.h"
 #include "model/SpeciesDatabase.h"
 #include "model/SpeciesTable.h"
+#include "model/SpeciesType.h"
 #include "widgets/ShowMessage.h"
 
 namespace {
-
-constexpr std::uint32_t kFirstPersonalId = 400000;
-constexpr std::uint32_t kFirstSystemId = 500000;
-constexpr std::uint32_t kSystemIdOffset = 100000;
 
 // The list in cells: wide enough for a line in the fixed-pitch font, a row per entry, at most 5
 // rows shown.
@@ -33,7 +30,7 @@ constexpr const char* kWriteFailedText =
 const char* StatusWord(const SpeciesRecord& record) {
     switch (record.state) {
         case kSpeciesAltered:
-            return record.id < kFirstPersonalId ? "Altered" : "New";
+            return record.id < kFirstOwnId ? "Altered" : "New";
         case kSpeciesRemoved:
             return "Deleted";
         default:

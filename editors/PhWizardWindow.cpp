@@ -53,7 +53,7 @@ PhWizardWindow::PhWizardWindow(const WizardProblem& problem) : WizardPage("pH", 
     *this + group_ + ph_.prompt + totalH_.prompt + ph_.field + totalH_.field +
         electroneutralityBox_ + note_;
     if (redox_) {
-        Enable(calculatedButton_, false);
+        calculatedButton_->SetSelectable(false);
         calculatedButton_->SetPalette(gWizardDimmedPalette);
     }
     Show();
@@ -85,7 +85,7 @@ void PhWizardWindow::Show() {
     Tick(calculatedButton_, !isSupplied_);
     ShowField(ph_, isSupplied_ ? phValue_ : kNeutralPh, isSupplied_);
     ShowField(totalH_, totalOn ? totalHValue_ : 0.0, totalOn);
-    Enable(electroneutralityBox_, !isSupplied_);
+    electroneutralityBox_->SetSelectable(!isSupplied_);
     Tick(electroneutralityBox_, !isSupplied_ && electroneutrality_);
     electroneutralityBox_->SetPalette(isSupplied_ ? gWizardDimmedPalette : gWizardPalette);
     note_->SetPalette(redox_ ? gWizardPalette : gWizardHiddenPalette);
@@ -119,7 +119,5 @@ void PhWizardWindow::Accept() {
 }
 
 EVENT_TYPE OnElectroneutralityCheck(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (auto* page = ChoosingWindow<PhWizardWindow>(object, ccode))
-        page->OnElectroneutralityChanged();
-    return ccode;
+    return ChoiceToWindow(object, ccode, &PhWizardWindow::OnElectroneutralityChanged);
 }

@@ -146,7 +146,7 @@ void RedoxWizardWindow::Show() {
         logPo2_,
         oxygen ? logPo2Value_ : (stateAtBuild_ == kFixedO2 ? logPo2Value_ : wizard::kAirLogPo2),
         oxygen && usePartialPressure_);
-    Enable(partialPressureBox_, oxygen);
+    partialPressureBox_->SetSelectable(oxygen);
     Tick(partialPressureBox_, oxygen && usePartialPressure_);
     for (UIW_PROMPT* line : note_)
         line->SetPalette(state_ == kNeither ? gWizardPalette : gWizardHiddenPalette);
@@ -235,13 +235,9 @@ void RedoxWizardWindow::Accept() {
 }
 
 EVENT_TYPE OnRedoxOptionCheck(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (auto* page = ChoosingWindow<RedoxWizardWindow>(object, ccode)) page->OnOptionChanged();
-    return ccode;
+    return ChoiceToWindow(object, ccode, &RedoxWizardWindow::OnOptionChanged);
 }
 
 EVENT_TYPE OnRedoxValueEdit(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    auto* field = dynamic_cast<UIW_REAL*>(object);
-    if (!IsEntryCode(ccode) || field == nullptr) return ccode;
-    if (auto* page = EnclosingWindow<RedoxWizardWindow>(object)) page->OnValueChanged(field);
-    return ccode;
+    return EntryToWindow(object, ccode, &RedoxWizardWindow::OnValueChanged);
 }

@@ -14,13 +14,8 @@ namespace {
 constexpr int kInsertHelpContext = 110;
 
 void ShowSelectable(UI_WINDOW_OBJECT* object, bool selectable) {
-    if (selectable) {
-        object->woFlags &= ~WOF_NON_SELECTABLE;
-    } else {
-        object->woFlags |= WOF_NON_SELECTABLE;
-    }
+    object->SetSelectable(selectable);
     object->SetPalette(selectable ? gNormalPalette : gDimmedPalette);
-    object->Information(INFO_CHANGED_FLAGS);
 }
 
 UIW_BUTTON* SendButton(int left, int top, int width, const char* text, EVENT_TYPE command,
@@ -173,7 +168,7 @@ EVENT_TYPE SpeciesMoverDialog::Event(const UI_EVENT& event) {
             editors::PutAtTail(ZEV_CLOSE);
             const int types[] = {2, 3, 5, 6};
             for (int i = 0; i < 4; ++i) {
-                if (targets_[i]->IsSelected() && (targets_[i]->woFlags & WOF_NON_SELECTABLE) == 0) {
+                if (targets_[i]->IsSelected() && targets_[i]->IsSelectable()) {
                     if (move_) move_(types[i]);
                     break;
                 }

@@ -7,7 +7,7 @@
 #include "widgets/ShowMessage.h"
 
 namespace {
-constexpr int kPageAdvancedFlags = 320;
+constexpr int kPageAdvancedFlags = WOAF_MODAL | WOAF_NO_SIZE;
 constexpr int kTitleFlags = 5;
 }  // namespace
 
@@ -68,15 +68,8 @@ WizardPage::ValueField WizardPage::MakeField(int promptLeft, int promptTop, cons
 void WizardPage::ShowField(const ValueField& value, double shown, bool on) {
     value.field->SetValue(shown);
     value.field->SetPalette(on ? gNormalPalette : gDimmedPalette);
-    Enable(value.field, on);
+    value.field->SetSelectable(on);
     ShowPrompt(value.prompt, on);
-}
-
-void WizardPage::Enable(UI_WINDOW_OBJECT* object, bool on) {
-    const bool wasOn = (object->woFlags & WOF_NON_SELECTABLE) == 0;
-    if (on == wasOn) return;
-    object->woFlags ^= WOF_NON_SELECTABLE;
-    object->Information(INFO_CHANGED_FLAGS);
 }
 
 void WizardPage::ShowPrompt(UIW_PROMPT* prompt, bool on) {

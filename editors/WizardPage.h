@@ -52,8 +52,7 @@ class WizardPage : public UIW_WINDOW {
     /// Shows a value in a field, the field enabled or not and its prompt in the wizard's or the
     /// dimmed palette.
     static void ShowField(const ValueField& value, double shown, bool on);
-    /// Enables or disables a control, the prompt shown in the wizard's or the dimmed palette.
-    static void Enable(UI_WINDOW_OBJECT* object, bool on);
+    /// Shows a prompt in the wizard's palette, or dimmed.
     static void ShowPrompt(UIW_PROMPT* prompt, bool on);
     /// Ticks or clears a check box or radio button without calling anything.
     static void Tick(UIW_BUTTON* button, bool ticked);

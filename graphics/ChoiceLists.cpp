@@ -20,10 +20,3 @@ UIW_COMBO_BOX* MakeChoiceList(int left, int top, int width, const std::vector<st
     combo->SetCurrentIndex(selected);
     return combo;
 }
-
-void SetSelectable(UI_WINDOW_OBJECT* object, bool selectable) {
-    const bool now = (object->woFlags & WOF_NON_SELECTABLE) == 0;
-    if (now == selectable) return;
-    object->woFlags ^= WOF_NON_SELECTABLE;
-    object->Information(INFO_CHANGED_FLAGS);
-}

@@ -14,6 +14,3 @@ class UIW_COMBO_BOX;
 /// a scroll bar when it holds more than five. Each item carries userFunction.
 UIW_COMBO_BOX* MakeChoiceList(int left, int top, int width, const std::vector<std::string>& texts,
                               int selected, const USER_FUNCTION& userFunction);
-
-/// Makes an object selectable or not and has it redrawn (nothing when it already is).
-void SetSelectable(UI_WINDOW_OBJECT* object, bool selectable);

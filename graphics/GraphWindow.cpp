@@ -126,7 +126,7 @@ void GraphWindow::AddXYControls(int left) {
     cumulative_ = new UIW_BUTTON(left, 3, kPanelWidth, "Cumulative", BTF_CHECK_BOX, WOF_NO_FLAGS, 0,
                                  "", OnCumulativeToggle);
     Add(cumulative_);
-    if (!series_.empty() && series_[0].visible == 1) SetSelectable(cumulative_, false);
+    if (!series_.empty() && series_[0].visible == 1) cumulative_->SetSelectable(false);
     seriesList_ = new UIW_VT_LIST(left, 4, kPanelWidth, 5);
     seriesList_->Add(new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_VERTICAL, WOF_SUPPORT_OBJECT));
     for (std::size_t i = 0; i < series_.size(); ++i) {
@@ -230,26 +230,19 @@ void GraphWindow::ToggleSeries(int index) {
 }
 
 EVENT_TYPE OnPointsSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (GraphWindow* graph = ChoosingWindow<GraphWindow>(object, ccode))
-        graph->SetPoints(ChosenIndex(object));
-    return ccode;
+    return ChoiceToWindow(object, ccode, &GraphWindow::SetPoints);
 }
 
 EVENT_TYPE OnLineTypeSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (GraphWindow* graph = ChoosingWindow<GraphWindow>(object, ccode))
-        graph->SetLineType(ChosenIndex(object));
-    return ccode;
+    return ChoiceToWindow(object, ccode, &GraphWindow::SetLineType);
 }
 
 EVENT_TYPE OnCumulativeToggle(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (GraphWindow* graph = ChoosingWindow<GraphWindow>(object, ccode)) graph->ToggleCumulative();
-    return ccode;
+    return ChoiceToWindow(object, ccode, &GraphWindow::ToggleCumulative);
 }
 
 EVENT_TYPE OnSeriesToggle(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (GraphWindow* graph = ChoosingWindow<GraphWindow>(object, ccode))
-        graph->ToggleSeries(ChosenIndex(object));
-    return ccode;
+    return ChoiceToWindow(object, ccode, &GraphWindow::ToggleSeries);
 }
 
 AxisSettingsDialog::AxisSettingsDialog(GraphWindow* graph)
@@ -301,7 +294,7 @@ void AxisSettingsDialog::ShowMode() {
     const bool manual = mode_ == kAxisManual;
     for (UIW_PROMPT* prompt : prompts_)
         prompt->SetPalette(manual ? gNormalPalette : gDimmedPalette);
-    for (UIW_GROUP* group : groups_) SetSelectable(group, manual);
+    for (UIW_GROUP* group : groups_) group->SetSelectable(manual);
 }
 
 void AxisSettingsDialog::ToggleMode(int index) {
@@ -311,9 +304,7 @@ void AxisSettingsDialog::ToggleMode(int index) {
 }
 
 EVENT_TYPE OnAxisModeSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (AxisSettingsDialog* dialog = ChoosingWindow<AxisSettingsDialog>(object, ccode))
-        dialog->ToggleMode(ChosenIndex(object));
-    return ccode;
+    return ChoiceToWindow(object, ccode, &AxisSettingsDialog::ToggleMode);
 }
 
 void AxisSettingsDialog::Accept() {

@@ -161,6 +161,13 @@ UI_REGION UI_WINDOW_OBJECT::TrueRegion() const {
     return UI_REGION{r.left(), r.top(), r.right(), r.bottom()};
 }
 
+bool UI_WINDOW_OBJECT::SetSelectable(bool selectable) {
+    if (selectable == IsSelectable()) return false;
+    woFlags ^= WOF_NON_SELECTABLE;
+    Information(INFO_CHANGED_FLAGS);
+    return true;
+}
+
 void UI_WINDOW_OBJECT::SetPalette(const UI_PALETTE& palette) {
     palette_ = palette;
     hasPalette_ = true;

@@ -90,6 +90,11 @@ class UI_WINDOW_OBJECT {
     /// The font index.
     int Font() const { return font_; }
 
+    /// True when the user may select the object (WOF_NON_SELECTABLE is clear).
+    bool IsSelectable() const { return (woFlags & WOF_NON_SELECTABLE) == 0; }
+    /// Makes the object selectable, or greyed and deaf to the user, and tells the kit; answers
+    /// true when the state changed (nothing is done when it already was as asked).
+    bool SetSelectable(bool selectable);
     /// True when WOS_CURRENT is set.
     bool IsCurrent() const { return (woStatus & WOS_CURRENT) != 0; }
     /// Redraws the object now (including an owner-drawn object's DrawItem).

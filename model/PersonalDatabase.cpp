@@ -16,19 +16,17 @@
 #include "model/CFile.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
+#include "model/RegularFile.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesDatabase.h"
 #include "model/SpeciesTable.h"
+#include "model/SpeciesType.h"
 #include "platform/AtomicFile.h"
 
 namespace {
 
 constexpr int kNameLength = kSpeciesNameLength;
 constexpr char kLeadingBlankMark = '~';
-// Species made in the system have ids from 500000; the personal database keeps them 100000
-// lower, in the range of personal species.
-constexpr unsigned long kFirstSystemId = 500000;
-constexpr unsigned long kSystemIdOffset = 100000;
 // The type byte 7 is not kept by a species file: it comes back as a deleted record.
 constexpr int kUnstoredType = 7;
 
@@ -186,16 +184,6 @@ SpeciesFileContents ParseSpeciesFile(std::string_view text, SpeciesFileCheck che
         }
     }
     return contents;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    FilePointer file(std::fopen(path.c_str(), "rb"));
-    if (!file) return false;
-    text.clear();
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
-    return std::ferror(file.get()) == 0;
 }
 
 bool ReplaceFileContents(const std::string& path, std::string_view text) {

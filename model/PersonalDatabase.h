@@ -72,8 +72,6 @@ struct SpeciesFileContents {
 SpeciesFileContents ParseSpeciesFile(std::string_view text,
                                      SpeciesFileCheck check = SpeciesFileCheck::Fields);
 
-/// Reads a whole file into text; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& text);
 /// Replaces the file at path by text through a temporary file in the same directory and a
 /// rename, so that the old file stays whole when anything fails; false then. An existing file
 /// that may not be written is left as it is (false).

@@ -19,19 +19,6 @@ namespace {
 
 constexpr const char* kSpecialVariableNames[3] = {"Temperature", "Surface Area", "Solids Conc."};
 
-bool ReadWholeFile(const char* fileName, std::string& text) {
-    // A FIFO or a device is no problem file (and would block or never end).
-    FilePointer file(OpenRegularFileForReading(fileName));
-    if (!file) return false;
-    char buffer[8192];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        text.append(buffer, n);
-        if (text.size() > kProblemFileMaxBytes) return false;
-    }
-    return std::ferror(file.get()) == 0;
-}
-
 void LeaveEmptyProblem(RunConfiguration& configuration) {
     ResetProblem(configuration, SelectionReset::Keep);
 }
@@ -269,7 +256,8 @@ void ApplySpeciesRanges(const ProblemImage& image, RangeSource& ranges) {
 
 int CheckAndLoad(RunConfiguration& configuration, const char* fileName) {
     std::string text;
-    if (fileName == nullptr || !ReadWholeFile(fileName, text)) return MSG_PROBLEM_FILE_UNREADABLE;
+    if (fileName == nullptr || !ReadWholeFile(fileName, text, kProblemFileMaxBytes))
+        return MSG_PROBLEM_FILE_UNREADABLE;
     ProblemImage image;
     if (!ParseProblemImage(text, image).ok) return MSG_PROBLEM_FILE_UNREADABLE;
     const Selection selection = SelectionAfterReading(image);

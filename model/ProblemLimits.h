@@ -16,6 +16,11 @@ constexpr int kSpeciesNameLength = 20;
 /// Most non-zero coefficients of a species: the component / coefficient pairs of its line.
 constexpr int kMaxSpeciesComponents = 6;
 
+/// The temperatures a problem may run at, in degrees Celsius, and the range text of their fields.
+constexpr double kLowestTemperature = 0.0;
+constexpr double kHighestTemperature = 100.0;
+constexpr const char* kTemperatureRange = "0..100";
+
 /// Run-option defaults of a new problem.
 constexpr double kDefaultTemperature = 25.0;             ///< in degrees Celsius
 constexpr double kDefaultMassBalanceEpsilon = 0.0001;    ///< relative mass-balance tolerance

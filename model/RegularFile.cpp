@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/CFile.h"
+
 std::FILE* OpenRegularFileForReading(const std::string& path) {
     // Not blocking while it is opened and looked at, so that a FIFO is refused, not waited for.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -18,4 +20,17 @@ std::FILE* OpenRegularFileForReading(const std::string& path) {
     std::FILE* file = ::fdopen(fd, "r");
     if (file == nullptr) ::close(fd);
     return file;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text, std::uintmax_t maxBytes) {
+    FilePointer file(OpenRegularFileForReading(path));
+    if (!file) return false;
+    text.clear();
+    char buffer[8192];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        text.append(buffer, n);
+        if (text.size() > maxBytes) return false;
+    }
+    return std::ferror(file.get()) == 0;
 }

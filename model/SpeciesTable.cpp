@@ -15,14 +15,13 @@
 #include "model/IndexSortDoubles.h"
 #include "model/MultiRunSettings.h"
 #include "model/RunConfiguration.h"
+#include "model/SpeciesType.h"
 
 namespace {
 
-// Personal species have ids from 400000; species made in the system continue 100000 above the
-// personal file's first number.
-constexpr unsigned long kFirstPersonalId = 400000;
-constexpr std::uint32_t kSystemIdOffset = 100000;
-constexpr std::uint32_t kDefaultIdCounter = 499999;
+// Species made in the system continue kSystemIdOffset above the personal file's first number,
+// or from kFirstSystemId without a usable personal file.
+constexpr std::uint32_t kDefaultIdCounter = kFirstSystemId - 1;
 constexpr unsigned long kNewPersonalFileNumber = 100;
 
 // The group order of the table: types 2 to 6, then the deleted records.
@@ -118,11 +117,10 @@ bool SpeciesTable::LoadIdCounter() {
             }
             std::fprintf(made.get(), "%7lu\n", kNewPersonalFileNumber);
             created = true;
-            first = kFirstPersonalId - 1;
+            first = kFirstOwnId - 1;
         }
     }
-    const bool usable =
-        !created && first >= kFirstPersonalId && first <= UINT32_MAX - kSystemIdOffset;
+    const bool usable = !created && first >= kFirstOwnId && first <= UINT32_MAX - kSystemIdOffset;
     idCounter = usable ? static_cast<std::uint32_t>(first) + kSystemIdOffset : kDefaultIdCounter;
     return true;
 }

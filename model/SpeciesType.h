@@ -25,7 +25,10 @@ constexpr int kLastSpeciesType = 6;
 
 /// Ranges of species ids: below kFirstSolidId a database species that is not a solid; from there
 /// a solid (the movers take ids above it), from kFirstGasId a gas, both of the database; from
-/// kFirstOwnId a personal species or one made in the system.
+/// kFirstOwnId a personal species or one made in the system, from kFirstSystemId one made in the
+/// system (kept in the personal database kSystemIdOffset lower).
 constexpr std::uint32_t kFirstSolidId = 175900;
 constexpr std::uint32_t kFirstGasId = 390000;
 constexpr std::uint32_t kFirstOwnId = 400000;
+constexpr std::uint32_t kFirstSystemId = 500000;
+constexpr std::uint32_t kSystemIdOffset = 100000;

@@ -2,14 +2,13 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <set>
 #include <sstream>
 
 #include "engine/csolver.h"
 #include "model/ComponentTable.h"
+#include "model/RegularFile.h"
 #include "model/ResultTableLayout.h"
 #include "model/RunConfiguration.h"
 
@@ -224,9 +223,8 @@ TvdStatus ReadTvdDescriptor(TvdDescriptor& descriptor, const std::string& path,
                             std::string* error) {
     descriptor = TvdDescriptor{};
     if (path == kNoDescriptorPath) return TvdStatus::kNone;
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
         Report(error, "The descriptor " + path + " cannot be read.");
         return TvdStatus::kMissing;
     }

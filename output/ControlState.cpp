@@ -4,12 +4,6 @@
 
 void SetEnabled(UI_WINDOW_OBJECT* object, bool enabled, bool dims) {
     if (object == nullptr) return;
-    const bool was = (object->woFlags & WOF_NON_SELECTABLE) == 0;
-    if (enabled) {
-        object->woFlags &= ~WOF_NON_SELECTABLE;
-    } else {
-        object->woFlags |= WOF_NON_SELECTABLE;
-    }
+    object->SetSelectable(enabled);
     if (dims) object->SetPalette(enabled ? gNormalPalette : gDimmedPalette);
-    if (was != enabled) object->Information(INFO_CHANGED_FLAGS);
 }

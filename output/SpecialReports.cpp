@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "model/ComponentTable.h"
+#include "model/SpeciesType.h"
 #include "tablekit/ScopedTable.h"
 
 namespace {
@@ -119,9 +119,10 @@ bool ReadHeaderSpecies(const std::string& path, std::vector<HeaderSpecies>& spec
 }
 
 bool IsSolid(const HeaderSpecies& species) {
-    if (species.id >= kFirstGasId && species.id <= kLastGasId) return false;
-    if (species.type == 4 || species.type == 5) return true;
-    return species.type == 6 && species.id > kLastNonSolidId && species.id < kFirstGasId;
+    if (species.id >= kFirstGasId && species.id < kFirstOwnId) return false;
+    if (species.type == kSpeciesPrecipitated || species.type == kSpeciesDissolvedSolid) return true;
+    return species.type == kSpeciesNotConsidered && species.id > kFirstSolidId &&
+           species.id < kFirstGasId;
 }
 
 AlkalinityReport::AlkalinityReport(const std::string& objectName, std::string reportPath,

@@ -5,13 +5,6 @@
 
 #include "output/TextReport.h"
 
-/// First id of the database's gases (Type 6), which are not solids.
-constexpr long kFirstGasId = 390000;
-/// Last id of the database's gases.
-constexpr long kLastGasId = 399999;
-/// Ids above this one in the species-not-considered section are solids (below the gases).
-constexpr long kLastNonSolidId = 175900;
-
 /// One species line of the engine's header file: its section's type (1 to 6), id and name.
 struct HeaderSpecies {
     int type = 0;

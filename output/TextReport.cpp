@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "kit/Kit.h"
+#include "model/RegularFile.h"
 #include "model/ResultTableLayout.h"
 #include "model/RunConfiguration.h"
 #include "tablekit/ScopedTable.h"
@@ -17,16 +17,6 @@ constexpr const char* kProgressText = "Extracting Data Please Wait.";
 constexpr const char* kNoDataText = "No Data Available\n";
 constexpr int kPageTitleGap = 39;
 
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    text = buffer.str();
-    return true;
-}
-
 bool WriteFile(const std::string& path, const std::string& text) {
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -37,12 +27,6 @@ bool WriteFile(const std::string& path, const std::string& text) {
     return false;
 }
 
-std::string Key(int observation, long id) {
-    char key[32];
-    std::snprintf(key, sizeof key, "%7d%11ld", observation, id);
-    return key;
-}
-
 }  // namespace
 
 void OpenReportTable(tablekit::ScopedTable& table, const std::string& path) {
@@ -50,12 +34,12 @@ void OpenReportTable(tablekit::ScopedTable& table, const std::string& path) {
 }
 
 bool SeekSpecies(tablekit::ScopedTable& table, int observation, long id) {
-    return table.IsOpen() && table.Seek(Key(observation, id));
+    return table.IsOpen() && table.Seek(ObservationKey(observation, id));
 }
 
 bool SeekSpecies(tablekit::ScopedTable& table, int observation, long id, int type) {
     if (!SeekSpecies(table, observation, id)) return false;
-    const std::string key = Key(observation, id);
+    const std::string key = ObservationKey(observation, id);
     const long first = table.RecordNumber();
     for (bool more = true; more; more = table.SeekNext(key)) {
         if (table.Integer(kReportTypeField) == type) return true;
@@ -94,7 +78,7 @@ TextReport::~TextReport() = default;
 ReportOutcome TextReport::Generate(bool includeExplanation) {
     ReportOutcome outcome;
     std::string text;
-    if (!ReadFile(templatePath_, text)) {
+    if (!ReadWholeFile(templatePath_, text)) {
         outcome.message = "The report template " + templatePath_ + " cannot be read.";
         return outcome;
     }

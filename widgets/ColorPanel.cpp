@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int kPanelFlags = 0x440;
+constexpr int kPanelFlags = WOF_NON_SELECTABLE | WOF_MINICELL;
 
 }  // namespace
 

@@ -8,8 +8,8 @@
 namespace {
 
 constexpr int kTitleFlags = 5;
-constexpr int kPromptFlags = 1;
-constexpr int kWindowAdvancedFlags = 0x44;
+constexpr int kPromptFlags = WOF_JUSTIFY_CENTER;
+constexpr int kWindowAdvancedFlags = WOAF_NO_SIZE | WOAF_NO_DESTROY;
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kScrollObjectFlags = 516;
+constexpr int kScrollObjectFlags = WOF_NON_FIELD_REGION | WOF_BORDER;
 
 // The window whose activation decides whether a click may scroll: the one holding the pane.
 const UI_WINDOW_OBJECT* HoldingWindow(const UI_WINDOW_OBJECT& bar) {

@@ -200,4 +200,29 @@ TEST_F(CalculateThroughTheFrame, EngineStatusesShowTheirMessageAndTheRunLog) {
     }
 }
 
+TEST_F(CalculateThroughTheFrame, ANameTooLongIsRefusedBeforeTheProblemIsChecked) {
+    // No totals and no fixed entities yet: a run would stop at the checks.
+    SelectAndScan();
+    Run(std::string(251, 'n').c_str());
+    ASSERT_EQ(driver_.Reports().size(), 1u);
+    EXPECT_EQ(driver_.Reports()[0].text.rfind("Output Filename is Too Long: a data object's name "
+                                              "may have at most 250 characters (this one has "
+                                              "251).",
+                                              0),
+              0u)
+        << driver_.Reports()[0].text;
+    EXPECT_TRUE(ManagerOpen());
+    EXPECT_FALSE(platform::FileExists(Out("TVX.0X0")));
+    TestDriver::Find(RunTimeManagerWindow::kStringId)->Event(UI_EVENT(CMD_CANCEL));
+    driver_.RunUntilIdle();
+
+    CompleteTheProblem();
+    const std::string longest(250, 'n');
+    Run(longest.c_str());
+    EXPECT_TRUE(driver_.Reports().empty()) << driver_.Reports().front().text;
+    EXPECT_FALSE(ManagerOpen());
+    TvdDescriptor d;
+    EXPECT_EQ(ReadTvdDescriptor(d, Out(longest + ".TVD")), TvdStatus::kRead);
+}
+
 }  // namespace

@@ -42,7 +42,7 @@ using Files = std::map<std::string, std::string>;
 
 // Where the child kills itself.
 enum class Kill {
-    kWhileTheEngineRuns,  // once the engine has begun its result files
+    kWhileTheEngineRuns,  // a moment after the engine was called on the longest titration
     kDuringTheImport,     // once the import has written its first tables
     kAfterTheImport,      // the new object complete, the former one still set aside
 };
@@ -51,7 +51,10 @@ enum class Kill {
 enum class Settle { kNextRun, kListing, kStart };
 
 constexpr int kFormerPoints = 5;
-constexpr int kNewPoints = 4000;  // enough observations for the engine to be caught at work
+constexpr int kNewPoints = 1000;
+// The engine takes far longer than the moment after which it is killed for so many observations.
+constexpr int kLongestTitration = 9999;
+constexpr std::chrono::milliseconds kEngineAtWork{5};
 
 void UseTitration(int points) {
     gMultiRunSettings.kind = kTitration;
@@ -118,10 +121,8 @@ class KilledRuns : public ::testing::Test {
             if (where == Kill::kWhileTheEngineRuns) {
                 shell.showNotice = [&](const std::string&) {
                     watcher = std::thread([&] {
-                        while (!engineDone) {
-                            if (!platform::FindFiles(out_, "1dex.*").empty()) ::raise(SIGKILL);
-                            std::this_thread::sleep_for(std::chrono::microseconds(200));
-                        }
+                        std::this_thread::sleep_for(kEngineAtWork);
+                        if (!engineDone) ::raise(SIGKILL);
                     });
                 };
                 shell.hideNotice = [&] {
@@ -135,7 +136,7 @@ class KilledRuns : public ::testing::Test {
                 };
             if (where == Kill::kAfterTheImport) shell.closeProgress = [] { ::raise(SIGKILL); };
             InstallCalcShell(shell);
-            UseTitration(kNewPoints);
+            UseTitration(where == Kill::kWhileTheEngineRuns ? kLongestTitration : kNewPoints);
             SetOutputName("Lake");
             text = RunProblem().message;
             return 0;

@@ -127,6 +127,9 @@ TEST_F(PointsFile, RefusalsComeBeforeAnyFile) {
         {"a range ending on infinity",
          [](PointsFile& t) { t.Total(2, 1, 0.0, std::numeric_limits<double>::infinity(), 3); },
          kTitration, 1, kPointsValueNotWritable},
+        {"a range ending on the largest double",
+         [](PointsFile& t) { t.Total(2, 1, 0.0, std::numeric_limits<double>::max(), 3); },
+         kTitration, 1, kPointsValueNotWritable},
         {"two-way of three variables",
          [](PointsFile& t) {
              t.Total(1, 1, 0.0, 1.0, 2);
@@ -162,6 +165,34 @@ TEST(FieldDataPoints, LinesOfAnyLengthStayOneObservation) {
     for (int k = 1; k <= 25; ++k) expectedLong += "1.235E-02   ";
     EXPECT_EQ(ReadWholeFile(dir / "points.xxx"),
               "\n7.500E+00   1.000E-18   1.000E-06   \n\n" + expectedLong + "\n");
+}
+
+TEST(PointsFileCarries, OnlyNumbersThatReadBackFinite) {
+    const double largest = std::numeric_limits<double>::max();
+    const struct {
+        double value;
+        bool carried;
+    } cases[] = {{1.0, true},
+                 {1.797e308, true},
+                 {4.9e-324, true},
+                 {largest, false},
+                 {-largest, false},
+                 {std::numeric_limits<double>::infinity(), false},
+                 {std::numeric_limits<double>::quiet_NaN(), false}};
+    for (const auto& c : cases) EXPECT_EQ(PointsFileCarries(c.value), c.carried) << c.value;
+}
+
+TEST(FieldDataPoints, ASampleNearTheLargestDoubleIsRefusedWithItsLine) {
+    const std::string fixture = std::string(TAVRIX_TESTDATA_DIR) +
+                                "/faults/field-data-largest-double/field-data-dblmax.txt";
+    EXPECT_EQ(FieldDataFileRefusal(fixture, 1),
+              "Error: Line 2 of your field data holds \"1.7976931348623157e308\" in column 1, a "
+              "number too large for the engine (at most 1.797E+308).  Correct the file.");
+    ScratchDirectory dir;
+    std::string reason;
+    EXPECT_FALSE(ConvertFieldDataFile(fixture, dir / "points.xxx", &reason));
+    EXPECT_NE(reason.find("line 2 of"), std::string::npos) << reason;
+    EXPECT_FALSE(platform::FileExists(dir / "points.xxx"));
 }
 
 }  // namespace

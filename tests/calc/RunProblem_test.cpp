@@ -1,4 +1,8 @@
 // Whole runs of a problem built in the records, through the engine library loaded by path.
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +11,7 @@
 #include <vector>
 
 #include "calc/CalcShell.h"
+#include "calc/RunNames.h"
 #include "calc/RunProblem.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
@@ -20,6 +25,7 @@
 #include "tests/calc/CalcFixtures.h"
 #include "tests/calc/FolderListing.h"
 #include "tests/model/RecordsTestSupport.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
 #include "widgets/ShowMessage.h"
@@ -168,6 +174,59 @@ TEST_F(Runs, ATitrationImportsItsMultiRunTable) {
     EXPECT_EQ(d.kind, 1);
     EXPECT_EQ(d.multiRunName, "ti00trtn.dbf");
     EXPECT_FALSE(platform::FileExists(out_ + "/" + kPointsName));
+}
+
+TEST_F(Runs, NamesUpToTheLongestAllowedRunAndLongerOnesAreRefused) {
+    for (const std::size_t length : {246, 247, 248, 249, 250}) {
+        SCOPED_TRACE(length);
+        const std::string name(length, static_cast<char>('a' + length % 26));
+        messages_.clear();
+        ASSERT_EQ(Run(name.c_str()), 0) << (messages_.empty() ? "" : messages_[0]);
+        TvdDescriptor d;
+        EXPECT_EQ(ReadTvdDescriptor(d, out_ + "/" + name + ".TVD"), TvdStatus::kRead);
+    }
+    const auto before = Listing(out_);
+    const std::string tooLong(251, 'z');
+    messages_.clear();
+    EXPECT_EQ(Run(tooLong.c_str()), 1);
+    EXPECT_EQ(OutputNameRefusal(tooLong), messages_.at(0));
+    EXPECT_NE(messages_[0].find("at most 250 characters"), std::string::npos) << messages_[0];
+    EXPECT_EQ(Listing(out_), before);
+}
+
+TEST_F(Runs, AFullOrReadOnlyOutputPathIsSaidInPlainWords) {
+    const struct Case {
+        const char* what;
+        unsigned long flags;
+        bool fill;
+        const char* said;
+    } cases[] = {
+        {"a full disk", 0, true, "/TVX.0X0 cannot be written (the disk is full)"},
+        {"a read-only disk", MS_RDONLY, false, "cannot be written (the disk is read-only)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const tavrix_test::ChildAnswer answer = tavrix_test::RunInChild([&](std::string& text) {
+            if (!tavrix_test::EnterPrivateMountNamespace(text, true))
+                return tavrix_test::kChildCannotRun;
+            if (::mount("tavrix-disk", out_.c_str(), "tmpfs", c.flags, "size=64k,nr_inodes=64") !=
+                0)
+                return tavrix_test::CannotRun(text, "no tmpfs can be mounted");
+            if (c.fill) {
+                const int fd = ::open((out_ + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
+                const std::string page(4096, 'x');
+                while (::write(fd, page.data(), page.size()) > 0) {
+                }
+                ::close(fd);
+            }
+            const int result = Run("Lake");
+            text = messages_.empty() ? "no message" : messages_[0];
+            return result;
+        });
+        if (answer.exitCode == tavrix_test::kChildCannotRun) GTEST_SKIP() << answer.text;
+        EXPECT_EQ(answer.exitCode, 1);
+        EXPECT_NE(answer.text.find(c.said), std::string::npos) << answer.text;
+    }
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // Two programs running into one Output Path at once: each child process makes whole runs (engine
 // and import) into the shared folder, round after round, and afterwards every object there must be
 // complete and byte for byte what a run alone makes.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calc/CalcShell.h"
@@ -18,6 +21,7 @@
 #include "model/TemporaryNames.h"
 #include "model/TvdDescriptor.h"
 #include "model/TvdStore.h"
+#include "output/DataObjectList.h"
 #include "tests/calc/CalcFixtures.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchDirectory.h"
@@ -31,6 +35,9 @@ namespace fs = std::filesystem;
 using tavrix_test::ReadWholeFile;
 
 constexpr int kRounds = 30;
+// Between two runs of a program, so that the other gets its turn.
+constexpr std::chrono::milliseconds kPause{3};
+constexpr const char* kRunInProgress = "A run is in progress";
 
 // The two programs' problems differ, so that a table of one cannot pass for one of the other.
 enum class Problem { kCarbonate, kWithSodium };
@@ -124,15 +131,18 @@ class SharedOutputPath : public ::testing::Test {
                 std::vector<std::string> messages;
                 InstallAnsweringShell(messages);
                 int failed = 0;
-                for (int round = 0; round < kRounds; ++round) {
-                    messages.clear();
+                for (int round = 0; round < kRounds;) {
                     std::snprintf(gRunConfiguration.outputName, sizeof gRunConfiguration.outputName,
                                   "%s", p.outputName.c_str());
-                    if (ShowRunOutcome(RunProblem()) != 0) {
+                    const RunOutcome outcome = RunProblem();
+                    // A user told that the other program's run is in progress runs again.
+                    if (outcome.message.rfind(kRunInProgress, 0) == 0) continue;
+                    if (!outcome.ok()) {
                         ++failed;
-                        text += "round " + std::to_string(round) + ": " +
-                                (messages.empty() ? "no message" : messages[0]) + "\n";
+                        text += "round " + std::to_string(round) + ": " + outcome.message + "\n";
                     }
+                    ++round;
+                    std::this_thread::sleep_for(kPause);
                 }
                 return failed;
             });
@@ -193,6 +203,45 @@ TEST_F(SharedOutputPath, ObjectsOfOnePrefixNeverShareATable) {
         EXPECT_TRUE(image == alone) << "a table of the object was written by the other program";
     }
     ExpectOnlyObjectFiles({"titr.TVD", "tita.TVD"});
+}
+
+TEST_F(SharedOutputPath, TheOutputManagerLeavesTheDescriptorOfARunInProgressAlone) {
+    const Program p{Problem::kCarbonate, "Lake", "a0000001.xxx"};
+    int importing[2];
+    int goOn[2];
+    ASSERT_EQ(::pipe(importing), 0);
+    ASSERT_EQ(::pipe(goOn), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The run stops in its import, its descriptor holding the engine's start, until told.
+        SetUpProgram(scratch_.str(), out_, p);
+        std::vector<std::string> messages;
+        InstallAnsweringShell(messages);
+        CalcShell shell = GetCalcShell();
+        bool told = false;
+        shell.setProgress = [&](int) {
+            if (told) return;
+            told = true;
+            char go = 0;
+            (void)!::write(importing[1], "i", 1);
+            (void)!::read(goOn[0], &go, 1);
+        };
+        InstallCalcShell(shell);
+        ::_exit(ShowRunOutcome(RunProblem()) == 0 ? 0 : 1);
+    }
+    char said = 0;
+    ASSERT_EQ(::read(importing[0], &said, 1), 1);
+    EXPECT_EQ(tavrix_test::ReadWholeFile(out_ + "/Lake.TVD"), "3 1\n");
+    EXPECT_EQ(CountTvdObjects(out_, true), 0);
+    EXPECT_TRUE(fs::exists(out_ + "/Lake.TVD"))
+        << "the Output Manager deleted the run's descriptor";
+    ASSERT_EQ(::write(goOn[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the import failed";
+    EXPECT_EQ(CountTvdObjects(out_, true), 1);
+    for (int fd : {importing[0], importing[1], goOn[0], goOn[1]}) ::close(fd);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 # The run's data path: engine result files imported into tables, the descriptor and the store.
 tavrix_test(calc_import
-  SOURCES ResultImportGolden_test.cpp ResultImportDamaged_test.cpp TvdStore_test.cpp ResultImportLarge_test.cpp RunProblem_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
+  SOURCES ResultImportGolden_test.cpp ResultImportDamaged_test.cpp ImportFiles_test.cpp TvdStore_test.cpp ResultImportLarge_test.cpp RunProblem_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
   LIBS tavrix_calc csolver TIMEOUT 300)
 target_compile_definitions(calc_import PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
 if(TARGET tavrix_therm_database)
@@ -31,7 +31,7 @@ endforeach()
 # Two programs running into one Output Path at once, each in a child process.
 tavrix_test(calc_shared_output
   SOURCES SharedOutputPath_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
-  LIBS tavrix_calc csolver)
+  LIBS tavrix_calc tavrix_output csolver)
 target_compile_definitions(calc_shared_output PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
 # Replacing runs killed on the way, and what the next run, listing or start makes of them.
 tavrix_test(calc_killed_runs

@@ -180,6 +180,27 @@ TEST_F(Controls, EnterSelectsWithRawCode13) {
     EXPECT_TRUE(button->IsSelected());
 }
 
+// Greying a shown control reaches its widget at once, and a second call changes nothing.
+TEST_F(Controls, SetSelectableGreysAShownControlAndGivesItBack) {
+    auto* button =
+        new UIW_BUTTON(1, 1, 20, "Options", BTF_SEND_MESSAGE, WOF_NO_FLAGS, 2, "", Record);
+    *window + button;
+    Show();
+    auto* widget = static_cast<QWidget*>(button->NativeHandle());
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isEnabled());
+
+    EXPECT_TRUE(button->SetSelectable(false));
+    EXPECT_FALSE(button->IsSelectable());
+    EXPECT_FALSE(widget->isEnabled());
+    EXPECT_FALSE(button->SetSelectable(false)) << "already greyed";
+    EXPECT_NE(button->woFlags & WOF_NON_SELECTABLE, 0) << "a second greying must not flip it back";
+
+    EXPECT_TRUE(button->SetSelectable(true));
+    EXPECT_TRUE(button->IsSelectable());
+    EXPECT_TRUE(widget->isEnabled());
+}
+
 TEST_F(Controls, RadioButtonClearsItsSiblings) {
     auto* group = new UIW_GROUP(1, 1, 30, 4, "Calculation Type:");
     auto* open =

@@ -2,7 +2,9 @@
 # Qt headers belong to the GUI kit, the platform layer and the drawing
 # library's device drivers only; the table kit and the engine include
 # neither Qt nor the GUI kit; and every folder includes only folders below
-# it in the order of the layers (its own included).
+# it in the order of the layers (its own included). The CMake links keep the
+# same order: a folder's libraries link only folders below it whose headers
+# it includes, and the model links no GUI kit.
 set -u
 root=${1:?source folder}
 cd "$root" || exit 2
@@ -38,5 +40,43 @@ for ((i = 0; i < ${#order[@]}; i++)); do
     echo "$back" >&2
     status=1
   fi
+done
+
+# The libraries a folder's list files link ($1: the folder), one folder name a line: tavrix_<folder>
+# and the engine's csolver libraries, its own targets left out.
+linked_folders() {
+  local lists
+  lists=$(find "$1" -name CMakeLists.txt 2>/dev/null)
+  [ -n "$lists" ] || return 0
+  # Comments off and each list file on one line, so that calls over several lines read as one.
+  sed 's/#.*//' $lists | tr '\n' ' ' |
+    grep -oE '(target_link_libraries|tavrix_folder_library)\([^)]*\)' |
+    sed -E 's/^tavrix_folder_library\([[:space:]]*[A-Za-z0-9_]+//' |
+    grep -oE '\b(tavrix_[a-z]+|csolver[a-z_]*)\b' |
+    sed -E 's/^tavrix_//; s/^csolver.*/engine/' | sort -u
+}
+for ((i = 0; i < ${#order[@]}; i++)); do
+  folder=${order[i]}
+  [ -d "$folder" ] || continue
+  for target in $(linked_folders "$folder"); do
+    [ "$target" = "$folder" ] && continue
+    position=-1
+    for ((j = 0; j < ${#order[@]}; j++)); do
+      [ "${order[j]}" = "$target" ] && position=$j
+    done
+    if [ "$position" -lt 0 ]; then
+      continue
+    elif [ "$position" -gt "$i" ]; then
+      echo "$folder/ links $target/, a folder above it (order: ${order[*]})" >&2
+      status=1
+    elif [ "$folder" = model ] && [ "$target" = kit ]; then
+      echo "model/ links the GUI kit: the model reports, a window shows" >&2
+      status=1
+    elif ! grep -rqE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$target/" \
+           --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' "$folder"; then
+      echo "$folder/ links $target/ without including any of its headers" >&2
+      status=1
+    fi
+  done
 done
 exit $status

@@ -4,9 +4,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,23 +12,14 @@
 #include "platform/PrintAbortDialog.h"
 #include "platform/PrintDialog.h"
 #include "platform/PrinterDevice.h"
+#include "tests/support/PdfPageCount.h"
 
 namespace {
 
 using platform::PrintAbortDialog;
 using platform::PrinterDevice;
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-int PdfPageCount(const std::string& path) {
-    const std::string pdf = ReadWholeFile(path);
-    const std::regex page("/Type\\s*/Page[^s]");
-    return static_cast<int>(
-        std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
-}
+using tavrix_test::PdfPageCount;
+using tavrix_test::ReadWholeFile;
 
 void DrawPage(PrinterDevice& printer, const std::string& text) {
     platform::DeviceContext* context = printer.Context();

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The layering and format checks on small trees made for each case: each must pass the sound
+# tree and fail, naming the fault, on each tree that breaks a rule.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source_root=${1:?source folder}
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tavrix-checks-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+# put <tree> <file> <text>: writes one file of a case's tree.
+put() {
+  mkdir -p "$(dirname "$1/$2")"
+  printf '%s\n' "$3" >"$1/$2"
+}
+
+# expect <case> <script> <tree> <0 or 1> [message]: runs a check on a tree and compares.
+expect() {
+  local name=$1 script=$2 tree=$3 wanted=$4 message=${5:-} output status
+  output=$("$here/$script" "$tree" 2>&1)
+  status=$?
+  if [ "$status" -ne "$wanted" ]; then
+    echo "FAILED: $name: $script answered $status, expected $wanted: $output"
+    failures=$((failures + 1))
+  elif [ -n "$message" ] && ! grep -qF -- "$message" <<<"$output"; then
+    echo "FAILED: $name: $script does not say \"$message\": $output"
+    failures=$((failures + 1))
+  fi
+}
+
+# A sound tree: the model links and includes the platform layer, a window folder the model.
+sound() {
+  local tree=$scratch/$1
+  put "$tree" platform/CMakeLists.txt 'tavrix_folder_library(tavrix_platform QT)'
+  put "$tree" platform/File.h '#pragma once'
+  put "$tree" kit/CMakeLists.txt 'tavrix_folder_library(tavrix_kit QT LIBS tavrix_platform)'
+  put "$tree" kit/Kit.h '#include "platform/File.h"'
+  put "$tree" model/CMakeLists.txt 'tavrix_folder_library(tavrix_model LIBS tavrix_platform)'
+  put "$tree" model/Model.cpp '#include "platform/File.h"'
+  put "$tree" calc/CMakeLists.txt '# links the model
+tavrix_folder_library(tavrix_calc
+  LIBS tavrix_model tavrix_kit ${CMAKE_DL_LIBS})'
+  put "$tree" calc/Run.cpp '#include "model/Model.h"
+#include "kit/Kit.h"'
+  echo "$tree"
+}
+
+tree=$(sound sound)
+expect "sound tree" check_layers.sh "$tree" 0
+
+tree=$(sound link-up)
+put "$tree" model/CMakeLists.txt 'tavrix_folder_library(tavrix_model
+  LIBS tavrix_platform
+       tavrix_calc)'
+expect "a link to a higher folder" check_layers.sh "$tree" 1 "model/ links calc/, a folder above it"
+
+tree=$(sound model-kit)
+put "$tree" model/CMakeLists.txt 'tavrix_folder_library(tavrix_model LIBS tavrix_kit tavrix_platform)'
+put "$tree" model/Message.cpp '#include "kit/Kit.h"'
+expect "the model linking the kit" check_layers.sh "$tree" 1 "model/ links the GUI kit"
+
+tree=$(sound unused-link)
+put "$tree" editors/CMakeLists.txt 'tavrix_folder_library(tavrix_editors LIBS tavrix_model)'
+put "$tree" editors/Editor.cpp '#include "model/Model.h"'
+put "$tree" calc/CMakeLists.txt 'target_link_libraries(tavrix_calc PUBLIC tavrix_editors tavrix_model tavrix_kit)'
+expect "a link to a folder never included" check_layers.sh "$tree" 1 \
+  "calc/ links editors/ without including any of its headers"
+
+tree=$(sound include-up)
+put "$tree" model/Model.cpp '#include "calc/Run.h"'
+expect "an include of a higher folder" check_layers.sh "$tree" 1 "model/ includes a folder above it"
+
+tree=$(sound qt)
+put "$tree" model/Model.cpp '#include <QString>'
+expect "a Qt header in the model" check_layers.sh "$tree" 1 "Qt headers outside"
+
+# The format check over one formatted and, in the second tree, one unformatted source.
+tree=$scratch/format
+put "$tree" good.cpp 'int x = 1;'
+cp "$source_root/.clang-format" "$tree/"
+expect "formatted sources" check_format.sh "$tree" 0
+put "$tree" sub/bad.cpp 'int  y=2 ;'
+expect "an unformatted source" check_format.sh "$tree" 1 "sub/bad.cpp"
+
+exit $((failures > 0))
