@@ -26,6 +26,8 @@ constexpr int kNameWidth = 24;
 constexpr int kThermWidth = 21;
 constexpr int kSliderWidth = 3;
 constexpr int kTotalsHeight = 2;
+// Cells of the window's border and the slider pane's edge beside the tables.
+constexpr int kFrameWidth = 3;
 
 int ScreenPixelsWide() {
     return UI_WINDOW_OBJECT::display ? UI_WINDOW_OBJECT::display->columns : 0;
@@ -46,25 +48,26 @@ bool Tall() {
     return ScreenPixelsHigh() == kTallScreenPixels;
 }
 
-// Cells of the tables, of the coefficient grid and of the window.
+// Cells of the window on the screen, of the tables, and of the coefficient grid, which takes what
+// the window leaves it beside the names, the constants and the slider.
+int WindowWidth() {
+    return Wide() ? 106 : 88;
+}
+int WindowHeight() {
+    return Tall() ? 22 : 18;
+}
+int WindowLeft() {
+    return std::max(0, ScreenColumns() / 2 - (Wide() ? 53 : 45));
+}
+int WindowTop() {
+    if (ScreenPixelsHigh() == kLowScreenPixels) return 0;
+    return std::max(0, ScreenRows() / 2 - (Tall() ? 11 : 9));
+}
 int TableHeight() {
     return Tall() ? 16 : 13;
 }
 int GridWidth() {
-    return Wide() ? 52 : 40;
-}
-int WindowWidth() {
-    return kNameWidth + kThermWidth + GridWidth() + kSliderWidth + 3;
-}
-int WindowHeight() {
-    return TableHeight() + kTotalsHeight + 3;
-}
-int WindowLeft() {
-    return std::max(0, ScreenColumns() / 2 - WindowWidth() / 2);
-}
-int WindowTop() {
-    if (ScreenPixelsHigh() == kLowScreenPixels) return 0;
-    return std::max(0, ScreenRows() / 2 - WindowHeight() / 2);
+    return WindowWidth() - kNameWidth - kThermWidth - kSliderWidth - kFrameWidth;
 }
 
 const char* Title(int type) {

@@ -27,6 +27,10 @@ constexpr int kRightColumn = 37;
 constexpr int kComponentListNameLength = 19;
 constexpr int kXNameLength = 25;
 constexpr int kTitleLength = 79;
+// Rows of the graph type, component, observation and units lists; the X list and the Y list
+// start on the first two.
+constexpr int kChoiceRows[4] = {4, 6, 8, 10};
+constexpr int kButtonRow = kChoiceRows[1] + 7;
 constexpr int kProgressWidth = 50;
 constexpr int kProgressHeight = 4;
 
@@ -80,17 +84,7 @@ GraphicsManagerDialog::GraphicsManagerDialog(DataObject object, std::function<vo
       directory_(object_.Directory()),
       objectName_(object_.DescriptorName()),
       closed_(std::move(closed)) {
-    runKind_ = std::clamp(object_.MultiRunKind(), 0, 3);
-    for (const std::string& name : object_.ComponentNames())
-        componentNames_.push_back(name.substr(0, kComponentListNameLength));
-    for (int c = 0; c < object_.ComponentCount(); ++c)
-        ticks_.emplace_back(static_cast<std::size_t>(std::max(0, object_.SpeciesCount(c))), 0);
-    const std::vector<std::string> observations = object_.RunNames();
-    xNames_ = object_.MultiRunFieldNames();
-    for (std::string& name : xNames_) name = name.substr(0, kXNameLength);
-    if (xNames_.empty()) xNames_.push_back("None");
-    entries_ = GraphSpeciesEntries(object_, 0);
-
+    ReadChoices();
     information_ = Formatted(objectName_.size() <= 30 ? "Object File: %30.30s  Run Type: %s"
                                                       : "Object File: %26.26s...tvd  Run Type: %s",
                              objectName_, kRunKindNames[runKind_]);
@@ -100,47 +94,13 @@ GraphicsManagerDialog::GraphicsManagerDialog(DataObject object, std::function<vo
     Add(new UIW_PROMPT(1, 2, 13, "Graph Title:"));
     titleField_ = new UIW_STRING(kListColumn, 2, kWidth - kListColumn - 3, title_, kTitleLength);
     Add(titleField_);
-
-    const int rows[4] = {4, 6, 8, 10};
-    Add(new UIW_PROMPT(1, rows[0], 13, "Graph Type:", WOF_JUSTIFY_RIGHT));
-    typeList_ = MakeChoiceList(kListColumn, rows[0], kListWidth, {"Bar Chart", "X-Y Plot"}, 0,
-                               OnGraphTypeSelect);
-    Add(typeList_);
-    Add(new UIW_PROMPT(1, rows[1], 13, "Component:", WOF_JUSTIFY_RIGHT));
-    componentList_ =
-        MakeChoiceList(kListColumn, rows[1], kListWidth, componentNames_, 0, OnComponentSelect);
-    Add(componentList_);
-    observationPrompt_ = new UIW_PROMPT(1, rows[2], 13, "Observation:", WOF_JUSTIFY_RIGHT);
-    Add(observationPrompt_);
-    observationList_ =
-        MakeChoiceList(kListColumn, rows[2], kListWidth, observations, 0, OnObservationSelect);
-    Add(observationList_);
-    unitsPrompt_ = new UIW_PROMPT(1, rows[3], 13, "Units:", WOF_JUSTIFY_RIGHT);
-    Add(unitsPrompt_);
-    unitsList_ =
-        MakeChoiceList(kListColumn, rows[3], kListWidth, {"Conc. (M)", "Log C", "Log K", "% Total"},
-                       unitsIndex_, OnUnitsSelect);
-    Add(unitsList_);
-
-    xPrompt_ = new UIW_PROMPT(kRightColumn, rows[0], "X Axis:");
-    xPrompt_->SetFont(2);
-    Add(xPrompt_);
-    xList_ = MakeChoiceList(kRightColumn + 9, rows[0], kWidth - kRightColumn - 12, xNames_, 0,
-                            OnXAxisSelect);
-    Add(xList_);
-    yPrompt_ = new UIW_PROMPT(kRightColumn, rows[1], "Y Axis:");
-    yPrompt_->SetFont(2);
-    Add(yPrompt_);
-    speciesList_ = new UIW_VT_LIST(kRightColumn, rows[1] + 1, kWidth - kRightColumn - 3, 6);
-    Add(speciesList_);
-    FillSpeciesList();
-
-    const int buttonRow = rows[1] + 6;
-    Add(new UIW_BUTTON(1, buttonRow + 1, 10, "&Plot", BTF_NO_TOGGLE | BTF_SEND_MESSAGE,
+    AddGraphChoices();
+    AddAxisChoices();
+    Add(new UIW_BUTTON(1, kButtonRow, 10, "&Plot", BTF_NO_TOGGLE | BTF_SEND_MESSAGE,
                        WOF_JUSTIFY_CENTER, CMD_ACCEPT, "check"));
-    Add(new UIW_BUTTON(12, buttonRow + 1, 10, "&Cancel", BTF_NO_TOGGLE | BTF_SEND_MESSAGE,
+    Add(new UIW_BUTTON(12, kButtonRow, 10, "&Cancel", BTF_NO_TOGGLE | BTF_SEND_MESSAGE,
                        WOF_JUSTIFY_CENTER, CMD_CANCEL, "cancel"));
-    Add(new UIW_BUTTON(23, buttonRow + 1, 10, "&Help", BTF_NO_TOGGLE | BTF_SEND_MESSAGE,
+    Add(new UIW_BUTTON(23, kButtonRow, 10, "&Help", BTF_NO_TOGGLE | BTF_SEND_MESSAGE,
                        WOF_JUSTIFY_CENTER, CMD_HELP, "help"));
     Add(new UIW_BORDER());
     Add(new UIW_SYSTEM_BUTTON());
@@ -154,6 +114,55 @@ GraphicsManagerDialog::GraphicsManagerDialog(DataObject object, std::function<vo
         graphType_ = kXYPlot;
     }
     SelectGraphType(graphType_);
+}
+
+void GraphicsManagerDialog::ReadChoices() {
+    runKind_ = std::clamp(object_.MultiRunKind(), 0, 3);
+    for (const std::string& name : object_.ComponentNames())
+        componentNames_.push_back(name.substr(0, kComponentListNameLength));
+    for (int c = 0; c < object_.ComponentCount(); ++c)
+        ticks_.emplace_back(static_cast<std::size_t>(std::max(0, object_.SpeciesCount(c))), 0);
+    xNames_ = object_.MultiRunFieldNames();
+    for (std::string& name : xNames_) name = name.substr(0, kXNameLength);
+    if (xNames_.empty()) xNames_.push_back("None");
+    entries_ = GraphSpeciesEntries(object_, 0);
+}
+
+void GraphicsManagerDialog::AddGraphChoices() {
+    Add(new UIW_PROMPT(1, kChoiceRows[0], 13, "Graph Type:", WOF_JUSTIFY_RIGHT));
+    typeList_ = MakeChoiceList(kListColumn, kChoiceRows[0], kListWidth, {"Bar Chart", "X-Y Plot"},
+                               0, OnGraphTypeSelect);
+    Add(typeList_);
+    Add(new UIW_PROMPT(1, kChoiceRows[1], 13, "Component:", WOF_JUSTIFY_RIGHT));
+    componentList_ = MakeChoiceList(kListColumn, kChoiceRows[1], kListWidth, componentNames_, 0,
+                                    OnComponentSelect);
+    Add(componentList_);
+    observationPrompt_ = new UIW_PROMPT(1, kChoiceRows[2], 13, "Observation:", WOF_JUSTIFY_RIGHT);
+    Add(observationPrompt_);
+    observationList_ = MakeChoiceList(kListColumn, kChoiceRows[2], kListWidth, object_.RunNames(),
+                                      0, OnObservationSelect);
+    Add(observationList_);
+    unitsPrompt_ = new UIW_PROMPT(1, kChoiceRows[3], 13, "Units:", WOF_JUSTIFY_RIGHT);
+    Add(unitsPrompt_);
+    unitsList_ =
+        MakeChoiceList(kListColumn, kChoiceRows[3], kListWidth,
+                       {"Conc. (M)", "Log C", "Log K", "% Total"}, unitsIndex_, OnUnitsSelect);
+    Add(unitsList_);
+}
+
+void GraphicsManagerDialog::AddAxisChoices() {
+    xPrompt_ = new UIW_PROMPT(kRightColumn, kChoiceRows[0], "X Axis:");
+    xPrompt_->SetFont(2);
+    Add(xPrompt_);
+    xList_ = MakeChoiceList(kRightColumn + 9, kChoiceRows[0], kWidth - kRightColumn - 12, xNames_,
+                            0, OnXAxisSelect);
+    Add(xList_);
+    yPrompt_ = new UIW_PROMPT(kRightColumn, kChoiceRows[1], "Y Axis:");
+    yPrompt_->SetFont(2);
+    Add(yPrompt_);
+    speciesList_ = new UIW_VT_LIST(kRightColumn, kChoiceRows[1] + 1, kWidth - kRightColumn - 3, 6);
+    Add(speciesList_);
+    FillSpeciesList();
 }
 
 GraphicsManagerDialog::~GraphicsManagerDialog() {

@@ -62,6 +62,9 @@ class GraphicsManagerDialog : public UIW_WINDOW {
     UIW_STRING* TitleField() const { return titleField_; }
 
   private:
+    void ReadChoices();
+    void AddGraphChoices();
+    void AddAxisChoices();
     void FillSpeciesList();
     void ShowSpeciesBox(int index);
     bool WritePlotData(const std::string& path);

@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <sstream>
 
 #include "model/IndexSortDoubles.h"
 #include "model/ResultTableLayout.h"

@@ -168,6 +168,16 @@ OutputManagerWindow::OutputManagerWindow(OutputManagerShell shell)
     browser_->onChanged = [this] { Event(UI_EVENT(CMD_DIRECTORY_CHANGED)); };
     Add(browser_);
 
+    AddLayoutChoices();
+    AddButtons();
+    FillLists();
+    ShowState();
+    if (kind_ == kHeaderAndLogOnly && object_.Version() == kOldFormatVersion)
+        ShowMessage(kOldFormatText);
+}
+
+// The layout radio buttons, each with its picture and value list below it.
+void OutputManagerWindow::AddLayoutChoices() {
     layoutGroup_ = new UIW_GROUP(9, 8, 68, 3, "");
     for (int layout = 0; layout < kLayoutCount; ++layout) {
         layoutRadios_[layout] =
@@ -185,7 +195,9 @@ OutputManagerWindow::OutputManagerWindow(OutputManagerShell shell)
     }
     for (int unit = 0; unit < 4; ++unit)
         valueLists_[kObsBySpecies]->Add(Entry(kDisplayUnits[unit], unit, OnDisplayUnitSelect, 13));
+}
 
+void OutputManagerWindow::AddButtons() {
     const int lefts[kButtonCount] = {3, 16, 30, 44, 57, 70};
     for (int b = 0; b < kButtonCount; ++b) {
         buttons_[b] =
@@ -193,10 +205,6 @@ OutputManagerWindow::OutputManagerWindow(OutputManagerShell shell)
                            WOF_NO_FLAGS, kButtons[b].command, kButtons[b].image, OnManagerButton);
         Add(buttons_[b]);
     }
-    FillLists();
-    ShowState();
-    if (kind_ == kHeaderAndLogOnly && object_.Version() == kOldFormatVersion)
-        ShowMessage(kOldFormatText);
 }
 
 OutputManagerWindow::~OutputManagerWindow() {

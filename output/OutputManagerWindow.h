@@ -105,6 +105,8 @@ class OutputManagerWindow : public UIW_WINDOW {
     DirectoryBrowser* Browser() const { return browser_; }
 
   private:
+    void AddLayoutChoices();
+    void AddButtons();
     void ListObjects(bool preselect);
     void LoadObject();
     void LoadSpeciesList(int component);

@@ -85,6 +85,49 @@ std::string ColumnFormat::Heading(const std::string& text) const {
     return heading;
 }
 
+namespace {
+
+// One conversion at rest[at] (a "%"), its width, precision, letter and the text after it up to
+// the next "%"; at then stands at that "%" or the end. False with the reason in error.
+bool ParseConversion(std::string_view rest, std::size_t& at, ConversionKind kind,
+                     const std::string& label, ColumnFormat& format, std::string& error) {
+    const std::size_t start = at++;
+    format.width = Digits(rest, at);
+    if (format.width == -1) {
+        error = label + " has no width (flags are not allowed)";
+        return false;
+    }
+    if (format.width == -2 || format.width == 0) {
+        error = label + " has a width outside 1 to 99";
+        return false;
+    }
+    if (at < rest.size() && rest[at] == '.') {
+        ++at;
+        format.precision = Digits(rest, at);
+        if (format.precision < 0) {
+            error = label + " has a precision outside 0 to 99";
+            return false;
+        }
+    }
+    if (at >= rest.size()) {
+        error = label + " has no conversion letter";
+        return false;
+    }
+    format.letter = rest[at++];
+    if (!Fits(kind, format.letter)) {
+        error = label + " is \"" + std::string(rest.substr(start, at - start)) + "\" where " +
+                KindName(kind) + " goes";
+        return false;
+    }
+    const std::size_t next = rest.find('%', at);
+    format.after = std::string(
+        rest.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
+    at = next == std::string_view::npos ? rest.size() : next;
+    return true;
+}
+
+}  // namespace
+
 bool ParseColumnTemplate(const std::string& text, const std::vector<ConversionKind>& kinds,
                          std::vector<ColumnFormat>& formats, std::string& error) {
     formats.clear();
@@ -96,47 +139,14 @@ bool ParseColumnTemplate(const std::string& text, const std::vector<ConversionKi
     int rowWidth = 0;
     std::size_t at = 0;
     while (at < rest.size()) {
-        const std::size_t start = at++;  // at a "%"
-        const std::size_t number = formats.size() + 1;
-        const std::string label = "conversion " + std::to_string(number);
         if (formats.size() == kinds.size()) {
             error = "the column template holds more than " + std::to_string(kinds.size()) +
                     " conversions";
             return false;
         }
+        const std::string label = "conversion " + std::to_string(formats.size() + 1);
         ColumnFormat format;
-        format.width = Digits(rest, at);
-        if (format.width == -1) {
-            error = label + " has no width (flags are not allowed)";
-            return false;
-        }
-        if (format.width == -2 || format.width == 0) {
-            error = label + " has a width outside 1 to 99";
-            return false;
-        }
-        if (at < rest.size() && rest[at] == '.') {
-            ++at;
-            format.precision = Digits(rest, at);
-            if (format.precision < 0) {
-                error = label + " has a precision outside 0 to 99";
-                return false;
-            }
-        }
-        if (at >= rest.size()) {
-            error = label + " has no conversion letter";
-            return false;
-        }
-        format.letter = rest[at++];
-        const ConversionKind kind = kinds[formats.size()];
-        if (!Fits(kind, format.letter)) {
-            error = label + " is \"" + std::string(rest.substr(start, at - start)) + "\" where " +
-                    KindName(kind) + " goes";
-            return false;
-        }
-        const std::size_t next = rest.find('%', at);
-        format.after = std::string(
-            rest.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
-        at = next == std::string_view::npos ? rest.size() : next;
+        if (!ParseConversion(rest, at, kinds[formats.size()], label, format, error)) return false;
         std::string visible = format.after;
         while (!visible.empty() && (visible.back() == '\n' || visible.back() == '\r'))
             visible.pop_back();

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "model/ComponentTable.h"
 #include "model/SpeciesType.h"
 #include "tablekit/ScopedTable.h"
 

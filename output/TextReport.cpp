@@ -27,12 +27,6 @@ bool WriteFile(const std::string& path, const std::string& text) {
     return false;
 }
 
-std::string Key(int observation, long id) {
-    char key[32];
-    std::snprintf(key, sizeof key, "%7d%11ld", observation, id);
-    return key;
-}
-
 }  // namespace
 
 void OpenReportTable(tablekit::ScopedTable& table, const std::string& path) {
@@ -40,12 +34,12 @@ void OpenReportTable(tablekit::ScopedTable& table, const std::string& path) {
 }
 
 bool SeekSpecies(tablekit::ScopedTable& table, int observation, long id) {
-    return table.IsOpen() && table.Seek(Key(observation, id));
+    return table.IsOpen() && table.Seek(ObservationKey(observation, id));
 }
 
 bool SeekSpecies(tablekit::ScopedTable& table, int observation, long id, int type) {
     if (!SeekSpecies(table, observation, id)) return false;
-    const std::string key = Key(observation, id);
+    const std::string key = ObservationKey(observation, id);
     const long first = table.RecordNumber();
     for (bool more = true; more; more = table.SeekNext(key)) {
         if (table.Integer(kReportTypeField) == type) return true;

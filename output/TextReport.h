@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/DataObject.h"
+#include "model/ResultTableLayout.h"
 #include "output/ReportTemplate.h"
 
 class ProgressWindow;
@@ -29,10 +30,10 @@ bool SeekSpecies(tablekit::ScopedTable& table, int observation, long id);
 bool SeekSpecies(tablekit::ScopedTable& table, int observation, long id, int type);
 
 /// Fields of the species table the reports read (1-based).
-constexpr int kReportTypeField = 4;
-constexpr int kReportConcField = 5;
-constexpr int kReportLogCField = 6;
-constexpr int kReportLogKField = 7;
+constexpr int kReportTypeField = kSpeciesTypeColumn;
+constexpr int kReportConcField = kSpeciesConcColumn;
+constexpr int kReportLogCField = kSpeciesLogCColumn;
+constexpr int kReportLogKField = kSpeciesLogKColumn;
 /// The engine's pseudo species holding the activity of H+ (its LogC is log a(H+)).
 constexpr long kHydrogenActivityId = 900003;
 /// The component whose table holds the pH.

@@ -6,7 +6,6 @@
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/RunConfiguration.h"
-#include "model/TvdDescriptor.h"
 #include "model/TvdStore.h"
 #include "output/DataObjectList.h"
 #include "output/DirectoryBrowser.h"

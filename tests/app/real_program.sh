@@ -8,17 +8,14 @@
 # through the question and the closing window.
 #
 # usage: real_program.sh <build folder> <screenshot folder>
-# Exits 77 (skipped) with its reason when Xvfb is missing or cannot run here. The clicks are at
-# the places the windows take on the 1024x768 screen the script makes.
+# Fails when a tool the set-up installs is missing; exits 77 (skipped) with its reason only when
+# Xvfb is there but cannot run here. The clicks are at the places the windows take on the
+# 1024x768 screen the script makes.
 set -u
 build=$1
 shots=$2
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIP: Xvfb is not installed here (tools/setup.sh installs it)"
-  exit 77
-fi
-for tool in openbox xdotool xclip; do
+for tool in Xvfb openbox xdotool xclip; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "FAILED: $tool is not installed (tools/setup.sh installs it)"
     exit 1
@@ -150,20 +147,20 @@ gone_window '^Tableau Switch$' 5 || fail "the switch stays"
 sleep 2
 
 step=4 # water as a fixed entity and the two totals, typed into the tableau's cells
-click 200 304
+click 184 284
 typed H2O
 keys Return
-click 519 304
+click 503 284
 typed 1
 keys Return
-click 727 604
+click 711 584
 typed 1e-3
 keys Return
-click 831 604
+click 815 584
 typed 2e-3
 keys Return
 shot tableau_fixed
-click 460 257
+click 444 237
 switch=$(wait_window '^Tableau Switch$' 10) || fail "no tableau switch after the fixed entities"
 shot tableau_switch
 activate "$switch"

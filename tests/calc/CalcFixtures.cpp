@@ -11,6 +11,7 @@
 #include "model/TemporaryNames.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/model/RecordsTestSupport.h"
+#include "tests/support/RequiredTool.h"
 
 namespace calctest {
 
@@ -234,9 +235,7 @@ void AddSodiumToCarbonateProblem() {
 }
 
 bool HavePython() {
-    const std::string python = TAVRIX_SYSTEM_PYTHON;
-    if (python.empty() || ::access(python.c_str(), X_OK) != 0) return false;
-    return std::system((python + " -c 'import dbf' 2>/dev/null").c_str()) == 0;
+    return tavrix_test::HavePythonModule(TAVRIX_SYSTEM_PYTHON, "dbf");
 }
 
 std::string CheckWithPython(const std::string& directory, const std::string& descriptor,

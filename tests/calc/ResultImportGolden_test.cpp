@@ -11,6 +11,7 @@
 #include "calc/ResultImport.h"
 #include "platform/FileSystem.h"
 #include "tests/calc/CalcFixtures.h"
+#include "tests/support/RequiredTool.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
 
@@ -54,7 +55,8 @@ TEST(CalcFixtures, AreWhatTheEngineWrites) {
 }
 
 TEST(ResultImportGolden, EveryRecordReadsBackWithTheResultFilesValues) {
-    if (!HavePython()) GTEST_SKIP() << "no system python with python3-dbf";
+    ASSERT_TRUE(HavePython()) << tavrix_test::NotInstalled("python3 with its dbf module",
+                                                           "python3-dbf");
     for (const FixtureRun& run : FixtureRuns()) {
         SCOPED_TRACE(run.folder);
         ScratchDirectory dir;

@@ -24,6 +24,7 @@
 #include "tests/calc/CalcFixtures.h"
 #include "tests/calc/LargeProblem.h"
 #include "tests/model/RecordsTestSupport.h"
+#include "tests/support/RequiredTool.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
 #include "widgets/ShowMessage.h"
@@ -103,7 +104,8 @@ TEST_F(LargeProblem, EverySpeciesTableIsCompleteAndTheCutTableIsNamedOnce) {
               std::string::npos)
         << messages[0];
     EXPECT_NE(messages[0].find("its species table holds every line"), std::string::npos);
-    if (!HavePython()) return;
+    ASSERT_TRUE(HavePython()) << tavrix_test::NotInstalled("python3 with its dbf module",
+                                                           "python3-dbf");
     const std::string report = CheckWithPython(out_, "big water.TVD", kept, "");
     EXPECT_NE(report.find("checked "), std::string::npos) << report;
     EXPECT_EQ(report.find("FAULT"), std::string::npos) << report;

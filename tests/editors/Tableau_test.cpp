@@ -111,6 +111,42 @@ class Tableau : public selection_test::SelectionTest {
     int closed_ = 0;
 };
 
+// The window's cells follow the screen: 106 x 22 on a 1024 x 768 screen, 88 x 18 otherwise,
+// centred (at the top of a screen 480 pixels high); the tables and the slider fit inside.
+TEST_F(Tableau, TheWindowTakesItsCellsFromTheScreen) {
+    Scan({kWaterId, kProtonId, kCalcium, kCarbonate});
+    UI_DISPLAY* display = UI_WINDOW_OBJECT::display;
+    ASSERT_NE(display, nullptr);
+    const UI_DISPLAY saved = *display;
+    struct Case {
+        int width, height;             // pixels
+        int left, top, columns, rows;  // cells
+    };
+    const Case cases[] = {
+        {1024, 768, 128 / 2 - 53, 38 / 2 - 11, 106, 22},
+        {800, 600, 100 / 2 - 45, 30 / 2 - 9, 88, 18},
+        {640, 480, 0, 0, 88, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        display->columns = c.width;
+        display->lines = c.height;
+        display->cellWidth = 8;
+        display->cellHeight = 20;
+        TableauWindow* window = Open(kSpeciesAqueous);
+        const UI_REGION region = window->Relative();
+        EXPECT_EQ(region.left, c.left);
+        EXPECT_EQ(region.top, c.top);
+        EXPECT_EQ(region.Width(), c.columns);
+        EXPECT_EQ(region.Height(), c.rows);
+        const UI_REGION pane = window->Get("SLIDER_PANE")->Relative();
+        EXPECT_LE(pane.right, c.columns - 3);
+        frame_->Subtract(window);
+        delete window;
+    }
+    *display = saved;
+}
+
 TEST_F(Tableau, TypedValuesOfEachTypeAreStoredWhenCloseIsPressedAtOnce) {
     Scan({kElectronId, kWaterId, kProtonId, kFerrous, kFerric});
     for (int type : kTypes) {

@@ -126,7 +126,7 @@ TEST_F(ComponentListFile, RoundTripKeepsNamesChargesAndEmptySlots) {
 TEST_F(ComponentListFile, ShippedListReadsAndWritesBackByteForByte) {
     const std::filesystem::path shipped =
         std::filesystem::path(TAVRIX_SOURCE_DIR) / "data/comp.dat";
-    if (!std::filesystem::exists(shipped)) GTEST_SKIP() << "no shipped component list";
+    ASSERT_TRUE(std::filesystem::exists(shipped)) << "the shipped component list is missing";
     const std::string original = ReadWholeFile(shipped.string());
     WriteWholeFile(ListPath(), original);
     ASSERT_TRUE(gComponentTable.Load());

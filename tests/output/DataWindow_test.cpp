@@ -25,6 +25,7 @@
 #include "tests/output/RecordTables.h"
 #include "tests/support/GoldenFile.h"
 #include "tests/support/PdfPageCount.h"
+#include "tests/support/RequiredTool.h"
 #include "widgets/TextClipboard.h"
 #include "widgets/WindowMessages.h"
 
@@ -218,18 +219,18 @@ TEST_F(DataWindowTest, PrintsASpeciesTableToPdfAndRefusesATooWideOne) {
     EXPECT_TRUE(driver_.Reports().empty()) << driver_.Reports()[0].text;
     ASSERT_TRUE(platform::FileExists(pdf));
     EXPECT_EQ(tavrix_test::PdfPageCount(pdf), 1) << "no blank trailing page";
-    if (std::system("command -v pdftotext >/dev/null 2>&1") == 0) {
-        const std::string text = Capture("pdftotext -layout '" + pdf + "' -");
-        EXPECT_NE(text.find("TAVRIX+ (4.5) Datafile for Lake Erie.TVD"), std::string::npos) << text;
-        const FieldList& fields = window->Records()->Fields();
-        for (long r = 1; r <= window->Records()->RecordCount(); ++r) {
-            d4go(fields.table, r);
-            std::string name = f4str(d4fieldJ(fields.table, 3));
-            name.erase(name.find_last_not_of(' ') + 1);
-            EXPECT_NE(text.find(name), std::string::npos) << name;
-        }
-        EXPECT_NE(text.find("SpeciesID"), std::string::npos);
+    ASSERT_TRUE(tavrix_test::HaveTool("pdftotext"))
+        << tavrix_test::NotInstalled("pdftotext", "poppler-utils");
+    const std::string text = Capture("pdftotext -layout '" + pdf + "' -");
+    EXPECT_NE(text.find("TAVRIX+ (4.5) Datafile for Lake Erie.TVD"), std::string::npos) << text;
+    const FieldList& fields = window->Records()->Fields();
+    for (long r = 1; r <= window->Records()->RecordCount(); ++r) {
+        d4go(fields.table, r);
+        std::string name = f4str(d4fieldJ(fields.table, 3));
+        name.erase(name.find_last_not_of(' ') + 1);
+        EXPECT_NE(text.find(name), std::string::npos) << name;
     }
+    EXPECT_NE(text.find("SpeciesID"), std::string::npos);
 
     // Cancelling the print dialog says nothing.
     platform::SetPrintDialogOverride(platform::PrintDialogOverride::Cancel);

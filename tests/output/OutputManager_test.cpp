@@ -13,6 +13,7 @@
 #include "output/TvdCopyDialog.h"
 #include "platform/FileSystem.h"
 #include "tests/output/OutputFixture.h"
+#include "tests/support/RequiredTool.h"
 #include "widgets/TextFileView.h"
 #include "widgets/TextWindow.h"
 
@@ -323,7 +324,8 @@ TEST_F(OutputManager, CopiesAnObjectIntoAnotherFolderAndComesBack) {
     EXPECT_EQ(window->ObjectNames(), std::vector<std::string>{"Lake Erie.TVD"});
     EXPECT_EQ(window->Kind(), 2);
 
-    if (!calctest::HavePython()) GTEST_SKIP() << "python3-dbf is not installed";
+    ASSERT_TRUE(calctest::HavePython())
+        << tavrix_test::NotInstalled("python3 with its dbf module", "python3-dbf");
     std::string tables;
     for (const std::string& table : copy.tableNames) tables += " '" + table + "'";
     const std::string command =

@@ -22,6 +22,7 @@
 #include "tests/engine/BenchmarkProblem.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/output/RecordTables.h"
+#include "tests/support/RequiredTool.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
 
@@ -33,10 +34,6 @@ using records_test::OpenTable;
 constexpr int kTitrationPoints = 1000;
 // wks2csv prints numbers to 6 significant digits.
 constexpr double kReaderRelativeDigits = 5e-6;
-
-bool HaveReader() {
-    return std::system("command -v wks2csv >/dev/null 2>&1") == 0;
-}
 
 // The cells of one CSV line as wks2csv writes it ("a","b",1.5,,"c""d").
 std::vector<std::string> CsvCells(const std::string& line) {
@@ -136,7 +133,8 @@ int ExpectReadBackMatches(const std::string& table, const std::string& wks) {
 class ReadBackTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!HaveReader()) GTEST_SKIP() << "wks2csv (libwps-tools) is not installed";
+        ASSERT_TRUE(tavrix_test::HaveTool("wks2csv"))
+            << tavrix_test::NotInstalled("wks2csv", "libwps-tools");
     }
     tavrix_test::ScratchDirectory dir_{"tavrix-readback"};
 };

@@ -14,6 +14,7 @@
 #include "platform/PrintDialog.h"
 #include "tests/output/OutputFixture.h"
 #include "tests/support/PdfPageCount.h"
+#include "tests/support/RequiredTool.h"
 #include "widgets/ProgressWindow.h"
 #include "widgets/TextWindow.h"
 
@@ -23,7 +24,6 @@ namespace {
 using kit::TestDriver;
 
 std::string PdfText(const std::string& pdf) {
-    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) return "";
     return Capture("pdftotext -layout '" + pdf + "' -");
 }
 
@@ -129,11 +129,11 @@ TEST_F(SpecialReportsDialogTest, MakesTheSpeciesSummaryOfTheChosenRunInATextWind
     window->Event(UI_EVENT(CMD_PRINT));
     EXPECT_TRUE(driver_.Reports().empty());
     EXPECT_EQ(tavrix_test::PdfPageCount(pdf), 1);
+    ASSERT_TRUE(tavrix_test::HaveTool("pdftotext"))
+        << tavrix_test::NotInstalled("pdftotext", "poppler-utils");
     const std::string printed = PdfText(pdf);
-    if (!printed.empty()) {
-        EXPECT_NE(printed.find("Run: 3"), std::string::npos) << printed;
-        EXPECT_NE(printed.find("Type II - COMPLEXES"), std::string::npos);
-    }
+    EXPECT_NE(printed.find("Run: 3"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Type II - COMPLEXES"), std::string::npos);
 
     frame_->Subtract(window);
     delete window;

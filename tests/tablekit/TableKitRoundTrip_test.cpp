@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tablekit/TableKit.h"
+#include "tests/support/RequiredTool.h"
 #include "tests/tablekit/TableKitTestSupport.h"
 
 namespace {
@@ -287,7 +288,8 @@ TEST(TableKitRoundTrip, NullOnFieldThatCannotHoldNullIsRefused) {
 // python3-dbf, a reader written independently of this kit, must see the same values and nulls.
 TEST(TableKitRoundTrip, IndependentReaderSeesSameValuesAndNulls) {
     const std::string python = TAVRIX_SYSTEM_PYTHON;
-    if (python.empty() || ::access(python.c_str(), X_OK) != 0) GTEST_SKIP() << "no system python";
+    ASSERT_TRUE(tavrix_test::HavePythonModule(python, "dbf"))
+        << tavrix_test::NotInstalled("python3 with its dbf module", "python3-dbf");
     ScratchDirectory dir;
     const std::string path = writeCaseTable(dir);
     const std::string command =

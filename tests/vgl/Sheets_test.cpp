@@ -1,17 +1,21 @@
 // Picture sheets of the drawing library, written into the build tree for a person to look at
 // (tests/vgl/sheets/): the whole font at three sizes and two angles, every plot symbol, shape,
 // line style and hatch pattern, and framed plots with logarithmic and linear axes on an image,
-// on a screen-like black context and printed to PDF (read back through pdftoppm).
+// on a screen-like black context and printed to PDF (read back through pdftoppm). Each image
+// sheet is compared with a recording of the same drawing: it shows every line and polygon the
+// library sent, in its colour, and no ink anywhere else.
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPrinter>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +27,8 @@
 #include "vgl/Device.h"
 #include "vgl/Hatch.h"
 #include "vgl/Lines.h"
+#include "vgl/Palette.h"
+#include "vgl/RecordingDevice.h"
 #include "vgl/Shapes.h"
 #include "vgl/Text.h"
 
@@ -60,6 +66,102 @@ class Sheet {
     std::unique_ptr<platform::DeviceContext> context_;
     int status_ = -1;
 };
+
+/// What a drawing sent to a device of the sheet's page, resolution, colours and capabilities.
+struct Recording {
+    std::vector<vgl::RecordedSegment> segments;
+    std::vector<vgl::RecordedPolygon> polygons;
+};
+
+Recording Record(double width, double height, const std::function<void()>& draw) {
+    int highestColour = 0, capabilities = 0;
+    {
+        Sheet probe(width, height);
+        highestColour = vgl_highest_colour();
+        capabilities = vgl_capabilities();
+    }
+    vgl::RecordingDevice recorder(width, height, kUnitsPerCm, highestColour, capabilities);
+    EXPECT_EQ(recorder.Open(), 0);
+    draw();
+    vgl_close_device();
+    return {recorder.Segments(), recorder.Polygons()};
+}
+
+/// The sheet's pixels against the recording: every recorded line shows at its middle in its
+/// palette colour (all but the few a later line covers), and every inked pixel lies on a
+/// recorded line or polygon.
+void ExpectSheetShowsRecording(const platform::DeviceContext& sheet, const Recording& recording) {
+    ASSERT_FALSE(recording.segments.empty());
+    const int w = sheet.Width(), h = sheet.Height();
+    const platform::Rgb background{255, 255, 255};
+    const auto palette = vgl_make_palette(vgl_palette_size());
+    auto column = [](double x) { return vgl_round(x * kUnitsPerCm); };
+    auto row = [h](double y) { return (h - 1) - vgl_round(y * kUnitsPerCm); };
+    auto rgbOf = [&palette](int colour) {
+        const vgl_palette_entry& e = palette->entries.at(static_cast<std::size_t>(colour));
+        return platform::Rgb{e.red, e.green, e.blue};
+    };
+    std::vector<char> drawn(static_cast<std::size_t>(w) * h, 0);
+    auto mark = [&](int x, int y, int radius) {
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx)
+                if (x + dx >= 0 && x + dx < w && y + dy >= 0 && y + dy < h)
+                    drawn[static_cast<std::size_t>(y + dy) * w + x + dx] = 1;
+    };
+    int shown = 0, inColour = 0;
+    for (const vgl::RecordedSegment& s : recording.segments) {
+        const int radius = 1 + vgl_round(s.width * kUnitsPerCm / 2);
+        const double length = std::hypot(s.x2 - s.x1, s.y2 - s.y1) * kUnitsPerCm;
+        const int steps = std::max(1, static_cast<int>(std::ceil(length * 4)));
+        for (int i = 0; i <= steps; ++i) {
+            const double t = static_cast<double>(i) / steps;
+            mark(column(s.x1 + t * (s.x2 - s.x1)), row(s.y1 + t * (s.y2 - s.y1)), radius);
+        }
+        const int mx = column((s.x1 + s.x2) / 2), my = row((s.y1 + s.y2) / 2);
+        bool ink = false, colour = false;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const platform::Rgb pixel =
+                    sheet.PixelAt(std::clamp(mx + dx, 0, w - 1), std::clamp(my + dy, 0, h - 1));
+                ink = ink || !(pixel == background);
+                colour = colour || pixel == rgbOf(s.colour);
+            }
+        }
+        shown += ink ? 1 : 0;
+        inColour += colour ? 1 : 0;
+    }
+    const int count = static_cast<int>(recording.segments.size());
+    EXPECT_EQ(shown, count) << "recorded lines missing from the sheet";
+    EXPECT_GE(inColour, count - count / 50) << "lines in another colour than the one recorded";
+    for (const vgl::RecordedPolygon& p : recording.polygons) {
+        const auto [left, right] = std::minmax_element(p.x.begin(), p.x.end());
+        const auto [low, high] = std::minmax_element(p.y.begin(), p.y.end());
+        for (int y = row(*high) - 1; y <= row(*low) + 1; ++y)
+            for (int x = column(*left) - 1; x <= column(*right) + 1; ++x) mark(x, y, 0);
+    }
+    int stray = 0;
+    std::string where;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (drawn[static_cast<std::size_t>(y) * w + x] || sheet.PixelAt(x, y) == background)
+                continue;
+            if (++stray <= 5) where += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    }
+    EXPECT_EQ(stray, 0) << "ink where nothing was drawn, at" << where;
+}
+
+/// Draws on the recording device and then on a sheet of width x height cm saved as file, and
+/// compares the two.
+void DrawSheet(double width, double height, const std::string& file,
+               const std::function<void()>& draw) {
+    const Recording recording = Record(width, height, draw);
+    Sheet sheet(width, height);
+    ASSERT_EQ(sheet.Status(), 0);
+    draw();
+    ASSERT_TRUE(sheet.Save(file));
+    ExpectSheetShowsRecording(sheet.Context(), recording);
+}
 
 void Colour(int c) {
     int status = 0;
@@ -101,16 +203,11 @@ TEST(Sheets, FontAtThreeSizesAndTwoAngles) {
     for (const Case& c : {Case{31, 12, 0.5, 11.5, 0, "font-upright.png"},
                           Case{12, 31, 0.5, 0.5, 90, "font-turned.png"}}) {
         SCOPED_TRACE(c.file);
-        Sheet sheet(c.width, c.height);
-        ASSERT_EQ(sheet.Status(), 0);
-        DrawFont(c.x, c.y, c.angle);
-        ASSERT_TRUE(sheet.Save(c.file));
+        DrawSheet(c.width, c.height, c.file, [&c] { DrawFont(c.x, c.y, c.angle); });
     }
 }
 
-TEST(Sheets, SymbolsShapesLineStylesAndHatching) {
-    Sheet sheet(25, 17);
-    ASSERT_EQ(sheet.Status(), 0);
+void DrawSymbolsShapesLineStylesAndHatching() {
     vgl_set_text_size(0.3, 0);
     char label[16];
     for (int m = 1; m <= VGL_SYMBOL_COUNT; ++m) {
@@ -174,7 +271,10 @@ TEST(Sheets, SymbolsShapesLineStylesAndHatching) {
     const double ry[] = {0.5, 0.5, 3, 3, 0, 1.2, 1.2, 2.3, 2.3};
     Colour(4);
     vgl_hatch_polygon(rx, ry, 9, -45, 0.2, 1, wx, wy);
-    ASSERT_TRUE(sheet.Save("symbols-hatching.png"));
+}
+
+TEST(Sheets, SymbolsShapesLineStylesAndHatching) {
+    DrawSheet(25, 17, "symbols-hatching.png", DrawSymbolsShapesLineStylesAndHatching);
 }
 
 struct PlotStyle {
@@ -205,16 +305,11 @@ void DrawLogXPlot(const PlotStyle& style) {
 }
 
 TEST(Sheets, FramedPlotsWithLogarithmicAndLinearAxes) {
-    {
-        Sheet sheet(25, 17);
-        ASSERT_EQ(sheet.Status(), 0);
+    DrawSheet(25, 17, "plot-log-x.png", [] {
         vgl_set_plot_area(0, 25, 0, 17, 0.3, -0.2, 0);
         DrawLogXPlot({1, {2, 4}});
-        ASSERT_TRUE(sheet.Save("plot-log-x.png"));
-    }
-    {
-        Sheet sheet(25, 17);
-        ASSERT_EQ(sheet.Status(), 0);
+    });
+    DrawSheet(25, 17, "plot-log-y.png", [] {
         vgl_set_plot_area(0, 25, 0, 17, 0.3, -0.2, 0);
         vgl_set_axis_colours(1);
         vgl_draw_frame(0, 14, 1e-9, 1e-1, "pH", "Concentration (M)", "Speciation", 0xF2 | 0x08);
@@ -225,8 +320,7 @@ TEST(Sheets, FramedPlotsWithLogarithmicAndLinearAxes) {
         }
         Colour(2);
         vgl_polyline(x.data(), y.data(), static_cast<int>(x.size()));
-        ASSERT_TRUE(sheet.Save("plot-log-y.png"));
-    }
+    });
 }
 
 TEST(Sheets, ScreenPlotOnABlackContextThroughTheScreenDriver) {

@@ -1,4 +1,5 @@
 #include "widgets/TextWindow.h"
+#include "tests/support/RequiredTool.h"
 
 #include <sys/stat.h>
 
@@ -278,9 +279,9 @@ TEST_F(TextWindowTest, PrintsOnePageAfterAnotherToPdf) {
     EXPECT_TRUE(platform::IsNativeWindowEnabled(window->View()->NativeHandle()));
 }
 
-// The text of a PDF as pdftotext gives it (pages end with a form feed); nullopt without the tool.
+// The text of a PDF as pdftotext gives it (pages end with a form feed); nullopt when it cannot
+// be run.
 std::optional<std::string> PdfText(const std::string& pdf) {
-    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) return std::nullopt;
     std::FILE* pipe = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r");
     if (pipe == nullptr) return std::nullopt;
     std::string text;
@@ -303,8 +304,10 @@ TEST_F(TextWindowTest, PrintedTextKeepsFirstAndLastLine) {
     EXPECT_TRUE(driver_.Reports().empty());
     const int pages = PdfPageCount(pdf);
     EXPECT_GT(pages, 1);
+    ASSERT_TRUE(tavrix_test::HaveTool("pdftotext"))
+        << tavrix_test::NotInstalled("pdftotext", "poppler-utils");
     std::optional<std::string> printed = PdfText(pdf);
-    if (!printed) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ASSERT_TRUE(printed);
     EXPECT_EQ(std::count(printed->begin(), printed->end(), '\f'), pages);
     const std::size_t first = printed->find_first_not_of(" \n\f");
     EXPECT_EQ(printed->compare(first, 13, "report line 1"), 0) << *printed;
