@@ -97,7 +97,7 @@ std::string AddMultiRunVariable(int rowKind, int index, const std::string& name,
     return {};
 }
 
-void RemoveMultiRunVariable(int line) {
+void RemoveVariable(int line) {
     MultiRunSettings& s = gMultiRunSettings;
     if (line < 0 || line >= s.variableCount) return;
     const MultiRunSummaryRow& row = s.summaryRows[line];

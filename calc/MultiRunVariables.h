@@ -24,7 +24,7 @@ std::string AddMultiRunVariable(int rowKind, int index, const std::string& name,
                                 double end, int points);
 
 /// Removes the variable of summary line (0-based) and renumbers those after it.
-void RemoveMultiRunVariable(int line);
+void RemoveVariable(int line);
 
 /// Changes the range of the variable of summary line; in a titration a change of the first line's
 /// points gives every variable those points.

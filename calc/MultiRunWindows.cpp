@@ -16,6 +16,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Resources.h"
 #include "widgets/ColorPanel.h"
+#include "widgets/EnclosingWindow.h"
 #include "widgets/ShowMessage.h"
 
 namespace {
@@ -31,6 +32,21 @@ constexpr int kSurfaceSiteId = 6;
 constexpr int kThreeDecimals = NMF_SCIENTIFIC | NMF_DIGITS(3);
 constexpr int kThreeDigits = NMF_DIGITS(3);
 constexpr int kPanelHeight = 5;
+constexpr int kWideScreenPixels = 1024;
+constexpr int kWideManagerWidth = 95;
+constexpr int kManagerWidth = 87;
+
+// The manager's columns: wider on a screen 1024 pixels wide, where its summary gains the room.
+int ManagerWidth() {
+    const UI_DISPLAY* display = UI_WINDOW_OBJECT::display;
+    return display != nullptr && display->columns == kWideScreenPixels ? kWideManagerWidth
+                                                                       : kManagerWidth;
+}
+
+// A list item is chosen when it is highlighted (current) or selected.
+bool IsHighlightCode(EVENT_TYPE ccode) {
+    return ccode == ZEV_CURRENT || ccode == ZEV_SELECT;
+}
 
 bool SurfaceSpecialsOffered() {
     const int model = gRunConfiguration.surfaceModel;
@@ -86,13 +102,9 @@ void AddDialogButtons(UIW_WINDOW* window, int width, int line) {
     }
 }
 
-UIW_BUTTON* ListItem(const std::string& text, int value, std::function<void(int)> chosen) {
+UIW_BUTTON* ListItem(const std::string& text, int value, USER_FUNCTION chosen) {
     auto* item = new UIW_BUTTON(0, 0, 26, text.c_str(), BTF_NO_FLAGS, WOF_NO_FLAGS, value, "",
-                                [chosen](UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-                                    if (ccode == ZEV_CURRENT || ccode == ZEV_SELECT)
-                                        chosen(static_cast<int>(object->value));
-                                    return ccode;
-                                });
+                                std::move(chosen));
     item->SetFont(3);
     return item;
 }
@@ -115,7 +127,7 @@ bool TotalAllowsNegative(const std::string& name) {
 // ---------------------------------------------------------------------------------------------
 
 MultiRunManagerWindow::MultiRunManagerWindow()
-    : UIW_WINDOW(0, 0, 87, 13, WOF_NO_FLAGS, WOAF_MODAL, kHelpContext) {
+    : UIW_WINDOW(0, 0, ManagerWidth(), 13, WOF_NO_FLAGS, WOAF_MODAL, kHelpContext) {
     StringID(kStringId);
     MultiRunSettings& s = gMultiRunSettings;
     // Species without a coefficient are not in the engine input: they and their variables go.
@@ -124,13 +136,14 @@ MultiRunManagerWindow::MultiRunManagerWindow()
         if (record == nullptr || gSpeciesTable.CountSpeciesComponents(row) != 0) continue;
         for (int kind : {kRowLogK, kRowEnthalpy}) {
             const VariableSlot slot = SlotOf(kind, row);
-            if (*slot.number > 0) RemoveMultiRunVariable(*slot.number - 1);
+            if (*slot.number > 0) RemoveVariable(*slot.number - 1);
         }
         gSpeciesTable.DeleteSpecies(row, record->type);
     }
     if (s.kind != kFieldData) std::memset(s.fieldDataFile, 0, kNameBufferSize);
 
-    AddDialogDressing(this, "MultiRun Manager", 87);
+    const int width = ManagerWidth();
+    AddDialogDressing(this, "MultiRun Manager", width);
     auto* bar = new UIW_TOOL_BAR(0, 0, 59, 1);
     select_ = new UIW_BUTTON(0, 0, 20, " Select Variable", BTF_SEND_MESSAGE, WOF_NON_SELECTABLE,
                              CMD_SELECT_VARIABLE, "select2");
@@ -146,12 +159,8 @@ MultiRunManagerWindow::MultiRunManagerWindow()
     Add(new UIW_PROMPT(1, 2, 21, "Type of Calculation:"));
     kinds_ = new UIW_COMBO_BOX(22, 2, 17, 4);
     for (int value = 0; value < 4; ++value) {
-        auto* item =
-            new UIW_BUTTON(0, 0, 15, kKindNames[value], BTF_NO_FLAGS, WOF_NO_FLAGS, value, "",
-                           [this](UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-                               if (ccode == ZEV_SELECT) SelectKind(static_cast<int>(object->value));
-                               return ccode;
-                           });
+        auto* item = new UIW_BUTTON(0, 0, 15, kKindNames[value], BTF_NO_FLAGS, WOF_NO_FLAGS, value,
+                                    "", OnMultiRunKindSelect);
         item->SetSelected(value == s.kind);
         kinds_->Add(item);
     }
@@ -164,7 +173,8 @@ MultiRunManagerWindow::MultiRunManagerWindow()
     Add(fieldDataPrompt_);
     Add(fieldData_);
     Add(browse_);
-    summary_ = new UIW_TEXT(1, 4, 84, 5, summaryText_, sizeof summaryText_ - 1, WOF_VIEW_ONLY);
+    summary_ =
+        new UIW_TEXT(1, 4, width - 3, 5, summaryText_, sizeof summaryText_ - 1, WOF_VIEW_ONLY);
     summary_->SetFont(3);
     Add(summary_);
     Add(new UIW_BUTTON(25, 10, 12, "OK", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_ACCEPT, "check"));
@@ -277,13 +287,8 @@ SelectVariablesDialog::SelectVariablesDialog()
     Add(new UIW_PROMPT(1, 3, 28, "Type of Variable to Select:"));
     kinds_ = new UIW_COMBO_BOX(29, 3, 24, 4);
     for (int value = 0; value < 4; ++value) {
-        auto* item =
-            new UIW_BUTTON(0, 0, 22, kVariableKindNames[value], BTF_NO_FLAGS, WOF_NO_FLAGS, value,
-                           "", [this](UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-                               if (ccode == ZEV_SELECT)
-                                   SelectVariableKind(static_cast<int>(object->value));
-                               return ccode;
-                           });
+        auto* item = new UIW_BUTTON(0, 0, 22, kVariableKindNames[value], BTF_NO_FLAGS, WOF_NO_FLAGS,
+                                    value, "", OnVariableKindSelect);
         item->SetSelected(value == 0);
         kinds_->Add(item);
     }
@@ -323,8 +328,7 @@ void SelectVariablesDialog::SelectVariableKind(int v) {
     }
     // An item's value is its candidate index; choosing it selects its place in the list.
     auto add = [this](const std::string& text, int index) {
-        const int place = static_cast<int>(candidateIndex_.size());
-        candidates_->Add(ListItem(text, index, [this, place](int) { SelectCandidate(place); }));
+        candidates_->Add(ListItem(text, index, OnCandidateSelect));
         candidateIndex_.push_back(index);
         candidateName_.push_back(text);
     };
@@ -415,8 +419,8 @@ ChangeVariablesDialog::ChangeVariablesDialog(bool edit)
     const MultiRunSettings& s = gMultiRunSettings;
     for (int line = 0; line < s.variableCount; ++line) {
         if (s.summaryRows[line].kind == kRowNone) continue;
-        variables_->Add(ListItem(NamePart(s.summaryRows[line]), line,
-                                 [this](int value) { SelectVariable(value); }));
+        variables_->Add(
+            ListItem(NamePart(s.summaryRows[line]), line, edit ? OnEditChoice : OnDeselectChoice));
     }
     Add(variables_);
     auto* label =
@@ -471,7 +475,7 @@ EVENT_TYPE ChangeVariablesDialog::Event(const UI_EVENT& event) {
                 if (edit_) {
                     EditMultiRunVariable(line_, start_->Value(), end_->Value(), points_->Value());
                 } else {
-                    RemoveMultiRunVariable(line_);
+                    RemoveVariable(line_);
                 }
             }
             QueueClose(true);
@@ -485,4 +489,44 @@ EVENT_TYPE ChangeVariablesDialog::Event(const UI_EVENT& event) {
         default:
             return UIW_WINDOW::Event(event);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+EVENT_TYPE OnMultiRunKindSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (ccode != ZEV_SELECT) return ccode;
+    if (auto* manager = EnclosingWindow<MultiRunManagerWindow>(object))
+        manager->SelectKind(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnVariableKindSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (ccode != ZEV_SELECT) return ccode;
+    if (auto* dialog = EnclosingWindow<SelectVariablesDialog>(object))
+        dialog->SelectVariableKind(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnCandidateSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    if (!IsHighlightCode(ccode)) return ccode;
+    auto* dialog = EnclosingWindow<SelectVariablesDialog>(object);
+    if (dialog == nullptr) return ccode;
+    const std::vector<UI_WINDOW_OBJECT*> items = dialog->Candidates()->Items();
+    const auto at = std::find(items.begin(), items.end(), object);
+    if (at != items.end()) dialog->SelectCandidate(static_cast<int>(at - items.begin()));
+    return ccode;
+}
+
+EVENT_TYPE OnDeselectChoice(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    auto* dialog = EnclosingWindow<ChangeVariablesDialog>(object);
+    if (IsHighlightCode(ccode) && dialog != nullptr && !dialog->IsEdit())
+        dialog->SelectVariable(ChosenIndex(object));
+    return ccode;
+}
+
+EVENT_TYPE OnEditChoice(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
+    auto* dialog = EnclosingWindow<ChangeVariablesDialog>(object);
+    if (IsHighlightCode(ccode) && dialog != nullptr && dialog->IsEdit())
+        dialog->SelectVariable(ChosenIndex(object));
+    return ccode;
 }

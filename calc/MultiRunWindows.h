@@ -106,8 +106,10 @@ class ChangeVariablesDialog : public UIW_WINDOW {
 
     explicit ChangeVariablesDialog(bool edit);
     EVENT_TYPE Event(const UI_EVENT& event) override;
-    /// The variable of list index becomes the chosen one (its range loaded when editing).
-    void SelectVariable(int listIndex);
+    /// The variable of a summary line becomes the chosen one (its range loaded when editing).
+    void SelectVariable(int line);
+    /// True for the edit dialog, false for the de-select dialog.
+    bool IsEdit() const { return edit_; }
 
     UIW_VT_LIST* Variables() const { return variables_; }
     UIW_REAL* StartField() const { return start_; }
@@ -126,3 +128,14 @@ class ChangeVariablesDialog : public UIW_WINDOW {
     UIW_REAL* end_ = nullptr;
     UIW_INTEGER* points_ = nullptr;
 };
+
+/// User functions of the MultiRun windows' lists: the manager's kind items (on select) to
+/// MultiRunManagerWindow::SelectKind; the select dialog's kind items (on select) to
+/// SelectVariablesDialog::SelectVariableKind and its candidates (highlighted) to
+/// SelectVariablesDialog::SelectCandidate; the variables of the de-select and the edit dialog
+/// (highlighted) to ChangeVariablesDialog::SelectVariable. Each returns ccode.
+EVENT_TYPE OnMultiRunKindSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnVariableKindSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnCandidateSelect(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnDeselectChoice(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);
+EVENT_TYPE OnEditChoice(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode);

@@ -220,7 +220,5 @@ EVENT_TYPE RunTimeManagerWindow::Event(const UI_EVENT& event) {
 }
 
 EVENT_TYPE OnAdsorptionModelSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (auto* window = ChoosingWindow<RunTimeManagerWindow>(object, ccode))
-        window->SelectAdsorptionModel(ChosenIndex(object));
-    return ccode;
+    return ChoiceToWindow(object, ccode, &RunTimeManagerWindow::SelectAdsorptionModel);
 }

@@ -185,14 +185,9 @@ EVENT_TYPE OnCo2EstimateCheck(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE cc
 }
 
 EVENT_TYPE OnCo2UnitsSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (auto* page = ChoosingWindow<Co2WizardWindow>(object, ccode))
-        page->OnEstimateControl(ChosenIndex(object));
-    return ccode;
+    return ChoiceToWindow(object, ccode, &Co2WizardWindow::OnEstimateControl);
 }
 
 EVENT_TYPE OnCo2ValueEdit(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    auto* field = dynamic_cast<UIW_REAL*>(object);
-    if (!IsEntryCode(ccode) || field == nullptr) return ccode;
-    if (auto* page = EnclosingWindow<Co2WizardWindow>(object)) page->OnValueChanged(field);
-    return ccode;
+    return EntryToWindow(object, ccode, &Co2WizardWindow::OnValueChanged);
 }

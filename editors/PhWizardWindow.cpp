@@ -119,7 +119,5 @@ void PhWizardWindow::Accept() {
 }
 
 EVENT_TYPE OnElectroneutralityCheck(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (auto* page = ChoosingWindow<PhWizardWindow>(object, ccode))
-        page->OnElectroneutralityChanged();
-    return ccode;
+    return ChoiceToWindow(object, ccode, &PhWizardWindow::OnElectroneutralityChanged);
 }

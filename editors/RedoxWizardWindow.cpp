@@ -235,13 +235,9 @@ void RedoxWizardWindow::Accept() {
 }
 
 EVENT_TYPE OnRedoxOptionCheck(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (auto* page = ChoosingWindow<RedoxWizardWindow>(object, ccode)) page->OnOptionChanged();
-    return ccode;
+    return ChoiceToWindow(object, ccode, &RedoxWizardWindow::OnOptionChanged);
 }
 
 EVENT_TYPE OnRedoxValueEdit(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    auto* field = dynamic_cast<UIW_REAL*>(object);
-    if (!IsEntryCode(ccode) || field == nullptr) return ccode;
-    if (auto* page = EnclosingWindow<RedoxWizardWindow>(object)) page->OnValueChanged(field);
-    return ccode;
+    return EntryToWindow(object, ccode, &RedoxWizardWindow::OnValueChanged);
 }

@@ -230,26 +230,19 @@ void GraphWindow::ToggleSeries(int index) {
 }
 
 EVENT_TYPE OnPointsSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (GraphWindow* graph = ChoosingWindow<GraphWindow>(object, ccode))
-        graph->SetPoints(ChosenIndex(object));
-    return ccode;
+    return ChoiceToWindow(object, ccode, &GraphWindow::SetPoints);
 }
 
 EVENT_TYPE OnLineTypeSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (GraphWindow* graph = ChoosingWindow<GraphWindow>(object, ccode))
-        graph->SetLineType(ChosenIndex(object));
-    return ccode;
+    return ChoiceToWindow(object, ccode, &GraphWindow::SetLineType);
 }
 
 EVENT_TYPE OnCumulativeToggle(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (GraphWindow* graph = ChoosingWindow<GraphWindow>(object, ccode)) graph->ToggleCumulative();
-    return ccode;
+    return ChoiceToWindow(object, ccode, &GraphWindow::ToggleCumulative);
 }
 
 EVENT_TYPE OnSeriesToggle(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (GraphWindow* graph = ChoosingWindow<GraphWindow>(object, ccode))
-        graph->ToggleSeries(ChosenIndex(object));
-    return ccode;
+    return ChoiceToWindow(object, ccode, &GraphWindow::ToggleSeries);
 }
 
 AxisSettingsDialog::AxisSettingsDialog(GraphWindow* graph)
@@ -311,9 +304,7 @@ void AxisSettingsDialog::ToggleMode(int index) {
 }
 
 EVENT_TYPE OnAxisModeSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (AxisSettingsDialog* dialog = ChoosingWindow<AxisSettingsDialog>(object, ccode))
-        dialog->ToggleMode(ChosenIndex(object));
-    return ccode;
+    return ChoiceToWindow(object, ccode, &AxisSettingsDialog::ToggleMode);
 }
 
 void AxisSettingsDialog::Accept() {

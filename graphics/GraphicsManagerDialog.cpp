@@ -366,37 +366,25 @@ GraphicsManagerDialog* OpenGraphicsManager(const std::string& directory,
 }
 
 EVENT_TYPE OnGraphTypeSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
-        dialog->SelectGraphType(ChosenIndex(object));
-    return ccode;
+    return ChoiceToWindow(object, ccode, &GraphicsManagerDialog::SelectGraphType);
 }
 
 EVENT_TYPE OnComponentSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
-        dialog->SelectComponent(ChosenIndex(object));
-    return ccode;
+    return ChoiceToWindow(object, ccode, &GraphicsManagerDialog::SelectComponent);
 }
 
 EVENT_TYPE OnObservationSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
-        dialog->SelectObservation(ChosenIndex(object));
-    return ccode;
+    return ChoiceToWindow(object, ccode, &GraphicsManagerDialog::SelectObservation);
 }
 
 EVENT_TYPE OnUnitsSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
-        dialog->SelectUnits(ChosenIndex(object));
-    return ccode;
+    return ChoiceToWindow(object, ccode, &GraphicsManagerDialog::SelectUnits);
 }
 
 EVENT_TYPE OnXAxisSelect(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
-        dialog->SelectXAxis(ChosenIndex(object));
-    return ccode;
+    return ChoiceToWindow(object, ccode, &GraphicsManagerDialog::SelectXAxis);
 }
 
 EVENT_TYPE OnYAxisSpeciesToggle(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
-    if (auto* dialog = ChoosingWindow<GraphicsManagerDialog>(object, ccode))
-        dialog->ToggleYAxisSpecies(ChosenIndex(object));
-    return ccode;
+    return ChoiceToWindow(object, ccode, &GraphicsManagerDialog::ToggleYAxisSpecies);
 }

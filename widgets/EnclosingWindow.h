@@ -34,3 +34,29 @@ W* ChoosingWindow(UI_WINDOW_OBJECT* object, EVENT_TYPE ccode) {
 inline int ChosenIndex(const UI_WINDOW_OBJECT* object) {
     return static_cast<int>(object->value);
 }
+
+/// The body of a user function that hands a choice to its window: on a choice, select (a member
+/// of W taking the chosen value) is called on the window of type W that holds object. Answers
+/// ccode.
+template <class W>
+EVENT_TYPE ChoiceToWindow(UI_WINDOW_OBJECT* object, EVENT_TYPE ccode, void (W::*select)(int)) {
+    if (W* window = ChoosingWindow<W>(object, ccode)) (window->*select)(ChosenIndex(object));
+    return ccode;
+}
+
+/// The same for a member that takes nothing (a check box that flips a setting).
+template <class W>
+EVENT_TYPE ChoiceToWindow(UI_WINDOW_OBJECT* object, EVENT_TYPE ccode, void (W::*flip)()) {
+    if (W* window = ChoosingWindow<W>(object, ccode)) (window->*flip)();
+    return ccode;
+}
+
+/// The body of a user function that hands a field confirmed or left to its window: changed (a
+/// member of W taking the field) is called on the window of type W that holds it. Answers ccode.
+template <class W, class Field>
+EVENT_TYPE EntryToWindow(UI_WINDOW_OBJECT* object, EVENT_TYPE ccode, void (W::*changed)(Field*)) {
+    auto* field = dynamic_cast<Field*>(object);
+    if (!IsEntryCode(ccode) || field == nullptr) return ccode;
+    if (W* window = EnclosingWindow<W>(object)) (window->*changed)(field);
+    return ccode;
+}

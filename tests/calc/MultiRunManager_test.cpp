@@ -301,6 +301,22 @@ class MultiRunManager : public ::testing::Test {
 };
 
 // The three buttons fit in their tool bar (the bar's spacing cut off the right of Edit Variable).
+// 95 columns on a screen 1024 pixels wide, 87 otherwise; the summary spans the window either way.
+TEST_F(MultiRunManager, TheManagerIsWiderOnAWideScreen) {
+    UI_DISPLAY* display = UI_WINDOW_OBJECT::display;
+    ASSERT_NE(display, nullptr);
+    const UI_DISPLAY saved = *display;
+    for (const auto& [pixels, columns] : {std::pair{1024, 95}, std::pair{800, 87}}) {
+        SCOPED_TRACE(pixels);
+        display->columns = pixels;
+        auto* window = new MultiRunManagerWindow();
+        EXPECT_EQ(window->Relative().Width(), columns);
+        EXPECT_EQ(window->SummaryField()->Relative().right, columns - 3);
+        delete window;
+    }
+    *display = saved;
+}
+
 TEST_F(MultiRunManager, TheToolBarShowsItsButtonsWhole) {
     MultiRunManagerWindow* window = Open();
     ASSERT_NE(window, nullptr);
