@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -19,12 +18,23 @@ constexpr FieldSpan kNameField = {13, 33};
 constexpr FieldSpan kTypeField = {34, 35};
 constexpr FieldSpan kValueFields[kResultValueCount] = {
     {36, 48}, {48, 59}, {59, 67}, {67, 75}, {75, 83}};
-// Room for a line that is too long to be a result line, so that it is caught, not split.
-constexpr int kLineBufferBytes = 256;
+// A longer line is not a result line: it is caught, not split.
+constexpr std::size_t kLongestLine = 255;
+constexpr std::size_t kReadBytes = std::size_t{1} << 20;
+// Sorted order: type first, then the id (at most 8 digits).
+constexpr std::int64_t kTypeWeight = 1000000000;
 
-std::string_view Cut(const std::string& text, FieldSpan span) {
-    return std::string_view(text).substr(static_cast<std::size_t>(span.first),
-                                         static_cast<std::size_t>(span.end - span.first));
+// Powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kLargestExactPower = 22;
+constexpr std::uint64_t kLargestExactWhole = std::uint64_t{1} << 53;
+constexpr int kMostFastDigits = 19;
+
+std::string_view Cut(std::string_view text, FieldSpan span) {
+    return text.substr(static_cast<std::size_t>(span.first),
+                       static_cast<std::size_t>(span.end - span.first));
 }
 
 std::string_view Trim(std::string_view text) {
@@ -33,8 +43,9 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
+// The number of a field with blanks around it, one '+' allowed before it.
 template <typename T>
-bool ReadNumber(std::string_view field, T& value) {
+bool ReadAnyNumber(std::string_view field, T& value) {
     field = Trim(field);
     if (field.empty()) return false;
     if (field.front() == '+') field.remove_prefix(1);
@@ -43,35 +54,117 @@ bool ReadNumber(std::string_view field, T& value) {
     return ec == std::errc() && ptr == end;
 }
 
-}  // namespace
-
-bool ResultLineBefore(const EngineResultLine& a, const EngineResultLine& b) {
-    if (a.type != b.type) return a.type < b.type;
-    return a.speciesId < b.speciesId;
+// The field without the blanks around it.
+void Strip(std::string_view field, const char*& p, const char*& end) {
+    p = field.data();
+    end = p + field.size();
+    while (p < end && *p == ' ') ++p;
+    while (end > p && end[-1] == ' ') --end;
 }
 
-bool ParseResultLine(const std::string& text, EngineResultLine& line, std::string& why) {
+// Digits from p on into number; p is left at the first other character.
+template <typename T>
+void ReadDigits(const char*& p, const char* end, T& number) {
+    for (unsigned d; p < end && (d = static_cast<unsigned>(*p - '0')) <= 9; ++p)
+        number = static_cast<T>(number * 10 + d);
+}
+
+// The usual whole number, plain digits, read at once; anything else as ReadAnyNumber reads it.
+template <typename T>
+bool ReadWhole(std::string_view field, T& value) {
+    const char* p;
+    const char* end;
+    Strip(field, p, end);
+    const char* const first = p;
+    T n = 0;
+    ReadDigits(p, end, n);
+    if (p != end || p == first || p - first > 9) return ReadAnyNumber(field, value);
+    value = n;
+    return true;
+}
+
+// The usual real ([-]digits[.digits][E[+|-]digits]) from its digits and one exact multiplication
+// or division, which rounds as a full conversion does when both operands are exact; anything
+// else as ReadAnyNumber reads it.
+bool ReadReal(std::string_view field, double& value) {
+    const char* p;
+    const char* end;
+    Strip(field, p, end);
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t mantissa = 0;
+    const char* const first = p;
+    ReadDigits(p, end, mantissa);
+    long digits = p - first;
+    long fraction = 0;
+    if (p < end && *p == '.') {
+        const char* const point = ++p;
+        ReadDigits(p, end, mantissa);
+        fraction = p - point;
+        digits += fraction;
+    }
+    long exponent = 0;
+    bool exact = digits > 0 && digits <= kMostFastDigits;
+    if (exact && p < end && (*p == 'E' || *p == 'e')) {
+        ++p;
+        const bool down = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+')) ++p;
+        const char* const exponentDigits = p;
+        ReadDigits(p, std::min(end, p + 4), exponent);
+        exact = p > exponentDigits;
+        if (down) exponent = -exponent;
+    }
+    exponent -= fraction;
+    if (!exact || p != end || mantissa > kLargestExactWhole || exponent < -kLargestExactPower ||
+        exponent > kLargestExactPower)
+        return ReadAnyNumber(field, value);
+    double v = static_cast<double>(mantissa);
+    v = exponent < 0 ? v / kExactPowersOfTen[-exponent] : v * kExactPowersOfTen[exponent];
+    value = negative ? -v : v;
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// True when the field holds the same bytes in both lines.
+bool Same(std::string_view text, std::string_view previous, FieldSpan span) {
+    return !previous.empty() && std::memcmp(text.data() + span.first, previous.data() + span.first,
+                                            static_cast<std::size_t>(span.end - span.first)) == 0;
+}
+
+// Cuts the line; a field whose bytes are those of previous (the same line of the observation
+// before, which gave line its present values) keeps its value.
+bool ParseLineAgainst(std::string_view text, std::string_view previous, EngineResultLine& line,
+                      std::string& why) {
     if (static_cast<int>(text.size()) != kResultLineLength) {
         why = "it has " + std::to_string(text.size()) + " characters instead of " +
               std::to_string(kResultLineLength);
         return false;
     }
-    if (!ReadNumber(Cut(text, kObservationField), line.observation) || line.observation < 1) {
+    if (!ReadWhole(Cut(text, kObservationField), line.observation) || line.observation < 1) {
         why = "its observation number cannot be read";
         return false;
     }
-    if (!ReadNumber(Cut(text, kSpeciesIdField), line.speciesId) || line.speciesId < 0) {
+    if (!Same(text, previous, kSpeciesIdField) &&
+        (!ReadWhole(Cut(text, kSpeciesIdField), line.speciesId) || line.speciesId < 0)) {
         why = "its species id cannot be read";
         return false;
     }
-    line.name.assign(Cut(text, kNameField));
-    if (!ReadNumber(Cut(text, kTypeField), line.type) || line.type < 1 ||
-        line.type > kPseudoLineType) {
+    line.name = Cut(text, kNameField);
+    if (!Same(text, previous, kNameField) && line.name.find('\0') != std::string_view::npos) {
+        why = "its name holds a zero byte";
+        return false;
+    }
+    if (!Same(text, previous, kTypeField) && (!ReadWhole(Cut(text, kTypeField), line.type) ||
+                                              line.type < 1 || line.type > kPseudoLineType)) {
         why = "its species type is not 1 to 7";
         return false;
     }
     for (int v = 0; v < kResultValueCount; ++v) {
-        if (!ReadNumber(Cut(text, kValueFields[v]), line.values[v])) {
+        if (Same(text, previous, kValueFields[v])) continue;
+        if (!ReadReal(Cut(text, kValueFields[v]), line.values[v])) {
             why = "its value " + std::to_string(v + 1) + " cannot be read";
             return false;
         }
@@ -84,6 +177,12 @@ bool ParseResultLine(const std::string& text, EngineResultLine& line, std::strin
     return true;
 }
 
+}  // namespace
+
+bool ParseResultLine(std::string_view text, EngineResultLine& line, std::string& why) {
+    return ParseLineAgainst(text, {}, line, why);
+}
+
 std::int64_t ResultLineKey(const EngineResultLine& line) {
     const int kind = line.type == kPseudoLineType ? 1 : line.type == kComponentLineType ? 2 : 0;
     return line.speciesId * 3 + kind;
@@ -93,32 +192,76 @@ std::string ResultFileName(int componentId) {
     return engine::kResultFilePrefix + std::to_string(componentId);
 }
 
-bool EngineResultFile::Open(const std::string& path, std::string& error) {
+bool EngineResultFile::OpenResultFile(const std::string& path, std::string& error) {
     path_ = path;
     file_.reset(std::fopen(path.c_str(), "rb"));
     if (!file_) {
         error = "The result file " + path + " cannot be opened.";
         return false;
     }
-    char text[kLineBufferBytes];
-    if (std::fgets(text, sizeof text, file_.get()) == nullptr) {
+    dataOffset_ = 0;
+    if (!RewindToData()) {
+        error = "The result file " + path + " cannot be read.";
+        return false;
+    }
+    std::string_view first;
+    if (!NextLine(first)) {
         error = "The result file " + path + " is empty.";
         return false;
     }
-    std::string_view first(text);
-    while (!first.empty() && (first.back() == '\n' || first.back() == '\r')) first.remove_suffix(1);
-    if (!ReadNumber(first, count_) || count_ < 1 || count_ > kMaxLinesPerObservation) {
+    if (!ReadAnyNumber(first, count_) || count_ < 1 || count_ > kMaxLinesPerObservation) {
         error = "The result file " + path + " does not start with a line count of 1 to " +
                 std::to_string(kMaxLinesPerObservation) + ".";
         return false;
     }
-    return Rewind();
+    dataOffset_ = static_cast<long>(start_);
+    lines_.assign(static_cast<std::size_t>(count_), EngineResultLine{});
+    lineAt_.assign(static_cast<std::size_t>(count_), 0);
+    order_.clear();
+    return RewindToData();
 }
 
-bool EngineResultFile::Rewind() {
-    if (!file_ || std::fseek(file_.get(), kResultDataOffset, SEEK_SET) != 0) return false;
+bool EngineResultFile::RewindToData() {
+    if (!file_ || std::fseek(file_.get(), dataOffset_, SEEK_SET) != 0) return false;
+    start_ = end_ = 0;
+    atEnd_ = false;
+    havePrevious_ = false;
     lineNumber_ = 1;
     expectedObservation_ = 1;
+    return true;
+}
+
+// Keeps the bytes not yet taken, and the block before them, and reads on until wanted bytes are
+// there or the file ends.
+bool EngineResultFile::Refill(std::size_t wanted) {
+    if (end_ - start_ >= wanted || atEnd_) return end_ > start_;
+    const std::size_t keep = havePrevious_ ? std::min(lineAt_.front(), start_) : start_;
+    if (buffer_.size() < (start_ - keep) + wanted + kReadBytes)
+        buffer_.resize((start_ - keep) + wanted + kReadBytes);
+    std::memmove(buffer_.data(), buffer_.data() + keep, end_ - keep);
+    end_ -= keep;
+    start_ -= keep;
+    for (std::size_t& at : lineAt_) at -= std::min(at, keep);
+    while (end_ - start_ < wanted && !atEnd_) {
+        const std::size_t n =
+            std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_.get());
+        end_ += n;
+        if (n == 0) atEnd_ = true;
+    }
+    return end_ > start_;
+}
+
+// The next line without its line end (a line of more than kLongestLine characters is given cut
+// there, to be refused); false at the end of the file.
+bool EngineResultFile::NextLine(std::string_view& line) {
+    if (!Refill(kLongestLine + 2)) return false;
+    const char* begin = buffer_.data() + start_;
+    const std::size_t available = std::min(end_ - start_, kLongestLine + 1);
+    const char* newline = static_cast<const char*>(std::memchr(begin, '\n', available));
+    std::size_t length = newline != nullptr ? static_cast<std::size_t>(newline - begin) : available;
+    start_ += newline != nullptr ? length + 1 : length;
+    if (length > 0 && begin[length - 1] == '\r') --length;
+    line = std::string_view(begin, length);
     return true;
 }
 
@@ -127,9 +270,9 @@ bool EngineResultFile::Rewind() {
 std::string EngineResultFile::CheckAgainstFirst(const EngineResultLine& line, int index) {
     const std::int64_t key = ResultLineKey(line);
     const auto species = [&line] {
-        std::string name = line.name;
-        name.erase(name.find_last_not_of(' ') + 1);
-        return "species " + std::to_string(line.speciesId) + " " + name;
+        std::string_view name = line.name;
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        return "species " + std::to_string(line.speciesId) + " " + std::string(name);
     };
     const std::size_t at = static_cast<std::size_t>(index);
     if (expectedObservation_ == 1) {
@@ -165,44 +308,75 @@ std::string EngineResultFile::CheckAgainstFirst(const EngineResultLine& line, in
     return "";
 }
 
-EngineResultFile::Block EngineResultFile::ReadBlock(std::vector<EngineResultLine>& block,
-                                                    std::string& error) {
-    block.resize(static_cast<std::size_t>(count_));
-    char text[kLineBufferBytes];
-    std::string line;
+// The keys are distinct (a line twice is refused), so any sort gives the one order; the order of
+// the block before is kept when it still holds, as it does unless a solid changed its type.
+void EngineResultFile::SortBlock() {
+    sortKeys_.resize(lines_.size());
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        sortKeys_[i] =
+            RawTypeAt(static_cast<int>(i)) * kTypeWeight + RawSpeciesIdAt(static_cast<int>(i));
+    const auto before = [this](int a, int b) {
+        return sortKeys_[static_cast<std::size_t>(a)] < sortKeys_[static_cast<std::size_t>(b)];
+    };
+    if (order_.size() == lines_.size() && std::is_sorted(order_.begin(), order_.end(), before))
+        return;
+    order_.resize(lines_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
+    std::sort(order_.begin(), order_.end(), before);
+}
+
+// A damaged block leaves no block before the next one to compare with.
+EngineResultFile::Block EngineResultFile::Damaged() {
+    havePrevious_ = false;
+    return Block::kDamaged;
+}
+
+EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
+    // A block is taken whole from the buffer, so that the names stay where they are; the lines
+    // of the block before stay too, and fields that did not change are not read again.
+    if (!Refill(static_cast<std::size_t>(count_) * (kLongestLine + 1) + 1) && start_ == end_)
+        return Block::kEnd;
     for (int i = 0; i < count_; ++i) {
-        if (std::fgets(text, sizeof text, file_.get()) == nullptr) {
-            if (i == 0 && std::feof(file_.get())) return Block::kEnd;
+        std::string_view text;
+        if (!NextLine(text)) {
+            if (std::ferror(file_.get()) != 0) {
+                error = "The result file " + path_ + " cannot be read.";
+                return Damaged();
+            }
+            if (i == 0) {
+                havePrevious_ = false;
+                return Block::kEnd;
+            }
             error = "The result file " + path_ + " ends inside observation " +
                     std::to_string(expectedObservation_) + ".";
-            return Block::kDamaged;
+            return Damaged();
         }
         ++lineNumber_;
-        line.assign(text);
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string why;
-        EngineResultLine& parsed = block[static_cast<std::size_t>(i)];
-        if (!ParseResultLine(line, parsed, why)) {
-            error = "Line " + std::to_string(lineNumber_) + " of the result file " + path_ +
-                    " is damaged: " + why + ".";
-            return Block::kDamaged;
-        }
-        if (parsed.observation == expectedObservation_) why = CheckAgainstFirst(parsed, i);
+        std::size_t& at = lineAt_[static_cast<std::size_t>(i)];
+        const std::string_view previous =
+            havePrevious_ ? std::string_view(buffer_.data() + at, kResultLineLength)
+                          : std::string_view();
+        at = static_cast<std::size_t>(text.data() - buffer_.data());
+        EngineResultLine& parsed = lines_[static_cast<std::size_t>(i)];
+        if (ParseLineAgainst(text, previous, parsed, why) &&
+            parsed.observation == expectedObservation_)
+            why = CheckAgainstFirst(parsed, i);
         if (!why.empty()) {
             error = "Line " + std::to_string(lineNumber_) + " of the result file " + path_ +
                     " is damaged: " + why + ".";
-            return Block::kDamaged;
+            return Damaged();
         }
         if (parsed.observation != expectedObservation_) {
             error = "Line " + std::to_string(lineNumber_) + " of the result file " + path_ +
                     " belongs to observation " + std::to_string(parsed.observation) +
                     " where observation " + std::to_string(expectedObservation_) +
                     " is expected: the line count does not fit the file.";
-            return Block::kDamaged;
+            return Damaged();
         }
     }
-    std::stable_sort(block.begin(), block.end(), ResultLineBefore);
+    SortBlock();
     ++expectedObservation_;
+    havePrevious_ = true;
     return Block::kRead;
 }

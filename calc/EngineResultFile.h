@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -11,7 +12,6 @@
 
 /// Species ids and values the engine writes into a result file ("1dex.<component id>").
 constexpr int kResultLineLength = 83;         ///< characters of a result line before "\n"
-constexpr long kResultDataOffset = 6;         ///< the count line "%5d\n" ends at byte 6
 constexpr int kMaxLinesPerObservation = 405;  ///< species with a coefficient + 3 + 1, at most
 constexpr double kMissingResultValue = engine::kMissingValue;  ///< a value the engine has not got
 constexpr int kPseudoLineType = 7;     ///< the engine's total/sorbed/dissolved lines
@@ -23,27 +23,27 @@ constexpr int kResultNameLength = 20;  ///< species name in positions 13 to 32
 struct EngineResultLine {
     int observation = 0;         ///< 1-based observation number
     std::int64_t speciesId = 0;  ///< species id (or a pseudo id for type 7)
-    std::string name;            ///< the 20-character name, trailing blanks kept
+    std::string_view name;       ///< the 20 characters of the name, trailing blanks kept
     int type = 0;                ///< species type 1 to 6, or 7 for the pseudo lines
     double values[kResultValueCount] = {};
 };
-
-/// The sort of a block: type first, ids ascending within a type.
-bool ResultLineBefore(const EngineResultLine& a, const EngineResultLine& b);
 
 /// The identity of a line within its observation: its species id, with the pseudo lines and
 /// the components apart from the species (a species id may equal a pseudo id, and a component
 /// shares its id with the species made of it alone, a fixed water or a pH).
 std::int64_t ResultLineKey(const EngineResultLine& line);
 
-/// Cuts one line of a result file (line end removed); false, with the reason, when a field does
-/// not hold what its position must.
-bool ParseResultLine(const std::string& text, EngineResultLine& line, std::string& why);
+/// Cuts one line of a result file (line end removed; the name is left pointing into text);
+/// false, with the reason, when a field does not hold what its position must or a value is not
+/// finite.
+bool ParseResultLine(std::string_view text, EngineResultLine& line, std::string& why);
 
 /// "1dex." followed by the component id.
 std::string ResultFileName(int componentId);
 
 /// A result file read block by block: the count line, then one block of L lines per observation.
+/// The lines of the block last read are reached by their place in sorted order (type first, ids
+/// ascending within a type) or, through the raw accessors, in file order.
 class EngineResultFile {
   public:
     /// Outcome of reading one block.
@@ -51,19 +51,42 @@ class EngineResultFile {
 
     /// Opens the file and reads its count line; false, with a message naming the file, when it
     /// cannot be opened or the count is not 1 to 405.
-    bool Open(const std::string& path, std::string& error);
+    bool OpenResultFile(const std::string& path, std::string& error);
     /// Lines per observation (the count line).
     int LinesPerObservation() const { return count_; }
-    /// Reads the next block, sorted; kEnd at the end of the file, kDamaged (with a message naming
-    /// the file and line) for a block cut short, a damaged line (a value not finite among them),
-    /// lines of another observation than the block's (a count line that does not fit the blocks),
-    /// or a block whose lines are not those of the first, once each and of the same types.
-    Block ReadBlock(std::vector<EngineResultLine>& block, std::string& error);
-    /// Goes back to the first block.
-    bool Rewind();
+    /// Reads the next block and sorts it; kEnd at the end of the file, kDamaged (with a message
+    /// naming the file and line) for a block cut short, a damaged line (a value not finite among
+    /// them), lines of another observation than the block's (a count line that does not fit the
+    /// blocks), or a block whose lines are not those of the first, once each and of the same
+    /// types.
+    Block ReadBlock(std::string& error);
+    /// Goes back to the first block (the line after the count line); false when it cannot.
+    bool RewindToData();
+
+    /// Line i (0-based) of the block in sorted order: observation number, species id, type, the
+    /// 20 characters of its name (valid until the next block is read) and value 1 to 5.
+    int ObservationAt(int i) const { return Sorted(i).observation; }
+    std::int64_t SpeciesIdAt(int i) const { return Sorted(i).speciesId; }
+    int TypeAt(int i) const { return Sorted(i).type; }
+    std::string_view NameAt(int i) const { return Sorted(i).name; }
+    double ValueAt(int i, int value) const { return Sorted(i).values[value - 1]; }
+    /// ResultLineKey of line i in sorted order.
+    std::int64_t KeyAt(int i) const { return ResultLineKey(Sorted(i)); }
+    /// Type and species id of line i (0-based) in file order.
+    int RawTypeAt(int i) const { return lines_[static_cast<std::size_t>(i)].type; }
+    std::int64_t RawSpeciesIdAt(int i) const {
+        return lines_[static_cast<std::size_t>(i)].speciesId;
+    }
 
   private:
+    const EngineResultLine& Sorted(int i) const {
+        return lines_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])];
+    }
+    bool NextLine(std::string_view& line);
+    bool Refill(std::size_t wanted);
     std::string CheckAgainstFirst(const EngineResultLine& line, int index);
+    void SortBlock();
+    Block Damaged();
 
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
@@ -71,8 +94,18 @@ class EngineResultFile {
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::string path_;
     int count_ = 0;
+    long dataOffset_ = 0;
     long lineNumber_ = 1;
     int expectedObservation_ = 1;
+    std::vector<char> buffer_;  ///< the file's bytes from start_ to end_ not yet taken
+    std::size_t start_ = 0;
+    std::size_t end_ = 0;
+    bool atEnd_ = false;
+    bool havePrevious_ = false;            ///< the block before is whole in the buffer
+    std::vector<std::size_t> lineAt_;      ///< where each line of the block lies in the buffer
+    std::vector<EngineResultLine> lines_;  ///< the block, file order
+    std::vector<int> order_;               ///< the block's lines in sorted order
+    std::vector<std::int64_t> sortKeys_;
     std::unordered_map<std::int64_t, int> firstPosition_;  ///< line key -> line of observation 1
     std::vector<std::int64_t> firstKeys_;                  ///< keys of observation 1, file order
     std::vector<int> firstTypes_;

@@ -100,13 +100,15 @@ struct StoredValue {
     bool null;
 };
 
-StoredValue ValueOf(const EngineResultLine& line, int k) {
-    double value = line.values[k];
+// Value k (0-based) of sorted line i of the block read last.
+StoredValue ValueOf(const EngineResultFile& file, int i, int k) {
+    const int type = file.TypeAt(i);
+    double value = file.ValueAt(i, k + 1);
     bool null = false;
-    if (k == 0) null = line.type == 3 || line.type == 5;
+    if (k == 0) null = type == 3 || type == 5;
     if (k == 1) {
-        null = line.type == 3;
-        if (line.type == 4) value = 0.0;
+        null = type == 3;
+        if (type == 4) value = 0.0;
     }
     return {value, null || IsMissing(value)};
 }
@@ -118,9 +120,9 @@ std::string ToUpper(std::string text) {
 
 }  // namespace
 
-std::string VariablesColumnName(int type, const std::string& name) {
+std::string VariablesColumnName(int type, std::string_view name) {
     const char mark = (type == 4 || type == 5) ? 'S' : static_cast<char>('0' + type);
-    return std::string(1, mark) + ":" + name;
+    return std::string(1, mark) + ":" + std::string(name);
 }
 
 std::vector<std::string> UniqueFieldNames(const std::vector<std::string>& names) {
@@ -146,6 +148,138 @@ ResultFileConverter::ResultFileConverter(std::string speciesTable, std::string v
 
 namespace {
 
+// The two tables of one result file while they are written: the species table takes a record
+// per line, the variables table four per observation with a column per line of the first.
+class ConvertedTables {
+  public:
+    ConvertedTables(const std::string& speciesTable, const std::string& variablesTable)
+        : speciesTable_(speciesTable), variablesTable_(variablesTable) {}
+
+    // Columns from the first block, then both tables created; false with a message.
+    bool Create(const EngineResultFile& first, ConvertOutcome& outcome);
+    bool AddSpeciesRecords(const EngineResultFile& block, std::string& error);
+    bool AddVariablesRecords(const EngineResultFile& block, std::string& error);
+    // The tags built and both tables closed; they stay only when this succeeds.
+    bool Finish(std::string& error);
+
+  private:
+    int ColumnOf(const EngineResultFile& block, int i) const;
+
+    const std::string& speciesTable_;
+    const std::string& variablesTable_;
+    tablekit::ScopedTable species_;
+    tablekit::ScopedTable variables_;
+    FIELD4* speciesFields_[kStochField + 1] = {};
+    std::vector<FIELD4*> variablesFields_;  ///< 1-based
+    std::vector<std::int64_t> columnKeys_;  ///< line key of each column, column order
+    std::unordered_map<std::int64_t, int> columnOf_;
+    // Each line of a block as the four variables records store it.
+    struct Cell {
+        FIELD4* field;  ///< its column, null for a line without one
+        StoredValue values[kVariablesRecordsPerObservation];
+    };
+    std::vector<Cell> cells_;
+};
+
+bool ConvertedTables::Create(const EngineResultFile& first, ConvertOutcome& outcome) {
+    // Columns of the variables table: the lines of the first block in sorted order.
+    std::vector<std::string> columnNames;
+    for (int i = 0; i < first.LinesPerObservation(); ++i) {
+        ++outcome.speciesColumns;
+        if (static_cast<int>(columnNames.size()) == kMaxVariablesColumns) continue;
+        columnOf_[first.KeyAt(i)] = static_cast<int>(columnNames.size());
+        columnKeys_.push_back(first.KeyAt(i));
+        columnNames.push_back(VariablesColumnName(first.TypeAt(i), first.NameAt(i)));
+    }
+    outcome.keptColumns = static_cast<int>(columnNames.size());
+    const std::vector<std::string> stored = UniqueFieldNames(columnNames);
+    std::vector<FIELD4INFO> fields = {Field("Obs", 'N', kCountWidth, 0),
+                                      Field("Variables", 'N', kCountWidth, 0)};
+    for (const std::string& name : stored)
+        fields.push_back(Field(name.c_str(), 'B', kVariablesRealWidth, 0));
+    fields.push_back(FIELD4INFO{});
+
+    if (!species_.Create(speciesTable_, SpeciesFields().data())) {
+        outcome.error = TableMessage(species_, speciesTable_ + " cannot be created");
+        return false;
+    }
+    if (!variables_.Create(variablesTable_, fields.data())) {
+        outcome.error = TableMessage(variables_, variablesTable_ + " cannot be created");
+        return false;
+    }
+    for (short j = kObsField; j <= kStochField; ++j) speciesFields_[j] = species_.Field(j);
+    variablesFields_.assign(fields.size(), nullptr);
+    for (std::size_t j = 1; j < variablesFields_.size(); ++j)
+        variablesFields_[j] = variables_.Field(static_cast<int>(j));
+    d4appendStart(species_.Data(), 0);
+    d4appendStart(variables_.Data(), 0);
+    return true;
+}
+
+bool ConvertedTables::AddSpeciesRecords(const EngineResultFile& block, std::string& error) {
+    FIELD4* const* s = speciesFields_;
+    for (int i = 0; i < block.LinesPerObservation(); ++i) {
+        if (d4append(species_.Data()) != r4success) {
+            error = TableMessage(species_, speciesTable_ + " cannot take a record");
+            return false;
+        }
+        f4assignInt(s[kObsField], block.ObservationAt(i));
+        f4assignLong(s[kSpeciesIdField], static_cast<long>(block.SpeciesIdAt(i)));
+        // The name is the field's 20 characters wide: the kit takes no more of the text.
+        f4assign(s[kNameField], block.NameAt(i).data());
+        f4assignInt(s[kTypeField], block.TypeAt(i));
+        for (int k = 0; k < 4; ++k) {
+            const StoredValue value = ValueOf(block, i, k);
+            AssignOrNull(s[kConcField + k], value.value, value.null);
+        }
+        AssignOrNull(s[kStochField], block.ValueAt(i, 5), false);
+    }
+    return true;
+}
+
+// The column of sorted line i: mostly the same place as in the first block, else found by key.
+int ConvertedTables::ColumnOf(const EngineResultFile& block, int i) const {
+    const std::int64_t key = block.KeyAt(i);
+    if (i < static_cast<int>(columnKeys_.size()) && columnKeys_[static_cast<std::size_t>(i)] == key)
+        return i;
+    const auto found = columnOf_.find(key);
+    return found == columnOf_.end() ? -1 : found->second;
+}
+
+// Every column gets its value or its null: each block holds the lines of the first, once each.
+bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::string& error) {
+    const int lines = block.LinesPerObservation();
+    cells_.resize(static_cast<std::size_t>(lines));
+    for (int i = 0; i < lines; ++i) {
+        Cell& cell = cells_[static_cast<std::size_t>(i)];
+        const int column = ColumnOf(block, i);
+        cell.field = column < 0 ? nullptr : variablesFields_[static_cast<std::size_t>(column) + 3];
+        for (int k = 0; k < kVariablesRecordsPerObservation; ++k)
+            cell.values[k] = ValueOf(block, i, k);
+    }
+    for (int k = 0; k < kVariablesRecordsPerObservation; ++k) {
+        if (d4append(variables_.Data()) != r4success) {
+            error = TableMessage(variables_, variablesTable_ + " cannot take a record");
+            return false;
+        }
+        f4assignInt(variablesFields_[1], block.ObservationAt(0));
+        f4assignInt(variablesFields_[2], k + 1);
+        for (const Cell& cell : cells_)
+            if (cell.field != nullptr)
+                AssignOrNull(cell.field, cell.values[k].value, cell.values[k].null);
+    }
+    return true;
+}
+
+bool ConvertedTables::Finish(std::string& error) {
+    return FinishTable(species_, kSpeciesTags, error) &&
+           FinishTable(variables_, kVariablesTags, error);
+}
+
+}  // namespace
+
+namespace {
+
 ConvertOutcome TableFailed(ConvertOutcome& outcome) {
     outcome.tableFailed = true;
     return outcome;
@@ -156,93 +290,21 @@ ConvertOutcome TableFailed(ConvertOutcome& outcome) {
 ConvertOutcome ResultFileConverter::Convert(int observations) {
     ConvertOutcome outcome;
     EngineResultFile file;
-    if (!file.Open(resultFile_, outcome.error)) return outcome;
+    if (!file.OpenResultFile(resultFile_, outcome.error)) return outcome;
     outcome.linesPerObservation = file.LinesPerObservation();
-    std::vector<EngineResultLine> block;
-    if (file.ReadBlock(block, outcome.error) != EngineResultFile::Block::kRead) {
+    EngineResultFile::Block read = file.ReadBlock(outcome.error);
+    if (read != EngineResultFile::Block::kRead) {
         if (outcome.error.empty())
             outcome.error = "The result file " + resultFile_ + " holds no observation.";
         return outcome;
     }
-
-    // Columns of the variables table: the species of the first block in sorted order.
-    std::vector<std::string> columnNames;
-    std::unordered_map<std::int64_t, int> columnOf;
-    for (const EngineResultLine& line : block) {
-        if (columnOf.count(ResultLineKey(line)) != 0) continue;
-        if (static_cast<int>(columnNames.size()) < kMaxVariablesColumns)
-            columnOf[ResultLineKey(line)] = static_cast<int>(columnNames.size());
-        else
-            columnOf[ResultLineKey(line)] = -1;
-        if (static_cast<int>(columnNames.size()) < kMaxVariablesColumns)
-            columnNames.push_back(VariablesColumnName(line.type, line.name));
-        ++outcome.speciesColumns;
-    }
-    outcome.keptColumns = static_cast<int>(columnNames.size());
-    const std::vector<std::string> stored = UniqueFieldNames(columnNames);
-    std::vector<FIELD4INFO> variablesFields = {Field("Obs", 'N', kCountWidth, 0),
-                                               Field("Variables", 'N', kCountWidth, 0)};
-    for (const std::string& name : stored)
-        variablesFields.push_back(Field(name.c_str(), 'B', kVariablesRealWidth, 0));
-    variablesFields.push_back(FIELD4INFO{});
-
-    tablekit::ScopedTable species;
-    if (!species.Create(speciesTable_, SpeciesFields().data())) {
-        outcome.error = TableMessage(species, speciesTable_ + " cannot be created");
-        return TableFailed(outcome);
-    }
-    tablekit::ScopedTable variables;
-    if (!variables.Create(variablesTable_, variablesFields.data())) {
-        outcome.error = TableMessage(variables, variablesTable_ + " cannot be created");
-        return TableFailed(outcome);
-    }
-
-    FIELD4* s[kStochField + 1] = {};
-    for (short j = kObsField; j <= kStochField; ++j) s[j] = species.Field(j);
-    std::vector<FIELD4*> v(variablesFields.size());
-    for (std::size_t j = 1; j < variablesFields.size(); ++j)
-        v[j] = variables.Field(static_cast<int>(j));
-    std::vector<int> lineColumn(block.size());
-
-    d4appendStart(species.Data(), 0);
-    d4appendStart(variables.Data(), 0);
-    EngineResultFile::Block read = EngineResultFile::Block::kRead;
-    for (; read == EngineResultFile::Block::kRead; read = file.ReadBlock(block, outcome.error)) {
+    ConvertedTables tables(speciesTable_, variablesTable_);
+    if (!tables.Create(file, outcome)) return TableFailed(outcome);
+    for (; read == EngineResultFile::Block::kRead; read = file.ReadBlock(outcome.error)) {
         if (++outcome.observations > observations) break;
-        for (const EngineResultLine& line : block) {
-            if (d4append(species.Data()) != r4success) {
-                outcome.error = TableMessage(species, speciesTable_ + " cannot take a record");
-                return TableFailed(outcome);
-            }
-            f4assignInt(s[kObsField], line.observation);
-            f4assignLong(s[kSpeciesIdField], static_cast<long>(line.speciesId));
-            f4assign(s[kNameField], line.name.c_str());
-            f4assignInt(s[kTypeField], line.type);
-            for (int k = 0; k < 4; ++k) {
-                StoredValue value = ValueOf(line, k);
-                AssignOrNull(s[kConcField + k], value.value, value.null);
-            }
-            AssignOrNull(s[kStochField], line.values[4], false);
-        }
-        for (std::size_t i = 0; i < block.size(); ++i) {
-            auto found = columnOf.find(ResultLineKey(block[i]));
-            lineColumn[i] = found == columnOf.end() ? -1 : found->second;
-        }
-        for (int k = 0; k < kVariablesRecordsPerObservation; ++k) {
-            if (d4append(variables.Data()) != r4success) {
-                outcome.error = TableMessage(variables, variablesTable_ + " cannot take a record");
-                return TableFailed(outcome);
-            }
-            f4assignInt(v[1], block.front().observation);
-            f4assignInt(v[2], k + 1);
-            for (std::size_t c = 3; c < variablesFields.size() - 1; ++c) f4assignNull(v[c]);
-            for (std::size_t i = 0; i < block.size(); ++i) {
-                if (lineColumn[i] < 0) continue;
-                StoredValue value = ValueOf(block[i], k);
-                AssignOrNull(v[static_cast<std::size_t>(lineColumn[i]) + 3], value.value,
-                             value.null);
-            }
-        }
+        if (!tables.AddSpeciesRecords(file, outcome.error) ||
+            !tables.AddVariablesRecords(file, outcome.error))
+            return TableFailed(outcome);
     }
     if (read == EngineResultFile::Block::kDamaged) return outcome;
     if (outcome.observations != observations) {
@@ -251,10 +313,7 @@ ConvertOutcome ResultFileConverter::Convert(int observations) {
                         " observations than the run made (" + std::to_string(observations) + ").";
         return outcome;
     }
-    if (!FinishTable(species, kSpeciesTags, outcome.error) ||
-        !FinishTable(variables, kVariablesTags, outcome.error)) {
-        return TableFailed(outcome);
-    }
+    if (!tables.Finish(outcome.error)) return TableFailed(outcome);
     outcome.ok = true;
     return outcome;
 }
@@ -274,18 +333,27 @@ std::string MultiRunFieldName(const std::string& summaryText) {
     return name.substr(0, kMaxMultiRunFieldName);
 }
 
-bool WriteMultiRunTable(const std::string& tablePath, const std::vector<std::string>& fieldNames,
-                        const std::string& pointsFile, int rows, std::string& error) {
-    std::ifstream points(pointsFile, std::ios::binary);
+MultiRunVariablesTable::MultiRunVariablesTable(std::string tablePath, int rows,
+                                               std::vector<std::string> fieldNames,
+                                               std::string pointsFile)
+    : tablePath_(std::move(tablePath)),
+      rows_(rows),
+      fieldNames_(std::move(fieldNames)),
+      pointsFile_(std::move(pointsFile)) {}
+
+// Row r from the r-th line of the points file that holds numbers: its first values, as many as
+// there are columns at most.
+bool MultiRunVariablesTable::ReadValues(std::vector<std::vector<double>>& values,
+                                        std::string& error) const {
+    std::ifstream points(pointsFile_, std::ios::binary);
     if (!points) {
-        error = "The points file " + pointsFile + " cannot be read.";
+        error = "The points file " + pointsFile_ + " cannot be read.";
         return false;
     }
-    std::vector<std::vector<double>> values;
-    for (std::string line; static_cast<int>(values.size()) < rows && std::getline(points, line);) {
+    for (std::string line; static_cast<int>(values.size()) < rows_ && std::getline(points, line);) {
         std::vector<double> row;
         const char* p = line.c_str();
-        for (std::size_t j = 0; j < fieldNames.size(); ++j) {
+        for (std::size_t j = 0; j < fieldNames_.size(); ++j) {
             char* end = nullptr;
             const double value = std::strtod(p, &end);
             if (end == p) break;
@@ -294,20 +362,26 @@ bool WriteMultiRunTable(const std::string& tablePath, const std::vector<std::str
         }
         if (!row.empty()) values.push_back(std::move(row));
     }
-    const std::vector<std::string> stored = UniqueFieldNames(fieldNames);
+    return true;
+}
+
+bool MultiRunVariablesTable::Write(std::string& error) {
+    std::vector<std::vector<double>> values;
+    if (!ReadValues(values, error)) return false;
+    const std::vector<std::string> stored = UniqueFieldNames(fieldNames_);
     std::vector<FIELD4INFO> fields;
     for (const std::string& name : stored)
         fields.push_back(Field(name.c_str(), 'B', kRealWidth, 0));
     fields.push_back(FIELD4INFO{});
     tablekit::ScopedTable table;
-    if (!table.Create(tablePath, fields.data())) {
-        error = TableMessage(table, tablePath + " cannot be created");
+    if (!table.Create(tablePath_, fields.data())) {
+        error = TableMessage(table, tablePath_ + " cannot be created");
         return false;
     }
     d4appendStart(table.Data(), 0);
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r < rows_; ++r) {
         if (d4append(table.Data()) != r4success) {
-            error = TableMessage(table, tablePath + " cannot take a record");
+            error = TableMessage(table, tablePath_ + " cannot take a record");
             return false;
         }
         for (std::size_t j = 0; j < stored.size(); ++j) {
@@ -320,4 +394,10 @@ bool WriteMultiRunTable(const std::string& tablePath, const std::vector<std::str
         }
     }
     return FinishTable(table, nullptr, error);
+}
+
+bool WriteMultiRunTable(const std::string& tablePath, const std::vector<std::string>& fieldNames,
+                        const std::string& pointsFile, int rows, std::string& error) {
+    MultiRunVariablesTable table(tablePath, rows, fieldNames, pointsFile);
+    return table.Write(error);
 }

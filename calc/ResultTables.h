@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/ResultTableLayout.h"
@@ -35,7 +36,7 @@ class ResultFileConverter {
 
 /// The variables-table column name of a species: the type character ("S" for solids, else the
 /// digit), a colon and the 20-character name.
-std::string VariablesColumnName(int type, const std::string& name);
+std::string VariablesColumnName(int type, std::string_view name);
 
 /// Makes names unique in their first 10 characters (the part a table keeps), in order: a name
 /// whose stored part is taken ends in "~2", "~3", ... instead.
@@ -46,9 +47,27 @@ std::vector<std::string> UniqueFieldNames(const std::vector<std::string>& names)
 /// 20 characters.
 std::string MultiRunFieldName(const std::string& summaryText);
 
-/// Writes the MultiRun table: one B field per name, `rows` records, row r from the r-th line of
-/// the points file that holds numbers (its first values; null where a value is missing). False,
-/// with a message, when the points file cannot be read or the table cannot be written (no table
-/// left behind).
+/// The MultiRun table: one B field per MultiRun variable (named by MultiRunFieldName), no index,
+/// one record per observation, row r from the r-th line of the points file that holds numbers
+/// (its first values; null where a value is missing).
+class MultiRunVariablesTable {
+  public:
+    MultiRunVariablesTable(std::string tablePath, int rows, std::vector<std::string> fieldNames,
+                           std::string pointsFile);
+    /// Writes the table; false, with a message, when the points file cannot be read or the table
+    /// cannot be written (no table left behind).
+    bool Write(std::string& error);
+
+  private:
+    bool ReadValues(std::vector<std::vector<double>>& values, std::string& error) const;
+
+    std::string tablePath_;
+    int rows_;
+    std::vector<std::string> fieldNames_;
+    std::string pointsFile_;
+};
+
+/// Builds the MultiRun table of `rows` observations over the points file and writes it; false,
+/// with the message of MultiRunVariablesTable::Write.
 bool WriteMultiRunTable(const std::string& tablePath, const std::vector<std::string>& fieldNames,
                         const std::string& pointsFile, int rows, std::string& error);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -90,6 +91,20 @@ void linkLevel(Bytes& file, const std::vector<NodeRef>& level) {
     }
 }
 
+// How many leading bytes of a and b, at most limit, are equal; eight compared at a time (the
+// first differing byte is the lowest one of the words where the first byte is the lowest).
+int sharedLength(const char* a, const char* b, int limit) {
+    int n = 0;
+    for (; std::endian::native == std::endian::little && n + 8 <= limit; n += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + n, sizeof x);
+        std::memcpy(&y, b + n, sizeof y);
+        if (x != y) return n + std::countr_zero(x ^ y) / 8;
+    }
+    while (n < limit && a[n] == b[n]) ++n;
+    return n;
+}
+
 // Leaf entries are bit-packed (record number, then the count of bytes shared with the
 // previous key, then the count of trailing blanks); the rest of each key is stored from the
 // node's end downward.
@@ -131,12 +146,7 @@ std::vector<NodeRef> writeLeaves(Bytes& file, int keyLength, const std::vector<E
     for (const Entry& e : entries) {
         int trail = 0;
         while (trail < keyLength && e.key[keyLength - 1 - trail] == kTrailByte) ++trail;
-        auto shared = [&](const char* prev) {
-            int dup = 0;
-            while (prev != nullptr && dup < keyLength - trail && prev[dup] == e.key[dup]) ++dup;
-            return dup;
-        };
-        int dup = shared(previous);
+        int dup = previous != nullptr ? sharedLength(previous, e.key, keyLength - trail) : 0;
         std::size_t stored = static_cast<std::size_t>(keyLength - dup - trail);
         if (count > 0 &&
             kLeafHeaderSize + (count + 1) * bytes + (kNodeSize - keyPos) + stored > kNodeSize) {

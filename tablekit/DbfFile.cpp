@@ -387,6 +387,23 @@ int DbfFile::readRecord(long recNo, char* buffer, std::string& error) {
     return readMapped(recordOffset(recNo), buffer, width, error);
 }
 
+const char* DbfFile::recordInMemory(long recNo) {
+    if (recNo < 1 || recNo > recordCount_) return nullptr;
+    const std::size_t width = static_cast<std::size_t>(layout_.recordLength);
+    if (appendFirst_ != 0 && recNo >= appendFirst_)
+        return appendBuffer_.data() + (recNo - appendFirst_) * width;
+    const std::size_t offset = static_cast<std::size_t>(recordOffset(recNo));
+    if (offset + width > mapSize_) {
+        std::string ignored;
+        char probe;
+        // Maps the file as far as it goes now.
+        if (readMapped(static_cast<std::int64_t>(offset + width - 1), &probe, 1, ignored) !=
+            r4success)
+            return nullptr;
+    }
+    return offset + width <= mapSize_ ? map_ + offset : nullptr;
+}
+
 int DbfFile::writeRecord(long recNo, const char* buffer, std::string& error) {
     if (readOnly_) {
         error = "table \"" + path_ + "\" is read-only";

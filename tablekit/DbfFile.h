@@ -58,6 +58,9 @@ class DbfFile {
     int setProductionIndex(bool present, std::string& error);
     /// Reads record n (1-based) into buffer (recordLength bytes).
     int readRecord(long recNo, char* buffer, std::string& error);
+    /// Record n (1-based, within the count) where it lies in memory, valid until the next write;
+    /// null when it is not there (readRecord then reads it).
+    const char* recordInMemory(long recNo);
     /// Writes record n; n = recordCount() + 1 appends.
     int writeRecord(long recNo, const char* buffer, std::string& error);
     /// Writes buffered records, the header and the end-of-file mark.

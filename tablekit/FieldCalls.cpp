@@ -3,37 +3,52 @@
 
 #include "tablekit/FieldValue.h"
 #include "tablekit/KitError.h"
+#include "tablekit/NumberText.h"
 #include "tablekit/Table.h"
 #include "tablekit/TableKit.h"
 
 namespace {
 
-const tablekit::FieldLayout* layoutOf(FIELD4* field, const char* call) {
-    if (field == nullptr || field->data == nullptr) {
-        tablekit::reportError(nullptr, e4parm, std::string(call) + ": no field");
+// The failures are kept apart, so that the checks of the calls stay small enough to inline.
+[[gnu::noinline, gnu::cold]] void reportNoField(const char* call) {
+    tablekit::reportError(nullptr, e4parm, std::string(call) + ": no field");
+}
+
+[[gnu::noinline, gnu::cold]] void reportNoRecord(DATA4* data, const char* call) {
+    data->fail(e4parm,
+               std::string(call) + ": \"" + data->file->path() + "\" has no current record");
+}
+
+inline const tablekit::FieldLayout* layoutOf(FIELD4* field, const char* call) {
+    if (field == nullptr || field->data == nullptr) [[unlikely]] {
+        reportNoField(call);
         return nullptr;
     }
-    return &field->data->layout().fields[static_cast<std::size_t>(field->index)];
+    return field->layout;
 }
 
 // The record to change, or null (reported) when the table has no current record.
-char* writable(FIELD4* field, const tablekit::FieldLayout*& f, const char* call) {
+inline char* writable(FIELD4* field, const tablekit::FieldLayout*& f, const char* call) {
     f = layoutOf(field, call);
     if (f == nullptr) return nullptr;
     DATA4* data = field->data;
-    if (data->recNo < 1 || data->recNo > data->recordCount()) {
-        data->fail(e4parm,
-                   std::string(call) + ": \"" + data->file->path() + "\" has no current record");
+    if (data->recNo < 1 || data->recNo > data->recordCount()) [[unlikely]] {
+        reportNoRecord(data, call);
         return nullptr;
     }
     return data->record.data();
 }
 
-void assign(FIELD4* field, double value, const char* call) {
+inline void assign(FIELD4* field, double value, const char* call) {
     const tablekit::FieldLayout* f = nullptr;
     char* record = writable(field, f, call);
     if (record == nullptr) return;
-    tablekit::assignNumber(record, *f, value);
+    if (f->type == 'B')
+        std::memcpy(record + f->offset, &value, sizeof value);
+    else if (f->type == 'N' || f->type == 'F')
+        tablekit::formatNumber(value, f->length, f->decimals, record + f->offset);
+    else
+        tablekit::assignNumber(record, *f, value);
     tablekit::setNull(record, field->data->layout(), *f, false);
 }
 

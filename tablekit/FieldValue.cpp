@@ -1,5 +1,6 @@
 #include "tablekit/FieldValue.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <limits>
 
 #include "tablekit/DbfFile.h"
+#include "tablekit/NumberText.h"
 
 namespace tablekit {
 namespace {
@@ -29,20 +31,6 @@ std::int32_t toInt32(double value) {
 
 }  // namespace
 
-bool isNull(const char* record, const TableLayout& layout, const FieldLayout& field) {
-    if (field.nullBit < 0) return false;
-    const unsigned char flags =
-        static_cast<unsigned char>(record[layout.nullFlagsOffset + field.nullBit / 8]);
-    return (flags >> (field.nullBit % 8)) & 1;
-}
-
-void setNull(char* record, const TableLayout& layout, const FieldLayout& field, bool null) {
-    if (field.nullBit < 0) return;
-    char& flags = record[layout.nullFlagsOffset + field.nullBit / 8];
-    const char bit = static_cast<char>(1 << (field.nullBit % 8));
-    flags = null ? static_cast<char>(flags | bit) : static_cast<char>(flags & ~bit);
-}
-
 double numberOf(const char* record, const FieldLayout& field) {
     const char* p = record + field.offset;
     switch (field.type) {
@@ -59,19 +47,25 @@ double numberOf(const char* record, const FieldLayout& field) {
         case 'L':
             return (*p == 'T' || *p == 't' || *p == 'Y' || *p == 'y') ? 1.0 : 0.0;
         default: {
-            const std::string text = trimmed(p, field.length);
-            if (text.empty()) return 0.0;
-            if (text.size() < 16 && text.find_first_not_of("0123456789", 1) == std::string::npos &&
-                (std::isdigit(static_cast<unsigned char>(text[0])) ||
-                 (text[0] == '-' && text.size() > 1))) {
+            int b = 0, e = field.length;
+            while (b < e && (p[b] == ' ' || p[b] == '\0')) ++b;
+            while (e > b && (p[e - 1] == ' ' || p[e - 1] == '\0')) --e;
+            const int size = e - b;
+            if (size == 0) return 0.0;
+            const char* t = p + b;
+            const int sign = t[0] == '-' && size > 1 ? 1 : 0;
+            if (size < 16 &&
+                std::all_of(t + sign, t + size, [](char c) { return c >= '0' && c <= '9'; })) {
                 long long n = 0;
-                for (std::size_t i = text[0] == '-' ? 1 : 0; i < text.size(); ++i)
-                    n = n * 10 + (text[i] - '0');
-                return static_cast<double>(text[0] == '-' ? -n : n);
+                for (int i = sign; i < size; ++i) n = n * 10 + (t[i] - '0');
+                return static_cast<double>(sign != 0 ? -n : n);
             }
+            char text[256];
+            std::memcpy(text, t, static_cast<std::size_t>(size));
+            text[size] = '\0';
             char* end = nullptr;
-            double v = std::strtod(text.c_str(), &end);
-            return end == text.c_str() ? 0.0 : v;
+            double v = std::strtod(text, &end);
+            return end == text ? 0.0 : v;
         }
     }
 }
@@ -93,41 +87,6 @@ std::string textOf(const char* record, const FieldLayout& field) {
         default:
             return std::string(p, static_cast<std::size_t>(field.length));
     }
-}
-
-void formatNumber(double value, int width, int decimals, char* out) {
-    // Whole numbers, the usual keys and counts, are written without printf.
-    if (decimals == 0 && std::fabs(value) < 1e15) {
-        const double rounded = std::nearbyint(value);
-        long long n = static_cast<long long>(rounded);
-        const bool negative = n < 0 || (n == 0 && std::signbit(rounded));
-        unsigned long long magnitude =
-            negative ? static_cast<unsigned long long>(-n) : static_cast<unsigned long long>(n);
-        char digits[24];
-        int count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        const int needed = count + (negative ? 1 : 0);
-        if (needed > width) {
-            std::memset(out, '*', static_cast<std::size_t>(width));
-            return;
-        }
-        std::memset(out, ' ', static_cast<std::size_t>(width - needed));
-        char* p = out + (width - needed);
-        if (negative) *p++ = '-';
-        while (count > 0) *p++ = digits[--count];
-        return;
-    }
-    char buffer[400];
-    int n = std::isfinite(value) && std::fabs(value) < 1e300
-                ? std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, value)
-                : -1;
-    if (n < 0 || n > width)
-        std::memset(out, '*', static_cast<std::size_t>(width));
-    else
-        std::memcpy(out, buffer, static_cast<std::size_t>(width));
 }
 
 void blankField(char* record, const FieldLayout& field) {

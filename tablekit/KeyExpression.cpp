@@ -7,6 +7,7 @@
 
 #include "tablekit/DbfFile.h"
 #include "tablekit/FieldValue.h"
+#include "tablekit/NumberText.h"
 
 namespace tablekit {
 namespace {
@@ -61,6 +62,28 @@ std::vector<std::string> splitParts(const std::string& text) {
     return parts;
 }
 
+// Writes count characters right-aligned into width bytes of key, '*' filled when they do not fit.
+void rightAligned(const char* text, int count, int width, char* key) {
+    if (count > width) {
+        std::memset(key, '*', static_cast<std::size_t>(width));
+        return;
+    }
+    std::memset(key, ' ', static_cast<std::size_t>(width - count));
+    std::memcpy(key + (width - count), text, static_cast<std::size_t>(count));
+}
+
+// The same for a field that holds blanks, then the count characters at its end: one copy.
+void copyRightAligned(const char* field, int length, int count, int width, char* key) {
+    if (width >= length) {
+        if (width > length) std::memset(key, ' ', static_cast<std::size_t>(width - length));
+        std::memcpy(key + (width - length), field, static_cast<std::size_t>(length));
+    } else if (count <= width) {
+        std::memcpy(key, field + (length - width), static_cast<std::size_t>(width));
+    } else {
+        std::memset(key, '*', static_cast<std::size_t>(width));
+    }
+}
+
 }  // namespace
 
 bool KeyExpression::parse(const std::string& text, const TableLayout& layout, std::string& error) {
@@ -100,6 +123,7 @@ bool KeyExpression::parse(const std::string& text, const TableLayout& layout, st
                 error = "str() needs a numeric field in \"" + partText + "\"";
                 return false;
             }
+            part.copiesWholeNumber = (type == 'N' || type == 'F') && part.decimals == 0;
         } else {
             part.field = findField(partText, layout);
             if (part.field < 0) {
@@ -123,13 +147,33 @@ bool KeyExpression::parse(const std::string& text, const TableLayout& layout, st
     return true;
 }
 
-void KeyExpression::evaluate(const char* record, const TableLayout& layout, char* key) const {
+// A whole number stored as formatNumber writes it comes out of str() as the same digits: they are
+// copied, right-aligned, instead of read and formatted again.
+void KeyExpression::evaluate(const char* record, const TableLayout& layout, char* key,
+                             KeyFieldCache* cache) const {
     for (const Part& part : parts_) {
         const FieldLayout& field = layout.fields[part.field];
+        const char* text = record + field.offset;
         if (isNull(record, layout, field)) {
             std::memset(key, ' ', part.width);
         } else if (!part.formatted) {
-            std::memcpy(key, record + field.offset, part.width);
+            std::memcpy(key, text, part.width);
+        } else if (part.copiesWholeNumber) {
+            KeyFieldCache::WholeNumber scratch;
+            KeyFieldCache::WholeNumber& whole =
+                cache != nullptr ? cache->fields_[static_cast<std::size_t>(part.field)] : scratch;
+            if (cache == nullptr || whole.generation != cache->generation_) {
+                const char* begin = nullptr;
+                whole.canonical = canonicalWholeNumber(text, field.length, begin, whole.count);
+                whole.offset = whole.canonical ? static_cast<int>(begin - text) : 0;
+                if (cache != nullptr) whole.generation = cache->generation_;
+            }
+            if (whole.canonical && whole.offset + whole.count == field.length)
+                copyRightAligned(text, field.length, whole.count, part.width, key);
+            else if (whole.canonical)
+                rightAligned(text + whole.offset, whole.count, part.width, key);
+            else
+                formatNumber(numberOf(record, field), part.width, part.decimals, key);
         } else {
             formatNumber(numberOf(record, field), part.width, part.decimals, key);
         }

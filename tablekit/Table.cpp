@@ -27,7 +27,7 @@ int DATA4::fail(int code, const std::string& message) {
     return tablekit::reportError(c4, code, message);
 }
 
-int DATA4::flush() {
+int DATA4::flush(bool keepLoaded) {
     if (!appending && (recNo < 1 || recNo > file->recordCount() ||
                        std::memcmp(record.data(), loaded.data(), record.size()) == 0))
         return r4success;
@@ -40,11 +40,14 @@ int DATA4::flush() {
         if (wasAppending) recNo = 0;
         return fail(rc, error);
     }
-    loaded = record;
+    if (keepLoaded) loaded = record;
+    if (tags.empty()) return r4success;
     std::vector<char> key;
+    tablekit::KeyFieldCache cache;
+    cache.next(fields.size());
     for (const auto& tag : tags) {
         key.resize(static_cast<std::size_t>(tag->index.keyLength()));
-        tag->key.evaluate(record.data(), layout(), key.data());
+        tag->key.evaluate(record.data(), layout(), key.data(), &cache);
         if (wasAppending)
             tag->index.appendKey(key.data());
         else
@@ -130,15 +133,22 @@ int createTags(DATA4* data, const TAG4INFO* rows) {
 
     int rc = data->flush();
     if (rc != r4success) return rc;
-    std::vector<char> record(data->record.size());
-    std::vector<char> key;
+    std::vector<char> copy(data->record.size());
+    int longest = 0;
+    for (const auto& tag : made) longest = std::max(longest, tag->index.keyLength());
+    std::vector<char> key(static_cast<std::size_t>(longest));
+    KeyFieldCache cache;
     for (long r = 1; r <= data->file->recordCount(); ++r) {
-        std::string error;
-        rc = data->file->readRecord(r, record.data(), error);
-        if (rc != r4success) return data->fail(rc, error);
+        const char* record = data->file->recordInMemory(r);
+        if (record == nullptr) {
+            std::string error;
+            rc = data->file->readRecord(r, copy.data(), error);
+            if (rc != r4success) return data->fail(rc, error);
+            record = copy.data();
+        }
+        cache.next(data->fields.size());
         for (const auto& tag : made) {
-            key.resize(static_cast<std::size_t>(tag->index.keyLength()));
-            tag->key.evaluate(record.data(), data->layout(), key.data());
+            tag->key.evaluate(record, data->layout(), key.data(), &cache);
             tag->index.appendKey(key.data());
         }
     }

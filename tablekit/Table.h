@@ -11,8 +11,9 @@
 
 struct FIELD4 {
     DATA4* data = nullptr;
-    int index = 0;     ///< 0-based
-    std::string text;  ///< buffer of f4str
+    int index = 0;                                  ///< 0-based
+    const tablekit::FieldLayout* layout = nullptr;  ///< its place in the table's layout
+    std::string text;                               ///< buffer of f4str
 };
 
 struct TAG4 {
@@ -51,7 +52,8 @@ struct DATA4 {
     /// Records including a pending appended one.
     long recordCount() const { return file->recordCount() + (appending ? 1 : 0); }
     /// Writes a changed or new current record and its keys; r4success or an error code.
-    int flush();
+    /// keepLoaded false leaves `loaded` behind, for a caller that replaces the record at once.
+    int flush(bool keepLoaded = true);
     /// Makes record n current (n in 1..recordCount()); r4success or an error code.
     int load(long recNo);
     /// Writes pending records, the header and a changed index.

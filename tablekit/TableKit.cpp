@@ -72,6 +72,7 @@ std::unique_ptr<DATA4> makeData(CODE4* c4, std::unique_ptr<tablekit::DbfFile> fi
         auto field = std::make_unique<FIELD4>();
         field->data = data.get();
         field->index = static_cast<int>(i);
+        field->layout = &f;
         data->fields.push_back(std::move(field));
         if (f.type == 'B' || f.type == 'I')
             std::memset(data->blank.data() + f.offset, 0, static_cast<std::size_t>(f.length));
@@ -334,10 +335,9 @@ int d4append(DATA4* data) {
     if (!checkData(data, "d4append")) return e4parm;
     if (data->file->readOnly())
         return data->fail(e4write, "table \"" + data->file->path() + "\" is read-only");
-    const int rc = data->flush();
+    const int rc = data->flush(false);
     if (rc < 0) return rc;
     data->record = data->blank;
-    data->loaded = data->blank;
     data->appending = true;
     data->recNo = data->file->recordCount() + 1;
     data->positionTag = nullptr;

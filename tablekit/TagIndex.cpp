@@ -1,6 +1,7 @@
 #include "tablekit/TagIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace tablekit {
@@ -53,39 +54,140 @@ std::uint64_t bigEndian64(const char* p, int available) {
     return v;
 }
 
+// The characters of number keys (blanks, '*', '-', '.', digits), coded in four bits each in
+// their byte order; any other character gets kNotPackable.
+constexpr unsigned kNotPackable = 0x10;
+struct PackCodes {
+    unsigned char code[256];
+    PackCodes() {
+        std::memset(code, kNotPackable, sizeof code);
+        const char order[] = " *-.0123456789";
+        for (int i = 0; order[i] != '\0'; ++i) code[static_cast<unsigned char>(order[i])] = i;
+    }
+};
+
+std::uint64_t load64(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 }  // namespace
 
-// Pending keys are sorted on their first 16 bytes held as integers, the rest compared only
-// on ties; then merged with the ordered part.
+// The byte positions at which the keys of records from..to differ from the first of them.
+std::vector<int> TagIndex::varyingPositions(long from, long to) const {
+    std::vector<std::uint64_t> differ(static_cast<std::size_t>(keyLength_ + 7) / 8, 0);
+    const char* first = key(from);
+    const int words = keyLength_ / 8;
+    for (long r = from + 1; r <= to; ++r) {
+        const char* k = key(r);
+        for (int w = 0; w < words; ++w) differ[w] |= load64(k + 8 * w) ^ load64(first + 8 * w);
+        for (int i = words * 8; i < keyLength_; ++i)
+            differ[static_cast<std::size_t>(words)] |=
+                static_cast<std::uint64_t>(static_cast<unsigned char>(k[i] ^ first[i]))
+                << (8 * (i - words * 8));
+    }
+    std::vector<int> positions;
+    for (int i = 0; i < keyLength_; ++i)
+        if (((differ[static_cast<std::size_t>(i / 8)] >> (8 * (i % 8))) & 0xFF) != 0)
+            positions.push_back(i);
+    return positions;
+}
+
+// The pending keys as integers made of the bytes in which they differ (they are equal
+// elsewhere): up to 8 such bytes as they are, or up to 16 of the characters of numbers in four
+// bits each. False when the keys differ in more places or in other characters.
+bool TagIndex::packPending(std::vector<PackedKey>& packed, int& bits) const {
+    static const PackCodes codes;
+    const long count = size();
+    const std::vector<int> varying = varyingPositions(ordered_ + 1, count);
+    const int width = varying.size() <= 8 ? 8 : 4;
+    if (varying.size() > 16) return false;
+    packed.resize(static_cast<std::size_t>(count - ordered_));
+    unsigned notPackable = 0;
+    for (long r = ordered_ + 1; r <= count; ++r) {
+        const unsigned char* k = reinterpret_cast<const unsigned char*>(key(r));
+        std::uint64_t value = 0;
+        if (width == 8) {
+            for (int i : varying) value = (value << 8) | k[i];
+        } else {
+            for (int i : varying) {
+                const unsigned c = codes.code[k[i]];
+                notPackable |= c;
+                value = (value << 4) | c;
+            }
+        }
+        packed[static_cast<std::size_t>(r - ordered_ - 1)] = {value, static_cast<std::uint32_t>(r)};
+    }
+    bits = static_cast<int>(varying.size()) * width;
+    return (notPackable & kNotPackable) == 0;
+}
+
+// Packed keys in record order sorted a byte at a time from the lowest (stable, so that equal
+// keys keep their record order); a byte that all keys share costs no pass.
+void TagIndex::radixSort(std::vector<PackedKey>& keys, int bits) {
+    const int passes = (bits + 7) / 8;
+    std::vector<std::array<std::uint32_t, 256>> counts(static_cast<std::size_t>(passes));
+    for (auto& c : counts) c.fill(0);
+    for (const PackedKey& k : keys)
+        for (int p = 0; p < passes; ++p)
+            ++counts[static_cast<std::size_t>(p)][(k.value >> (8 * p)) & 0xFF];
+    std::vector<PackedKey> other(keys.size());
+    for (int p = 0; p < passes; ++p) {
+        auto& c = counts[static_cast<std::size_t>(p)];
+        if (std::find(c.begin(), c.end(), keys.size()) != c.end()) continue;
+        std::uint32_t start = 0;
+        for (std::uint32_t& n : c) {
+            const std::uint32_t here = n;
+            n = start;
+            start += here;
+        }
+        for (const PackedKey& k : keys) other[c[(k.value >> (8 * p)) & 0xFF]++] = k;
+        keys.swap(other);
+    }
+}
+
+// Pending keys are sorted as packed integers when they can be, else on their first 16 bytes
+// with the rest compared only on ties; then merged with the ordered part.
 void TagIndex::sortPending() {
     const long count = size();
     if (ordered_ == count) return;
-    struct Item {
-        std::uint64_t high, low;
-        std::uint32_t recNo;
-    };
-    std::vector<Item> items;
-    items.reserve(static_cast<std::size_t>(count - ordered_));
-    for (long r = ordered_ + 1; r <= count; ++r) {
-        const char* k = key(r);
-        items.push_back({bigEndian64(k, keyLength_), bigEndian64(k + 8, keyLength_ - 8),
-                         static_cast<std::uint32_t>(r)});
-    }
-    const int rest = std::max(0, keyLength_ - 16);
-    auto itemLess = [this, rest](const Item& a, const Item& b) {
-        if (a.high != b.high) return a.high < b.high;
-        if (a.low != b.low) return a.low < b.low;
-        if (rest > 0) {
-            const int c =
-                std::memcmp(key(a.recNo) + 16, key(b.recNo) + 16, static_cast<std::size_t>(rest));
-            if (c != 0) return c < 0;
-        }
-        return a.recNo < b.recNo;
-    };
-    if (!std::is_sorted(items.begin(), items.end(), itemLess))
-        std::sort(items.begin(), items.end(), itemLess);
     const std::size_t middle = order_.size();
-    for (const Item& item : items) order_.push_back(item.recNo);
+    std::vector<PackedKey> packed;
+    int bits = 0;
+    if (packPending(packed, bits)) {
+        const auto before = [](const PackedKey& a, const PackedKey& b) {
+            return a.value < b.value;
+        };
+        if (!std::is_sorted(packed.begin(), packed.end(), before)) radixSort(packed, bits);
+        for (const PackedKey& k : packed) order_.push_back(k.recNo);
+    } else {
+        struct Item {
+            std::uint64_t high, low;
+            std::uint32_t recNo;
+        };
+        std::vector<Item> items;
+        items.reserve(static_cast<std::size_t>(count - ordered_));
+        for (long r = ordered_ + 1; r <= count; ++r) {
+            const char* k = key(r);
+            items.push_back({bigEndian64(k, keyLength_), bigEndian64(k + 8, keyLength_ - 8),
+                             static_cast<std::uint32_t>(r)});
+        }
+        const int rest = std::max(0, keyLength_ - 16);
+        auto itemLess = [this, rest](const Item& a, const Item& b) {
+            if (a.high != b.high) return a.high < b.high;
+            if (a.low != b.low) return a.low < b.low;
+            if (rest > 0) {
+                const int c = std::memcmp(key(a.recNo) + 16, key(b.recNo) + 16,
+                                          static_cast<std::size_t>(rest));
+                if (c != 0) return c < 0;
+            }
+            return a.recNo < b.recNo;
+        };
+        if (!std::is_sorted(items.begin(), items.end(), itemLess))
+            std::sort(items.begin(), items.end(), itemLess);
+        for (const Item& item : items) order_.push_back(item.recNo);
+    }
     auto cmp = [this](std::uint32_t a, std::uint32_t b) { return less(a, b); };
     std::inplace_merge(order_.begin(), order_.begin() + static_cast<long>(middle), order_.end(),
                        cmp);

@@ -40,7 +40,14 @@ class TagIndex {
     long lowerBound(const char* text, int length);
 
   private:
+    struct PackedKey {
+        std::uint64_t value;
+        std::uint32_t recNo;
+    };
     bool less(std::uint32_t a, std::uint32_t b) const;
+    std::vector<int> varyingPositions(long from, long to) const;
+    bool packPending(std::vector<PackedKey>& packed, int& bits) const;
+    static void radixSort(std::vector<PackedKey>& keys, int bits);
     void sortPending();
 
     // Keys live in fixed chunks so that growing never moves them.

@@ -121,13 +121,12 @@ TEST(ResultFileChecks, EveryObservationHoldsTheLinesOfTheFirst) {
         WriteWholeFile(path, std::string("    3\n") + first + c.secondObservation);
         EngineResultFile file;
         std::string error;
-        ASSERT_TRUE(file.Open(path, error)) << error;
-        std::vector<EngineResultLine> block;
-        ASSERT_EQ(file.ReadBlock(block, error), EngineResultFile::Block::kRead) << error;
-        const EngineResultFile::Block second = file.ReadBlock(block, error);
+        ASSERT_TRUE(file.OpenResultFile(path, error)) << error;
+        ASSERT_EQ(file.ReadBlock(error), EngineResultFile::Block::kRead) << error;
+        const EngineResultFile::Block second = file.ReadBlock(error);
         if (c.why[0] == '\0') {
             EXPECT_EQ(second, EngineResultFile::Block::kRead) << error;
-            EXPECT_EQ(file.ReadBlock(block, error), EngineResultFile::Block::kEnd) << error;
+            EXPECT_EQ(file.ReadBlock(error), EngineResultFile::Block::kEnd) << error;
             continue;
         }
         EXPECT_EQ(second, EngineResultFile::Block::kDamaged);

@@ -25,9 +25,9 @@ std::string Testdata(const std::string& name) {
     return ReadWholeFile(std::string(TAVRIX_TESTDATA_DIR) + "/" + name);
 }
 
-std::set<std::int64_t> Keys(const std::vector<EngineResultLine>& block) {
+std::set<std::int64_t> Keys(const EngineResultFile& block) {
     std::set<std::int64_t> keys;
-    for (const EngineResultLine& line : block) keys.insert(ResultLineKey(line));
+    for (int i = 0; i < block.LinesPerObservation(); ++i) keys.insert(block.KeyAt(i));
     return keys;
 }
 
@@ -47,28 +47,35 @@ TEST(ResultFileFuzz, DamagedResultFilesAreRefusedOrReadWhole) {
         WriteWholeFile(path, input);
         EngineResultFile file;
         std::string error;
-        if (!file.Open(path, error)) {
+        if (!file.OpenResultFile(path, error)) {
             EXPECT_NE(error.find(path), std::string::npos) << error;
             return FuzzVerdict::Refused;
         }
-        std::vector<EngineResultLine> block;
         std::set<std::int64_t> first;
         int observations = 0;
         for (;;) {
-            const EngineResultFile::Block read = file.ReadBlock(block, error);
+            const EngineResultFile::Block read = file.ReadBlock(error);
             if (read == EngineResultFile::Block::kEnd) break;
             if (read == EngineResultFile::Block::kDamaged) {
                 EXPECT_NE(error.find(path), std::string::npos) << error;
                 return FuzzVerdict::Refused;
             }
             ++observations;
-            EXPECT_EQ(static_cast<int>(block.size()), file.LinesPerObservation());
-            for (const EngineResultLine& line : block) {
-                EXPECT_EQ(line.observation, observations);
-                for (double value : line.values) EXPECT_TRUE(std::isfinite(value));
+            for (int i = 0; i < file.LinesPerObservation(); ++i) {
+                EXPECT_EQ(file.ObservationAt(i), observations);
+                EXPECT_EQ(file.NameAt(i).size(), 20u);
+                for (int v = 1; v <= 5; ++v) EXPECT_TRUE(std::isfinite(file.ValueAt(i, v)));
+                // Sorted: type first, ids ascending within a type.
+                if (i > 0) {
+                    EXPECT_LE(file.TypeAt(i - 1), file.TypeAt(i));
+                    if (file.TypeAt(i - 1) == file.TypeAt(i)) {
+                        EXPECT_LT(file.SpeciesIdAt(i - 1), file.SpeciesIdAt(i));
+                    }
+                }
             }
-            const std::set<std::int64_t> keys = Keys(block);
-            EXPECT_EQ(keys.size(), block.size()) << "no line twice in an observation";
+            const std::set<std::int64_t> keys = Keys(file);
+            EXPECT_EQ(static_cast<int>(keys.size()), file.LinesPerObservation())
+                << "no line twice in an observation";
             if (observations == 1) first = keys;
             EXPECT_EQ(keys, first);
             if (::testing::Test::HasFailure()) break;

@@ -6,6 +6,8 @@ tavrix_test(tablekit_tests
     TableKitDamage_test.cpp
     TableKitGolden_test.cpp
     TableKitFiles_test.cpp
+    NumberText_test.cpp
+    TableKitOrder_test.cpp
   LIBS tavrix_tablekit)
 target_compile_definitions(tablekit_tests PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
 

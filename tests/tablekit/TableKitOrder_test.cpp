@@ -1,0 +1,102 @@
+// The order of a tag over many records: keys that differ in few places, in many, in characters
+// of numbers and in others, with keys repeated, after bulk appends and after changed records,
+// always the order of the keys' bytes with equal keys in record order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tablekit/TableKit.h"
+#include "tests/tablekit/TableKitTestSupport.h"
+
+namespace {
+
+using tavrix_test::ScratchDirectory;
+
+constexpr int kKeyLength = 24;
+
+// The record numbers in the order of their keys' bytes, equal keys by record number.
+std::vector<long> ExpectedOrder(const std::vector<std::string>& keys) {
+    std::vector<long> order(keys.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<long>(i) + 1;
+    std::stable_sort(order.begin(), order.end(), [&](long a, long b) {
+        return keys[static_cast<std::size_t>(a - 1)] < keys[static_cast<std::size_t>(b - 1)];
+    });
+    return order;
+}
+
+std::vector<long> TagOrder(DATA4* data) {
+    std::vector<long> order;
+    d4tagSelect(data, d4tag(data, "K"));
+    for (int rc = d4top(data); rc == r4success; rc = d4skip(data, 1))
+        order.push_back(d4recNo(data));
+    return order;
+}
+
+struct OrderCase {
+    const char* what;
+    const char* alphabet;  // characters of the varying places
+    int varying;           // how many places vary (the rest stay blank)
+};
+
+TEST(TableKitOrder, TagsFollowTheBytesOfTheirKeys) {
+    const OrderCase cases[] = {
+        {"few places, any characters", "aZ 7~", 6},
+        {"twelve places of number characters", " -.*0123456789", 12},
+        {"twelve places with letters among them", " 09az", 12},
+        {"every place", " -0123456789", kKeyLength},
+    };
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mt19937 random(7);
+        const std::string alphabet = c.alphabet;
+        std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+        // A small pool, so that many keys repeat.
+        std::vector<std::string> pool;
+        for (int i = 0; i < 40; ++i) {
+            std::string key(kKeyLength, ' ');
+            for (int p = 0; p < c.varying; ++p)
+                key[static_cast<std::size_t>(p * kKeyLength / c.varying)] = alphabet[pick(random)];
+            pool.push_back(key);
+        }
+        std::uniform_int_distribution<std::size_t> fromPool(0, pool.size() - 1);
+        ScratchDirectory dir;
+        CODE4 c4;
+        code4init(&c4);
+        const FIELD4INFO fields[] = {{"Key", 'C', kKeyLength, 0, 0}, {nullptr, 0, 0, 0, 0}};
+        const TAG4INFO tags[] = {{"K", "Key", nullptr, 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
+        DATA4* data = d4create(&c4, dir.File("t.dbf").c_str(), fields, nullptr);
+        ASSERT_NE(data, nullptr);
+        std::vector<std::string> keys;
+        d4appendStart(data, 0);
+        for (int r = 0; r < 3000; ++r) {
+            keys.push_back(pool[fromPool(random)]);
+            d4append(data);
+            f4assign(d4fieldJ(data, 1), keys.back().c_str());
+        }
+        ASSERT_NE(i4create(data, nullptr, tags), nullptr);
+        EXPECT_EQ(TagOrder(data), ExpectedOrder(keys));
+        // More appended, some changed: merged into the order already made.
+        for (int r = 0; r < 500; ++r) {
+            keys.push_back(pool[fromPool(random)]);
+            d4append(data);
+            f4assign(d4fieldJ(data, 1), keys.back().c_str());
+        }
+        for (long r = 1; r <= 3500; r += 97) {
+            keys[static_cast<std::size_t>(r - 1)] = pool[fromPool(random)];
+            d4go(data, r);
+            f4assign(d4fieldJ(data, 1), keys[static_cast<std::size_t>(r - 1)].c_str());
+        }
+        EXPECT_EQ(TagOrder(data), ExpectedOrder(keys));
+        ASSERT_EQ(d4close(data), r4success);
+        data = d4open(&c4, dir.File("t.dbf").c_str());
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(TagOrder(data), ExpectedOrder(keys)) << "as read back from the index";
+        d4close(data);
+    }
+}
+
+}  // namespace
