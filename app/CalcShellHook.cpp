@@ -5,7 +5,7 @@
 #include "app/FrameServices.h"
 #include "app/MenuMasks.h"
 #include "calc/CalcShell.h"
-#include "calc/MultiRunWindows.h"
+#include "calc/MultiRunManagerWindow.h"
 #include "calc/RunTimeManagerWindow.h"
 #include "kit/Kit.h"
 #include "model/Preferences.h"

@@ -15,10 +15,13 @@
 #include <vector>
 
 #include "calc/CalcShell.h"
+#include "calc/ChangeVariablesDialog.h"
+#include "calc/MultiRunManagerWindow.h"
 #include "calc/MultiRunPoints.h"
-#include "calc/MultiRunWindows.h"
+#include "calc/MultiRunVariables.h"
 #include "calc/RunProblem.h"
 #include "calc/RunTimeManagerWindow.h"
+#include "calc/SelectVariablesDialog.h"
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
 #include "model/Commands.h"
