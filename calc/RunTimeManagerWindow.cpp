@@ -182,9 +182,6 @@ EVENT_TYPE RunTimeManagerWindow::Event(const UI_EVENT& event) {
             // child, which a queued close of the current child would take instead.
             UIW_WINDOW::Event(UI_EVENT(ZEV_CLOSE));
             return ZEV_CLOSE_MDI_CHILD;
-        case CMD_MULTIRUN_MANAGER:
-            call(shell_.openMultiRunManager);
-            return event.type;
         case CMD_SURFACE_OPTIONS:
             if (config.surfaceModel < kSurfaceTripleLayer ||
                 config.surfaceModel > kSurfaceConstCapacitance || windowManager == nullptr)
