@@ -29,6 +29,9 @@ constexpr int kNameBufferSize = 82;
 constexpr int kWideScreenPixels = 1024;
 constexpr int kWideManagerWidth = 95;
 constexpr int kManagerWidth = 87;
+// The tool bar takes the first lines of the 13: the buttons sit on the last line that holds them
+// whole, one line below the summary.
+constexpr int kButtonLine = 9;
 
 // The manager's columns: wider on a screen 1024 pixels wide, where its summary gains the room.
 int ManagerWidth() {
@@ -68,8 +71,8 @@ MultiRunManagerWindow::MultiRunManagerWindow()
     bar->Add(edit_);
     Add(bar);
 
-    Add(new UIW_PROMPT(1, 2, 21, "Type of Calculation:"));
-    kinds_ = new UIW_COMBO_BOX(22, 2, 17, 4);
+    Add(new UIW_PROMPT(1, 1, 21, "Type of Calculation:"));
+    kinds_ = new UIW_COMBO_BOX(22, 1, 17, 4);
     for (int value = 0; value < 4; ++value) {
         auto* item = new UIW_BUTTON(0, 0, 15, kKindNames[value], BTF_NO_FLAGS, WOF_NO_FLAGS, value,
                                     "", OnMultiRunKindSelect);
@@ -78,20 +81,23 @@ MultiRunManagerWindow::MultiRunManagerWindow()
     }
     Add(kinds_);
     kinds_->SetCurrentIndex(s.kind);
-    fieldDataPrompt_ = new UIW_PROMPT(42, 2, 26, "Input File for Field Data:");
-    fieldData_ = new UIW_STRING(42, 3, 34, s.fieldDataFile, kFieldDataPathLength);
+    fieldDataPrompt_ = new UIW_PROMPT(42, 1, 26, "Input File for Field Data:");
+    fieldData_ = new UIW_STRING(42, 2, 34, s.fieldDataFile, kFieldDataPathLength);
     browse_ =
-        new UIW_BUTTON(77, 3, 8, "Browse", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_BROWSE_FIELD_DATA);
+        new UIW_BUTTON(77, 2, 8, "Browse", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_BROWSE_FIELD_DATA);
     Add(fieldDataPrompt_);
     Add(fieldData_);
     Add(browse_);
     summary_ =
-        new UIW_TEXT(1, 4, width - 3, 5, summaryText_, sizeof summaryText_ - 1, WOF_VIEW_ONLY);
+        new UIW_TEXT(1, 3, width - 3, 5, summaryText_, sizeof summaryText_ - 1, WOF_VIEW_ONLY);
     summary_->SetFont(3);
     Add(summary_);
-    Add(new UIW_BUTTON(25, 10, 12, "OK", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_ACCEPT, "check"));
-    Add(new UIW_BUTTON(50, 10, 12, "Help", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_MULTIRUN_HELP,
-                       "help"));
+    auto* ok = new UIW_BUTTON(25, kButtonLine, 12, "OK", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_ACCEPT,
+                              "check");
+    Add(ok);
+    SetDefaultButton(ok);
+    Add(new UIW_BUTTON(50, kButtonLine, 12, "Help", BTF_SEND_MESSAGE, WOF_NO_FLAGS,
+                       CMD_MULTIRUN_HELP, "help"));
     SetUsable(fieldData_, fieldDataPrompt_, s.kind == kFieldData);
     SetUsable(browse_, nullptr, s.kind == kFieldData);
     ShowSummary();

@@ -16,6 +16,10 @@ constexpr int kHeaderIndent = 5;
 constexpr int kFallbackLineHeight = 50;
 constexpr int kFallbackCharWidth = 30;
 constexpr const char* kDocumentName = "TAVRIX: Printing";
+// The header's size on paper, whatever the printer's resolution: a font of fixed pixels would
+// come out 3 points high at 300 dots per inch and under 1 point at 1200.
+constexpr int kHeaderPoints = 10;
+constexpr int kPointsPerInch = 72;
 
 UI_WINDOW_OBJECT* MainWindow() {
     UI_APPLICATION* application = UI_APPLICATION::Current();
@@ -35,7 +39,11 @@ std::string HeaderText(const char* line) {
 void PrintHeaderLines(Printable* /*printable*/, platform::DeviceContext* printerContext,
                       const char* line1, const char* line2) {
     if (printerContext == nullptr) return;
-    printerContext->SetFont(platform::FontSpec{});
+    platform::FontSpec font;
+    const int dotsPerInch = printerContext->GetDeviceCaps(platform::LOGPIXELSY);
+    if (dotsPerInch > 0)
+        font.height = (kHeaderPoints * dotsPerInch + kPointsPerInch / 2) / kPointsPerInch;
+    printerContext->SetFont(font);
     const platform::TextMetrics metrics = printerContext->GetTextMetrics();
     const int lineHeight = metrics.height != 0 ? metrics.height : kFallbackLineHeight;
     const int charWidth =

@@ -15,7 +15,8 @@ constexpr int kPrintDialogCancelled = 1000;
 /// the user cancelled printing, 0 after a complete page.
 int PrintDocumentWithHeader(Printable* printable, const char* line1, const char* line2);
 
-/// Prints the two header lines in the device's default font: each without its line end, at
-/// most its first 80 characters, 5 character widths from the left, one line height apart.
+/// Prints the two header lines in the device's default family at 10 points (by the device's
+/// resolution): each without its line end, at most its first 80 characters, 5 character widths
+/// from the left, one line height apart.
 void PrintHeaderLines(Printable* printable, platform::DeviceContext* printerContext,
                       const char* line1, const char* line2);
