@@ -19,8 +19,14 @@ void RemoveFrameGraphicsShell() {
 
 void OpenGraphIt(FrameServices& frame, const std::string& directory,
                  const std::string& objectName) {
-    OpenGraphicsManager(directory, objectName, [&frame] {
-        if (UI_WINDOW_OBJECT* manager = frame.FindChild(OutputManagerWindow::kStringId))
-            manager->Event(UI_EVENT(CMD_OUTPUT_DIALOG_CLOSED));
-    });
+    // The dialog opens on the component the Output Manager shows.
+    auto* manager =
+        dynamic_cast<OutputManagerWindow*>(frame.FindChild(OutputManagerWindow::kStringId));
+    OpenGraphicsManager(
+        directory, objectName,
+        [&frame] {
+            if (UI_WINDOW_OBJECT* manager = frame.FindChild(OutputManagerWindow::kStringId))
+                manager->Event(UI_EVENT(CMD_OUTPUT_DIALOG_CLOSED));
+        },
+        manager != nullptr ? manager->SelectedComponent() : 0);
 }

@@ -78,13 +78,14 @@ std::string PlotDataPath() {
 
 }  // namespace
 
-GraphicsManagerDialog::GraphicsManagerDialog(DataObject object, std::function<void()> closed)
+GraphicsManagerDialog::GraphicsManagerDialog(DataObject object, std::function<void()> closed,
+                                             int component)
     : UIW_WINDOW(10, 4, kWidth, kHeight, WOF_NO_FLAGS, WOAF_MODAL, kHelpContext),
       object_(std::move(object)),
       directory_(object_.Directory()),
       objectName_(object_.DescriptorName()),
       closed_(std::move(closed)) {
-    ReadChoices();
+    ReadChoices(component);
     information_ = Formatted(objectName_.size() <= 30 ? "Object File: %30.30s  Run Type: %s"
                                                       : "Object File: %26.26s...tvd  Run Type: %s",
                              objectName_, kRunKindNames[runKind_]);
@@ -116,7 +117,7 @@ GraphicsManagerDialog::GraphicsManagerDialog(DataObject object, std::function<vo
     SelectGraphType(graphType_);
 }
 
-void GraphicsManagerDialog::ReadChoices() {
+void GraphicsManagerDialog::ReadChoices(int component) {
     runKind_ = std::clamp(object_.MultiRunKind(), 0, 3);
     for (const std::string& name : object_.ComponentNames())
         componentNames_.push_back(name.substr(0, kComponentListNameLength));
@@ -125,7 +126,8 @@ void GraphicsManagerDialog::ReadChoices() {
     xNames_ = object_.MultiRunFieldNames();
     for (std::string& name : xNames_) name = name.substr(0, kXNameLength);
     if (xNames_.empty()) xNames_.push_back("None");
-    entries_ = GraphSpeciesEntries(object_, 0);
+    if (component >= 0 && component < static_cast<int>(ticks_.size())) component_ = component;
+    entries_ = GraphSpeciesEntries(object_, component_);
 }
 
 void GraphicsManagerDialog::AddGraphChoices() {
@@ -134,8 +136,8 @@ void GraphicsManagerDialog::AddGraphChoices() {
                                0, OnGraphTypeSelect);
     Add(typeList_);
     Add(new UIW_PROMPT(1, kChoiceRows[1], 13, "Component:", WOF_JUSTIFY_RIGHT));
-    componentList_ = MakeChoiceList(kListColumn, kChoiceRows[1], kListWidth, componentNames_, 0,
-                                    OnComponentSelect);
+    componentList_ = MakeChoiceList(kListColumn, kChoiceRows[1], kListWidth, componentNames_,
+                                    component_, OnComponentSelect);
     Add(componentList_);
     observationPrompt_ = new UIW_PROMPT(1, kChoiceRows[2], 13, "Observation:", WOF_JUSTIFY_RIGHT);
     Add(observationPrompt_);
@@ -345,7 +347,7 @@ EVENT_TYPE GraphicsManagerDialog::Event(const UI_EVENT& event) {
 
 GraphicsManagerDialog* OpenGraphicsManager(const std::string& directory,
                                            const std::string& objectName,
-                                           std::function<void()> closed) {
+                                           std::function<void()> closed, int component) {
     DataObject object(directory, objectName);
     std::string refusal;
     if (!object.IsRead())
@@ -359,7 +361,7 @@ GraphicsManagerDialog* OpenGraphicsManager(const std::string& directory,
         if (closed) closed();
         return nullptr;
     }
-    auto* dialog = new GraphicsManagerDialog(std::move(object), std::move(closed));
+    auto* dialog = new GraphicsManagerDialog(std::move(object), std::move(closed), component);
     if (UI_WINDOW_OBJECT::windowManager != nullptr)
         UI_WINDOW_OBJECT::windowManager->AddCentered(dialog);
     return dialog;

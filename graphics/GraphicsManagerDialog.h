@@ -28,8 +28,10 @@ class GraphicsManagerDialog : public UIW_WINDOW {
     static constexpr int kMaxYSpecies = 10;
 
     /// A dialog over a data object read by its descriptor (which must hold observations and
-    /// tables: see OpenGraphicsManager).
-    explicit GraphicsManagerDialog(DataObject object, std::function<void()> closed = {});
+    /// tables: see OpenGraphicsManager), open on a component (0-based, the first when out of
+    /// range).
+    explicit GraphicsManagerDialog(DataObject object, std::function<void()> closed = {},
+                                   int component = 0);
     ~GraphicsManagerDialog() override;
 
     EVENT_TYPE Event(const UI_EVENT& event) override;
@@ -62,7 +64,7 @@ class GraphicsManagerDialog : public UIW_WINDOW {
     UIW_STRING* TitleField() const { return titleField_; }
 
   private:
-    void ReadChoices();
+    void ReadChoices(int component);
     void AddGraphChoices();
     void AddAxisChoices();
     void FillSpeciesList();
@@ -103,10 +105,11 @@ class GraphicsManagerDialog : public UIW_WINDOW {
 
 /// Graph IT: reads the data object's descriptor (directory + objectName) and opens the Graphics
 /// Manager over it, centred, as a top-level window. An object that cannot be read or holds no
-/// observations gets a message instead, and closed runs at once. Answers the dialog, or null.
+/// observations gets a message instead, and closed runs at once. The dialog opens on a component
+/// (the one the Output Manager shows). Answers the dialog, or null.
 GraphicsManagerDialog* OpenGraphicsManager(const std::string& directory,
                                            const std::string& objectName,
-                                           std::function<void()> closed = {});
+                                           std::function<void()> closed = {}, int component = 0);
 
 /// User functions of the dialog's lists and species boxes, acting on select and end select only:
 /// the chosen item's index to SelectGraphType, SelectComponent, SelectObservation, SelectUnits,

@@ -93,6 +93,8 @@ class OutputManagerWindow : public UIW_WINDOW {
     int OutputTypeValue() const { return outputType_; }
     int LayoutValue() const { return layout_; }
     const std::vector<std::string>& ComponentNames() const { return componentNames_; }
+    /// The index of the component shown (0-based, among ComponentNames()).
+    int SelectedComponent() const { return selectedComponent_; }
     const std::vector<std::string>& RunNames() const { return runNames_; }
     const std::vector<SpeciesListEntry>& SpeciesList() const { return species_; }
     UIW_COMBO_BOX* ObjectList() const { return objectList_; }

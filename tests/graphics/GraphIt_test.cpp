@@ -156,6 +156,27 @@ TEST_F(GraphIt, FromTheOutputManagerToAPrintedGraphWithEditedLimits) {
     EXPECT_EQ(TestDriver::Find(OutputManagerWindow::kStringId), manager);
 }
 
+TEST_F(GraphIt, OpensOnTheComponentTheOutputManagerShows) {
+    ASSERT_TRUE(made_);
+    OutputManagerWindow* manager = OpenManager();
+    ASSERT_NE(manager, nullptr);
+    const int proton = graphicstest::ComponentIndex(object_, kProton);
+    ASSERT_GT(proton, 0) << "a component other than the first";
+    manager->SelectComponent(proton);
+    ASSERT_TRUE(TestDriver::Click(manager->ButtonAt(OutputManagerWindow::kGraphIt)));
+    driver_.RunUntilIdle();
+    GraphicsManagerDialog* dialog = Dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Component(), proton);
+    EXPECT_EQ(TestDriver::Text(dialog->ComponentList()), "H(+)");
+    const int oh = graphicstest::EntryIndex(object_, proton, "OH");
+    ASSERT_GE(oh, 0);
+    EXPECT_NE(TestDriver::Text(dialog->SpeciesList()->Item(oh)).find("OH"), std::string::npos)
+        << "the species list is the component's";
+    ASSERT_TRUE(Press(dialog, "&Cancel"));
+    driver_.RunUntilIdle();
+}
+
 TEST_F(GraphIt, AnObjectEmptiedSinceItWasListedGetsAMessage) {
     ASSERT_TRUE(made_);
     OutputManagerWindow* manager = OpenManager();
