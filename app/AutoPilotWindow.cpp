@@ -1,8 +1,13 @@
 #include "app/AutoPilotWindow.h"
 
+#include "calc/RunTimeManagerWindow.h"
+#include "editors/ComponentSelectionWindow.h"
+#include "editors/TableauWindow.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/Preferences.h"
+#include "model/SpeciesType.h"
+#include "output/OutputManagerWindow.h"
 
 namespace {
 
@@ -15,12 +20,9 @@ constexpr const char* kStepTexts[AutoPilotWindow::kStepCount] = {" COMPONENTS ",
                                                                  "   RUNTIME  ", "   OUTPUT   "};
 
 // The windows of the steps; while one is open the AutoPilot waits for it.
-constexpr const char* kStepWindows[] = {"KVB_COMPONENTS", "TABLEAU", "RUNTIME", "OUTPUTMAN"};
-
-constexpr int kTableauAqueous = 2;
-constexpr int kTableauFixed = 3;
-constexpr int kTableauDissolvedSolids = 5;
-constexpr int kTableauNotConsidered = 6;
+constexpr const char* kStepWindows[] = {ComponentSelectionWindow::kStringId,
+                                        TableauWindow::kStringId, RunTimeManagerWindow::kStringId,
+                                        OutputManagerWindow::kStringId};
 
 constexpr UI_PALETTE StepPalette(int background) {
     return UI_PALETTE{' ', 1, CLR_WHITE, background};
@@ -83,13 +85,13 @@ AutoPilotWindow::~AutoPilotWindow() = default;
 
 EVENT_TYPE AutoPilotWindow::TableauCommand(int startTableauType) {
     switch (startTableauType) {
-        case kTableauAqueous:
+        case kSpeciesAqueous:
             return CMD_TABLEAU_AQUEOUS;
-        case kTableauFixed:
+        case kSpeciesFixed:
             return CMD_TABLEAU_FIXED;
-        case kTableauDissolvedSolids:
+        case kSpeciesDissolvedSolid:
             return CMD_TABLEAU_DISSOLVED_SOLIDS;
-        case kTableauNotConsidered:
+        case kSpeciesNotConsidered:
             return CMD_TABLEAU_NOT_CONSIDERED;
         default:
             return 0;

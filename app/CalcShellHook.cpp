@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "app/MainFrameWindow.h"
+#include "app/FrameServices.h"
 #include "app/MenuMasks.h"
 #include "calc/CalcShell.h"
-#include "calc/MultiRunWindows.h"
+#include "calc/MultiRunManagerWindow.h"
 #include "calc/RunTimeManagerWindow.h"
 #include "kit/Kit.h"
 #include "model/Preferences.h"
@@ -55,7 +55,7 @@ void CloseProgress() {
 
 }  // namespace
 
-void InstallFrameCalcShell(MainFrameWindow* frame) {
+void InstallFrameCalcShell(FrameServices& frame) {
     CalcShell shell;
     shell.openProgress = [](const std::string& message) {
         UI_WINDOW_MANAGER* windowManager = UI_WINDOW_OBJECT::windowManager;
@@ -75,11 +75,11 @@ void InstallFrameCalcShell(MainFrameWindow* frame) {
     };
     shell.showNotice = ShowNotice;
     shell.hideNotice = HideNotice;
-    shell.showRunLog = [frame](const std::string& path, const std::string& title) {
-        if (gRunLogWindow != nullptr) frame->Event(UI_EVENT(CMD_CLOSE_RUN_LOG));
+    shell.showRunLog = [&frame](const std::string& path, const std::string& title) {
+        frame.CloseRunLog();
         auto* log = new TextWindow(path, kRunLogSlot, title);
         gRunLogWindow = log;
-        frame->AddMdiChild(log);
+        frame.AddMdiChild(log);
     };
     InstallCalcShell(std::move(shell));
 }
@@ -97,18 +97,13 @@ void OpenMultiRunManager() {
     windowManager->AddCentered(window);
 }
 
-void OpenRunTimeManager(MainFrameWindow* frame) {
-    if (UI_WINDOW_OBJECT* open = frame->Get(RunTimeManagerWindow::kStringId); open != nullptr) {
-        frame->Add(open);
-        return;
-    }
+void OpenRunTimeManager(FrameServices& frame) {
+    if (frame.ShowOpenChild(RunTimeManagerWindow::kStringId)) return;
     RunTimeManagerShell shell;
-    shell.greyEditorMenus = [frame] { frame->GreyMenuItems(MASK_EDITOR); };
-    shell.restoreEditorMenus = [frame] {
-        if (gMainFrame == frame) frame->RestoreMenuItems(MASK_EDITOR);
-    };
-    shell.closeRunLog = [frame] { frame->Event(UI_EVENT(CMD_CLOSE_RUN_LOG)); };
+    shell.greyEditorMenus = [&frame] { frame.GreyMenuItems(MASK_EDITOR); };
+    shell.restoreEditorMenus = [&frame] { frame.RestoreMenuItems(MASK_EDITOR); };
+    shell.closeRunLog = [&frame] { frame.CloseRunLog(); };
     shell.runSucceeded = [] { gPreferences.runTimeDone = 1; };
-    shell.openMultiRunManager = [] { OpenMultiRunManager(); };
-    frame->AddMdiChild(new RunTimeManagerWindow(std::move(shell)));
+    shell.openWizard = [&frame] { frame.OpenWizard(); };
+    frame.AddMdiChild(new RunTimeManagerWindow(std::move(shell)));
 }

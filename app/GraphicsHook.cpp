@@ -1,15 +1,15 @@
 #include "app/GraphicsHook.h"
 
-#include "app/MainFrameWindow.h"
+#include "app/FrameServices.h"
 #include "graphics/GraphicsManagerDialog.h"
 #include "graphics/GraphicsShell.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "output/OutputManagerWindow.h"
 
-void InstallFrameGraphicsShell(MainFrameWindow* frame) {
+void InstallFrameGraphicsShell(FrameServices& frame) {
     GraphicsShell shell;
-    shell.addGraphWindow = [frame](UIW_WINDOW* window) { frame->AddMdiChild(window); };
+    shell.addGraphWindow = [&frame](UIW_WINDOW* window) { frame.AddMdiChild(window); };
     InstallGraphicsShell(std::move(shell));
 }
 
@@ -17,10 +17,10 @@ void RemoveFrameGraphicsShell() {
     InstallGraphicsShell({});
 }
 
-void OpenGraphIt(const std::string& directory, const std::string& objectName) {
-    OpenGraphicsManager(directory, objectName, [] {
-        if (gMainFrame == nullptr) return;
-        if (UI_WINDOW_OBJECT* manager = gMainFrame->Get(OutputManagerWindow::kStringId))
+void OpenGraphIt(FrameServices& frame, const std::string& directory,
+                 const std::string& objectName) {
+    OpenGraphicsManager(directory, objectName, [&frame] {
+        if (UI_WINDOW_OBJECT* manager = frame.FindChild(OutputManagerWindow::kStringId))
             manager->Event(UI_EVENT(CMD_OUTPUT_DIALOG_CLOSED));
     });
 }

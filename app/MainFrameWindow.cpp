@@ -81,7 +81,10 @@ bool HasSelectedComponent() {
     return gComponentTable.selectedCount > 0;
 }
 
-constexpr const char* kAutoPilotName = "AUTOPILOT";
+void ShowHelp(int context) {
+    if (gHelpSystem != nullptr) gHelpSystem->DisplayHelp(UI_WINDOW_OBJECT::windowManager, context);
+}
+
 constexpr const char* kSaveProgressMessage = "Saving TAVRIX+ Data";
 // The progress display only shows that a save happened (the write is already done); each of its
 // nine steps waits this long so that the bar can be seen moving.
@@ -128,11 +131,21 @@ MainFrameWindow::MainFrameWindow()
     GreyMenuItems(MASK_NO_COMPONENTS);
     SetProblemCommandShell(
         {[this](int mask) { ToggleMenuItems(mask); }, [] { ShowSaveProgress(); }});
-    InstallFrameCalcShell(this);
-    InstallFrameGraphicsShell(this);
+    InstallFrameCalcShell(*this);
+    InstallFrameGraphicsShell(*this);
 }
 
 MainFrameWindow::~MainFrameWindow() {
+    // The children's shells call back into the frame as they close.
+    for (auto child = children_.rbegin(); child != children_.rend();) {
+        auto* window = dynamic_cast<UIW_WINDOW*>(*child);
+        if (window == nullptr || (window->woAdvancedFlags & WOAF_MDI_OBJECT) == 0) {
+            ++child;
+            continue;
+        }
+        RemoveChild(window);
+        child = children_.rbegin();
+    }
     SetProblemCommandShell({});
     RemoveFrameCalcShell();
     RemoveFrameGraphicsShell();
@@ -235,7 +248,7 @@ UI_WINDOW_OBJECT* MainFrameWindow::AddMdiChild(UIW_WINDOW* child) {
 
 void MainFrameWindow::AddEditorChild(UIW_WINDOW* child) {
     AddMdiChild(child);
-    if (UI_WINDOW_OBJECT* autoPilot = Get(kAutoPilotName);
+    if (UI_WINDOW_OBJECT* autoPilot = FindChild(AutoPilotWindow::kStringId);
         autoPilot != nullptr && autoPilot != child) {
         UI_EVENT inactive(ZEV_REDRAW_INACTIVE);
         inactive.region = autoPilot->TrueRegion();
@@ -256,7 +269,7 @@ void MainFrameWindow::OpenComponentSelection() {
 }
 
 void MainFrameWindow::OpenAutoPilot() {
-    if (Get(kAutoPilotName) != nullptr) return;
+    if (FindChild(AutoPilotWindow::kStringId) != nullptr) return;
     AutoPilotShell shell;
     shell.toggleAutoPilotMenu = [this] { ToggleMenuItems(MASK_AUTOPILOT); };
     AddMdiChild(new AutoPilotWindow(std::move(shell)));
@@ -269,10 +282,7 @@ void MainFrameWindow::OpenTableau(int speciesType) {
         return;
     }
     // One tableau at a time: a queued tableau command does not pass the greyed menu items.
-    if (UI_WINDOW_OBJECT* open = Get(TableauWindow::kStringId); open != nullptr && open != this) {
-        Add(open);
-        return;
-    }
+    if (ShowOpenChild(TableauWindow::kStringId)) return;
     if (!TableauWindow::PrepareSpecies(speciesType)) {
         ShowTableMessage(MSG_TOO_MANY_SPECIES);
         return;
@@ -284,14 +294,11 @@ void MainFrameWindow::OpenTableau(int speciesType) {
     AddEditorChild(new TableauWindow(speciesType, std::move(shell)));
 }
 
-// However the wizard is opened (the tableau's Wizard button reaches the frame as CMD_WIZARD, as
-// the RunTime Manager's does), an open tableau stores its tables and closes on the wizard's OK and
-// comes back over the changed species.
 void MainFrameWindow::OpenWizard() {
     WizardShell wizard;
     wizard.storeAndCloseTableau = [this]() -> int {
-        UI_WINDOW_OBJECT* tableau = Get(TableauWindow::kStringId);
-        if (tableau == nullptr || tableau == this) return 0;
+        UI_WINDOW_OBJECT* tableau = FindChild(TableauWindow::kStringId);
+        if (tableau == nullptr) return 0;
         const int type = gCurrentTableauType;
         RemoveChild(tableau);
         return type;
@@ -307,9 +314,35 @@ void MainFrameWindow::OpenTableauSwitch() {
     AddTopLevel(dialog);
 }
 
+void MainFrameWindow::RemoveTableau() {
+    if (UI_WINDOW_OBJECT* tableau = FindChild(TableauWindow::kStringId)) {
+        RemoveChild(tableau);
+        RedisplayFrame();
+    }
+}
+
 void MainFrameWindow::RemoveChild(UI_WINDOW_OBJECT* child) {
     Subtract(child);
     delete child;
+}
+
+UI_WINDOW_OBJECT* MainFrameWindow::FindChild(const std::string& stringId) {
+    UI_WINDOW_OBJECT* found = Get(stringId);
+    return found != this ? found : nullptr;
+}
+
+bool MainFrameWindow::ShowOpenChild(const std::string& stringId) {
+    UI_WINDOW_OBJECT* open = FindChild(stringId);
+    if (open != nullptr) Add(open);
+    return open != nullptr;
+}
+
+void MainFrameWindow::CloseRunLog() {
+    if (gRunLogWindow == nullptr) return;
+    UIW_WINDOW* log = gRunLogWindow;
+    RemoveChild(log);
+    if (gRunLogWindow == log) gRunLogWindow = nullptr;
+    RedisplayFrame();
 }
 
 void MainFrameWindow::CloseOutputWindows() {
@@ -323,120 +356,104 @@ void MainFrameWindow::CloseOutputWindows() {
     }
 }
 
-EVENT_TYPE MainFrameWindow::Event(const UI_EVENT& event) {
-    UI_EVENT copy = event;
-    switch (copy.type) {
-        case CMD_OPEN_PROBLEM:
-            OpenProblemFile(gRunConfiguration);
-            SetProblemTitle(gRunConfiguration.problemPath);
-            return 0;
-        case CMD_SAVE_PROBLEM:
-            if (gRunConfiguration.problemPath[0] == '\0')
-                return Event(UI_EVENT(CMD_SAVE_PROBLEM_AS));
-            SaveProblem(gRunConfiguration);
-            return 0;
-        case CMD_SAVE_PROBLEM_AS:
-            SaveProblemAs(gRunConfiguration);
-            SetProblemTitle(gRunConfiguration.problemPath);
-            return 0;
-        case CMD_PERSONAL_DATABASE:
-            AddTopLevel(new PersonalDatabaseWindow());
-            return 0;
-        case CMD_SELECT_COMPONENTS:
-            OpenComponentSelection();
-            return 0;
-        case CMD_SHOW_START_SCREEN:
-            AddTopLevel(new StartScreenWindow());
-            return 0;
-        case CMD_PREFERENCES:
-            AddTopLevel(new PreferencesWindow());
-            return 0;
-        case CMD_MULTIRUN_MANAGER:
-            if (!HasSelectedComponent()) {
-                ShowTableMessage(MSG_NEEDS_COMPONENT);
-            } else {
-                OpenMultiRunManager();
-            }
-            return 0;
-        case CMD_CALCULATE:
-            if (!HasSelectedComponent()) {
-                ShowTableMessage(MSG_NEEDS_COMPONENT);
-            } else {
-                OpenRunTimeManager(this);
-            }
-            return 0;
-        case CMD_HELP_TOPICS:
-            if (gHelpSystem != nullptr)
-                gHelpSystem->DisplayHelp(UI_WINDOW_OBJECT::windowManager, kHelpTopicsContext);
-            return 0;
-        case CMD_DISCLAIMER:
-            if (gHelpSystem != nullptr)
-                gHelpSystem->DisplayHelp(UI_WINDOW_OBJECT::windowManager, kDisclaimerContext);
-            return 0;
-        case CMD_TABLEAU_AQUEOUS:
-            OpenTableau(kSpeciesAqueous);
-            return 0;
-        case CMD_TABLEAU_FIXED:
-            OpenTableau(kSpeciesFixed);
-            return 0;
-        case CMD_TABLEAU_NOT_CONSIDERED:
-            OpenTableau(kSpeciesNotConsidered);
-            return 0;
-        case CMD_TABLEAU_DISSOLVED_SOLIDS:
-            OpenTableau(kSpeciesDissolvedSolid);
-            return 0;
-        case CMD_OUTPUT_MANAGER:
-            OpenOutputManager(*this);
-            return 0;
-        case CMD_CLOSE_OUTPUT_WINDOWS:
-            CloseOutputWindows();
-            return 0;
-        case CMD_COLUMN_EXTRACT_DONE:
-            if (UI_WINDOW_OBJECT* manager = Get("OUTPUTMAN"))
-                manager->Event(UI_EVENT(CMD_COLUMN_EXTRACT_DONE));
-            return 0;
-        case CMD_REMOVE_TABLEAU:
-            if (UI_WINDOW_OBJECT* tableau = Get("TABLEAU"); tableau != nullptr && tableau != this) {
-                RemoveChild(tableau);
-                UIW_WINDOW::Event(UI_EVENT(ZEV_REDISPLAY));
-            }
-            return 0;
-        case CMD_AUTOPILOT:
-            OpenAutoPilot();
-            return 0;
-        case CMD_WIZARD:
-            OpenWizard();
-            return 0;
-        case CMD_STARTUP:
-            UIW_WINDOW::Event(UI_EVENT(ZEV_MAXIMIZE));
-            AddTopLevel(new StartScreenWindow());
-            return 0;
-        case CMD_TABLEAU_SWITCH:
-            OpenTableauSwitch();
-            return 0;
-        case CMD_CLOSE_RUN_LOG:
-            if (gRunLogWindow != nullptr) {
-                UIW_WINDOW* log = gRunLogWindow;
-                RemoveChild(log);
-                if (gRunLogWindow == log) gRunLogWindow = nullptr;
-                UIW_WINDOW::Event(UI_EVENT(ZEV_REDISPLAY));
-            }
-            return 0;
-        case CMD_REFRESH:
-            for (int slot : {kCalculationWizardSlot, kTableauSwitchSlot}) {
-                if (gDataWindows[slot] != nullptr && UI_WINDOW_OBJECT::windowManager != nullptr) {
-                    UI_WINDOW_OBJECT::windowManager->Add(gDataWindows[slot]);
-                }
-            }
-            return 0;
-        case ZEV_CURRENT: {
-            EVENT_TYPE result = UIW_WINDOW::Event(copy);
-            if (UI_WINDOW_OBJECT::eventManager != nullptr) {
-                UI_WINDOW_OBJECT::eventManager->Put(UI_EVENT(CMD_REFRESH), Q_TAIL);
-            }
-            return result;
-        }
-        default:
-            return UIW_WINDOW::Event(copy);
+void MainFrameWindow::RedisplayFrame() {
+    UIW_WINDOW::Event(UI_EVENT(ZEV_REDISPLAY));
+}
+
+void MainFrameWindow::OpenProblem() {
+    OpenProblemFile(gRunConfiguration);
+    SetProblemTitle(gRunConfiguration.problemPath);
+}
+
+void MainFrameWindow::SaveProblem() {
+    if (gRunConfiguration.problemPath[0] == '\0') {
+        SaveProblemAs();
+        return;
     }
+    ::SaveProblem(gRunConfiguration);
+}
+
+void MainFrameWindow::SaveProblemAs() {
+    ::SaveProblemAs(gRunConfiguration);
+    SetProblemTitle(gRunConfiguration.problemPath);
+}
+
+void MainFrameWindow::StartUp() {
+    UIW_WINDOW::Event(UI_EVENT(ZEV_MAXIMIZE));
+    AddTopLevel(new StartScreenWindow());
+}
+
+// The wizard and the tableau switch are top-level windows: they come back in front of the frame
+// whenever the frame becomes current.
+void MainFrameWindow::Refresh() {
+    for (int slot : {kCalculationWizardSlot, kTableauSwitchSlot}) {
+        if (gDataWindows[slot] != nullptr && windowManager != nullptr)
+            windowManager->Add(gDataWindows[slot]);
+    }
+}
+
+// The commands the frame takes before its current child; a window's own buttons (the Wizard of
+// the tableau and the RunTime Manager) go past it to that window.
+bool MainFrameWindow::RunCommand(EVENT_TYPE command) {
+    using Handler = void (*)(MainFrameWindow & frame);
+    struct Row {
+        EVENT_TYPE command;
+        Handler handle;
+    };
+    static const Row kCommands[] = {
+        {CMD_OPEN_PROBLEM, [](MainFrameWindow& f) { f.OpenProblem(); }},
+        {CMD_SAVE_PROBLEM, [](MainFrameWindow& f) { f.SaveProblem(); }},
+        {CMD_SAVE_PROBLEM_AS, [](MainFrameWindow& f) { f.SaveProblemAs(); }},
+        {CMD_PERSONAL_DATABASE,
+         [](MainFrameWindow&) { AddTopLevel(new PersonalDatabaseWindow()); }},
+        {CMD_SELECT_COMPONENTS, [](MainFrameWindow& f) { f.OpenComponentSelection(); }},
+        {CMD_SHOW_START_SCREEN, [](MainFrameWindow&) { AddTopLevel(new StartScreenWindow()); }},
+        {CMD_PREFERENCES, [](MainFrameWindow&) { AddTopLevel(new PreferencesWindow()); }},
+        {CMD_MULTIRUN_MANAGER,
+         [](MainFrameWindow&) {
+             if (HasSelectedComponent()) {
+                 OpenMultiRunManager();
+             } else {
+                 ShowTableMessage(MSG_NEEDS_COMPONENT);
+             }
+         }},
+        {CMD_CALCULATE,
+         [](MainFrameWindow& f) {
+             if (HasSelectedComponent()) {
+                 OpenRunTimeManager(f);
+             } else {
+                 ShowTableMessage(MSG_NEEDS_COMPONENT);
+             }
+         }},
+        {CMD_HELP_TOPICS, [](MainFrameWindow&) { ShowHelp(kHelpTopicsContext); }},
+        {CMD_DISCLAIMER, [](MainFrameWindow&) { ShowHelp(kDisclaimerContext); }},
+        {CMD_TABLEAU_AQUEOUS, [](MainFrameWindow& f) { f.OpenTableau(kSpeciesAqueous); }},
+        {CMD_TABLEAU_FIXED, [](MainFrameWindow& f) { f.OpenTableau(kSpeciesFixed); }},
+        {CMD_TABLEAU_NOT_CONSIDERED,
+         [](MainFrameWindow& f) { f.OpenTableau(kSpeciesNotConsidered); }},
+        {CMD_TABLEAU_DISSOLVED_SOLIDS,
+         [](MainFrameWindow& f) { f.OpenTableau(kSpeciesDissolvedSolid); }},
+        {CMD_OUTPUT_MANAGER, [](MainFrameWindow& f) { OpenOutputManager(f); }},
+        {CMD_CLOSE_OUTPUT_WINDOWS, [](MainFrameWindow& f) { f.CloseOutputWindows(); }},
+        {CMD_REMOVE_TABLEAU, [](MainFrameWindow& f) { f.RemoveTableau(); }},
+        {CMD_AUTOPILOT, [](MainFrameWindow& f) { f.OpenAutoPilot(); }},
+        {CMD_STARTUP, [](MainFrameWindow& f) { f.StartUp(); }},
+        {CMD_TABLEAU_SWITCH, [](MainFrameWindow& f) { f.OpenTableauSwitch(); }},
+        {CMD_CLOSE_RUN_LOG, [](MainFrameWindow& f) { f.CloseRunLog(); }},
+        {CMD_REFRESH, [](MainFrameWindow& f) { f.Refresh(); }},
+    };
+    for (const Row& row : kCommands) {
+        if (row.command != command) continue;
+        row.handle(*this);
+        return true;
+    }
+    return false;
+}
+
+EVENT_TYPE MainFrameWindow::Event(const UI_EVENT& event) {
+    if (RunCommand(event.type)) return 0;
+    if (event.type != ZEV_CURRENT) return UIW_WINDOW::Event(event);
+    const EVENT_TYPE result = UIW_WINDOW::Event(event);
+    if (eventManager != nullptr) eventManager->Put(UI_EVENT(CMD_REFRESH), Q_TAIL);
+    return result;
 }

@@ -1,7 +1,7 @@
 #include "app/OutputManagerHook.h"
 
+#include "app/FrameServices.h"
 #include "app/GraphicsHook.h"
-#include "app/MainFrameWindow.h"
 #include "app/MenuMasks.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
@@ -22,11 +22,8 @@ void SetPointer(EVENT_TYPE state) {
 
 }  // namespace
 
-void OpenOutputManager(MainFrameWindow& frame) {
-    if (auto* open = dynamic_cast<UIW_WINDOW*>(frame.Get(OutputManagerWindow::kStringId))) {
-        frame.Add(open);
-        return;
-    }
+void OpenOutputManager(FrameServices& frame) {
+    if (frame.ShowOpenChild(OutputManagerWindow::kStringId)) return;
     SetPointer(ZEV_POINTER_WAIT);
     // The mask greyed now is the one given back at closing, even when the fresh-start flag
     // changes while the window is open.
@@ -34,24 +31,18 @@ void OpenOutputManager(MainFrameWindow& frame) {
         gComponentTable.freshStart == 1 ? MASK_OUTPUT_MANAGER_FRESH : MASK_OUTPUT_MANAGER;
     frame.GreyMenuItems(mask);
     OutputManagerShell shell;
-    shell.addOutputWindow = [](UIW_WINDOW* window) {
-        if (gMainFrame != nullptr) gMainFrame->AddMdiChild(window);
+    shell.addOutputWindow = [&frame](UIW_WINDOW* window) { frame.AddMdiChild(window); };
+    shell.closeOutputWindows = [&frame] { frame.CloseOutputWindows(); };
+    shell.redisplayFrame = [&frame] { frame.RedisplayFrame(); };
+    shell.openGraphIt = [&frame](const std::string& directory, const std::string& objectName) {
+        OpenGraphIt(frame, directory, objectName);
     };
-    shell.closeOutputWindows = [] {
-        if (gMainFrame != nullptr) gMainFrame->Event(UI_EVENT(CMD_CLOSE_OUTPUT_WINDOWS));
-    };
-    shell.redisplayFrame = [] {
-        if (gMainFrame != nullptr) gMainFrame->Event(UI_EVENT(ZEV_REDISPLAY));
-    };
-    shell.openGraphIt = OpenGraphIt;
-    shell.closed = [mask] {
-        // At the end of the application the frame is gone before its children.
-        if (gMainFrame == nullptr) return;
-        gMainFrame->RestoreMenuItems(mask);
+    shell.closed = [&frame, mask] {
+        frame.RestoreMenuItems(mask);
         Put(CMD_OUTPUT_DONE);
         Put(ZEV_REDISPLAY);
     };
     frame.AddMdiChild(new OutputManagerWindow(std::move(shell)));
-    frame.Event(UI_EVENT(ZEV_REDISPLAY));
+    frame.RedisplayFrame();
     SetPointer(ZEV_POINTER_NORMAL);
 }

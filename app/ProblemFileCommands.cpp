@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AutoPilotWindow.h"
 #include "app/MenuMasks.h"
 #include "kit/UI_EVENT.h"
 #include "kit/UI_EVENT_MANAGER.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr const char* kAutoPilotName = "AUTOPILOT";
 constexpr const char* kProblemExtension = "TVF";
 constexpr const char* kMissingFieldDataText =
     "Error: The file you have specified for your field data is not present. Re-check the file "
@@ -46,7 +46,7 @@ void QueueAtTail(EVENT_TYPE type) {
 
 bool AutoPilotIsOpen() {
     return UI_WINDOW_OBJECT::windowManager != nullptr &&
-           UI_WINDOW_OBJECT::windowManager->Get(kAutoPilotName) != nullptr;
+           UI_WINDOW_OBJECT::windowManager->Get(AutoPilotWindow::kStringId) != nullptr;
 }
 
 void SetProblemPath(RunConfiguration& configuration, const std::string& path) {

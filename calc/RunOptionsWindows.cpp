@@ -5,6 +5,7 @@
 
 #include "calc/CalcShell.h"
 #include "calc/PreRunChecks.h"
+#include "kit/FieldCheck.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/ProblemFileCLocale.h"
@@ -193,6 +194,7 @@ ConvergenceCriteriaWindow::ConvergenceCriteriaWindow()
 EVENT_TYPE ConvergenceCriteriaWindow::Event(const UI_EVENT& event) {
     switch (event.type) {
         case CMD_OK: {
+            if (!kit::CheckFields(this)) return event.type;
             const std::string refusal = CriteriaRefusal(
                 massBalance_->Value(), ionicStrength_->Value(), threshold_->Value());
             if (!refusal.empty()) {
@@ -271,6 +273,7 @@ void SurfaceParametersWindow::InitCheckList(int model) {
 EVENT_TYPE SurfaceParametersWindow::Event(const UI_EVENT& event) {
     switch (event.type) {
         case CMD_OK: {
+            if (!kit::CheckFields(this)) return event.type;
             // A model without parameters stores nothing: OK closes as Cancel does.
             if (model_ < 1 || model_ > 4)
                 return DialogEvent(this, UI_EVENT(CMD_CANCEL), kHelpContext);

@@ -7,6 +7,7 @@
 #include "calc/RunNames.h"
 #include "calc/RunOptionsWindows.h"
 #include "calc/RunProblem.h"
+#include "kit/FieldCheck.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/ProblemLimits.h"
@@ -119,7 +120,9 @@ RunTimeManagerWindow::RunTimeManagerWindow(RunTimeManagerShell shell)
                        "EPSIL"));
 
     Add(BarButton(3, "Run", CMD_RUN, "RUN"));
-    Add(BarButton(16, "Cancel", CMD_CANCEL, "cancel"));
+    UIW_BUTTON* cancel = BarButton(16, "Cancel", CMD_CANCEL, "cancel");
+    Add(cancel);
+    SetCancelButton(cancel);
     Add(BarButton(29, "Wizard", CMD_WIZARD, "wizard"));
     Add(BarButton(42, "MultiRun", CMD_MULTIRUN_MANAGER, "MULTI"));
     Add(BarButton(55, "Help", CMD_HELP, "help"));
@@ -158,6 +161,8 @@ EVENT_TYPE RunTimeManagerWindow::Event(const UI_EVENT& event) {
     };
     switch (event.type) {
         case CMD_RUN: {
+            // The run takes the values the fields show, or none at all.
+            if (!kit::CheckFields(this)) return event.type;
             call(shell_.closeRunLog);
             CopyFields();
             if (const std::string refusal = OutputNameRefusal(config.outputName);
@@ -170,14 +175,13 @@ EVENT_TYPE RunTimeManagerWindow::Event(const UI_EVENT& event) {
             return Event(UI_EVENT(CMD_CANCEL));
         }
         case CMD_CANCEL:
+            // Cancel keeps what the fields show, so a refused text is corrected first.
+            if (!kit::CheckFields(this)) return event.type;
             CopyFields();
             // This window closes itself: after a failed run the run log is the frame's current
             // child, which a queued close of the current child would take instead.
             UIW_WINDOW::Event(UI_EVENT(ZEV_CLOSE));
             return ZEV_CLOSE_MDI_CHILD;
-        case CMD_MULTIRUN_MANAGER:
-            call(shell_.openMultiRunManager);
-            return event.type;
         case CMD_SURFACE_OPTIONS:
             if (config.surfaceModel < kSurfaceTripleLayer ||
                 config.surfaceModel > kSurfaceConstCapacitance || windowManager == nullptr)

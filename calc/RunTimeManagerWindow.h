@@ -23,8 +23,8 @@ struct RunTimeManagerShell {
     std::function<void()> closeRunLog;
     /// The run itself (RunProblem when empty), whose outcome the window shows.
     std::function<RunOutcome()> run;
-    /// Opens the MultiRun Manager or the Calculation Wizard.
-    std::function<void()> openMultiRunManager;
+    /// Opens the Calculation Wizard (the Wizard button). The MultiRun button's command is the
+    /// main frame's, which handles every command before its current child.
     std::function<void()> openWizard;
     /// Told after a successful run (the AutoPilot's run-time progress).
     std::function<void()> runSucceeded;

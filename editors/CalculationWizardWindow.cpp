@@ -6,6 +6,7 @@
 #include "editors/PhWizardWindow.h"
 #include "editors/RedoxWizardWindow.h"
 #include "editors/SolidsMoverDialog.h"
+#include "kit/FieldCheck.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/ComponentTable.h"
@@ -84,23 +85,31 @@ UIW_PROMPT* TotalsWizardWindow::RowPrompt(int row) const {
 }
 
 void TotalsWizardWindow::Capture() {
-    for (std::size_t row = 0; row < fields_.size(); ++row) {
-        const double value = fields_[row]->Value();
-        // A typed value outside the range is refused, as the field itself refuses it.
-        if (fields_[row]->InRange(value)) values_[first_ + row] = value;
-    }
+    for (std::size_t row = 0; row < fields_.size(); ++row)
+        values_[first_ + row] = fields_[row]->Value();
 }
 
 void TotalsWizardWindow::ShowRows() {
     for (std::size_t row = 0; row < fields_.size(); ++row) {
         const int shown = first_ + static_cast<int>(row);
-        prompts_[row]->SetText(problem_.components.GetProblemComponentName(columns_[shown]).Text());
+        const std::string name =
+            problem_.components.GetProblemComponentName(columns_[shown]).Text();
+        prompts_[row]->SetText(name);
+        fields_[row]->SetFieldName("Total C (M) of " + name);
         fields_[row]->SetValue(values_[shown]);
     }
 }
 
 void TotalsWizardWindow::ScrollTo(int first) {
     if (!HasFields()) return;
+    // The rows move over other components only once the fields show values they took.
+    if (!kit::CheckFields(this)) {
+        if (scrollBar_ != nullptr) {
+            scrollBar_->scroll.current = static_cast<std::int16_t>(first_);
+            scrollBar_->Refresh();
+        }
+        return;
+    }
     Capture();
     first_ = std::clamp(first, 0, ShownCount() - static_cast<int>(fields_.size()));
     if (scrollBar_ != nullptr) {
@@ -172,6 +181,8 @@ void CalculationWizardWindow::Close() {
 EVENT_TYPE CalculationWizardWindow::Event(const UI_EVENT& event) {
     switch (event.type) {
         case CMD_ACCEPT:
+            // The pages store what their fields show, or the wizard stays open.
+            if (!kit::CheckFields(this)) return 0;
             Accept();
             Close();
             return ZEV_CLOSE;

@@ -47,9 +47,8 @@ Co2WizardWindow::Co2WizardWindow(const WizardProblem& problem) : WizardPage("CO2
     totalCo3_ = MakeField(10, 50, "Total CO3 (M):", 14, 5, "0..", kExponent, totalCo3Value_);
     estimateBox_ = MakeCheckBox(40, 60, 480, "Estimate Total CO3 using pH && Alkalinity",
                                 kEstimateValue, OnCo2EstimateCheck);
-    // The pH range is checked by the page, which tells the user; the field's own range check
-    // would refuse the value silently.
-    ph_ = MakeField(30, 70, "pH:", 7, 7, "", kReal, phValue_, OnCo2ValueEdit);
+    ph_ = MakeField(30, 70, "pH:", 7, 7, "0..14", kReal, phValue_, OnCo2ValueEdit);
+    ph_.field->SetRangeMessage(kPhRangeMessage);
     alkalinity_ =
         MakeField(210, 70, "Alkalinity:", 33, 7, "", kReal, alkalinityValue_, OnCo2ValueEdit);
     units_ = new UIW_COMBO_BOX(46, 7, 16, 4);
@@ -133,13 +132,7 @@ void Co2WizardWindow::OnEstimateControl(int value) {
 void Co2WizardWindow::OnValueChanged(UIW_REAL* field) {
     if (isOpen_ || !estimateOn_) return;
     if (field == ph_.field) {
-        const double ph = field->Value();
-        if (!(ph >= 0.0 && ph <= 14.0)) {
-            ShowMessage(kPhRangeMessage, kMessageCaption);
-            field->SetValue(phValue_);
-            return;
-        }
-        phValue_ = ph;
+        phValue_ = field->Value();
     } else {
         alkalinityValue_ = field->Value();
     }

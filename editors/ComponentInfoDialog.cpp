@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "kit/FieldCheck.h"
 #include "kit/Kit.h"
 #include "model/ComponentTable.h"
 #include "widgets/ColorPanel.h"
@@ -113,7 +114,7 @@ std::string ComponentInfoDialog::CheckName(const std::string& name) {
 EVENT_TYPE ComponentInfoDialog::Event(const UI_EVENT& event) {
     switch (event.type) {
         case CMD_OK:
-            Accept();
+            if (kit::CheckFields(this)) Accept();
             return event.type;
         case CMD_CANCEL:
             if (eventManager != nullptr) eventManager->Put(UI_EVENT(ZEV_CLOSE), Q_TAIL);

@@ -8,7 +8,6 @@
 #include "model/ComponentTable.h"
 #include "model/SpeciesTable.h"
 #include "widgets/EnclosingWindow.h"
-#include "widgets/ShowMessage.h"
 
 using wizard::WizardSpecies;
 
@@ -91,9 +90,13 @@ RedoxWizardWindow::RedoxWizardWindow(const WizardProblem& problem) : WizardPage(
                                     BTF_RADIO_BUTTON, CMD_REDOX_NEITHER);
     *group_ + buttons_[kFixedPe] + buttons_[kFixedO2] + buttons_[kNeither];
     pe_ = MakeField(10, 50, "       pe:", 13, 5, "", kReal, peValue_);
-    // DO is checked by the page (positive, at most the 1-atm value), which tells the user why;
-    // a range on the field would refuse the value silently.
     do_ = MakeField(10, 60, "DO (mg/L):", 13, 6, "", kReal, doValue_, OnRedoxValueEdit);
+    // DO is positive and at most the 1-atm value.
+    do_.field->SetCheck([](double value) -> std::string {
+        const std::optional<double> logPo2 = wizard::LogPo2FromDo(value);
+        if (logPo2 && *logPo2 <= wizard::kMaxLogPo2) return {};
+        return value < 0.0 ? kNegativeDo : value == 0.0 ? kZeroDo : DoAboveOneAtm();
+    });
     logPo2_ = MakeField(260, 60, "Log PO2:", 34, 6, "..0", kReal, logPo2Value_, OnRedoxValueEdit);
     partialPressureBox_ = MakeCheckBox(40, 70, 480, "Use Partial Pressure to set DO concentration",
                                        kPartialPressureValue, OnRedoxOptionCheck);
@@ -176,18 +179,6 @@ EVENT_TYPE RedoxWizardWindow::Event(const UI_EVENT& event) {
 
 void RedoxWizardWindow::OnValueChanged(UIW_REAL* field) {
     if (state_ != kFixedO2) return;
-    if (field == do_.field) {
-        const double value = field->Value();
-        const std::optional<double> logPo2 = wizard::LogPo2FromDo(value);
-        if (!logPo2 || *logPo2 > wizard::kMaxLogPo2) {
-            ShowMessage(value < 0.0    ? kNegativeDo
-                        : value == 0.0 ? kZeroDo
-                                       : DoAboveOneAtm(),
-                        kMessageCaption);
-            field->SetValue(doValue_);
-            return;
-        }
-    }
     ConvertOxygenValue(field);
 }
 

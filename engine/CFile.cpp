@@ -63,10 +63,10 @@ bool ReadWholeFile(const std::string& name, std::string& text) {
 
 WriteResult WriteWholeFile(const std::string& name, std::string_view text) {
     errno = 0;
-    FilePtr file = OpenFile(name, "w");
+    FilePtr file = OpenForRewrite(name);
     if (!file) return {LastError()};
     if (WriteResult written = WriteBlock(file.get(), text); !written.ok()) return written;
-    return CloseFile(file);
+    return CloseRewritten(file, text.size());
 }
 
 }  // namespace engine

@@ -48,7 +48,8 @@ WriteResult WriteBlock(std::FILE* file, std::string_view text);
 WriteResult CloseFile(FilePtr& file);
 /// Reads a whole file; false when it cannot be read.
 bool ReadWholeFile(const std::string& name, std::string& text);
-/// Writes a whole file (replacing it); the failure when it cannot be written.
+/// Writes a whole file (replacing it, rewritten in place as OpenForRewrite does); the failure when
+/// it cannot be written.
 WriteResult WriteWholeFile(const std::string& name, std::string_view text);
 
 }  // namespace engine

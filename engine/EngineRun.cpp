@@ -29,6 +29,8 @@ class Run {
   public:
     explicit Run(std::string baseName) : baseName_(std::move(baseName)), log_(baseName_) {}
 
+    /// The whole run: the input read and checked, every observation solved, the data object's
+    /// files completed; the status.
     EngineStatus Execute();
     /// Writes the run log "<base>.log"; when it cannot be written, the data object's files go
     /// again, the status becomes a failure and "csolver.log" tells why. Returns the final status.
@@ -47,7 +49,15 @@ class Run {
     /// Ends the run because a file of the data object could not be created or written: the run
     /// log says whether the disk is full and names the file ("the result file 1dex.3").
     EngineStatus FailToWrite(const std::string& file, const char* verb, int error);
+    /// Reads and checks the engine input and the points file; the log's first lines.
+    EngineStatus ReadInput();
     ParseOutcome ReadObservations();
+    /// Solves the observations in their order, each one's result lines and log lines written.
+    EngineStatus SolveObservations();
+    /// Closes the result files and writes the header and the descriptor.
+    EngineStatus CompleteObject();
+    /// The charge and potential of each electrostatic plane of the solution.
+    void LogPlanes(const ChemicalSystem& system, const EquilibriumState& state);
     void LogObservation(std::size_t number, const ObservationValues& values,
                         const SolveOutcome& outcome, const ChemicalSystem& system,
                         const EquilibriumSolver& solver, const EquilibriumState& state);
@@ -114,6 +124,26 @@ ParseOutcome Run::ReadObservations() {
                            static_cast<std::size_t>(kMaxObservations), observations_);
 }
 
+void Run::LogPlanes(const ChemicalSystem& system, const EquilibriumState& state) {
+    std::string& line = line_;
+    double y[2] = {0.0, 0.0};
+    for (std::size_t p = 0; p < system.planes.size(); ++p)
+        y[p] = state.logFree[static_cast<std::size_t>(system.planes[p])];
+    PlaneCharges planes = EvaluatePlanes(system, y, state.ionicStrength);
+    static const char* const kPlaneNames[] = {"plane 0", "plane beta", "diffuse layer"};
+    int shown = system.surfaceModel == 1 ? 3 : 1;
+    for (int p = 0; p < shown; ++p) {
+        line = "   Surface ";
+        line += kPlaneNames[p];
+        line += ": sigma ";
+        AppendScientific(line, planes.sigma[p], 0, 4);
+        line += " C/m2, psi ";
+        AppendScientific(line, planes.potential[p], 0, 4);
+        line += " V";
+        log_.Add(line);
+    }
+}
+
 void Run::LogObservation(std::size_t number, const ObservationValues& values,
                          const SolveOutcome& outcome, const ChemicalSystem& system,
                          const EquilibriumSolver& solver, const EquilibriumState& state) {
@@ -161,27 +191,10 @@ void Run::LogObservation(std::size_t number, const ObservationValues& values,
     line = "   TOTAL SURFACE CHARGE (eq/L): ";
     AppendScientific(line, solver.SurfaceCharge(state, c), 0, 4);
     log_.Add(line);
-    if (!system.planes.empty()) {
-        double y[2] = {0.0, 0.0};
-        for (std::size_t p = 0; p < system.planes.size(); ++p)
-            y[p] = state.logFree[static_cast<std::size_t>(system.planes[p])];
-        PlaneCharges planes = EvaluatePlanes(system, y, state.ionicStrength);
-        static const char* const kPlaneNames[] = {"plane 0", "plane beta", "diffuse layer"};
-        int shown = system.surfaceModel == 1 ? 3 : 1;
-        for (int p = 0; p < shown; ++p) {
-            line = "   Surface ";
-            line += kPlaneNames[p];
-            line += ": sigma ";
-            AppendScientific(line, planes.sigma[p], 0, 4);
-            line += " C/m2, psi ";
-            AppendScientific(line, planes.potential[p], 0, 4);
-            line += " V";
-            log_.Add(line);
-        }
-    }
+    if (!system.planes.empty()) LogPlanes(system, state);
 }
 
-EngineStatus Run::Execute() {
+EngineStatus Run::ReadInput() {
     std::string input;
     if (!ReadWholeFile(kEngineInputName, input)) {
         return Fail(EngineStatus::kBadInput,
@@ -190,13 +203,10 @@ EngineStatus Run::Execute() {
     if (ParseOutcome r = ParseEngineInput(input, problem_); !r.ok()) return Fail(r);
     if (ParseOutcome r = CheckProblem(problem_); !r.ok()) return Fail(r);
     if (ParseOutcome r = ReadObservations(); !r.ok()) return Fail(r);
-    {
-        Problem scratch = problem_;
-        for (std::size_t k = 0; k < observations_.size(); ++k) {
-            if (ParseOutcome r = CheckObservation(problem_, observations_[k], k + 1, scratch);
-                !r.ok())
-                return Fail(r);
-        }
+    Problem scratch = problem_;
+    for (std::size_t k = 0; k < observations_.size(); ++k) {
+        if (ParseOutcome r = CheckObservation(problem_, observations_[k], k + 1, scratch); !r.ok())
+            return Fail(r);
     }
     log_.Reserve(observations_.size() * kLogPerObservation);
     log_.Add(std::string("Engine input ") + kEngineInputName + ": format version " +
@@ -205,10 +215,14 @@ EngineStatus Run::Execute() {
              MultiRunKindName(problem_.multiRun.kind) + ", " +
              std::to_string(observations_.size()) + " observation(s)");
     log_.Add("");
+    return EngineStatus::kSuccess;
+}
 
+EngineStatus Run::SolveObservations() {
     // What every observation shares is prepared once: the problem's structure, the solver's system
     // and the result files' lines. Each observation then replaces only the quantities its values
-    // vary and starts from the previous observation's solution.
+    // vary and starts from the previous observation's solution, moved along the line through the
+    // two before it when its values continue theirs.
     const SolverOptions options = SolverOptionsOf(problem_.options);
     const double scaledWith = problem_.options.area * problem_.options.solids;
     Problem current = problem_;
@@ -244,6 +258,10 @@ EngineStatus Run::Execute() {
                                results_.Failure().error);
         }
     }
+    return EngineStatus::kSuccess;
+}
+
+EngineStatus Run::CompleteObject() {
     if (!results_.Close()) {
         return FailToWrite("the result file " + results_.Failure().name, "written",
                            results_.Failure().error);
@@ -266,6 +284,12 @@ EngineStatus Run::Execute() {
     log_.Add("");
     log_.Add("Run complete: " + std::to_string(observations_.size()) + " observation(s), status 0");
     return EngineStatus::kSuccess;
+}
+
+EngineStatus Run::Execute() {
+    if (EngineStatus status = ReadInput(); status != EngineStatus::kSuccess) return status;
+    if (EngineStatus status = SolveObservations(); status != EngineStatus::kSuccess) return status;
+    return CompleteObject();
 }
 
 }  // namespace

@@ -32,12 +32,10 @@ void EndLine(std::string& text, std::size_t start) {
     text += '\n';
 }
 
-}  // namespace
-
-std::string HeaderText(const Problem& problem, const std::string& baseName,
-                       std::size_t observations) {
+// The run's options, one line each.
+void AppendOptions(const Problem& problem, const std::string& baseName, std::size_t observations,
+                   std::string& text) {
     const RunOptions& o = problem.options;
-    std::string text;
     std::size_t start = 0;
     auto begin = [&](std::string_view words) {
         start = text.size();
@@ -92,12 +90,11 @@ std::string HeaderText(const Problem& problem, const std::string& baseName,
     text += ", maximum iterations: ";
     AppendInteger(text, o.maxIterations);
     EndLine(text, start);
-    text += "Columns: components - id, name, charge, total (mol/L), starting log guess;\n";
-    text +=
-        "         species - id, name, log K at 25 C, delta H (kJ/mol), coefficients and "
-        "components.\n";
-    text += "\n";
+}
 
+// The section of the components.
+void AppendComponents(const Problem& problem, std::string& text) {
+    std::size_t start = 0;
     text += kSectionTitles[0];
     text += '\n';
     for (const Component& c : problem.components) {
@@ -114,6 +111,10 @@ std::string HeaderText(const Problem& problem, const std::string& baseName,
         EndLine(text, start);
     }
     text += "\n";
+}
+
+// The sections of the species types II to VI.
+void AppendSpeciesSections(const Problem& problem, std::string& text) {
     for (int type = static_cast<int>(SpeciesType::kComplex);
          type <= static_cast<int>(SpeciesType::kExcluded); ++type) {
         text += kSectionTitles[type - 1];
@@ -137,6 +138,22 @@ std::string HeaderText(const Problem& problem, const std::string& baseName,
         }
         text += "\n";
     }
+}
+
+}  // namespace
+
+std::string HeaderText(const Problem& problem, const std::string& baseName,
+                       std::size_t observations) {
+    std::string text;
+    AppendOptions(problem, baseName, observations, text);
+    text += "Columns: components - id, name, charge, total (mol/L), starting log guess;\n";
+    text +=
+        "         species - id, name, log K at 25 C, delta H (kJ/mol), coefficients and "
+        "components.\n";
+    text += "\n";
+
+    AppendComponents(problem, text);
+    AppendSpeciesSections(problem, text);
     return text;
 }
 

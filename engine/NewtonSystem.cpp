@@ -68,23 +68,8 @@ void NewtonSystem::AddSource(int species, double charge, double gammaWeight, boo
     added.entries = entryOffset_.size();
 }
 
-void NewtonSystem::Prepare(const ChemicalSystem& system, const SolverOptions& options,
-                           const std::vector<SpeciesType>& types, bool withIonicStrength) {
-    if (temperature_ != system.temperature || !built_) {
-        temperature_ = system.temperature;
-        debyeHueckelA_ = DebyeHueckelA(system.temperature);
-    }
-    for (Source& s : sources_) {
-        if (s.species >= 0) s.fixedLog = system.species[static_cast<std::size_t>(s.species)].logK;
-    }
-    if (built_ && withIonicStrength == withIonicStrength_ && types == types_) return;
-    built_ = true;
-    types_ = types;
-    withIonicStrength_ = withIonicStrength;
-    electroneutrality_ = options.electroneutrality && system.protonIndex >= 0;
-    chargeRow_ = electroneutrality_ ? system.protonIndex : -1;
-    surfaceModel_ = system.surfaceModel;
-    components_ = system.totals.size();
+void NewtonSystem::BuildPhases(const ChemicalSystem& system,
+                               const std::vector<SpeciesType>& types) {
     phases_.clear();
     phaseGammaWeight_.clear();
     for (std::size_t i = 0; i < types.size(); ++i) {
@@ -97,9 +82,10 @@ void NewtonSystem::Prepare(const ChemicalSystem& system, const SolverOptions& op
         }
         phaseGammaWeight_.push_back(weight);
     }
-    size_ = components_ + phases_.size() + (withIonicStrength ? 1 : 0);
-    ionicRow_ = components_ + phases_.size();
+}
 
+void NewtonSystem::BuildSources(const ChemicalSystem& system,
+                                const std::vector<SpeciesType>& types) {
     sources_.clear();
     termColumn_.clear();
     termCoefficient_.clear();
@@ -130,6 +116,30 @@ void NewtonSystem::Prepare(const ChemicalSystem& system, const SolverOptions& op
         AddSource(static_cast<int>(i), s.charge, weight, s.surface, s.coefficients);
         sources_.back().fixedLog = s.logK;
     }
+}
+
+void NewtonSystem::Prepare(const ChemicalSystem& system, const SolverOptions& options,
+                           const std::vector<SpeciesType>& types, bool withIonicStrength) {
+    if (temperature_ != system.temperature || !built_) {
+        temperature_ = system.temperature;
+        debyeHueckelA_ = DebyeHueckelA(system.temperature);
+    }
+    for (Source& s : sources_) {
+        if (s.species >= 0) s.fixedLog = system.species[static_cast<std::size_t>(s.species)].logK;
+    }
+    if (built_ && withIonicStrength == withIonicStrength_ && types == types_) return;
+    built_ = true;
+    types_ = types;
+    withIonicStrength_ = withIonicStrength;
+    electroneutrality_ = options.electroneutrality && system.protonIndex >= 0;
+    chargeRow_ = electroneutrality_ ? system.protonIndex : -1;
+    surfaceModel_ = system.surfaceModel;
+    components_ = system.totals.size();
+    BuildPhases(system, types);
+    size_ = components_ + phases_.size() + (withIonicStrength ? 1 : 0);
+    ionicRow_ = components_ + phases_.size();
+
+    BuildSources(system, types);
     residual_.assign(size_, 0.0);
     scale_.assign(size_, 0.0);
     jacobian_.assign(size_ * size_, 0.0);
@@ -247,10 +257,17 @@ bool NewtonSystem::Evaluate(const ChemicalSystem& system, const EquilibriumState
     bool finite = true;
     for (double v : residual_) finite = finite && std::isfinite(v);
     if (jacobian) {
-        // 0 x v is 0 for a finite v and not a number otherwise: one test of the sum.
-        double zero = 0.0;
-        for (double v : jacobian_) zero += 0.0 * v;
-        finite = finite && zero == 0.0;
+        // 0 x v is 0 for a finite v and not a number otherwise: one test of the sums, taken two
+        // at a time, which the compiler turns into vector instructions.
+        double zero[2] = {0.0, 0.0};
+        const std::size_t count = jacobian_.size();
+        std::size_t k = 0;
+        for (; k + 2 <= count; k += 2) {
+            zero[0] += 0.0 * jacobian_[k];
+            zero[1] += 0.0 * jacobian_[k + 1];
+        }
+        if (k < count) zero[0] += 0.0 * jacobian_[k];
+        finite = finite && zero[0] == 0.0 && zero[1] == 0.0;
     }
     return finite;
 }

@@ -61,6 +61,10 @@ class NewtonSystem {
         std::size_t terms = 0, rows = 0, entries = 0;  ///< ends of its ranges in the tables
     };
 
+    /// The phases of the types with the weights of their activity coefficients.
+    void BuildPhases(const ChemicalSystem& system, const std::vector<SpeciesType>& types);
+    /// The tables of the free forms and the dissolved species of the types.
+    void BuildSources(const ChemicalSystem& system, const std::vector<SpeciesType>& types);
     void AddSource(int species, double charge, double gammaWeight, bool surface,
                    const std::vector<Coefficient>& terms);
     void AddRow(std::size_t row, double weight, const std::vector<Coefficient>& terms);

@@ -119,12 +119,9 @@ ParseOutcome CheckSurface(const Problem& problem, double area, double solids) {
 
 }  // namespace
 
-ParseOutcome CheckProblem(const Problem& problem) {
-    const RunOptions& o = problem.options;
-    if (o.surfaceModel < 0 || o.surfaceModel > 4) {
-        return Bad("the surface model " + std::to_string(o.surfaceModel) + " is not 0 to 4");
-    }
-    if (ParseOutcome r = CheckSurface(problem, o.area, o.solids); !r.ok()) return r;
+namespace {
+
+ParseOutcome CheckOptions(const RunOptions& o) {
     if (ParseOutcome r = CheckTemperature(o.temperature); !r.ok()) return r;
     if (o.temperatureCorrections != 0 && o.temperatureCorrections != 1) {
         return Bad("the temperature-corrections switch is neither 0 nor 1");
@@ -158,30 +155,35 @@ ParseOutcome CheckProblem(const Problem& problem) {
     if (o.electroneutrality != 0 && o.electroneutrality != 1) {
         return Bad("the electroneutrality switch is neither 0 nor 1");
     }
+    return {};
+}
 
+// The MultiRun line and the variable numbers of the options; count receives the number of
+// variables (0 for a single run).
+ParseOutcome CheckMultiRun(const Problem& problem, int& count) {
+    const RunOptions& o = problem.options;
     const MultiRunLine& m = problem.multiRun;
+    count = 0;
     if (m.kind < 0 || m.kind > 3)
         return Bad("the MultiRun kind " + std::to_string(m.kind) + " is not 0 to 3");
-    int count = 0;
-    if (m.kind != 0) {
-        int most = m.kind == 3 ? kMaxFieldDataVariables : 3;
-        if (m.variableCount < 1 || m.variableCount > most) {
-            return Bad("MultiRun kind " + std::to_string(m.kind) + " has " +
-                       std::to_string(m.variableCount) + " variables; 1 to " +
-                       std::to_string(most) + " are possible");
-        }
-        if (m.pointsFile.empty()) return Bad("the MultiRun line names no points file");
-        count = m.variableCount;
-        if (ParseOutcome r = CheckVariable(o.temperatureVariable, count, "the temperature");
-            !r.ok())
-            return r;
-        if (ParseOutcome r = CheckVariable(o.areaVariable, count, "the surface area"); !r.ok())
-            return r;
-        if (ParseOutcome r = CheckVariable(o.solidsVariable, count, "the solids concentration");
-            !r.ok())
-            return r;
+    if (m.kind == 0) return {};
+    int most = m.kind == 3 ? kMaxFieldDataVariables : 3;
+    if (m.variableCount < 1 || m.variableCount > most) {
+        return Bad("MultiRun kind " + std::to_string(m.kind) + " has " +
+                   std::to_string(m.variableCount) + " variables; 1 to " + std::to_string(most) +
+                   " are possible");
     }
+    if (m.pointsFile.empty()) return Bad("the MultiRun line names no points file");
+    count = m.variableCount;
+    if (ParseOutcome r = CheckVariable(o.temperatureVariable, count, "the temperature"); !r.ok())
+        return r;
+    if (ParseOutcome r = CheckVariable(o.areaVariable, count, "the surface area"); !r.ok())
+        return r;
+    return CheckVariable(o.solidsVariable, count, "the solids concentration");
+}
 
+// count: the number of MultiRun variables, 0 for a single run.
+ParseOutcome CheckComponents(const Problem& problem, int count) {
     bool hasProton = false;
     for (const Component& c : problem.components) {
         if (c.id < 1 || c.id > 200)
@@ -192,17 +194,20 @@ ParseOutcome CheckProblem(const Problem& problem) {
             return Bad("the starting guess " + Num(c.guess) + " of component " + c.name +
                        " is beyond +-100");
         }
-        if (m.kind != 0) {
+        if (count > 0) {
             if (ParseOutcome r = CheckVariable(c.variable, count, "component " + c.name); !r.ok())
                 return r;
         }
     }
-    if (o.electroneutrality == 1 && !hasProton) {
+    if (problem.options.electroneutrality == 1 && !hasProton) {
         return Bad(
             "the pH is to follow from electroneutrality, but H(+) (component 3) is not in the "
             "input");
     }
+    return {};
+}
 
+ParseOutcome CheckSpecies(const Problem& problem, int count) {
     for (const Species& s : problem.species) {
         std::string who = "species " + std::to_string(s.id);
         if (s.id > kMaxSpeciesId) {
@@ -222,7 +227,7 @@ ParseOutcome CheckProblem(const Problem& problem) {
                 return Bad(who + " has the coefficient " + Num(a.value) + ", beyond +-100");
             }
         }
-        if (m.kind != 0) {
+        if (count > 0) {
             if (ParseOutcome r = CheckVariable(s.logKVariable, count, who + "'s log K"); !r.ok())
                 return r;
             if (ParseOutcome r = CheckVariable(s.deltaHVariable, count, who + "'s delta H");
@@ -231,6 +236,21 @@ ParseOutcome CheckProblem(const Problem& problem) {
         }
     }
     return {};
+}
+
+}  // namespace
+
+ParseOutcome CheckProblem(const Problem& problem) {
+    const RunOptions& o = problem.options;
+    if (o.surfaceModel < 0 || o.surfaceModel > 4) {
+        return Bad("the surface model " + std::to_string(o.surfaceModel) + " is not 0 to 4");
+    }
+    if (ParseOutcome r = CheckSurface(problem, o.area, o.solids); !r.ok()) return r;
+    if (ParseOutcome r = CheckOptions(o); !r.ok()) return r;
+    int count = 0;
+    if (ParseOutcome r = CheckMultiRun(problem, count); !r.ok()) return r;
+    if (ParseOutcome r = CheckComponents(problem, count); !r.ok()) return r;
+    return CheckSpecies(problem, count);
 }
 
 ParseOutcome CheckObservation(const Problem& problem, const ObservationValues& values,

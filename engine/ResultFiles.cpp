@@ -187,6 +187,29 @@ void SpeciesLevels::Compute(const ChemicalSystem& system, const EquilibriumSolve
     }
 }
 
+inline double ResultFileSet::SpeciesShare(const ChemicalSystem& system,
+                                          const EquilibriumState& state,
+                                          const SpeciesLevels& levels, const Line& line, bool plane,
+                                          double denominator, double threshold, double& dissolved,
+                                          double& onSurface) {
+    const std::size_t i = line.species;
+    const double a = line.coefficient;
+    switch (state.type[i]) {
+        case SpeciesType::kComplex: {
+            const double c = levels.concentration[i];
+            dissolved += a * c;
+            if (system.species[i].surface) onSurface += a * c;
+            return plane ? kMissingValue : Percent(a * c, denominator, threshold);
+        }
+        case SpeciesType::kPrecipitated:
+            return Percent(a * state.amount[i], denominator, threshold);
+        case SpeciesType::kDissolvedSolid:
+            return 0.0;
+        default:
+            return kMissingValue;
+    }
+}
+
 bool ResultFileSet::AppendBlock(const ChemicalSystem& system, const EquilibriumState& state,
                                 const SpeciesLevels& levels, std::size_t j, const char* observation,
                                 double threshold) {
@@ -220,25 +243,8 @@ bool ResultFileSet::AppendBlock(const ChemicalSystem& system, const EquilibriumS
                 v.coefficient = 1.0;
                 break;
             case LineKind::kSpecies: {
-                const double a = line.coefficient;
-                double percent = kMissingValue;
-                switch (state.type[i]) {
-                    case SpeciesType::kComplex: {
-                        const double c = levels.concentration[i];
-                        if (!plane) percent = Percent(a * c, denominator, threshold);
-                        dissolved += a * c;
-                        if (system.species[i].surface) onSurface += a * c;
-                        break;
-                    }
-                    case SpeciesType::kPrecipitated:
-                        percent = Percent(a * state.amount[i], denominator, threshold);
-                        break;
-                    case SpeciesType::kDissolvedSolid:
-                        percent = 0.0;
-                        break;
-                    default:
-                        break;
-                }
+                const double percent = SpeciesShare(system, state, levels, line, plane, denominator,
+                                                    threshold, dissolved, onSurface);
                 PutSpeciesLine(line, percent, species_[i], observation, out);
                 out += kLineSize;
                 continue;

@@ -105,6 +105,12 @@ class ResultFileSet {
     /// The same for a species line, whose shared columns come from the species.
     static void PutSpeciesLine(Line& line, double percent, const SharedColumns& shared,
                                const char* observation, char* out);
+    /// The percentage of the file's component a species line shows; adds the species' share to
+    /// the dissolved (and sorbed) totals.
+    static double SpeciesShare(const ChemicalSystem& system, const EquilibriumState& state,
+                               const SpeciesLevels& levels, const Line& line, bool plane,
+                               double denominator, double threshold, double& dissolved,
+                               double& onSurface);
     /// Brings the shared columns of every listed species up to the observation.
     void UpdateSharedColumns(const ChemicalSystem& system, const EquilibriumState& state,
                              const SpeciesLevels& levels);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/PowerOfTen.h"
+
 namespace engine {
 namespace {
 
@@ -59,7 +61,8 @@ bool SolutionPredictor::Predict(const ObservationValues& values, EquilibriumStat
     // The ionic strength on a line of its logarithm, so that it stays positive.
     if (last_.ionicStrength > 0.0 && before_.ionicStrength > 0.0)
         state.ionicStrength =
-            last_.ionicStrength * std::pow(last_.ionicStrength / before_.ionicStrength, t);
+            last_.ionicStrength *
+            PowerOfTen(t * std::log10(last_.ionicStrength / before_.ionicStrength));
     return true;
 }
 

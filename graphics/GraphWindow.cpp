@@ -269,6 +269,8 @@ AxisSettingsDialog::AxisSettingsDialog(GraphWindow* graph)
             const int i = g * 2 + k;
             prompts_[i] = new UIW_PROMPT(1 + k * 17, 1, k == 0 ? "Minimum:" : "Maximum:");
             fields_[i] = new UIW_REAL(9 + k * 17, 1, 8, &values_[i], "", NMF_DIGITS(3));
+            fields_[i]->SetFieldName(std::string(g == 0 ? "X Axis " : "Y Axis ") +
+                                     (k == 0 ? "Minimum" : "Maximum"));
             groups_[g]->Add(prompts_[i]);
             groups_[g]->Add(fields_[i]);
         }
@@ -328,6 +330,7 @@ void AxisSettingsDialog::Accept() {
 EVENT_TYPE AxisSettingsDialog::Event(const UI_EVENT& event) {
     switch (event.type) {
         case CMD_ACCEPT:
+            if (!kit::CheckFields(this)) return event.type;
             Accept();
             UIW_WINDOW::Event(UI_EVENT(ZEV_CLOSE));
             return event.type;

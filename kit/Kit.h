@@ -2,9 +2,11 @@
 
 // The whole GUI kit in one include.
 #include "kit/EventCodes.h"
+#include "kit/FieldCheck.h"
 #include "kit/Flags.h"
 #include "kit/FontTable.h"
 #include "kit/ImageStorage.h"
+#include "kit/NumberField.h"
 #include "kit/ObjectTable.h"
 #include "kit/Palette.h"
 #include "kit/RawMessage.h"

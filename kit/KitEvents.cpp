@@ -43,6 +43,36 @@ void TellRefusalOnLeaving(NumberField* field, Qt::FocusReason reason) {
     }
 }
 
+// A click into a table's cell or an auto-clear field that does not have the focus yet selects its
+// text, so that what is typed replaces it (typing 1 over 0 gives 1, not 10); a click into the
+// field with the focus places the cursor as usual.
+bool SelectsOnClick(const UI_WINDOW_OBJECT* object, QObject* watched) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit == nullptr || edit->hasFocus() || !edit->isEnabled() || edit->isReadOnly())
+        return false;
+    const bool cell = dynamic_cast<const UIW_TABLE_RECORD*>(object->Parent()) != nullptr;
+    return cell || (object->woFlags & WOF_AUTO_CLEAR) != 0;
+}
+
+// Tab past a table's last cell (Shift+Tab before its first) goes on to the next control of the
+// window's Tab order outside the table.
+void LeaveTable(UIW_TABLE* table, bool forward) {
+    QWidget* tableWidget = Internals::Widget(table);
+    UI_WINDOW_OBJECT* window = table;
+    while (window->Parent() != nullptr && !Internals::IsWindowLevel(window))
+        window = window->Parent();
+    QWidget* windowWidget = Internals::Widget(window);
+    if (tableWidget == nullptr || windowWidget == nullptr) return;
+    QWidget* w = tableWidget;
+    for (;;) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w == nullptr || w == tableWidget) return;
+        if (tableWidget->isAncestorOf(w) || !windowWidget->isAncestorOf(w)) continue;
+        if (w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus) != 0) break;
+    }
+    w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
 }  // namespace
 
 class KitFilter : public QObject {
@@ -97,6 +127,12 @@ class KitFilter : public QObject {
                 return false;
             }
             case QEvent::MouseButtonPress: {
+                if (SelectsOnClick(object, watched)) {
+                    auto* edit = static_cast<QLineEdit*>(watched);
+                    edit->setFocus(Qt::MouseFocusReason);
+                    edit->selectAll();
+                    return true;
+                }
                 auto* bar = dynamic_cast<UIW_SCROLL_BAR*>(object);
                 if (bar == nullptr) return false;
                 auto* mouse = static_cast<QMouseEvent*>(event);
@@ -180,7 +216,16 @@ class KitFilter : public QObject {
                     ReportRefusal(number);
                     return true;
                 }
-                if (target >= 0 && target < table->RecordCount()) table->SetCurrentRecord(target);
+                const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+                if (tab && (target < 0 || target >= table->RecordCount())) {
+                    LeaveTable(table, key->key() == Qt::Key_Tab);
+                    return true;
+                }
+                if (target >= 0 && target < table->RecordCount()) {
+                    table->SetCurrentRecord(target);
+                    // The next cell's text is selected, so that typing replaces it.
+                    if (auto* edit = qobject_cast<QLineEdit*>(watched)) edit->selectAll();
+                }
                 return true;
             }
             default:

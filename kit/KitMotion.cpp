@@ -210,8 +210,11 @@ QWidget* FirstControl(UIW_WINDOW* window) {
          w = w->nextInFocusChain()) {
         UI_WINDOW_OBJECT* object = Internals::ObjectOf(w);
         if (object == nullptr || object == window || !top->isAncestorOf(w)) continue;
-        // A notebook's tabs only turn its pages: the first control is on the page.
-        if (dynamic_cast<UIW_NOTEBOOK*>(object) != nullptr) continue;
+        // A notebook's tabs only turn its pages: the first control is on the page. A table is no
+        // first control either: a key pressed by chance would change a cell.
+        if (dynamic_cast<UIW_NOTEBOOK*>(object) != nullptr ||
+            dynamic_cast<UIW_TABLE*>(object) != nullptr)
+            continue;
         if (TakesTab(w, top) && !InSupportObject(object)) return w;
     }
     return nullptr;

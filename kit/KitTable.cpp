@@ -13,6 +13,8 @@
 #include "kit/UIW_TABLE_RECORD.h"
 #include "platform/DeviceContextQt.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -127,7 +129,9 @@ class TableWidget : public QWidget {
   public:
     TableWidget(UIW_TABLE* owner, QWidget* parent) : QWidget(parent), table(owner) {
         setAutoFillBackground(true);
-        setFocusPolicy(Qt::ClickFocus);
+        // The table is one stop of the window's Tab order: the keys then go to the field over its
+        // current cell, and Tab moves from cell to cell inside.
+        setFocusPolicy(Qt::StrongFocus);
     }
     UIW_TABLE* table;
 
@@ -234,6 +238,10 @@ class TableWidget : public QWidget {
                 editor->show();
                 editor->raise();
             } else {
+                // The table keeps the keys while its editor is away, rather than hand them on to
+                // the next control as a hidden widget does.
+                if (editor->isAncestorOf(QApplication::focusWidget()) || editor->hasFocus())
+                    setFocus(Qt::OtherFocusReason);
                 editor->hide();
             }
         }
@@ -316,17 +324,31 @@ class TableWidget : public QWidget {
         if (table != nullptr && event->button() == Qt::LeftButton) FocusEditor();
     }
 
-    // A click on a cell edits it: the keys go to the field shown over the current record.
-    void FocusEditor() {
+    // A click on a cell edits it: the keys go to the field shown over the current record, whose
+    // text is selected, so that typing replaces it.
+    void FocusEditor(Qt::FocusReason reason = Qt::MouseFocusReason) {
         UIW_TABLE_RECORD* record = table->RecordObject();
         if (record == nullptr || table->CurrentRecord() < 0) return;
         for (UI_WINDOW_OBJECT* field : record->Children()) {
             auto* edit = qobject_cast<QLineEdit*>(Internals::Widget(field));
             if (edit == nullptr || !edit->isVisible()) continue;
-            edit->setFocus(Qt::MouseFocusReason);
+            edit->setFocus(reason);
             edit->selectAll();
             return;
         }
+    }
+
+    // Reached by Tab (or given the focus when its window opens), the table hands the keys on to
+    // its current cell: the first one when none is current, the last one when reached going back.
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        const bool tab =
+            event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        if (table == nullptr || !tab) return;
+        if (table->CurrentRecord() < 0 && table->RecordCount() > 0)
+            table->SetCurrentRecord(
+                event->reason() == Qt::BacktabFocusReason ? table->RecordCount() - 1 : 0);
+        if (table != nullptr) FocusEditor(event->reason());
     }
 
     void wheelEvent(QWheelEvent* event) override {
@@ -377,7 +399,11 @@ void BuildTablePart(UIW_TABLE* table, UI_WINDOW_OBJECT* part) {
     if (dynamic_cast<ClientWidget*>(w) != nullptr) n->client = w;
     Attach(part, w);
     if (auto* record = dynamic_cast<UIW_TABLE_RECORD*>(part)) {
-        for (UI_WINDOW_OBJECT* child : record->Children()) Internals::CreateChild(child);
+        for (UI_WINDOW_OBJECT* child : record->Children()) {
+            Internals::CreateChild(child);
+            // Tab reaches the cells through the table, which leads it from cell to cell.
+            if (QWidget* field = Internals::Widget(child)) field->setFocusPolicy(Qt::ClickFocus);
+        }
         Internals::SyncTree(record);
         Internals::Layout(record);
     }

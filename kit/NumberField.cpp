@@ -94,9 +94,23 @@ std::string NumberField::Text() const {
     return typing_ ? typed_ : StoredText();
 }
 
+EVENT_TYPE NumberField::Event(const UI_EVENT& event) {
+    if (event.type == ZEV_NOT_CURRENT && refused_) {
+        woStatus &= ~WOS_CURRENT;
+        return event.type;
+    }
+    return UI_WINDOW_OBJECT::Event(event);
+}
+
 void NumberField::SetText(const std::string& text) {
     double v = 0.0;
-    const bool taken = ParseNumber(text, &v) && Accepts(v) && Store(v);
+    checkMessage_.clear();
+    bool taken = ParseNumber(text, &v) && Accepts(v) && Fits(v);
+    if (taken && check_) {
+        checkMessage_ = check_(v);
+        taken = checkMessage_.empty();
+    }
+    taken = taken && Store(v);
     typing_ = !taken;
     refused_ = !taken;
     typed_ = taken ? std::string() : text;
@@ -125,6 +139,7 @@ void NumberField::NoteTyped(const std::string& text) {
 
 std::string NumberField::RefusalMessage() const {
     if (!refused_) return {};
+    if (!checkMessage_.empty()) return checkMessage_;
     if (!rangeMessage_.empty()) return rangeMessage_;
     const std::string shown = Trimmed(typed_);
     const std::string what = shown.empty() ? "it is empty" : "\"" + shown + "\" is not one";
@@ -143,16 +158,20 @@ void NumberField::RestoreTyping(const Typing& state) {
     typed_ = state.text;
     typing_ = state.typing;
     refused_ = state.refused;
+    checkMessage_ = state.checkMessage;
     Internals::Sync(this);
+}
+
+bool NumberField::Fits(double v) const {
+    return !TakesWholeNumbers() ||
+           (v == static_cast<double>(static_cast<long long>(v)) &&
+            v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max());
 }
 
 bool NumberField::TypedValue(double* value) const {
     double v = 0.0;
-    if (!typing_ || refused_ || !ParseNumber(typed_, &v) || !Accepts(v)) return false;
-    if (TakesWholeNumbers() &&
-        (v != static_cast<double>(static_cast<long long>(v)) ||
-         v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()))
-        return false;
+    if (!typing_ || refused_ || !ParseNumber(typed_, &v) || !Accepts(v) || !Fits(v)) return false;
+    if (check_ && !check_(v).empty()) return false;
     *value = v;
     return true;
 }
@@ -161,6 +180,7 @@ void NumberField::ForgetTyped() {
     typing_ = false;
     refused_ = false;
     typed_.clear();
+    checkMessage_.clear();
 }
 
 }  // namespace kit

@@ -2,6 +2,7 @@
 
 #include "kit/UI_WINDOW_OBJECT.h"
 
+#include <functional>
 #include <string>
 
 namespace kit {
@@ -17,6 +18,13 @@ class NumberField : public UI_WINDOW_OBJECT {
     NumberField(int left, int top, int width, const std::string& range, int nmFlags, int woFlags,
                 USER_FUNCTION userFunction);
 
+    /// A rule of the window's own on a number the range takes: the message that refuses it, ""
+    /// to take it.
+    using Check = std::function<std::string(double value)>;
+
+    /// A field left with a refused text tells nobody: its user function (and a table's record
+    /// object) hear ZEV_NOT_CURRENT only for a text the field took.
+    EVENT_TYPE Event(const UI_EVENT& event) override;
     /// Switching the field off drops a refused text: the field shows its stored value again.
     void* Information(int request, void* data = nullptr) override;
     /// The text shown: what is being typed or was refused, else the stored value in the field's
@@ -44,6 +52,9 @@ class NumberField : public UI_WINDOW_OBJECT {
     /// A message of the window's own, shown for a refused text instead of the kit's ("" for the
     /// kit's).
     void SetRangeMessage(const std::string& message) { rangeMessage_ = message; }
+    /// Adds the window's own rule (empty for none); a number it refuses is refused with its
+    /// message.
+    void SetCheck(Check check) { check_ = std::move(check); }
 
     /// The user typed text that is not confirmed yet.
     void NoteTyped(const std::string& text);
@@ -62,21 +73,23 @@ class NumberField : public UI_WINDOW_OBJECT {
         std::string text;
         bool typing = false;
         bool refused = false;
+        std::string checkMessage;
     };
-    Typing TypingState() const { return Typing{typed_, typing_, refused_}; }
+    Typing TypingState() const { return Typing{typed_, typing_, refused_, checkMessage_}; }
     void RestoreTyping(const Typing& state);
 
     /// Number flags (NMF_*); 0 general form, digits in bits 8 to 11, NMF_SCIENTIFIC exponent form.
     int nmFlags;
 
   protected:
-    /// Stores a confirmed value; false when the field cannot hold it (an integer field and a
-    /// fraction).
+    /// Stores a confirmed value that fits the field; false when it cannot be stored.
     virtual bool Store(double value) = 0;
     /// The stored value in the field's format.
     virtual std::string StoredText() const = 0;
     /// True for a field of whole numbers.
     virtual bool TakesWholeNumbers() const = 0;
+    /// True when the field can hold the number (whole numbers in an int for an integer field).
+    bool Fits(double value) const;
     /// The typed value while it waits to be confirmed and would be taken; false otherwise.
     bool TypedValue(double* value) const;
     /// Forgets what was typed after the stored value changed from code.
@@ -86,6 +99,8 @@ class NumberField : public UI_WINDOW_OBJECT {
     std::string range_;
     std::string fieldName_;
     std::string rangeMessage_;
+    Check check_;
+    std::string checkMessage_;
     std::string typed_;
     bool typing_ = false;
     bool refused_ = false;

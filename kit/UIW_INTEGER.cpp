@@ -2,16 +2,13 @@
 
 #include "kit/KitNative.h"
 
-#include <climits>
-#include <cmath>
-
 UIW_INTEGER::UIW_INTEGER(int left, int top, int width, int* value, const std::string& range,
                          int flags, int objectFlags, USER_FUNCTION function)
     : kit::NumberField(left, top, width, range, flags, objectFlags, std::move(function)),
       value_(value != nullptr ? value : &own_) {}
 
 EVENT_TYPE UIW_INTEGER::Event(const UI_EVENT& event) {
-    return UI_WINDOW_OBJECT::Event(event);
+    return kit::NumberField::Event(event);
 }
 
 int UIW_INTEGER::Value() const {
@@ -26,7 +23,6 @@ void UIW_INTEGER::SetValue(int v) {
 }
 
 bool UIW_INTEGER::Store(double v) {
-    if (v != std::floor(v) || v < INT_MIN || v > INT_MAX) return false;
     *value_ = static_cast<int>(v);
     return true;
 }

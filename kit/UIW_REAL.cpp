@@ -12,7 +12,7 @@ UIW_REAL::UIW_REAL(int left, int top, int width, double* value, const std::strin
 }
 
 EVENT_TYPE UIW_REAL::Event(const UI_EVENT& event) {
-    return UI_WINDOW_OBJECT::Event(event);
+    return kit::NumberField::Event(event);
 }
 
 double UIW_REAL::Value() const {

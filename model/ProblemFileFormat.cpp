@@ -52,7 +52,10 @@ void AppendMultiRunLine(std::string& out, const ProblemImage& image, ProblemTarg
 void AppendOptionsLine(std::string& out, const ProblemOptions& o) {
     constexpr double kSolidsWideFrom = 1000.0;
     Appendf(out, "%1d", o.temperatureVariable);
-    Appendf(out, "%5.1lf%2d", o.temperature, o.temperatureCorrections);
+    // The temperature keeps the three significant digits its field shows (5.25, 25.5, 100.);
+    // at 10 to 99.9 degrees this is the five characters of one decimal that older files hold,
+    // and every reader takes the number up to the blank before the switch.
+    Appendf(out, "%#5.3lg%2d", o.temperature, o.temperatureCorrections);
     Appendf(out, "%2d", o.surfaceModel);
     Appendf(out, "% 1d", o.surfaceAreaVariable);
     Appendf(out, "%7.1lf", o.surfaceArea);

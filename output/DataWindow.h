@@ -3,9 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "kit/UIW_WINDOW.h"
+#include "widgets/ToolBarWindow.h"
 
-class ColorPanel;
 class ColumnTitleView;
 class CornerView;
 class RecordView;
@@ -17,7 +16,7 @@ constexpr int kDataWindowHelpContext = 280;
 /// An MDI child showing one table of result data (a scratch table of the Storage Path) in the
 /// record, title, row-number and corner panes, under buttons to save it as a worksheet or text,
 /// print it, copy it to the clipboard, call help and extract columns.
-class DataWindow : public UIW_WINDOW {
+class DataWindow : public ToolBarWindow {
   public:
     /// Builds the window on the table at tablePath for the data object whose descriptor is at
     /// objectPath, in slot (0 to 24) of `gDataWindows`, which the opener fills.
@@ -26,7 +25,7 @@ class DataWindow : public UIW_WINDOW {
     /// Empties the window's entry of `gDataWindows`; the record pane then deletes its table.
     ~DataWindow() override;
 
-    /// Help, Save, Clip Board, Print and Col Xtract; everything else to the kit's handler.
+    /// Save, Clip Board, Print and Col Xtract; everything else to the tool-bar window.
     EVENT_TYPE Event(const UI_EVENT& event) override;
     /// The save dialog until a name that is not reserved is chosen, then the worksheet or text
     /// export by the chosen filter; a failed export is reported.
@@ -42,7 +41,6 @@ class DataWindow : public UIW_WINDOW {
   private:
     int slot_;
     std::string objectPath_;
-    ColorPanel* panel_ = nullptr;
     RecordView* records_ = nullptr;
     ColumnTitleView* title_ = nullptr;
     RowNumberView* rows_ = nullptr;

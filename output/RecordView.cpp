@@ -20,8 +20,6 @@
 
 namespace {
 
-// The corner piece as the pane asks for it (corner plus the count-from-bottom bit).
-constexpr int kCornerKind = 9;
 constexpr int kPrintMarginChars = 10;
 constexpr int kPrintIndentChars = 5;
 constexpr int kPrintRowsKeptFree = 5;
@@ -44,54 +42,6 @@ int RegionHeight(const UI_REGION& r) {
     return r.bottom - r.top;
 }
 
-bool IsLineScroll(EVENT_TYPE ccode) {
-    return ccode == CMD_SCROLL_LINE_UP || ccode == CMD_SCROLL_LINE_DOWN;
-}
-
-// The fixed font's cell on the pane, and how many lines and characters fit in width x height.
-PaneMeasures MeasureText(UI_WINDOW_OBJECT* pane, int width, int height) {
-    PaneMeasures m;
-    if (platform::DeviceContext* context = pane->BeginDrawing()) {
-        context->SetFont(gFontTable.Get(FNT_FIXED_FONT));
-        m.lineHeight = std::max(1, context->GetTextExtent("123").height);
-        m.charWidth = std::max(1, context->GetTextExtent("E").width);
-        pane->EndDrawing();
-    }
-    m.textWidth = std::max(0, width);
-    m.textHeight = std::max(0, height);
-    m.lines = std::max(0, m.textHeight / m.lineHeight - 1);
-    m.columns = std::max(0, m.textWidth / m.charWidth - 1);
-    return m;
-}
-
-// Draws rows of text (row(i) gives row i) from column `first`, padded to the drawn width.
-template <typename Row>
-void DrawRows(UI_WINDOW_OBJECT* pane, EVENT_TYPE ccode, const PaneMeasures& m, int firstLine,
-              std::size_t first, int columns, Row row) {
-    platform::DeviceContext* context = pane->BeginDrawing();
-    if (context == nullptr) return;
-    const platform::Rgb white{255, 255, 255};
-    const platform::Rgb black{0, 0, 0};
-    // Every row is drawn whole, padded with blanks, so a one-line scroll needs no fill.
-    const UI_REGION region = pane->TrueRegion();
-    if (!IsLineScroll(ccode))
-        context->FillRect(0, 0, RegionWidth(region), RegionHeight(region), white);
-    context->SetFont(gFontTable.Get(FNT_FIXED_FONT));
-    context->SetTextColor(black);
-    context->SetBackgroundColor(white);
-    context->SetBackgroundMode(platform::BackgroundMode::Opaque);
-    context->SetClipRect(0, 0, m.textWidth, m.textHeight);
-    const std::size_t width = static_cast<std::size_t>(std::max(0, columns));
-    for (int i = 0; i < m.lines; ++i) {
-        std::string text = row(i);
-        text = first < text.size() ? text.substr(first, width) : std::string();
-        if (text.size() < width) text.append(width - text.size(), ' ');
-        context->TextOut(0, (firstLine + i) * m.lineHeight, text);
-    }
-    context->ClearClip();
-    pane->EndDrawing();
-}
-
 bool IsScratchTable(const std::string& path) {
     const std::filesystem::path file(path);
     if (!IsTemporaryName(file.filename().string(), ".dbf")) return false;
@@ -105,10 +55,9 @@ bool IsScratchTable(const std::string& path) {
 
 RecordView::RecordView(int left, int top, int width, int height, const std::string& tablePath,
                        const std::string& objectPath, int woFlags)
-    : UIW_WINDOW(left, top, width, height, woFlags),
+    : ScrolledTextPane(left, top, width, height, woFlags),
       tablePath_(tablePath),
       objectPath_(objectPath) {
-    woStatus |= WOS_OWNERDRAW;
     tables_.compatibility = kTableCompatibilityFox;
     code4init(&tables_);
     if (!platform::FileExists(tablePath)) {
@@ -124,17 +73,9 @@ RecordView::RecordView(int left, int top, int width, int height, const std::stri
     }
     // The bar reaches the end of the longest line, also where texts are wider than the nominal
     // line length.
-    horizontal_ = new ScrollBarControl(
+    AddScrollBars(
         ScrollState(0, 0, std::max(NominalLineLength(fields_), fields_.lineWidth), width, 1),
-        kScrollHorizontal);
-    const UI_SCROLL_INFORMATION verticalState =
-        ScrollState(recordCount_, 0, recordCount_, height, 1);
-    vertical_ = new ScrollBarControl(verticalState, kScrollVertical);
-    corner_ = new ScrollBarControl(verticalState, kCornerKind);
-    corner_->woFlags |= WOF_NON_SELECTABLE;
-    Add(corner_);
-    Add(vertical_);
-    Add(horizontal_);
+        ScrollState(recordCount_, 0, recordCount_, height, 1));
 }
 
 RecordView::~RecordView() {
@@ -145,54 +86,20 @@ RecordView::~RecordView() {
         platform::RemoveFile(tablePath_);
 }
 
-int RecordView::FirstVisibleRecord() const {
-    return GetScrollMaximum(vertical_) - GetScrollCurrent(vertical_);
-}
-
-int RecordView::FirstVisibleColumn() const {
-    return GetScrollCurrent(horizontal_);
-}
-
-void RecordView::TextArea(int& width, int& height) const {
-    const UI_REGION view = TrueRegion();
-    width = RegionWidth(view) - RegionWidth(vertical_->TrueRegion());
-    height = RegionHeight(view) - RegionHeight(horizontal_->TrueRegion());
-}
-
-PaneMeasures RecordView::Measure() {
-    int width = 0;
-    int height = 0;
-    TextArea(width, height);
-    return MeasureText(this, width, height);
-}
-
-EVENT_TYPE RecordView::Event(const UI_EVENT& event) {
-    if (event.type == ZEV_RESIZE) {
-        const PaneMeasures m = Measure();
-        SetScrollShowing(vertical_, ScrollUnits(m.lines));
-        SetScrollShowing(horizontal_, ScrollUnits(m.columns));
-        for (ScrollBarControl* bar : {corner_, vertical_, horizontal_})
-            bar->Information(INFO_CHANGED_FLAGS);
-        return UIW_WINDOW::Event(event);
-    }
-    if (IsScrollCommand(event.type)) {
-        DrawItem(event, event.type);
-        if (titlePane != nullptr) titlePane->Event(event);
-        if (rowPane != nullptr) rowPane->Event(event);
-        return event.type;
-    }
-    return UIW_WINDOW::Event(event);
+void RecordView::Scrolled(const UI_EVENT& event) {
+    if (titlePane != nullptr) titlePane->Event(event);
+    if (rowPane != nullptr) rowPane->Event(event);
 }
 
 EVENT_TYPE RecordView::DrawItem(const UI_EVENT& /*event*/, EVENT_TYPE ccode) {
     const PaneMeasures m = Measure();
     const long first = FirstVisibleRecord();
-    DrawRows(this, ccode, m, 0, static_cast<std::size_t>(std::max(0, FirstVisibleColumn())),
-             m.columns, [&](int i) -> std::string {
-                 const long r = first + i + 1;
-                 if (r > recordCount_ || d4go(fields_.table, r) != r4success) return {};
-                 return FormatRecordLine(fields_);
-             });
+    DrawTextRows(this, ccode, m, 0, static_cast<std::size_t>(std::max(0, FirstVisibleColumn())),
+                 m.columns, [&](int i) -> std::string {
+                     const long r = first + i + 1;
+                     if (r > recordCount_ || d4go(fields_.table, r) != r4success) return {};
+                     return FormatRecordLine(fields_);
+                 });
     return 1;
 }
 
@@ -287,9 +194,9 @@ EVENT_TYPE ColumnTitleView::DrawItem(const UI_EVENT& /*event*/, EVENT_TYPE ccode
     const int columns = MeasureText(this, width, height).columns;
     m.lines = 1;
     const std::string title = FormatTitleLine(records_->Fields());
-    DrawRows(this, ccode, m, 1,
-             static_cast<std::size_t>(std::max(0, records_->FirstVisibleColumn())), columns,
-             [&](int) { return title; });
+    DrawTextRows(this, ccode, m, 1,
+                 static_cast<std::size_t>(std::max(0, records_->FirstVisibleColumn())), columns,
+                 [&](int) { return title; });
     return 1;
 }
 
@@ -315,7 +222,7 @@ EVENT_TYPE RowNumberView::DrawItem(const UI_EVENT& /*event*/, EVENT_TYPE ccode) 
     records_->TextArea(width, height);
     m.lines = MeasureText(this, width, height).lines;
     const long first = records_->FirstVisibleRecord();
-    DrawRows(this, ccode, m, 0, 0, m.columns, [&](int i) -> std::string {
+    DrawTextRows(this, ccode, m, 0, 0, m.columns, [&](int i) -> std::string {
         const long r = first + i;
         if (r >= records_->RecordCount()) return {};
         std::string text = std::to_string(r + 1);

@@ -5,8 +5,8 @@
 #include "kit/UIW_WINDOW.h"
 #include "output/FieldList.h"
 #include "tablekit/TableKit.h"
+#include "widgets/ScrolledTextPane.h"
 
-class ScrollBarControl;
 class ColumnTitleView;
 class RowNumberView;
 
@@ -18,20 +18,10 @@ enum RecordPrintResult : int {
     kRecordPrintNoPrinter = 1000,
 };
 
-/// Character-cell measures of a pane in the screen's fixed-pitch font.
-struct PaneMeasures {
-    int lineHeight = 1;
-    int charWidth = 1;
-    int lines = 0;    ///< text lines that fit
-    int columns = 0;  ///< characters that fit
-    int textWidth = 0;
-    int textHeight = 0;
-};
-
 /// The record pane of a data window: owns one table (opened at construction with a settings
 /// structure of its own), draws its records as fixed-width text lines under its scroll bars, and
 /// saves, prints and copies them. A scratch table of the Storage Path is deleted with the pane.
-class RecordView : public UIW_WINDOW {
+class RecordView : public ScrolledTextPane {
   public:
     /// Opens the table at tablePath; objectPath is the data object's descriptor (for the print
     /// header).
@@ -40,7 +30,7 @@ class RecordView : public UIW_WINDOW {
     /// Closes the table; deletes it when it is a scratch table (temporary name, Storage Path).
     ~RecordView() override;
 
-    EVENT_TYPE Event(const UI_EVENT& event) override;
+    /// Draws the visible records as text lines.
     EVENT_TYPE DrawItem(const UI_EVENT& event, EVENT_TYPE ccode) override;
 
     /// True when the table could be opened.
@@ -48,9 +38,7 @@ class RecordView : public UIW_WINDOW {
     /// Why the table could not be opened.
     const std::string& OpenError() const { return openError_; }
     /// 0-based index of the first visible record.
-    int FirstVisibleRecord() const;
-    /// Characters hidden at the left.
-    int FirstVisibleColumn() const;
+    int FirstVisibleRecord() const { return FirstVisibleRow(); }
     /// 0 copied, 1 the clipboard refused, 2 over the limit.
     int CopyToClipboard();
     /// 0 printed, 1 failed or cancelled, 100 too many columns, 1000 no printer chosen.
@@ -63,24 +51,20 @@ class RecordView : public UIW_WINDOW {
     const FieldList& Fields() const { return fields_; }
     long RecordCount() const { return recordCount_; }
     const std::string& TablePath() const { return tablePath_; }
-    /// Measures of this pane's text area.
-    PaneMeasures Measure();
-    /// Width and height in pixels of the text area (the pane less its bars).
-    void TextArea(int& width, int& height) const;
     /// The panes that follow this one's scrolling (the data window sets them).
     ColumnTitleView* titlePane = nullptr;
     RowNumberView* rowPane = nullptr;
 
   private:
+    /// The title and row-number panes follow the scroll.
+    void Scrolled(const UI_EVENT& event) override;
+
     CODE4 tables_;
     FieldList fields_;
     long recordCount_ = 0;
     std::string tablePath_;
     std::string objectPath_;
     std::string openError_;
-    ScrollBarControl* vertical_ = nullptr;
-    ScrollBarControl* horizontal_ = nullptr;
-    ScrollBarControl* corner_ = nullptr;
 };
 
 /// The line of field names above the record pane; follows its horizontal scrolling.

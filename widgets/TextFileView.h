@@ -2,17 +2,15 @@
 
 #include <string>
 
-#include "kit/UIW_WINDOW.h"
+#include "widgets/ScrolledTextPane.h"
 #include "widgets/TextFileViewLines.h"
-
-class ScrollBarControl;
 
 /// Result of `TextFileView::Print` when the print dialog was cancelled.
 constexpr int kTextPrintCancelled = 1000;
 
 /// The pane of a text window: draws the rows of a text file that its scroll bars select, one
 /// seek and one read per row, in the fixed-pitch font; saves, prints and copies the file.
-class TextFileView : public UIW_WINDOW {
+class TextFileView : public ScrolledTextPane {
   public:
     /// Opens, counts and indexes fileName and builds the corner, vertical and horizontal bars.
     TextFileView(int column, int row, int width, int height, const std::string& fileName,
@@ -20,8 +18,6 @@ class TextFileView : public UIW_WINDOW {
     /// Closes the file; for a window of slots 0 to 24 deletes that slot's scratch report file.
     ~TextFileView() override;
 
-    /// ZEV_RESIZE recomputes what the bars show; the scroll commands redraw at once.
-    EVENT_TYPE Event(const UI_EVENT& event) override;
     /// Draws the visible rows (without the background fill for a one-line scroll).
     EVENT_TYPE DrawItem(const UI_EVENT& event, EVENT_TYPE ccode) override;
 
@@ -34,9 +30,7 @@ class TextFileView : public UIW_WINDOW {
     int CopyToClipboard();
 
     /// The first line the view shows (vertical maximum - vertical current).
-    int FirstVisibleLine() const;
-    /// The first column the view shows.
-    int FirstVisibleColumn() const;
+    int FirstVisibleLine() const { return FirstVisibleRow(); }
     /// The file's lines.
     const TextFileViewLines& Lines() const { return lines_; }
 
@@ -44,18 +38,5 @@ class TextFileView : public UIW_WINDOW {
     int slot = -1;
 
   private:
-    struct Measures {
-        int lineHeight = 1;
-        int charWidth = 1;
-        int visibleColumns = 0;
-        int visibleLines = 0;
-        int textWidth = 0;
-        int textHeight = 0;
-    };
-    Measures Measure();
-
     TextFileViewLines lines_;
-    ScrollBarControl* vertical_ = nullptr;
-    ScrollBarControl* horizontal_ = nullptr;
-    ScrollBarControl* corner_ = nullptr;
 };

@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "kit/UIW_WINDOW.h"
 #include "model/Commands.h"
+#include "widgets/ToolBarWindow.h"
 
-class ColorPanel;
 class TextFileView;
 
 /// Help context of the text window.
@@ -16,7 +15,7 @@ constexpr int kRunLogSlot = -1;
 /// An MDI child showing one text file, with buttons to save a copy, print it, copy it to the
 /// clipboard and call help. Windows of consecutive slots step one row down and one column left
 /// from the top right corner.
-class TextWindow : public UIW_WINDOW {
+class TextWindow : public ToolBarWindow {
   public:
     /// Builds the window on fileName for a slot (0 to 24, or -1 for the run log); the opener
     /// stores it in its slot and adds it to the main frame.
@@ -24,7 +23,7 @@ class TextWindow : public UIW_WINDOW {
     /// Clears the window's entry: `gRunLogWindow` for slot -1, else its `gTextWindows` slot.
     ~TextWindow() override;
 
-    /// Help, Save, Clip Board and Print; everything else goes to the kit's window handler.
+    /// Save, Clip Board and Print; everything else goes to the tool-bar window.
     EVENT_TYPE Event(const UI_EVENT& event) override;
     /// The Save dialog until a name that is not reserved is chosen, then the copy; a copy that
     /// cannot be written is reported.
@@ -37,6 +36,5 @@ class TextWindow : public UIW_WINDOW {
 
   private:
     int slot_;
-    ColorPanel* panel_ = nullptr;
     TextFileView* view_ = nullptr;
 };

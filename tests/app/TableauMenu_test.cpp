@@ -4,6 +4,7 @@
 
 #include "app/HelpSystem.h"
 #include "app/MainFrameWindow.h"
+#include "calc/RunTimeManagerWindow.h"
 #include "editors/CalculationWizardWindow.h"
 #include "editors/SolidsMoverDialog.h"
 #include "editors/TableauSwitchDialog.h"
@@ -130,6 +131,32 @@ TEST_F(TableauMenuTest, TheWizardButtonClosesTheStoredTableauAndItsOkBringsItBac
     EXPECT_EQ(gDataWindows[kCalculationWizardSlot], nullptr);
     ASSERT_NE(Tableau(), nullptr) << "the tableau is back after the wizard's OK";
     EXPECT_EQ(Tableau()->SpeciesType(), 2);
+    EXPECT_TRUE(driver.Reports().empty());
+}
+
+// The Wizard buttons of the tableau and of the RunTime Manager reach the wizard through their
+// own windows: the frame passes the command to its current child and opens nothing itself.
+TEST_F(TableauMenuTest, TheRunTimeManagersWizardButtonOpensTheWizardThroughItsWindow) {
+    TestDriver driver;
+    driver.Queue(CMD_WIZARD);
+    driver.RunUntilIdle();
+    EXPECT_EQ(gDataWindows[kCalculationWizardSlot], nullptr) << "no window asked for a wizard";
+
+    driver.Queue(CMD_CALCULATE);
+    driver.RunUntilIdle();
+    UI_WINDOW_OBJECT* runTime = gMainFrame->Get(RunTimeManagerWindow::kStringId);
+    ASSERT_NE(runTime, nullptr);
+    ASSERT_TRUE(TestDriver::Click(TestDriver::FindByText(runTime, "Wizard")));
+    driver.RunUntilIdle();
+    auto* wizard = dynamic_cast<CalculationWizardWindow*>(gDataWindows[kCalculationWizardSlot]);
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(TestDriver::Click(TestDriver::FindByText(runTime, "Wizard")));
+    driver.RunUntilIdle();
+    EXPECT_EQ(gDataWindows[kCalculationWizardSlot], wizard) << "one wizard at a time";
+    TestDriver::Click(TestDriver::FindByText(wizard, "&OK"));
+    driver.RunUntilIdle();
+    EXPECT_EQ(gDataWindows[kCalculationWizardSlot], nullptr);
+    EXPECT_EQ(Tableau(), nullptr) << "no tableau was open, none comes back";
     EXPECT_TRUE(driver.Reports().empty());
 }
 

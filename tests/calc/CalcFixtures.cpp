@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/csolver.h"
+#include "model/TemporaryNames.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/model/RecordsTestSupport.h"
 #include "tests/support/RequiredTool.h"
@@ -217,6 +218,14 @@ void BuildCarbonateProblem() {
     AddSpecies(2, 31800, 10.329, {{1, 1.0}, {3, 1.0}});
     AddSpecies(2, 15015, 3.2, {{2, 1.0}, {3, 1.0}});
     gRunConfiguration.ionicStrengthMode = kIonicStrengthCalculated;
+}
+
+bool SetUpCarbonateRun(const std::string& scratch, const std::string& output,
+                       const char* pointsName) {
+    if (!ResetProblemWithOutput(scratch, output)) return false;
+    std::snprintf(gPointsFileName, sizeof gPointsFileName, "%s", pointsName);
+    BuildCarbonateProblem();
+    return true;
 }
 
 void AddSodiumToCarbonateProblem() {

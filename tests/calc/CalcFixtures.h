@@ -57,6 +57,11 @@ bool ResetProblemWithOutput(const std::string& scratch, const std::string& outpu
 /// the water and pH 8 fixed entities, OH, HCO3 and CaCO3; ionic strength computed.
 void BuildCarbonateProblem();
 
+/// The problem records reset with the Output Path at output, the points file named pointsName
+/// and the carbonate water built; false when the component list cannot be loaded.
+bool SetUpCarbonateRun(const std::string& scratch, const std::string& output,
+                       const char* pointsName = kPointsName);
+
 /// Na(+) (1e-3 M) added to the carbonate water as its fifth column, with NaCO3(-) (log K 1.27).
 void AddSodiumToCarbonateProblem();
 

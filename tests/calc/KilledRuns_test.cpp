@@ -76,9 +76,7 @@ bool HasSetAsideFolder(const std::string& folder) {
 class KilledRuns : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(ResetProblemWithOutput(scratch_.str(), out_));
-        std::snprintf(gPointsFileName, sizeof gPointsFileName, "%s", kPointsName);
-        BuildCarbonateProblem();
+        ASSERT_TRUE(SetUpCarbonateRun(scratch_.str(), out_));
         CalcShell shell;
         shell.ask = [](const std::string&, const std::string&) { return kCalcAnswerOk; };
         InstallCalcShell(shell);

@@ -15,10 +15,13 @@
 #include <vector>
 
 #include "calc/CalcShell.h"
+#include "calc/ChangeVariablesDialog.h"
+#include "calc/MultiRunManagerWindow.h"
 #include "calc/MultiRunPoints.h"
-#include "calc/MultiRunWindows.h"
+#include "calc/MultiRunVariables.h"
 #include "calc/RunProblem.h"
 #include "calc/RunTimeManagerWindow.h"
+#include "calc/SelectVariablesDialog.h"
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
 #include "model/Commands.h"
@@ -129,6 +132,20 @@ std::string Shot(const char* name) {
     return (shots / name).string();
 }
 
+// An MDI frame that opens the MultiRun Manager on its command, as the main frame does before
+// the command reaches its current child.
+class MultiRunFrame : public UIW_WINDOW {
+  public:
+    MultiRunFrame() : UIW_WINDOW(0, 0, 110, 30, WOF_NO_FLAGS, WOAF_MDI_OBJECT) {
+        Add(new UIW_TITLE("Frame"));
+    }
+    EVENT_TYPE Event(const UI_EVENT& event) override {
+        if (event.type != CMD_MULTIRUN_MANAGER) return UIW_WINDOW::Event(event);
+        windowManager->AddCentered(new MultiRunManagerWindow());
+        return 0;
+    }
+};
+
 class MultiRunManager : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -153,13 +170,9 @@ class MultiRunManager : public ::testing::Test {
     }
     /// Opens the RunTime Manager in a frame, then the MultiRun Manager through its button.
     MultiRunManagerWindow* Open() {
-        frame_ = new UIW_WINDOW(0, 0, 110, 30, WOF_NO_FLAGS, WOAF_MDI_OBJECT);
-        frame_->Add(new UIW_TITLE("Frame"));
+        frame_ = new MultiRunFrame();
         UI_WINDOW_OBJECT::windowManager->Add(frame_);
         RunTimeManagerShell shell;
-        shell.openMultiRunManager = [] {
-            UI_WINDOW_OBJECT::windowManager->AddCentered(new MultiRunManagerWindow());
-        };
         shell.runSucceeded = [this] { ++succeeded_; };
         runTime_ = new RunTimeManagerWindow(shell);
         frame_->Add(runTime_);

@@ -39,9 +39,7 @@ using tavrix_test::ReadWholeFile;
 class Runs : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(ResetProblemWithOutput(scratch_.str(), out_));
-        std::snprintf(gPointsFileName, sizeof gPointsFileName, "%s", kPointsName);
-        BuildCarbonateProblem();
+        ASSERT_TRUE(SetUpCarbonateRun(scratch_.str(), out_));
 
         CalcShell shell;
         SetMessageSink(

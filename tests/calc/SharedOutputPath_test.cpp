@@ -49,9 +49,7 @@ struct Program {
 };
 
 void SetUpProgram(const std::string& scratch, const std::string& output, const Program& p) {
-    ResetProblemWithOutput(scratch, output);
-    std::snprintf(gPointsFileName, sizeof gPointsFileName, "%s", p.pointsName.c_str());
-    BuildCarbonateProblem();
+    SetUpCarbonateRun(scratch, output, p.pointsName.c_str());
     if (p.problem == Problem::kWithSodium) AddSodiumToCarbonateProblem();
     std::snprintf(gRunConfiguration.outputName, sizeof gRunConfiguration.outputName, "%s",
                   p.outputName.c_str());

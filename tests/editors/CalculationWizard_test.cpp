@@ -66,7 +66,19 @@ TEST_F(Wizard, OkStoresTheTotalsAndScrollsPastNine) {
     ASSERT_NE(totals->ScrollBar(), nullptr);
     EXPECT_EQ(TestDriver::Text(totals->RowPrompt(0)), "Ba(2+)");
     Type(totals->RowField(0), "1e-3");
-    Type(totals->RowField(1), "150");  // outside 0 to 100: refused, the field keeps its value
+    // Outside 0 to 100: refused and told; the field keeps the text, and the rows do not move over
+    // other components while it shows it.
+    driver_.ScriptAnswers({ERA_OK, ERA_OK});
+    Type(totals->RowField(1), "150");
+    EXPECT_EQ(TestDriver::Text(totals->RowField(1)), "150");
+    TestDriver::Scroll(totals->ScrollBar(), SB_BOTTOM);
+    driver_.RunUntilIdle();
+    EXPECT_EQ(totals->FirstVisible(), 0);
+    EXPECT_EQ(TestDriver::Text(totals->RowField(1)), "150");
+    ASSERT_EQ(driver_.Reports().size(), 2u);
+    EXPECT_EQ(driver_.Reports()[1].text,
+              "Total C (M) of Ca(2+) takes a number from 0.0 to 100.0; \"150\" is not one.");
+    Type(totals->RowField(1), "0");
     TestDriver::Scroll(totals->ScrollBar(), SB_BOTTOM);
     driver_.RunUntilIdle();
     EXPECT_EQ(totals->FirstVisible(), 1);
@@ -182,7 +194,7 @@ TEST_F(Wizard, Co2EstimateFromPhAndAlkalinity) {
     EXPECT_EQ(driver_.Reports().size(), 0u);
     driver_.ScriptAnswers({ERA_OK, ERA_OK});
     Type(page->PhField(), "15");
-    EXPECT_EQ(TestDriver::Text(page->PhField()), "8.30");
+    EXPECT_EQ(TestDriver::Text(page->PhField()), "15") << "refused, kept for correcting";
     EXPECT_EQ(TestDriver::Text(page->TotalCo3Field()), "2.002E-03");
     // pH 8.3 without alkalinity would give a negative total: refused, the field keeps its value.
     Type(page->AlkalinityField(), "0");
@@ -358,15 +370,26 @@ TEST_F(Wizard, RedoxDoIsCheckedAndConverted) {
         Type(page->DoField(), c.typed);
         ASSERT_EQ(driver_.Reports().size(), 1u);
         EXPECT_EQ(driver_.Reports()[0].text, c.message);
-        EXPECT_EQ(TestDriver::Text(page->DoField()), "8.00");
+        EXPECT_EQ(TestDriver::Text(page->DoField()), c.typed) << "refused, kept for correcting";
         EXPECT_EQ(TestDriver::Text(page->LogPo2Field()), "-0.703");
     }
     Click(page->PartialPressureBox());
+    EXPECT_EQ(TestDriver::Text(page->DoField()), "8.00") << "switched off, it shows its value";
     Type(page->LogPo2Field(), "0");
     EXPECT_EQ(TestDriver::Text(page->DoField()), "40.4");
-    Type(page->LogPo2Field(), "0.5");  // above 1 atm: refused by the field
+    // Above 1 atm: refused by the field's range, told on Enter and again on OK, which then waits.
+    driver_.ClearRecords();
+    driver_.ScriptAnswers({ERA_OK, ERA_OK});
+    Type(page->LogPo2Field(), "0.5");
     EXPECT_EQ(TestDriver::Text(page->DoField()), "40.4");
     Press(wizard, "&OK");
+    EXPECT_TRUE(IsOpen());
+    ASSERT_EQ(driver_.Reports().size(), 2u);
+    EXPECT_EQ(driver_.Reports()[1].text,
+              "Log PO2 takes a number of 0 or less; \"0.5\" is not one.");
+    Type(page->LogPo2Field(), "0");
+    Press(wizard, "&OK");
+    EXPECT_FALSE(IsOpen());
     EXPECT_NEAR(Species("O2 (g)")->logK, -83.12, 1e-9);
     EXPECT_EQ(Species("O2 (g)")->type, kSpeciesFixed);
 }

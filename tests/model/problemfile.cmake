@@ -8,3 +8,8 @@ tavrix_test(model_problemfile
     ProblemFile_pieces_test.cpp
     ProblemFile_faults_test.cpp
   LIBS tavrix_model)
+
+# The temperature's digits in the problem file and through the engine's reader.
+tavrix_test(model_problemfile_temperature
+  SOURCES ProblemFileTemperature_test.cpp
+  LIBS tavrix_model csolver_internal)
