@@ -33,8 +33,12 @@ void HelpSystem::Show(void* owner, int helpContext) {
 }
 
 void HelpSystem::DisplayHelp(UI_WINDOW_MANAGER* windowManager, int helpContext) {
-    UI_WINDOW_OBJECT* main = windowManager != nullptr ? windowManager->MainWindow() : nullptr;
-    Show(main != nullptr ? main->NativeHandle() : nullptr, helpContext);
+    UI_WINDOW_OBJECT* owner = windowManager != nullptr ? windowManager->MainWindow() : nullptr;
+    // Help asked for while a modal window is in front rides on that window: a viewer owned by the
+    // frame would stay blocked behind it.
+    UI_WINDOW_OBJECT* front = windowManager != nullptr ? windowManager->First() : nullptr;
+    if (front != nullptr && (front->woAdvancedFlags & WOAF_MODAL) != 0) owner = front;
+    Show(owner != nullptr ? owner->NativeHandle() : nullptr, helpContext);
 }
 
 void HelpSystem::DisplayHelp(UI_WINDOW_OBJECT* window, int helpContext) {

@@ -16,7 +16,8 @@ class HelpSystem : public UI_HELP_SYSTEM {
     /// Closes the help viewer when a request was made.
     ~HelpSystem() override;
 
-    /// Shows a context for a request made with the window manager (owner: its main window).
+    /// Shows a context for a request made with the window manager (owner: its front window when
+    /// that is modal, else its main window).
     void DisplayHelp(UI_WINDOW_MANAGER* windowManager, int helpContext) override;
     /// Shows a context for a request made by a window (owner: its native window or its first
     /// window's).

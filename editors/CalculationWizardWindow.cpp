@@ -134,10 +134,15 @@ CalculationWizardWindow::CalculationWizardWindow(const WizardProblem& problem, W
     Add(new UIW_BORDER());
     Add(new UIW_TITLE("Calculation Wizard", 5));
     auto* toolBar = new UIW_TOOL_BAR(0, 0, kWizardWidth, 1, 0, WOF_SUPPORT_OBJECT);
-    toolBar->Add(new UIW_BUTTON(0, 0, kButtonWidth, "&OK", BTF_SEND_MESSAGE, WOF_NO_FLAGS,
-                                CMD_ACCEPT, "check"));
-    toolBar->Add(new UIW_BUTTON(0, 0, kButtonWidth, "&Cancel", BTF_SEND_MESSAGE, WOF_NO_FLAGS,
-                                CMD_CANCEL, "cancel"));
+    auto* ok = new UIW_BUTTON(0, 0, kButtonWidth, "&OK", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_ACCEPT,
+                              "check");
+    auto* cancel = new UIW_BUTTON(0, 0, kButtonWidth, "&Cancel", BTF_SEND_MESSAGE, WOF_NO_FLAGS,
+                                  CMD_CANCEL, "cancel");
+    toolBar->Add(ok);
+    toolBar->Add(cancel);
+    // Enter is OK and Escape Cancel, wherever the focus is in the pages.
+    SetDefaultButton(ok);
+    SetCancelButton(cancel);
     toolBar->Add(new UIW_BUTTON(0, 0, kButtonWidth, "&Help", BTF_SEND_MESSAGE, WOF_NO_FLAGS,
                                 CMD_HELP, "help"));
     Add(toolBar);

@@ -40,8 +40,11 @@ TableauSwitchDialog::TableauSwitchDialog(int currentType)
                            WOF_NO_FLAGS, kTypeCommands[i]);
         buttons_[i]->SetSelected(kTypes[i] == chosen_);
         group->Add(buttons_[i]);
+        // The dialog opens with the focus on the type offered, where the arrows choose another.
+        if (kTypes[i] == chosen_) group->SetCurrent(buttons_[i]);
     }
     Add(group);
+    SetCurrent(group);
     Add(new UIW_BUTTON(45, 1, 12, "Help", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_HELP, "help"));
     auto* yes =
         new UIW_BUTTON(45, 3, 12, "YES", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_ACCEPT, "check");

@@ -163,10 +163,14 @@ bool EquilibriumSolver::CanSolveWithIonicStrength(const EquilibriumState& state)
 bool EquilibriumSolver::SolveWithIonicStrength(EquilibriumState& state, SolveOutcome& out) {
     saved_ = state;
     // A failure here is no failure of the run: the passes start again from the state as it was,
-    // with the observation's iterations still to spend.
-    int budget = options_.maxIterations;
+    // with the observation's iterations still to spend. These attempts have a budget of their own
+    // for the observation, as large as the passes'.
+    if (trialBudget_ <= 0) return false;
+    int budget = std::min(options_.maxIterations, trialBudget_);
+    const int before = budget;
     newton_.Prepare(system_, options_, state.type, true);
     SolveOutcome coupled = Newton(state, budget, true);
+    trialBudget_ -= before - budget;
     out.iterations += coupled.iterations;
     if (coupled.ok()) return true;
     state = saved_;

@@ -191,6 +191,7 @@ SolveOutcome EquilibriumSolver::Solve(EquilibriumState& state) {
     if (SolveOutcome check = CheckPhaseRule(state); !check.ok()) return check;
     const int rounds = solidRounds_;
     int budget = kBudgetFactor * options_.maxIterations;
+    trialBudget_ = budget;
     for (int round = 0; round <= rounds; ++round) {
         SolveOutcome out = SolveAssemblage(state, budget);
         total.iterations += out.iterations;

@@ -108,6 +108,7 @@ class EquilibriumSolver {
     const ChemicalSystem& system_;
     const SolverOptions& options_;
     int solidRounds_ = 0;
+    int trialBudget_ = 0;  // iterations left to the observation's solves with log10 I
     NewtonSystem newton_;
     EquilibriumState saved_;           // a solution to go back to
     std::vector<double> settledFree_;  // the unknowns where the criteria last held

@@ -40,13 +40,7 @@ std::vector<std::string_view> LineViews(const std::string& text) {
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(StripLineEnd(text.substr(start, end - start)));
-        start = end + 1;
-    }
+    for (std::string_view line : LineViews(text)) lines.emplace_back(line);
     return lines;
 }
 

@@ -182,6 +182,10 @@ int VirtualKey(int qtKey) {
             return VK_RIGHT;
         case Qt::Key_Down:
             return VK_DOWN;
+        case Qt::Key_F1:
+            return VK_F1;
+        case Qt::Key_F4:
+            return VK_F4;
         default:
             return 0;
     }
@@ -190,7 +194,7 @@ int VirtualKey(int qtKey) {
 int QtKey(int virtualKey) {
     for (int key : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_PageUp,
                     Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Up,
-                    Qt::Key_Right, Qt::Key_Down}) {
+                    Qt::Key_Right, Qt::Key_Down, Qt::Key_F1, Qt::Key_F4}) {
         if (VirtualKey(key) == virtualKey) return key;
     }
     return 0;

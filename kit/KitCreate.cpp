@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWindow>
 
@@ -26,6 +27,18 @@ namespace {
 constexpr int kCaptionButtonsWidth = 110;
 // How long a new top-level window may take to be mapped before it is drawn anyway.
 constexpr int kExposeWaitMilliseconds = 500;
+
+// A window opens with its first control's focus shown (the desktop shows the focus frame only once
+// a key has moved it) and the text of an auto-clear field selected, so that typing replaces it.
+void GiveFirstFocus(QWidget* first) {
+    if (first == nullptr) return;
+    first->setFocus(Qt::OtherFocusReason);
+    first->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
+    if (auto* edit = qobject_cast<QLineEdit*>(first)) {
+        UI_WINDOW_OBJECT* object = Internals::ObjectOf(edit);
+        if (object != nullptr && (object->woFlags & WOF_AUTO_CLEAR) != 0) edit->selectAll();
+    }
+}
 
 template <typename T>
 bool HasChild(const UIW_WINDOW* window) {
@@ -188,7 +201,7 @@ void Internals::CreateTopLevel(UIW_WINDOW* window) {
     QPointer<QWidget> first = FirstControl(window);
     frame->show();
     Layout(window);
-    if (first != nullptr) first->setFocus(Qt::OtherFocusReason);
+    GiveFirstFocus(first);
     if ((window->woStatus & WOS_MAXIMIZED) != 0) frame->showMaximized();
     // A window shown before a long call that gives the loop no turn must be drawn already: on a
     // desktop the window manager maps it first, so the window system gets a short while to show it.
@@ -259,7 +272,7 @@ void CreateMdiChild(UIW_WINDOW* frameWindow, UIW_WINDOW* child) {
     Internals::activationSuppressed = saved;
     Internals::Dispatch(child, UI_EVENT(ZEV_CREATE));
     Internals::MakeCurrent(child, true);
-    if (first != nullptr) first->setFocus(Qt::OtherFocusReason);
+    GiveFirstFocus(first);
 }
 
 void Internals::DestroyNative(UI_WINDOW_OBJECT* object, bool notify) {

@@ -23,6 +23,9 @@
 #include <QRadioButton>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <vector>
+
 namespace kit {
 
 namespace {
@@ -52,6 +55,35 @@ bool SelectsOnClick(const UI_WINDOW_OBJECT* object, QObject* watched) {
         return false;
     const bool cell = dynamic_cast<const UIW_TABLE_RECORD*>(object->Parent()) != nullptr;
     return cell || (object->woFlags & WOF_AUTO_CLEAR) != 0;
+}
+
+bool IsRadio(const UI_WINDOW_OBJECT* object) {
+    auto* button = dynamic_cast<const UIW_BUTTON*>(object);
+    return button != nullptr && (button->btFlags & BTF_RADIO_BUTTON) != 0;
+}
+
+// The arrows in a group of radio buttons (the radio buttons of one parent): Up and Left go to the
+// one before, Down and Right to the one after, round from the last to the first; the one reached
+// gets the focus and is chosen, as a click chooses it. False for a button that is no radio button.
+bool MoveInRadioGroup(UIW_BUTTON* from, int virtualKey) {
+    if (!IsRadio(from) || from->Parent() == nullptr) return false;
+    std::vector<UI_WINDOW_OBJECT*> group;
+    for (UI_WINDOW_OBJECT* sibling : from->Parent()->Children()) {
+        QWidget* w = Internals::Widget(sibling);
+        if (IsRadio(sibling) && w != nullptr && w->isEnabled() && w->isVisible())
+            group.push_back(sibling);
+    }
+    const auto at = std::find(group.begin(), group.end(), from);
+    if (group.size() < 2 || at == group.end()) return true;
+    const bool back = virtualKey == VK_UP || virtualKey == VK_LEFT;
+    const std::size_t count = group.size();
+    const std::size_t here = static_cast<std::size_t>(at - group.begin());
+    auto* target = static_cast<UIW_BUTTON*>(group[(here + (back ? count - 1 : 1)) % count]);
+    auto* button = qobject_cast<QAbstractButton*>(Internals::Widget(target));
+    if (button == nullptr) return true;
+    button->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    if (!target->IsSelected()) button->click();
+    return true;
 }
 
 // Tab past a table's last cell (Shift+Tab before its first) goes on to the next control of the
@@ -170,9 +202,11 @@ class KitFilter : public QObject {
                 if (arrow && key->modifiers() == Qt::NoModifier &&
                     dynamic_cast<UIW_BUTTON*>(object) != nullptr &&
                     dynamic_cast<UIW_VT_LIST*>(object->Parent()) == nullptr) {
-                    // Arrows move between buttons as they lie on the screen, not in the order they
+                    // Arrows move inside a group of radio buttons and choose; between other
+                    // buttons they move as the buttons lie on the screen, not in the order they
                     // were added.
-                    MoveFocus(object, virtualKey);
+                    if (!MoveInRadioGroup(static_cast<UIW_BUTTON*>(object), virtualKey))
+                        MoveFocus(object, virtualKey);
                     return true;
                 }
                 if (dynamic_cast<UIW_SCROLL_BAR*>(object) != nullptr) {

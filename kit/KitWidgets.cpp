@@ -114,7 +114,14 @@ bool FrameWidget::event(QEvent* event) {
 
 void FrameWidget::keyPressEvent(QKeyEvent* event) {
     int key = VirtualKey(event->key());
-    bool dialogKey = (key == VK_RETURN || key == VK_ESCAPE) && event->modifiers() == Qt::NoModifier;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (key == VK_F4 && modifiers == Qt::ControlModifier && owner != nullptr) {
+        CloseActiveChild(owner);
+        event->accept();
+        return;
+    }
+    bool dialogKey =
+        (key == VK_RETURN || key == VK_ESCAPE || key == VK_F1) && modifiers == Qt::NoModifier;
     if (owner == nullptr || !dialogKey || UI_WINDOW_OBJECT::eventManager == nullptr) {
         QWidget::keyPressEvent(event);
         return;
@@ -122,6 +129,17 @@ void FrameWidget::keyPressEvent(QKeyEvent* event) {
     UI_WINDOW_OBJECT::eventManager->Put(UI_EVENT::Raw(WM_KEYDOWN, static_cast<std::uintptr_t>(key)),
                                         Q_TAIL);
     event->accept();
+}
+
+// Ctrl+F4 closes the active child window of the frame, as its close button does: the MDI child the
+// keys were in, or the frame's current child when the frame itself has them.
+void FrameWidget::CloseActiveChild(UIW_WINDOW* window) {
+    UIW_WINDOW* child = window;
+    if (!Internals::IsMdiChild(child)) {
+        child = window->IsMdiFrame() ? dynamic_cast<UIW_WINDOW*>(window->Current()) : nullptr;
+        if (child == nullptr || !Internals::IsMdiChild(child)) return;
+    }
+    Internals::UserClose(child);
 }
 
 void PushButton::paintEvent(QPaintEvent* event) {

@@ -47,8 +47,10 @@ class FrameWidget : public QWidget, public OwnedWidget {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    /// Enter and Escape that no control took go to the window manager as dialog keys.
+    /// Enter, Escape and F1 that no control took go to the window manager as dialog keys; Ctrl+F4
+    /// closes the active MDI child.
     void keyPressEvent(QKeyEvent* event) override;
+    static void CloseActiveChild(UIW_WINDOW* window);
     bool event(QEvent* event) override;
 };
 

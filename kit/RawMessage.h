@@ -31,6 +31,8 @@ constexpr int VK_LEFT = 0x25;
 constexpr int VK_UP = 0x26;
 constexpr int VK_RIGHT = 0x27;
 constexpr int VK_DOWN = 0x28;
+constexpr int VK_F1 = 0x70;
+constexpr int VK_F4 = 0x73;
 
 /// WM_SYSCOMMAND commands (in wParam) of a window's system menu.
 constexpr int SC_SIZE = 0xF000;

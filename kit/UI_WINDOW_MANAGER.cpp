@@ -5,6 +5,7 @@
 #include "kit/UIW_WINDOW.h"
 #include "kit/UI_DISPLAY.h"
 #include "kit/UI_EVENT_MANAGER.h"
+#include "kit/UI_HELP_SYSTEM.h"
 
 #include <algorithm>
 
@@ -122,7 +123,8 @@ EVENT_TYPE UI_WINDOW_MANAGER::Event(const UI_EVENT& event) {
         }
         case ZEV_RAW_MESSAGE:
             if (event.message.message == WM_KEYDOWN &&
-                (event.message.wParam == VK_RETURN || event.message.wParam == VK_ESCAPE)) {
+                (event.message.wParam == VK_RETURN || event.message.wParam == VK_ESCAPE ||
+                 event.message.wParam == VK_F1)) {
                 return DialogKey(static_cast<int>(event.message.wParam));
             }
             return kit::Internals::Dispatch(windows_.front(), event);
@@ -169,6 +171,30 @@ UI_WINDOW_OBJECT* FocusedControl(UIW_WINDOW* window) {
     return object != nullptr && object->IsCurrent() ? object : nullptr;
 }
 
+// A label without its hotkey marks and the blanks at its ends.
+std::string PlainText(const std::string& label) {
+    std::string plain;
+    for (char c : label) {
+        if (c != '&' && c != '~') plain += c;
+    }
+    const std::size_t begin = plain.find_first_not_of(' ');
+    if (begin == std::string::npos) return {};
+    return plain.substr(begin, plain.find_last_not_of(' ') - begin + 1);
+}
+
+// The window's Help button: a usable push button labelled Help, its tool bars and groups
+// included; null when it has none.
+UI_WINDOW_OBJECT* HelpButton(const UIW_WINDOW* window) {
+    for (UI_WINDOW_OBJECT* child : window->Children()) {
+        if (IsPushButton(child) && Usable(child) && PlainText(child->Text()) == "Help")
+            return child;
+        auto* inner = dynamic_cast<const UIW_WINDOW*>(child);
+        if (inner == nullptr || kit::Internals::IsWindowLevel(inner)) continue;
+        if (UI_WINDOW_OBJECT* found = HelpButton(inner)) return found;
+    }
+    return nullptr;
+}
+
 EVENT_TYPE Press(UI_WINDOW_OBJECT* button, int virtualKey) {
     kit::Internals::Dispatch(button, UI_EVENT(ZEV_SELECT, virtualKey));
     kit::Internals::Sync(button);
@@ -185,6 +211,15 @@ EVENT_TYPE UI_WINDOW_MANAGER::DialogKey(int virtualKey) {
         window = child != nullptr && kit::Internals::IsMdiChild(child) ? child : nullptr;
     }
     if (window == nullptr) return ZEV_UNHANDLED;
+    if (virtualKey == VK_F1) {
+        // F1 is the window's Help button; a window without one shows its own help context.
+        if (UI_WINDOW_OBJECT* help = HelpButton(window)) return Press(help, virtualKey);
+        if (window->helpContext != 0 && gHelpSystem != nullptr) {
+            gHelpSystem->DisplayHelp(window, window->helpContext);
+            return ZEV_SELECT;
+        }
+        return ZEV_UNHANDLED;
+    }
     if (virtualKey == VK_RETURN) {
         UI_WINDOW_OBJECT* focused = FocusedControl(window);
         if (IsPushButton(focused) && Usable(focused)) return Press(focused, virtualKey);

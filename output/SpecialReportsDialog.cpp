@@ -109,10 +109,15 @@ SpecialReportsDialog::SpecialReportsDialog(const std::string& objectName,
     explanationBox_->woStatus |= WOS_SELECTED;
     Add(explanationBox_);
     const int cancelLeft = (kDialogWidth - kButtonWidth) / 2;
-    Add(new UIW_BUTTON(cancelLeft - kButtonWidth - 4, 6, kButtonWidth, "&OK", kButtonFlags,
-                       WOF_NO_FLAGS, CMD_ACCEPT, "check"));
-    Add(new UIW_BUTTON(cancelLeft, 6, kButtonWidth, "&Cancel", kButtonFlags, WOF_NO_FLAGS,
-                       CMD_CANCEL, "cancel"));
+    auto* ok = new UIW_BUTTON(cancelLeft - kButtonWidth - 4, 6, kButtonWidth, "&OK", kButtonFlags,
+                              WOF_NO_FLAGS, CMD_ACCEPT, "check");
+    auto* cancel = new UIW_BUTTON(cancelLeft, 6, kButtonWidth, "&Cancel", kButtonFlags,
+                                  WOF_NO_FLAGS, CMD_CANCEL, "cancel");
+    Add(ok);
+    Add(cancel);
+    // Enter makes the report, Escape cancels.
+    SetDefaultButton(ok);
+    SetCancelButton(cancel);
     Add(new UIW_BUTTON(cancelLeft + kButtonWidth + 4, 6, kButtonWidth, "&Help", kButtonFlags,
                        WOF_NO_FLAGS, CMD_HELP, "help"));
 

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -11,6 +14,8 @@ namespace {
 
 constexpr int kViewerWidth = 720;
 constexpr int kViewerHeight = 560;
+// At most this share of the screen, in per cent, so that the frame and its buttons stay on it.
+constexpr int kScreenShare = 85;
 
 QPointer<QTextBrowser>& Viewer() {
     static QPointer<QTextBrowser> viewer;
@@ -55,7 +60,28 @@ ViewerWatch* Watch() {
 class HelpBrowser : public QTextBrowser {
   public:
     ~HelpBrowser() override { removeEventFilter(Watch()); }
+
+  protected:
+    // Escape closes the viewer, as it closes a dialog.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QTextBrowser::keyPressEvent(event);
+    }
 };
+
+// The viewer's size, kept within the screen with room for its frame and the desktop's panels.
+QSize ViewerSize() {
+    QSize size(kViewerWidth, kViewerHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        size = size.boundedTo(
+            QSize(room.width() * kScreenShare / 100, room.height() * kScreenShare / 100));
+    }
+    return size;
+}
 
 // A viewer asked for from a modal window rides on it (a modal window blocks every other window but
 // its own); otherwise it stands on its own.
@@ -86,7 +112,7 @@ bool ShowHelpPage(void* owner, const std::string& pagePath) {
         viewer->setAttribute(Qt::WA_DeleteOnClose);
         viewer->setOpenLinks(true);
         viewer->setOpenExternalLinks(false);
-        viewer->resize(kViewerWidth, kViewerHeight);
+        viewer->resize(ViewerSize());
         viewer->installEventFilter(Watch());
     }
     PlaceViewer(viewer, owner);

@@ -11,10 +11,6 @@ namespace enginetest {
 /// magnesite, dolomite and gypsum as dissolved solids.
 engine::Problem NaturalWaterProblem();
 
-/// A problem at the engine's limits: 25 components and 400 species of synthetic constants of
-/// plausible size, with solids that precipitate over wide ranges of its totals.
-engine::Problem LimitsProblem();
-
 /// One problem the engine benchmarks run: a single run (1 point) or a titration of the H(+)
 /// total over evenly spaced points.
 struct BenchmarkRun {
