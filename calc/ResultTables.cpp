@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -179,6 +180,15 @@ class ConvertedTables {
         StoredValue values[kVariablesRecordsPerObservation];
     };
     std::vector<Cell> cells_;
+    // Each line of the block before (in sorted order) as the species table holds it.
+    struct PreviousLine {
+        std::int64_t key = -1;
+        int type = 0;
+        std::string name;
+        double values[kResultValueCount] = {};
+    };
+    std::vector<PreviousLine> previous_;
+    std::vector<char> previousRecords_;
 };
 
 bool ConvertedTables::Create(const EngineResultFile& first, ConvertOutcome& outcome) {
@@ -216,23 +226,51 @@ bool ConvertedTables::Create(const EngineResultFile& first, ConvertOutcome& outc
     return true;
 }
 
+// A line of a block mostly differs from the same line of the block before only in its
+// observation and some values: its record starts as a copy of that line's record (the kit's
+// record buffer takes a whole record of the same table), and only the fields whose values
+// changed are set again.
 bool ConvertedTables::AddSpeciesRecords(const EngineResultFile& block, std::string& error) {
     FIELD4* const* s = speciesFields_;
-    for (int i = 0; i < block.LinesPerObservation(); ++i) {
+    const int lines = block.LinesPerObservation();
+    const std::size_t width = d4recWidth(species_.Data());
+    if (previous_.size() != static_cast<std::size_t>(lines)) {
+        previous_.assign(static_cast<std::size_t>(lines), PreviousLine{});
+        previousRecords_.assign(static_cast<std::size_t>(lines) * width, 0);
+    }
+    for (int i = 0; i < lines; ++i) {
         if (d4append(species_.Data()) != r4success) {
             error = TableMessage(species_, speciesTable_ + " cannot take a record");
             return false;
         }
+        PreviousLine& before = previous_[static_cast<std::size_t>(i)];
+        char* const kept = previousRecords_.data() + static_cast<std::size_t>(i) * width;
+        char* const record = d4record(species_.Data());
+        const bool sameLine = before.key == block.KeyAt(i) && before.type == block.TypeAt(i) &&
+                              before.name == block.NameAt(i);
+        if (sameLine) std::memcpy(record, kept, width);
         f4assignInt(s[kObsField], block.ObservationAt(i));
-        f4assignLong(s[kSpeciesIdField], static_cast<long>(block.SpeciesIdAt(i)));
-        // The name is the field's 20 characters wide: the kit takes no more of the text.
-        f4assign(s[kNameField], block.NameAt(i).data());
-        f4assignInt(s[kTypeField], block.TypeAt(i));
-        for (int k = 0; k < 4; ++k) {
-            const StoredValue value = ValueOf(block, i, k);
-            AssignOrNull(s[kConcField + k], value.value, value.null);
+        if (!sameLine) {
+            f4assignLong(s[kSpeciesIdField], static_cast<long>(block.SpeciesIdAt(i)));
+            // The name is the field's 20 characters wide: the kit takes no more of the text.
+            f4assign(s[kNameField], block.NameAt(i).data());
+            f4assignInt(s[kTypeField], block.TypeAt(i));
         }
-        AssignOrNull(s[kStochField], block.ValueAt(i, 5), false);
+        for (int k = 0; k < kResultValueCount; ++k) {
+            const double raw = block.ValueAt(i, k + 1);
+            if (sameLine && std::memcmp(&raw, &before.values[k], sizeof raw) == 0) continue;
+            before.values[k] = raw;
+            if (k == kResultValueCount - 1) {
+                AssignOrNull(s[kStochField], raw, false);
+            } else {
+                const StoredValue value = ValueOf(block, i, k);
+                AssignOrNull(s[kConcField + k], value.value, value.null);
+            }
+        }
+        before.key = block.KeyAt(i);
+        before.type = block.TypeAt(i);
+        before.name.assign(block.NameAt(i));
+        std::memcpy(kept, record, width);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "editors/ComponentSelectionWindow.h"
 #include "kit/FieldCheck.h"
 #include "kit/Kit.h"
 #include "model/ComponentTable.h"
@@ -142,7 +143,7 @@ void ComponentInfoDialog::Accept() {
 
 void ComponentInfoDialog::RelabelSelectionButton(const std::string& name) const {
     if (windowManager == nullptr) return;
-    UI_WINDOW_OBJECT* selection = windowManager->Get(kSelectionWindowName);
+    UI_WINDOW_OBJECT* selection = windowManager->Get(ComponentSelectionWindow::kStringId);
     UIW_BUTTON* button = nullptr;
     // Button i of the selection window stands for component id i + 1.
     CollectButtons(selection, id_ - 1, button);

@@ -15,8 +15,6 @@ class ComponentInfoDialog : public UIW_WINDOW {
   public:
     /// Help context of the dialog.
     static constexpr int kHelpContext = 50;
-    /// String id of the component selection window whose button shows the new name.
-    static constexpr const char* kSelectionWindowName = "KVB_COMPONENTS";
 
     /// The dialog for component id (1 to 200); predefined ids are shown read-only.
     explicit ComponentInfoDialog(int id);

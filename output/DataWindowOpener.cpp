@@ -8,6 +8,7 @@
 #include "model/RunConfiguration.h"
 #include "model/TemporaryNames.h"
 #include "output/DataWindow.h"
+#include "output/OutputManagerWindow.h"
 #include "output/RecordView.h"
 #include "output/TableExtraction.h"
 #include "platform/FileSystem.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr int kDataSlots = 5;
 constexpr std::size_t kUnitNumberLength = 2;
 constexpr const char* kDataLimitText = "Sorry, no more than 5 data windows can be open at one time";
-constexpr const char* kManagerId = "OUTPUTMAN";
 
 std::string ScratchPath(int slot) {
     return JoinDirectoryAndName(gRunConfiguration.storagePath, gTempDbfNames[slot]);
@@ -29,9 +29,9 @@ std::function<void()> TellManager(UIW_WINDOW* manager) {
     auto* frame = manager != nullptr ? dynamic_cast<UIW_WINDOW*>(manager->Parent()) : nullptr;
     return [frame] {
         UI_WINDOW_OBJECT* found = nullptr;
-        if (frame != nullptr) found = frame->Get(kManagerId);
+        if (frame != nullptr) found = frame->Get(OutputManagerWindow::kStringId);
         if (found == nullptr && UI_WINDOW_OBJECT::windowManager != nullptr)
-            found = UI_WINDOW_OBJECT::windowManager->Get(kManagerId);
+            found = UI_WINDOW_OBJECT::windowManager->Get(OutputManagerWindow::kStringId);
         if (found != nullptr) found->Event(UI_EVENT(CMD_COLUMN_EXTRACT_DONE));
     };
 }

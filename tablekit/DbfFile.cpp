@@ -413,6 +413,9 @@ int DbfFile::writeRecord(long recNo, const char* buffer, std::string& error) {
     dirty_ = true;
     if (recNo == recordCount_ + 1) {
         if (appendFirst_ == 0) appendFirst_ = recNo;
+        // Room for the whole batch at once: the buffer is not moved as it fills.
+        if (appendBuffer_.capacity() < kAppendBufferBytes + width)
+            appendBuffer_.reserve(kAppendBufferBytes + width);
         appendBuffer_.insert(appendBuffer_.end(), buffer, buffer + width);
         ++recordCount_;
         if (appendBuffer_.size() >= kAppendBufferBytes) return flush(error);

@@ -155,9 +155,9 @@ void KeyExpression::evaluate(const char* record, const TableLayout& layout, char
         const FieldLayout& field = layout.fields[part.field];
         const char* text = record + field.offset;
         if (isNull(record, layout, field)) {
-            std::memset(key, ' ', part.width);
+            std::memset(key, ' ', static_cast<std::size_t>(part.width));
         } else if (!part.formatted) {
-            std::memcpy(key, text, part.width);
+            std::memcpy(key, text, static_cast<std::size_t>(part.width));
         } else if (part.copiesWholeNumber) {
             KeyFieldCache::WholeNumber scratch;
             KeyFieldCache::WholeNumber& whole =

@@ -44,6 +44,8 @@ class ShellServicesTest : public tavrix_test::ShellTest {
         driver_->ClearRecords();
     }
     ~ShellServicesTest() override {
+        // The clean-up after the event loops, unless the test ran it.
+        if (gDefaultStorage != nullptr) FinishApplication();
         platform::StopScriptingFileDialogs();
         platform::ChangeDirectory(startDirectory_);
     }

@@ -41,6 +41,11 @@ class StartupTest : public tavrix_test::ShellTest {
         config_.dir.Write("output/notes.xxx", "the user's notes");
         config_.dir.Write("output/lake.tvd", "a data object");
     }
+    // A test that started the application without finishing it leaves the start-up's image
+    // storage open: the clean-up after the event loops runs here.
+    ~StartupTest() override {
+        if (gDefaultStorage != nullptr) FinishApplication();
+    }
     /// Writes the preferences file with "Use AutoPilot at Startup" on or off and the other bytes
     /// on.
     void WritePreferences(bool autoPilot) {

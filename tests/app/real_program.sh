@@ -40,9 +40,9 @@ chmod 700 "$XDG_RUNTIME_DIR"
 rm -f "$shots"/*.png
 unset QT_QPA_PLATFORM
 # In the sanitizer build: the X libraries under the program read counted, unterminated names
-# with strndup, which the strict string checks take for overruns, and the D-Bus library leaves
-# its buffers at exit; neither is the program's own.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0:detect_leaks=0"
+# with strndup, which the strict string checks take for overruns; that is not the program's own.
+# (The buffer the D-Bus library keeps at exit is in the leak suppressions of cmake/lsan.supp.)
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0"
 
 # A display number of its own, chosen by the server.
 exec 5>"$scratch/display"

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "editors/ComponentSelectionWindow.h"
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
 #include "model/ComponentTable.h"
@@ -38,7 +39,7 @@ TEST(ComponentInfoDialogName, RefusesNamesTheComponentListCannotCarry) {
 // Stands in for the component selection window: button i stands for component id i + 1.
 UIW_WINDOW* SelectionWindow() {
     auto* window = new UIW_WINDOW(0, 0, 60, 12);
-    window->StringID(ComponentInfoDialog::kSelectionWindowName);
+    window->StringID(ComponentSelectionWindow::kStringId);
     window->Add(new UIW_TITLE("Chemical Components Selection Module"));
     for (int id : {145, 146, 147}) {
         window->Add(new UIW_BUTTON(2, id - 145, 12, gComponentTable.GetComponentName(id).Text(),

@@ -35,6 +35,11 @@ class Controls : public KitTest {
         gCalls.clear();
         window = new UIW_WINDOW(1, 1, 60, 20);
     }
+    // A window never shown belongs to the test, not to the window manager.
+    void TearDown() override {
+        if (!windows().Contains(window)) delete window;
+        KitTest::TearDown();
+    }
     void Show() { windows().Add(window); }
     UIW_WINDOW* window = nullptr;
 };

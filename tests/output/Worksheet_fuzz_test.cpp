@@ -60,8 +60,8 @@ void ExpectWholeWorksheet(const std::string& wks, int columns, long rows) {
 
 TEST(WorksheetFuzz, DamagedTablesAreRefusedOrWrittenWhole) {
     ScratchDirectory dir;
-    tablekit_test::makeResultShapedTable(dir.File("vars.dbf"), true);
-    tablekit_test::makeResultShapedTable(dir.File("trtn.dbf"), false);
+    ASSERT_TRUE(tablekit_test::makeResultShapedTable(dir.File("vars.dbf"), true));
+    ASSERT_TRUE(tablekit_test::makeResultShapedTable(dir.File("trtn.dbf"), false));
     const std::string faults = std::string(TAVRIX_SOURCE_DIR) + "/tests/tablekit/testdata/faults/";
     const std::string found =
         Bytes(faults + "table-null-flags-longer/crash-tables-to-worksheet.dbf");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -40,14 +41,17 @@ struct OrderCase {
     const char* what;
     const char* alphabet;  // characters of the varying places
     int varying;           // how many places vary (the rest stay blank)
+    int runLength;         // > 0: keys lead with a number that grows every runLength records
 };
 
 TEST(TableKitOrder, TagsFollowTheBytesOfTheirKeys) {
     const OrderCase cases[] = {
-        {"few places, any characters", "aZ 7~", 6},
-        {"twelve places of number characters", " -.*0123456789", 12},
-        {"twelve places with letters among them", " 09az", 12},
-        {"every place", " -0123456789", kKeyLength},
+        {"few places, any characters", "aZ 7~", 6, 0},
+        {"twelve places of number characters", " -.*0123456789", 12, 0},
+        {"twelve places with letters among them", " 09az", 12, 0},
+        {"every place", " -0123456789", kKeyLength, 0},
+        {"in order of their leading number, short runs", "0123456789", 6, 40},
+        {"in order of their leading number, long runs", "0123456789", 6, 700},
     };
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -74,6 +78,11 @@ TEST(TableKitOrder, TagsFollowTheBytesOfTheirKeys) {
         d4appendStart(data, 0);
         for (int r = 0; r < 3000; ++r) {
             keys.push_back(pool[fromPool(random)]);
+            if (c.runLength > 0) {
+                char lead[8];
+                std::snprintf(lead, sizeof lead, "%4d", r / c.runLength);
+                std::memcpy(keys.back().data(), lead, 4);
+            }
             d4append(data);
             f4assign(d4fieldJ(data, 1), keys.back().c_str());
         }

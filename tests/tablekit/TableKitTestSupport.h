@@ -102,8 +102,8 @@ inline std::string idKey(long id) {
 
 /// Every field nullable, as the result tables are: a variables table (four records per
 /// observation, nine species columns, some null, two tags) or a MultiRun table (two B fields, no
-/// index); 24 records.
-inline void makeResultShapedTable(const std::string& path, bool variables) {
+/// index); 24 records. False when it cannot be written.
+inline bool makeResultShapedTable(const std::string& path, bool variables) {
     std::vector<FIELD4INFO> fields;
     if (variables) {
         fields.push_back({"Obs", 'N', 11, 0, r4null});
@@ -122,7 +122,7 @@ inline void makeResultShapedTable(const std::string& path, bool variables) {
     CODE4 c4;
     code4init(&c4);
     DATA4* data = d4create(&c4, path.c_str(), fields.data(), variables ? tags : nullptr);
-    ASSERT_NE(data, nullptr);
+    if (data == nullptr) return false;
     d4appendStart(data, 0);
     for (int r = 0; r < 24; ++r) {
         d4append(data);
@@ -139,7 +139,7 @@ inline void makeResultShapedTable(const std::string& path, bool variables) {
                 f4assignDouble(d4fieldJ(data, j), -1e-3 * r * j);
         }
     }
-    ASSERT_EQ(d4close(data), r4success);
+    return d4close(data) == r4success;
 }
 
 }  // namespace tablekit_test

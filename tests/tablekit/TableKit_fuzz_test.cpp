@@ -75,8 +75,8 @@ class TableKitFuzz : public ::testing::Test {
   protected:
     void SetUp() override {
         MakeMixedTable(dir_.File("mixed.dbf"));
-        tablekit_test::makeResultShapedTable(dir_.File("vars.dbf"), true);
-        tablekit_test::makeResultShapedTable(dir_.File("trtn.dbf"), false);
+        ASSERT_TRUE(tablekit_test::makeResultShapedTable(dir_.File("vars.dbf"), true));
+        ASSERT_TRUE(tablekit_test::makeResultShapedTable(dir_.File("trtn.dbf"), false));
         seeds_.push_back({Bytes(dir_.File("mixed.dbf")),
                           Bytes(dir_.File("mixed.cdx")),
                           {"OBS_TAG", "NAME"},
