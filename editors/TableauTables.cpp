@@ -39,6 +39,16 @@ void SetColumnTitle(UIW_TABLE_RECORD* header, const UI_EVENT& event, const std::
     if (UI_WINDOW_OBJECT* prompt = header->Get("HEADER_PROMPT")) prompt->SetText(title);
 }
 
+// A species' name as a cell's field names it: without the blanks of its column.
+std::string SpeciesName(int speciesType, int row) {
+    const SpeciesRecord* species = TableauSpecies(speciesType, row);
+    if (species == nullptr) return {};
+    std::string name(species->name, strnlen(species->name, sizeof species->name));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+    return name;
+}
+
 // Rows stand for the species of a type; a scroll started here is marked so the tableau does not
 // send it back.
 EVENT_TYPE MarkScroll(TableauState* state, int bit) {
@@ -178,6 +188,11 @@ EVENT_TYPE ThermDataTable::Event(const UI_EVENT& event) {
     }
 }
 
+std::string ThermDataTable::CellName(int index) const {
+    return std::string(index % columns == 0 ? "Log K" : "Delta H") + " of " +
+           SpeciesName(type_, index / columns);
+}
+
 EVENT_TYPE ThermDataTable::HeaderCellEvent(UIW_TABLE_RECORD* header, const UI_EVENT& event,
                                            EVENT_TYPE code) {
     SetColumnTitle(header, event, event.rawCode == 0 ? "Log K" : "Delta H");
@@ -222,6 +237,12 @@ EVENT_TYPE StoichiometryGrid::Event(const UI_EVENT& event) {
         default:
             return HeaderGrid::Event(event);
     }
+}
+
+std::string StoichiometryGrid::CellName(int index) const {
+    return std::string("The coefficient of ") +
+           gComponentTable.GetProblemComponentName(index % columns).Text() + " in " +
+           SpeciesName(speciesType, index / columns);
 }
 
 EVENT_TYPE StoichiometryGrid::HeaderCellEvent(UIW_TABLE_RECORD* header, const UI_EVENT& event,
@@ -283,8 +304,10 @@ EVENT_TYPE CoefficientCell::Event(const UI_EVENT& event) {
         case ZEV_CURRENT: {
             EVENT_TYPE result = UIW_TABLE_RECORD::Event(event);
             auto* grid = dynamic_cast<GridTable*>(Table());
-            if (grid != nullptr)
+            if (grid != nullptr) {
                 Show(grid->CurrentRecord(), grid->IsHighlighted(grid->CurrentRecord()));
+                GridTable::NameCellFields(this, grid->CurrentRecord());
+            }
             return result;
         }
         case ZEV_SELECT:
@@ -306,6 +329,11 @@ TotalsTable::TotalsTable(int, int components, int width, int height, TableauStat
     for (int column = 0; column < columns && column < kMaxProblemComponents; ++column) {
         SetCellValue(column, gComponentTable.totals[column]);
     }
+}
+
+std::string TotalsTable::CellName(int index) const {
+    return std::string("Total Conc. (M) of ") +
+           gComponentTable.GetProblemComponentName(index).Text();
 }
 
 EVENT_TYPE TotalsTable::Event(const UI_EVENT& event) {

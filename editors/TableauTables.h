@@ -43,6 +43,8 @@ class ThermDataTable : public DataTable {
   public:
     ThermDataTable(int speciesType, int speciesCount, int height, TableauState* state);
     EVENT_TYPE Event(const UI_EVENT& event) override;
+    /// The field's name in a refusal: "Log K of OH", "Delta H of OH".
+    std::string CellName(int index) const override;
     EVENT_TYPE HeaderCellEvent(UIW_TABLE_RECORD* header, const UI_EVENT& event,
                                EVENT_TYPE code) override;
 
@@ -58,6 +60,8 @@ class StoichiometryGrid : public HeaderGrid {
     StoichiometryGrid(int speciesType, int speciesCount, int components, int width, int height,
                       TableauState* state);
     EVENT_TYPE Event(const UI_EVENT& event) override;
+    /// The field's name in a refusal: "The coefficient of H(+) in OH".
+    std::string CellName(int index) const override;
     EVENT_TYPE HeaderCellEvent(UIW_TABLE_RECORD* header, const UI_EVENT& event,
                                EVENT_TYPE code) override;
 
@@ -87,6 +91,8 @@ class TotalsTable : public DataTable {
   public:
     TotalsTable(int speciesType, int components, int width, int height, TableauState* state);
     EVENT_TYPE Event(const UI_EVENT& event) override;
+    /// The field's name in a refusal: "Total Conc. (M) of Ca(2+)".
+    std::string CellName(int index) const override;
 
   private:
     TableauState* state_;

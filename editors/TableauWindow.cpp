@@ -185,6 +185,12 @@ void TableauWindow::SetPending(std::uint32_t id, int column) {
 }
 
 EVENT_TYPE TableauWindow::Event(const UI_EVENT& event) {
+    // The commands that store or move rows take the cells as they show, or wait for a refused
+    // value to be corrected.
+    const bool storing = event.type == CMD_INSERT_SPECIES || event.type == CMD_DELETE_ROW ||
+                         event.type == CMD_MOVE_SPECIES || event.type == CMD_WIZARD ||
+                         event.type == CMD_TABLEAU_CLOSE;
+    if (storing && !kit::CheckFields(this)) return event.type;
     switch (event.type) {
         case CMD_INSERT_SPECIES:
             if (gSpeciesTable.RecordCount() >= kMaxSpecies) {

@@ -241,6 +241,12 @@ bool TestDriver::TypeKeys(UI_WINDOW_OBJECT* field, const std::string& text, bool
     }
     if (replace) edit->selectAll();
     QPointer<QLineEdit> guard(edit);
+    if (replace && text.empty() && edit->hasSelectedText()) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+        if (guard != nullptr) QApplication::sendEvent(guard, &release);
+    }
     for (char c : text) {
         if (guard == nullptr) return false;
         const QString typed = QString(QChar::fromLatin1(c));

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kit/FontTable.h"
+#include "kit/NumberField.h"
 #include "kit/Palette.h"
 #include "kit/UIW_PROMPT.h"
 #include "kit/UIW_REAL.h"
@@ -301,12 +302,23 @@ int HeaderGrid::SelectColumn() const {
 
 // ---- the cell records
 
+void GridTable::NameCellFields(UIW_TABLE_RECORD* record, int index) {
+    auto* grid = dynamic_cast<GridTable*>(record->Table());
+    if (grid == nullptr) return;
+    for (UI_WINDOW_OBJECT* field : record->Children()) {
+        if (auto* number = dynamic_cast<kit::NumberField*>(field))
+            number->SetFieldName(grid->CellName(index));
+    }
+}
+
 EVENT_TYPE GridCellRecord::Event(const UI_EVENT& event) {
     switch (event.type) {
         case ZEV_TABLE_RECORD:
         case ZEV_CURRENT: {
             EVENT_TYPE result = UIW_TABLE_RECORD::Event(event);
             if (const void* cell = CellOf(this, event)) Show(cell);
+            // Only the cell being edited names the field: the others are shown through it.
+            if (event.type == ZEV_CURRENT) GridTable::NameCellFields(this, event.rawCode);
             return result;
         }
         case ZEV_SELECT:

@@ -38,6 +38,11 @@ class GridTable : public UIW_TABLE {
     bool IsHighlighted(int index);
     /// False while the grid moves rows: a cell left then is not an edit and stores nothing.
     bool Storing() const { return quiet_ == 0; }
+    /// The name a cell's field is given in the message that refuses a typed value ("" for the
+    /// prompt-less field's own).
+    virtual std::string CellName(int /*index*/) const { return {}; }
+    /// Names the number fields of a table's record object after the cell it edits.
+    static void NameCellFields(UIW_TABLE_RECORD* record, int index);
 
     int gridFlags;         ///< the construction flags (GridFlag bits)
     int columns;           ///< cells per row

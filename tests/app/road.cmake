@@ -9,3 +9,13 @@ foreach(given tavrix_therm_database tavrix_startup_images csolver)
     add_dependencies(app_road ${given})
   endif()
 endforeach()
+
+# Every field that takes a number refuses a value it does not take, through the real windows.
+tavrix_test(app_field_refusal NO_MAIN
+    SOURCES FieldRefusal_test.cpp
+    LIBS tavrix_app tavrix_kit_testmain TIMEOUT 180)
+foreach(given tavrix_therm_database tavrix_startup_images csolver)
+  if(TARGET ${given})
+    add_dependencies(app_field_refusal ${given})
+  endif()
+endforeach()
