@@ -449,6 +449,31 @@ TEST_F(MainFrameTest, HelpFromAModalDialogCanBeUsedAtOnceAndEscapeClosesTheDialo
     EXPECT_TRUE(platform::HelpViewerUsable()) << "the help stays when the dialog goes";
 }
 
+TEST_F(MainFrameTest, HelpAskedThroughTheWindowManagerRidesOnTheModalWindowInFront) {
+    TestDriver driver;
+    // A modal window that asks for its help with the window manager, as the wizard does, by its
+    // Help button and by F1.
+    auto* wizard = new UIW_WINDOW(10, 4, 40, 8, WOF_NO_FLAGS, WOAF_MODAL);
+    auto* field = new UIW_STRING(1, 1, 20, "", 20);
+    *wizard + field +
+        new UIW_BUTTON(1, 4, 10, "&Help", BTF_NO_FLAGS, WOF_NO_FLAGS, 0, "",
+                       [](UI_WINDOW_OBJECT*, UI_EVENT&, EVENT_TYPE ccode) {
+                           if (ccode == ZEV_SELECT)
+                               gHelpSystem->DisplayHelp(UI_WINDOW_OBJECT::windowManager, 20);
+                           return ccode;
+                       });
+    App()->windowManager->Add(wizard);
+    driver.RunUntilIdle();
+    ASSERT_TRUE(TestDriver::PressKey(field, VK_F1));
+    driver.RunUntilIdle();
+    EXPECT_EQ(std::filesystem::path(platform::CurrentHelpPage()).filename(), "context-20.html");
+    EXPECT_TRUE(platform::HelpViewerUsable()) << "not blocked behind the modal window";
+    App()->windowManager->Subtract(wizard);
+    delete wizard;
+    driver.RunUntilIdle();
+    EXPECT_TRUE(platform::HelpViewerUsable()) << "the help stays when the window goes";
+}
+
 TEST_F(MainFrameTest, MissingHelpFileIsReportedAtEachRequest) {
     delete gHelpSystem;
     gHelpSystem = new HelpSystem(config_.dir / "nowhere/index.html", 3);

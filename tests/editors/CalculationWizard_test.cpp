@@ -57,6 +57,27 @@ TEST_F(Wizard, ScreenshotsOfEveryPage) {
     EXPECT_TRUE(TestDriver::Screenshot(wizard, Screenshots() + "/wizard_redox_neither.png"));
 }
 
+TEST_F(Wizard, EnterIsOkAndEscapeIsCancel) {
+    Scan({kWaterId, kProtonId, kCalcium});
+    CalculationWizardWindow* wizard = Open();
+    UIW_REAL* total = wizard->TotalsPage()->RowField(0);
+    ASSERT_EQ(TestDriver::FocusedObject(), total) << "the wizard opens on its first total";
+    TestDriver::TypeKeys(total, "2e-3", false);
+    EXPECT_EQ(TestDriver::Text(total), "2e-3") << "its text was selected: typing replaced it";
+    ASSERT_TRUE(TestDriver::PressKey(total, VK_RETURN));
+    driver_.RunUntilIdle();
+    EXPECT_FALSE(IsOpen());
+    EXPECT_DOUBLE_EQ(Total(kCalcium), 2e-3);
+
+    wizard = Open();
+    total = wizard->TotalsPage()->RowField(0);
+    TestDriver::TypeKeys(total, "5e-3");
+    ASSERT_TRUE(TestDriver::PressKey(total, VK_ESCAPE));
+    driver_.RunUntilIdle();
+    EXPECT_FALSE(IsOpen());
+    EXPECT_DOUBLE_EQ(Total(kCalcium), 2e-3) << "Escape cancels";
+}
+
 TEST_F(Wizard, OkStoresTheTotalsAndScrollsPastNine) {
     Scan({kWaterId, kProtonId, 11, kCalcium, 16, 17, 32, 35, 36, 43, kSodium, 48});
     ASSERT_EQ(gComponentTable.selectedCount, 12);
