@@ -1,5 +1,6 @@
 #include "engine/HeaderText.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "engine/TextFormat.h"
@@ -19,6 +20,16 @@ const char* IonicStrengthModeName(IonicStrengthMode mode) {
     return mode == IonicStrengthMode::kComputed ? "computed"
            : mode == IonicStrengthMode::kFixed  ? "fixed"
                                                 : "off";
+}
+
+// Decimals that show a temperature as the engine input carries it (three significant digits):
+// one, unless the input holds more, so that 25 reads "25.0" and 5.25 reads "5.25".
+int TemperatureDecimals(double celsius) {
+    double scaled = celsius * 10.0;
+    for (int decimals = 1; decimals < 3; ++decimals, scaled *= 10.0) {
+        if (std::fabs(scaled - std::round(scaled)) < 1e-6) return decimals;
+    }
+    return 3;
 }
 
 const char* YesNo(bool value, const char* yes, const char* no) {
@@ -53,7 +64,7 @@ void AppendOptions(const Problem& problem, const std::string& baseName, std::siz
     text += " variable(s)";
     EndLine(text, start);
     begin("Temperature: ");
-    AppendFixed(text, o.temperature, 0, 1);
+    AppendFixed(text, o.temperature, 0, TemperatureDecimals(o.temperature));
     text += " C, temperature corrections ";
     text += YesNo(o.temperatureCorrections == 1, "on", "off");
     EndLine(text, start);

@@ -221,6 +221,27 @@ TEST(EngineCall, HeaderSectionsReadAsTheReportsReadThem) {
     EXPECT_EQ(names[4], "OH                  ");
 }
 
+TEST(EngineCall, HeaderShowsTheTemperatureAsTheEngineInputCarriesIt) {
+    struct Case {
+        double celsius;
+        const char* line;
+    };
+    const Case cases[] = {
+        {25.0, "Temperature: 25.0 C"},   {5.25, "Temperature: 5.25 C"},
+        {12.5, "Temperature: 12.5 C"},   {0.125, "Temperature: 0.125 C"},
+        {100.0, "Temperature: 100.0 C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.celsius);
+        ScratchDirectory dir;
+        engine::Problem problem = GoldenProblem();
+        problem.options.temperature = c.celsius;
+        ASSERT_EQ(RunProblem(problem), 0) << ReadWholeFile("run.log");
+        const std::string header = ReadWholeFile("run.hdr");
+        EXPECT_NE(header.find(std::string(c.line) + ","), std::string::npos) << header;
+    }
+}
+
 TEST(EngineCall, TitrationWritesOneBlockPerPointStartingFromTheLast) {
     ScratchDirectory dir;
     ProblemBuilder b;

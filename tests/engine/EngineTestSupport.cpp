@@ -69,7 +69,7 @@ std::string WriteEngineInput(const engine::Problem& p) {
     }
     put("\n");
     const engine::RunOptions& o = p.options;
-    std::snprintf(buf, sizeof buf, "%1d%5.1lf%2d%2d% 1d%7.1lf% 1d", o.temperatureVariable,
+    std::snprintf(buf, sizeof buf, "%1d%#5.3lg%2d%2d% 1d%7.1lf% 1d", o.temperatureVariable,
                   o.temperature, o.temperatureCorrections, o.surfaceModel, o.areaVariable, o.area,
                   o.solidsVariable);
     put(buf);
