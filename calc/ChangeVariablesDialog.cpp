@@ -59,7 +59,7 @@ ChangeVariablesDialog::ChangeVariablesDialog(bool edit)
         Add(new UIW_PROMPT(38, 8, 16, "No. of Points:"));
         start_ = new UIW_REAL(55, 4, 14, &startValue_, "", kThreeDecimals);
         end_ = new UIW_REAL(55, 6, 14, &endValue_, "", kThreeDecimals);
-        points_ = new UIW_INTEGER(55, 8, 8, &pointsValue_, "2..9999");
+        points_ = new UIW_INTEGER(55, 8, 8, &pointsValue_, multirun::PointsRange());
         Add(start_);
         Add(end_);
         Add(points_);

@@ -1,5 +1,7 @@
 #include "calc/MultiRunDialogParts.h"
 
+#include "calc/MultiRunPoints.h"
+
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/ProblemLimits.h"
@@ -74,6 +76,10 @@ std::string VariableRange(const std::string& name, bool temperature) {
     const bool total = name.rfind("Total Conc.", 0) == 0;
     // The total of H(+) may be negative.
     return total && name.rfind("Total Conc. of H(+)", 0) != 0 ? "0.0.." : "";
+}
+
+std::string PointsRange() {
+    return "2.." + std::to_string(kMaxRunObservations);
 }
 
 }  // namespace multirun

@@ -36,5 +36,7 @@ bool IsHighlightCode(EVENT_TYPE ccode);
 /// The range of a variable's start and end: 0 to 100 for the temperature special, none for a
 /// total of H(+) and the variables that are no totals, else 0 or more.
 std::string VariableRange(const std::string& name, bool temperature);
+/// The range of a variable's number of points: 2 to the most observations of a run.
+std::string PointsRange();
 
 }  // namespace multirun

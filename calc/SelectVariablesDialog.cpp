@@ -79,7 +79,7 @@ SelectVariablesDialog::SelectVariablesDialog()
     auto* pointsPrompt = new UIW_PROMPT(38, 9, 16, "No. of Points:");
     start_ = new UIW_REAL(55, 5, 14, &startValue_, "0.0..", kThreeDecimals);
     end_ = new UIW_REAL(55, 7, 14, &endValue_, "0.0..", kThreeDecimals);
-    points_ = new UIW_INTEGER(55, 9, 8, &pointsValue_, "2..9999");
+    points_ = new UIW_INTEGER(55, 9, 8, &pointsValue_, multirun::PointsRange());
     Add(startPrompt);
     Add(start_);
     Add(endPrompt);
