@@ -127,47 +127,6 @@ void CdxWriter::FinishLeaf() {
     tree_.lastKeys.insert(tree_.lastKeys.end(), t.previous.begin(), t.previous.end());
 }
 
-bool CdxWriter::Add(const char* key, std::uint32_t recNo) {
-    Tree& t = tree_;
-    const int length = t.keyLength;
-    char* const previous = t.previous.data();
-    const int shared = t.keys > 0 ? sharedLength(previous, key, length) : 0;
-    if (t.keys > 0 && (shared < length ? static_cast<unsigned char>(key[shared]) <
-                                             static_cast<unsigned char>(previous[shared])
-                                       : recNo <= t.previousRec))
-        return false;
-    int trail = 0;
-    while (trail < length && key[length - 1 - trail] == kTrailByte) ++trail;
-    int dup = t.count > 0 ? std::min(shared, length - trail) : 0;
-    std::size_t stored = static_cast<std::size_t>(length - dup - trail);
-    if (t.count > 0 &&
-        kLeafHeaderSize + (t.count + 1) * t.entryBytes + (kNodeSize - t.keyPos) + stored >
-            kNodeSize) {
-        FinishLeaf();
-        StartLeaf();
-        dup = 0;
-        stored = static_cast<std::size_t>(length - trail);
-    }
-    const std::uint64_t info = recNo | (static_cast<std::uint64_t>(dup) << t.recBits) |
-                               (static_cast<std::uint64_t>(trail) << (t.recBits + t.countBits));
-    unsigned char* const node = file_.data() + t.node;
-    unsigned char* const entry = node + kLeafHeaderSize + t.count * t.entryBytes;
-    t.keyPos -= stored;
-    // The entry as one word when the bytes past it are free space (zero, as they stay).
-    if (std::endian::native == std::endian::little && entry + 8 <= node + t.keyPos) {
-        std::memcpy(entry, &info, sizeof info);
-    } else {
-        for (int b = 0; b < t.entryBytes; ++b)
-            entry[b] = static_cast<unsigned char>(info >> (8 * b));
-    }
-    copyShort(reinterpret_cast<char*>(node + t.keyPos), key + dup, stored);
-    copyShort(previous + shared, key + shared, static_cast<std::size_t>(length - shared));
-    t.previousRec = recNo;
-    ++t.keys;
-    ++t.count;
-    return true;
-}
-
 void CdxWriter::LinkLevel() {
     const std::vector<NodeRef>& level = tree_.level;
     for (std::size_t i = 0; i < level.size(); ++i) {
