@@ -1,35 +1,38 @@
 #include "calc/EngineCall.h"
 
+#include <sys/types.h>
+
 #include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
 
 #include "calc/CalcShell.h"
 #include "calc/EngineLibrary.h"
 #include "calc/MultiRunPoints.h"
 #include "calc/RunNames.h"
 #include "engine/csolver.h"
+#include "model/CFile.h"
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
 #include "model/ProblemFileCLocale.h"
 #include "model/ProblemFileWriter.h"
+#include "model/RegularFile.h"
 #include "model/RunConfiguration.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
 
 namespace {
 
+// The run log's line that begins the reason of a failed run.
+constexpr const char* kLogErrorHeading = "Error: status ";
+
 // What the status holds should the engine return without setting it.
 constexpr std::int32_t kUnsetStatus = static_cast<std::int32_t>(engine::EngineStatus::kBadInput);
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // False, with the reason, when the exchange file cannot be written whole.
 bool WriteExchangeFile(const RunNames& names, std::string& reason) {
     const std::string path = names.Path(engine::kExchangeFileName);
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "w"));
+    FilePointer file(std::fopen(path.c_str(), "w"));
     bool written = file != nullptr && std::fprintf(file.get(), "%s|\n", names.base.c_str()) > 0;
     int error = errno;
     if (file != nullptr && std::fclose(file.release()) != 0) {
@@ -46,6 +49,32 @@ std::string StatusText(int status) {
     return status >= 1 && status <= engine::kLastFailureStatus
                ? gEngineStatusMessages[status]
                : "The engine ended with the unknown status " + std::to_string(status) + ".";
+}
+
+// What the run log says of a file the engine could not create or write (a full disk, a folder
+// in a result file's place): the line naming the file, after the error line it explains when
+// that comes right before it; empty when the log says nothing of the kind.
+std::string FileFailureInLog(const std::string& log) {
+    FilePointer file(OpenRegularFileForReading(log));
+    if (!file) return {};
+    std::string said;
+    std::string previous;
+    char* buffer = nullptr;
+    std::size_t capacity = 0;
+    for (ssize_t n; (n = ::getline(&buffer, &capacity, file.get())) > 0;) {
+        std::string line(buffer, static_cast<std::size_t>(n));
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        const std::size_t start = line.find_first_not_of(' ');
+        const std::string text = start == std::string::npos ? std::string() : line.substr(start);
+        if (text.rfind("the ", 0) == 0 && (text.find(" cannot be written") != std::string::npos ||
+                                           text.find(" cannot be created") != std::string::npos)) {
+            said = previous.rfind(kLogErrorHeading, 0) == 0 ? previous + "\n" + text : text;
+            break;
+        }
+        previous = text;
+    }
+    std::free(buffer);
+    return said;
 }
 
 std::string WriteFailure(int code, const std::string& what, const std::string& failure) {
@@ -110,12 +139,23 @@ EngineCallOutcome CallEngine(const RunNames& names) {
     outcome.status = status;
     if (status == 0) return outcome;
     platform::RemoveFile(names.Path(names.descriptor));
+    // A status above the last failure has no text and counts as success; without its descriptor
+    // the import then finds nothing to import and says so.
+    if (status > engine::kLastFailureStatus) {
+        outcome.status = 0;
+        return outcome;
+    }
     outcome.message = StatusText(status);
     for (const std::string& log : {names.log, std::string(engine::kFallbackLogName)}) {
         if (platform::FileExists(names.Path(log))) {
             outcome.runLog = names.Path(log);
             break;
         }
+    }
+    // The status texts are fixed; what could not be written is said by the log alone.
+    if (!outcome.runLog.empty()) {
+        const std::string failure = FileFailureInLog(outcome.runLog);
+        if (!failure.empty()) outcome.message += "\n" + failure;
     }
     return outcome;
 }

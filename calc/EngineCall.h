@@ -14,13 +14,16 @@ int WriteEngineInput(const RunNames& names, int& pointsOk, std::string& message)
 
 /// What handing the problem to the engine gave.
 struct EngineCallOutcome {
-    int status = 1;       ///< the engine status 0 to 8, or 1 when the engine was not called
+    /// The engine status 0 to 8 (a status above 8 counts as 0), a negative one as it came, or 1
+    /// when the engine was not called.
+    int status = 1;
     std::string message;  ///< what to show for a status other than 0
     std::string runLog;   ///< the run log to show after a failed status (path), else empty
 };
 
 /// Hands the written engine input to the engine under the run's names: the result files of an
 /// earlier run deleted, the exchange file "<base>|" written, the engine called in the Output
-/// Path with the notice shown. After a failed status the run's descriptor is deleted and the
-/// outcome names its log. Asks nothing and replaces nothing.
+/// Path with the notice shown. After a status other than 0 the run's descriptor is deleted, and
+/// after a failed one (1 to 8, or negative) the outcome names its log. Asks nothing and replaces
+/// nothing.
 EngineCallOutcome CallEngine(const RunNames& names);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "kit/Kit.h"
+#include "model/RunConfiguration.h"
 #include "model/SpeciesDatabase.h"
 #include "model/SpeciesTable.h"
 #include "model/SpeciesType.h"
@@ -23,9 +25,7 @@ constexpr int kListLeftPixels = 8;
 // The header's characters before its "Type" column that an entry's line does not have.
 constexpr const char* kSaveColumnGap = "   ";
 
-constexpr const char* kWriteFailedText =
-    "Data Error: The Personal Database Cannot be Written.\nCheck that the Storage Path can be "
-    "written to.\n";
+constexpr const char* kWriteFailedText = "Data Error: The Personal Database Cannot be Written.\n";
 
 const char* StatusWord(const SpeciesRecord& record) {
     switch (record.state) {
@@ -119,14 +119,16 @@ void PersonalDatabaseWindow::ToggleEntry(int index) {
     flag = flag ? 0 : 1;
 }
 
-bool PersonalDatabaseWindow::SaveCheckedEntries() {
+bool PersonalDatabaseWindow::SaveCheckedEntries(std::string* failure) {
     SpeciesDatabase database;
     bool allWritten = true;
     for (int k = 0; k < EntryCount(); ++k) {
         if (!SaveFlag(k)) continue;
         const int row = EntryRow(k);
         if (row > gSpeciesTable.lastIndex || !gSpeciesTable.records[row]) continue;
-        if (!database.WritePersonalFile(SpeciesTable::kPersonalFileName, row, row)) {
+        std::string why;
+        if (!database.WritePersonalFile(SpeciesTable::kPersonalFileName, row, row, &why)) {
+            if (allWritten && failure != nullptr) *failure = why;
             allWritten = false;
             continue;
         }
@@ -140,7 +142,11 @@ bool PersonalDatabaseWindow::SaveCheckedEntries() {
 EVENT_TYPE PersonalDatabaseWindow::Event(const UI_EVENT& event) {
     switch (event.type) {
         case CMD_ACCEPT:
-            if (!SaveCheckedEntries()) ShowMessage(kWriteFailedText);
+            if (std::string why; !SaveCheckedEntries(&why))
+                ShowMessage(kWriteFailedText +
+                            JoinDirectoryAndName(gRunConfiguration.storagePath,
+                                                 SpeciesTable::kPersonalFileName) +
+                            ": " + why + ".\n");
             if (eventManager != nullptr) eventManager->Put(UI_EVENT(ZEV_CLOSE), Q_TAIL);
             return event.type;
         case CMD_CANCEL:

@@ -27,8 +27,9 @@ class PersonalDatabaseWindow : public UIW_WINDOW {
     void ToggleEntry(int index);
     /// Appends the species of every checked entry to the personal database; a saved species
     /// made in the system takes its personal id (less 100000) and every saved one state 0.
-    /// False when the personal database could not be written (those species stay as they were).
-    bool SaveCheckedEntries();
+    /// False when the personal database could not be written (those species stay as they were),
+    /// with the first reason in failure when given.
+    bool SaveCheckedEntries(std::string* failure = nullptr);
 
     /// Number of entries.
     int EntryCount() const { return static_cast<int>(rows_.size()); }

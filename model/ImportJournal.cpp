@@ -1,9 +1,11 @@
 #include "model/ImportJournal.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
 
 #include "model/OutputPathLock.h"
+#include "model/RegularFile.h"
 #include "model/RunConfiguration.h"
 #include "model/SetAsideObject.h"
 #include "model/TvdDescriptor.h"
@@ -14,9 +16,25 @@ namespace {
 
 // The table kit writes an index beside its final name first, under "<index>.tmp<pid>".
 constexpr const char* kPartialIndexPattern = ".tmp*";
+// Far more than the record of the largest object (51 table names).
+constexpr std::uintmax_t kJournalLimit = 1 << 16;
 
 std::string IndexOf(const std::string& table) {
     return table.substr(0, table.rfind('.')) + ".cdx";
+}
+
+// The lines of the file that end with their line end ("\r\n" taken as "\n").
+std::vector<std::string> CompleteLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::string text;
+    if (!ReadWholeFile(path, text, kJournalLimit)) return lines;
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 }  // namespace
@@ -41,11 +59,14 @@ void RemoveImportJournal(const std::string& directory) {
 bool RecoverKilledImport(const OutputPathLock& held) {
     if (!held.Held()) return false;
     const std::string& directory = held.Directory();
-    std::ifstream in(JoinDirectoryAndName(directory, kImportJournalName));
-    std::string descriptor;
-    if (!in.is_open() || !std::getline(in, descriptor)) return false;
-    if (!IsCompleteObject(directory, descriptor)) {
-        for (std::string table; std::getline(in, table);) {
+    const std::string journal = JoinDirectoryAndName(directory, kImportJournalName);
+    if (!platform::FileExists(journal)) return false;
+    // A program killed while it wrote the record leaves it empty or cut short: a line without its
+    // line end was never complete, and no table is written before the whole record is.
+    std::vector<std::string> lines = CompleteLines(journal);
+    if (!lines.empty() && !IsCompleteObject(directory, lines.front())) {
+        for (std::size_t k = 1; k < lines.size(); ++k) {
+            const std::string& table = lines[k];
             if (!IsBareFileName(table)) continue;
             const std::string index = IndexOf(table);
             std::vector<std::string> files = {table, index};
@@ -56,7 +77,6 @@ bool RecoverKilledImport(const OutputPathLock& held) {
                 platform::RemoveFile(JoinDirectoryAndName(directory, file));
         }
     }
-    in.close();
     RemoveImportJournal(directory);
     return true;
 }

@@ -19,5 +19,6 @@ void RemoveImportJournal(const std::string& directory);
 
 /// Removes what an import that ended before its descriptor was complete (its program killed)
 /// left in the held Output Path: the tables its record names, with their index files and the
-/// index files cut short. True when there was such an import.
+/// index files cut short, and the record itself (also one left empty or cut short while it was
+/// written, which names no table yet). True when there was a record.
 bool RecoverKilledImport(const OutputPathLock& held);

@@ -186,8 +186,10 @@ SpeciesFileContents ParseSpeciesFile(std::string_view text, SpeciesFileCheck che
     return contents;
 }
 
-bool ReplaceFileContents(const std::string& path, std::string_view text) {
-    return platform::SaveFileAtomically(path, text).saved;
+bool ReplaceFileContents(const std::string& path, std::string_view text, std::string* failure) {
+    const platform::SaveOutcome outcome = platform::SaveFileAtomically(path, text);
+    if (!outcome && failure != nullptr) *failure = outcome.reason;
+    return outcome.saved;
 }
 
 namespace {
@@ -269,16 +271,18 @@ bool IsTableRange(int first, int last) {
 
 // The species lines of rows first to last; highest becomes the larger of itself and each id
 // (as the personal database keeps it).
-// fits, when given, turns false for a species with a value that does not fit its field.
+// misfit, when given, names the first value that does not fit its field ("the log K of HCO3").
 std::string SpeciesLines(int first, int last, bool personal, unsigned long& highest,
-                         bool* fits = nullptr) {
+                         std::string* misfit = nullptr) {
     int columnIds[kMaxProblemComponents];
     ColumnIds(columnIds);
     std::string text;
     for (int row = first; row <= last; ++row) {
         const SpeciesRecord& record = *gSpeciesTable.records[row];
         const SpeciesFileLine line = LineOf(record, columnIds, personal);
-        if (fits != nullptr && !SpeciesFileLineFits(line)) *fits = false;
+        const char* fault = misfit != nullptr ? SpeciesFileLineFault(line) : nullptr;
+        if (fault != nullptr && misfit->empty())
+            *misfit = std::string("the ") + fault + " of " + line.name;
         text += FormatSpeciesFileLine(line);
         highest = std::max(highest, PersonalId(record.id));
     }
@@ -294,18 +298,25 @@ std::string SpeciesDatabase::SpeciesFileText(int first, int last) const {
     return FormatSpeciesFileHeader(PersonalId(highest)) + lines;
 }
 
-bool SpeciesDatabase::WritePersonalFile(const char* fileName, int first, int last) {
+bool SpeciesDatabase::WritePersonalFile(const char* fileName, int first, int last,
+                                        std::string* failure) {
     SpeciesTable& table = gSpeciesTable;
-    if (fileName == nullptr || !IsTableRange(first, last)) return false;
+    if (fileName == nullptr || !IsTableRange(first, last)) {
+        if (failure != nullptr) *failure = "the rows to write are no species of the table";
+        return false;
+    }
     const bool personal = std::strcmp(fileName, SpeciesTable::kPersonalFileName) == 0;
     // A species with a value that does not fit its field is refused before the file is touched;
     // the carry-over file keeps whatever the problem holds, to give it back whole.
     unsigned long ignored = 0;
-    bool fits = true;
-    if (!IsCarryOverFile(fileName)) SpeciesLines(first, last, personal, ignored, &fits);
-    if (!fits) return false;
+    std::string misfit;
+    if (!IsCarryOverFile(fileName)) SpeciesLines(first, last, personal, ignored, &misfit);
+    if (!misfit.empty()) {
+        if (failure != nullptr) *failure = misfit + " does not fit its field in the file";
+        return false;
+    }
     if (!personal) {
-        return ReplaceFileContents(fileName, SpeciesFileText(first, last));
+        return ReplaceFileContents(fileName, SpeciesFileText(first, last), failure);
     }
     const std::string path = JoinDirectoryAndName(gRunConfiguration.storagePath, fileName);
     unsigned long highest = 0;
@@ -322,7 +333,7 @@ bool SpeciesDatabase::WritePersonalFile(const char* fileName, int first, int las
     }
     if (highest == 0) highest = table.records[first]->id;
     text += SpeciesLines(first, last, true, highest);
-    return ReplaceFileContents(path, FormatSpeciesFileHeader(PersonalId(highest)) + text);
+    return ReplaceFileContents(path, FormatSpeciesFileHeader(PersonalId(highest)) + text, failure);
 }
 
 int SpeciesDatabase::ReadPersonalFile(const char* path, int merge) {

@@ -73,6 +73,8 @@ SpeciesFileContents ParseSpeciesFile(std::string_view text,
                                      SpeciesFileCheck check = SpeciesFileCheck::Fields);
 
 /// Replaces the file at path by text through a temporary file in the same directory and a
-/// rename, so that the old file stays whole when anything fails; false then. An existing file
-/// that may not be written is left as it is (false).
-bool ReplaceFileContents(const std::string& path, std::string_view text);
+/// rename, so that the old file stays whole when anything fails; false then, with the reason in
+/// plain words in failure when given. An existing file that may not be written is left as it is
+/// (false).
+bool ReplaceFileContents(const std::string& path, std::string_view text,
+                         std::string* failure = nullptr);

@@ -24,8 +24,11 @@ class SpeciesDatabase {
     /// the personal database of the Storage Path (ids of 500000 or more less 100000, the first
     /// line raised to the highest id written); any other name is a path that is replaced by the
     /// species alone. The file is replaced whole or not at all: false when it cannot be written
-    /// (it then stays as it was) or when the rows are no range of the table.
-    bool WritePersonalFile(const char* fileName, int first, int last);
+    /// (it then stays as it was), when a value does not fit its field or when the rows are no
+    /// range of the table; failure, when given, then says why in plain words ("the disk is
+    /// full", "the log K of HCO3 does not fit its field in the file").
+    bool WritePersonalFile(const char* fileName, int first, int last,
+                           std::string* failure = nullptr);
 
     /// Reads the species file at path into the species table, taking only the lines whose
     /// components are all selected: with merge 1 a line updates the species of its id (whole

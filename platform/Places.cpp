@@ -50,7 +50,8 @@ std::vector<std::string> ListSubdirectories(const std::string& directory) {
         std::error_code typeError;
         if (!entry.is_directory(typeError)) continue;
         std::string name = entry.path().filename().string();
-        if (name == "." || name == "..") continue;
+        // A dot-folder is hidden: the user's settings, caches, and the folders a run sets aside.
+        if (name.empty() || name.front() == '.') continue;
         names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end(), NameLessIgnoringCase);

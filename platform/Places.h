@@ -22,8 +22,9 @@ std::string HomeDirectory();
 /// Order of file names without regard to case; names equal but for case in byte order.
 bool NameLessIgnoringCase(const std::string& a, const std::string& b);
 
-/// Names (without directory) of the sub-directories of a directory, "." and ".." left out by
-/// name, sorted without regard to case; empty when the directory cannot be read.
+/// Names (without directory) of the sub-directories of a directory that are not hidden (a name
+/// starting with "." is left out, "." and ".." with it), sorted without regard to case; empty
+/// when the directory cannot be read.
 std::vector<std::string> ListSubdirectories(const std::string& directory);
 
 }  // namespace platform

@@ -1,23 +1,28 @@
 // Runs that replace an object and are killed on the way (while the engine runs, during the
 // import, after it): the next run, the Output Manager's listing or the next start puts the former
 // object back whole, or removes it when the new one is complete.
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "calc/CalcShell.h"
 #include "calc/RunProblem.h"
+#include "model/ImportJournal.h"
 #include "model/MultiRunSettings.h"
 #include "model/OutputPathLock.h"
 #include "model/OutputPathRecovery.h"
@@ -42,7 +47,7 @@ using Files = std::map<std::string, std::string>;
 
 // Where the child kills itself.
 enum class Kill {
-    kWhileTheEngineRuns,  // a moment after the engine was called on the longest titration
+    kWhileTheEngineRuns,  // once the engine has written its first block of results
     kDuringTheImport,     // once the import has written its first tables
     kAfterTheImport,      // the new object complete, the former one still set aside
 };
@@ -52,9 +57,9 @@ enum class Settle { kNextRun, kListing, kStart };
 
 constexpr int kFormerPoints = 5;
 constexpr int kNewPoints = 1000;
-// The engine takes far longer than the moment after which it is killed for so many observations.
-constexpr int kLongestTitration = 9999;
-constexpr std::chrono::milliseconds kEngineAtWork{5};
+// The result file of H(+) (some 500 bytes an observation): a pipe in its place holds the
+// engine, once the pipe is full, until the child has killed itself.
+constexpr const char* kWatchedResultFile = "1dex.3";
 
 void UseTitration(int points) {
     gMultiRunSettings.kind = kTitration;
@@ -65,6 +70,47 @@ void UseTitration(int points) {
 
 void SetOutputName(const char* name) {
     std::snprintf(gRunConfiguration.outputName, sizeof gRunConfiguration.outputName, "%s", name);
+}
+
+// Kills the process once the engine has written into a pipe put in place of one of its result
+// files (the pipe is made before the engine is called); `Stop` ends the watch when the engine
+// came back without writing there.
+class KillOnceWritten {
+  public:
+    explicit KillOnceWritten(const std::string& path) {
+        if (::mkfifo(path.c_str(), 0600) != 0 || ::pipe(stop_) != 0) return;
+        // Opened for writing too, so that the pipe never reads as closed before the engine
+        // opens it; it is open before the engine runs, so its first write is seen whenever it
+        // comes.
+        const int fifo = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+        if (fifo < 0) return;
+        watcher_ = std::thread([fifo, stop = stop_[0]] {
+            pollfd watched[2] = {{fifo, POLLIN, 0}, {stop, POLLIN, 0}};
+            while (::poll(watched, 2, -1) > 0 && watched[1].revents == 0) {
+                char byte = 0;
+                if (::read(fifo, &byte, 1) == 1) ::raise(SIGKILL);
+            }
+            ::close(fifo);
+        });
+    }
+    ~KillOnceWritten() { Stop(); }
+    void Stop() {
+        if (!watcher_.joinable()) return;
+        (void)!::write(stop_[1], "s", 1);
+        watcher_.join();
+        ::close(stop_[0]);
+        ::close(stop_[1]);
+    }
+
+  private:
+    int stop_[2] = {-1, -1};
+    std::thread watcher_;
+};
+
+std::vector<std::string> Names(const Files& files) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : files) names.push_back(name);
+    return names;
 }
 
 bool HasSetAsideFolder(const std::string& folder) {
@@ -114,19 +160,13 @@ class KilledRuns : public ::testing::Test {
     bool KilledRun(Kill where) {
         const tavrix_test::ChildAnswer answer = tavrix_test::RunInChild([&](std::string& text) {
             CalcShell shell = GetCalcShell();
-            std::atomic<bool> engineDone{false};
-            std::thread watcher;
+            std::optional<KillOnceWritten> watch;
             if (where == Kill::kWhileTheEngineRuns) {
+                // The notice shows after the old result files are gone, just before the call.
                 shell.showNotice = [&](const std::string&) {
-                    watcher = std::thread([&] {
-                        std::this_thread::sleep_for(kEngineAtWork);
-                        if (!engineDone) ::raise(SIGKILL);
-                    });
+                    watch.emplace(out_ + "/" + kWatchedResultFile);
                 };
-                shell.hideNotice = [&] {
-                    engineDone = true;
-                    watcher.join();
-                };
+                shell.hideNotice = [&] { watch->Stop(); };
             }
             if (where == Kill::kDuringTheImport)
                 shell.setProgress = [](int percent) {
@@ -134,11 +174,17 @@ class KilledRuns : public ::testing::Test {
                 };
             if (where == Kill::kAfterTheImport) shell.closeProgress = [] { ::raise(SIGKILL); };
             InstallCalcShell(shell);
-            UseTitration(where == Kill::kWhileTheEngineRuns ? kLongestTitration : kNewPoints);
+            UseTitration(kNewPoints);
             SetOutputName("Lake");
             text = RunProblem().message;
             return 0;
         });
+        // A killed engine leaves its result file cut short, not the pipe.
+        const std::string watched = out_ + "/" + kWatchedResultFile;
+        if (fs::is_fifo(fs::symlink_status(watched))) {
+            fs::remove(watched);
+            tavrix_test::WriteWholeFile(watched, "");
+        }
         EXPECT_EQ(answer.exitCode, -1) << "the run was not killed: " << answer.text;
         return answer.exitCode == -1;
     }
@@ -223,15 +269,25 @@ TEST_F(KilledRuns, KilledAtAnyMomentTheObjectIsTheFormerOrTheNewOneWhole) {
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const int next = points == kFormerPoints ? kOtherPoints : kFormerPoints;
+        // The moment is drawn from the start of the run, which the child tells, so that a slow
+        // start on a loaded machine does not take the kills out of the run.
+        int running[2];
+        ASSERT_EQ(::pipe(running), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(running[0]);
             UseTitration(next);
             SetOutputName("Lake");
+            (void)!::write(running[1], "s", 1);
             RunProblem();
             ::_exit(0);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::close(running[1]);
+        char said = 0;
+        const bool told = ::read(running[0], &said, 1) == 1;
+        ::close(running[0]);
+        if (told) std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(child, SIGKILL);
         ASSERT_EQ(::waitpid(child, nullptr, 0), child);
         SettleBy(round % 2 == 0 ? Settle::kListing : Settle::kNextRun);
@@ -264,6 +320,33 @@ TEST_F(KilledRuns, TheFolderOfARunInProgressIsLeftAlone) {
     EXPECT_EQ(CountTvdObjects(out_, true), 1);
     EXPECT_TRUE(fs::exists(folder));
     EXPECT_EQ(Listing(out_), before) << "the run's start-only descriptor was deleted";
+}
+
+TEST_F(KilledRuns, ARecordOfTablesCutShortWhileItWasWrittenGoesAndTakesNothingWithIt) {
+    // The program was killed while the import wrote its record of the tables to come: nothing
+    // more of the import was written. A name without its line end may be any file's.
+    std::string table;
+    for (const auto& [name, bytes] : former_)
+        if (name.ends_with(".dbf")) table = name;
+    ASSERT_FALSE(table.empty());
+    tavrix_test::WriteWholeFile(out_ + "/Run.TVD", "3 1\n");
+    const Files before = Listing(out_);
+    const struct Case {
+        const char* what;
+        std::string record;
+    } cases[] = {
+        {"empty", ""},
+        {"cut in the descriptor's name", "Ru"},
+        {"cut after a table's name", "Run.TVD\n" + table},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tavrix_test::WriteWholeFile(out_ + "/" + kImportJournalName, c.record);
+        EXPECT_TRUE(SettleOutputPath(out_, false));
+        const Files after = Listing(out_);
+        EXPECT_EQ(Names(after), Names(before));
+        EXPECT_TRUE(after == before) << "a file of the folder was changed";
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -141,6 +143,37 @@ TEST_F(Runs, AFailedRunLeavesTheOldObjectWholeAndShowsItsLog) {
     EXPECT_EQ(ReadTvdDescriptor(d, out_ + "/Lake.TVD"), TvdStatus::kRead);
 }
 
+TEST_F(Runs, AFileTheEngineCouldNotWriteIsNamedWithItsStatus) {
+    // /dev/full in the file's place stands for a full disk.
+    const std::string full = std::strerror(ENOSPC);
+    const struct Case {
+        const char* inPlaceOf;
+        const char* log;
+        std::string said;
+    } cases[] = {
+        {"Lake.hdr", "Lake.log",
+         "Error: status 3 - The disk is full\nthe header file Lake.hdr cannot be written: " + full},
+        {"Lake.log", "csolver.log",
+         "Error: status 3 - The disk is full\nthe run log Lake.log cannot be written (" + full +
+             "); this log takes its place"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inPlaceOf);
+        messages_.clear();
+        logs_.clear();
+        fs::remove(out_ + "/" + c.inPlaceOf);
+        fs::create_symlink("/dev/full", out_ + "/" + c.inPlaceOf);
+        EXPECT_EQ(Run("Lake"), 3);
+        EXPECT_EQ(messages_,
+                  (std::vector<std::string>{
+                      std::string(gMessageTable[MSG_ENGINE_INPUT_ID_NOT_FOUND]) + "\n" + c.said}));
+        ASSERT_EQ(logs_.size(), 1u) << "the run log window opens as before";
+        EXPECT_EQ(logs_[0].rfind(std::string(c.log) + " ", 0), 0u) << logs_[0];
+        EXPECT_FALSE(platform::FileExists(out_ + "/Lake.TVD"));
+        fs::remove(out_ + "/" + c.inPlaceOf);
+    }
+}
+
 TEST_F(Runs, AFailedTitrationRemovesItsPointsFileAndEqualEndsStopBeforeTheEngine) {
     gMultiRunSettings.kind = kTitration;
     gMultiRunSettings.variableCount = 1;
@@ -225,6 +258,60 @@ TEST_F(Runs, AFullOrReadOnlyOutputPathIsSaidInPlainWords) {
         EXPECT_EQ(answer.exitCode, 1);
         EXPECT_NE(answer.text.find(c.said), std::string::npos) << answer.text;
     }
+}
+
+TEST_F(Runs, ADiskFilledByTheEngineIsSaidWithTheFileAndTheFormerObjectStays) {
+    // The disk holds the former object and the engine input, not a titration's result files.
+    const tavrix_test::ChildAnswer answer = tavrix_test::RunInChild([&](std::string& text) {
+        if (!tavrix_test::EnterPrivateMountNamespace(text, true))
+            return tavrix_test::kChildCannotRun;
+        if (::mount("tavrix-disk", out_.c_str(), "tmpfs", 0, "size=256k,nr_inodes=128") != 0)
+            return tavrix_test::CannotRun(text, "no tmpfs can be mounted");
+        if (Run("Lake") != 0) {
+            text = "the former object was not made: " + messages_.at(0);
+            return 100;
+        }
+        const std::map<std::string, std::string> former = Listing(out_);
+        gMultiRunSettings.kind = kTitration;
+        gMultiRunSettings.variableCount = 1;
+        gMultiRunSettings.componentVariables[2] = {1, 1e-5, 1e-3, 1000};
+        gMultiRunSettings.RebuildVariableLines();
+        messages_.clear();
+        const int result = Run("Lake");
+        if (logs_.size() != 1) return 101;
+        // Every file of the former object is there as it was; the run's own exchange files
+        // aside, the only new file is the failed run's log, kept under a name of its own.
+        const std::map<std::string, std::string> after = Listing(out_);
+        const auto exchange = [](const std::string& name) {
+            return name == "TVX.0X0" || name == "tvx.1x1" || name == kOutputPathLockName ||
+                   name.ends_with(".xxx");
+        };
+        for (const auto& [name, bytes] : former) {
+            const auto now = after.find(name);
+            if (!exchange(name) && (now == after.end() || now->second != bytes)) {
+                text = name + " was lost or changed";
+                return 102;
+            }
+        }
+        for (const auto& [name, bytes] : after) {
+            if (!exchange(name) && former.count(name) == 0 && !name.ends_with(".log")) {
+                text = name + " was left";
+                return 102;
+            }
+        }
+        text = messages_.empty() ? "no message" : messages_[0];
+        return result;
+    });
+    if (answer.exitCode == tavrix_test::kChildCannotRun) GTEST_SKIP() << answer.text;
+    EXPECT_NE(answer.exitCode, 101) << "no run log was shown";
+    EXPECT_NE(answer.exitCode, 102) << "the former object was not kept whole: " << answer.text;
+    EXPECT_EQ(answer.exitCode, 3) << answer.text;
+    const std::string status = std::string(gMessageTable[MSG_ENGINE_INPUT_ID_NOT_FOUND]) +
+                               "\nError: status 3 - The disk is full\nthe result file 1dex.";
+    EXPECT_EQ(answer.text.rfind(status, 0), 0u) << answer.text;
+    EXPECT_NE(answer.text.find(" cannot be written: " + std::string(std::strerror(ENOSPC))),
+              std::string::npos)
+        << answer.text;
 }
 
 }  // namespace

@@ -38,3 +38,16 @@ tavrix_test(calc_killed_runs
   SOURCES KilledRuns_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
   LIBS tavrix_calc tavrix_output csolver)
 target_compile_definitions(calc_killed_runs PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
+# Statuses the real engine never gives, from a library standing in for it in an Application Path of
+# its own.
+add_library(tavrix_stand_in_engine SHARED ${CMAKE_CURRENT_LIST_DIR}/StandInEngine.cpp)
+set_target_properties(tavrix_stand_in_engine PROPERTIES OUTPUT_NAME csolver NO_SONAME ON
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/stand-in-engine/lib)
+target_compile_definitions(tavrix_stand_in_engine PRIVATE
+    TAVRIX_REAL_ENGINE="$<TARGET_FILE:csolver>")
+target_link_libraries(tavrix_stand_in_engine PRIVATE ${CMAKE_DL_LIBS})
+tavrix_test(calc_engine_statuses
+  SOURCES EngineStatuses_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
+  LIBS tavrix_calc csolver)
+target_compile_definitions(calc_engine_statuses PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
+add_dependencies(calc_engine_statuses tavrix_stand_in_engine)

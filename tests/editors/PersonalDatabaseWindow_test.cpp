@@ -122,4 +122,25 @@ TEST_F(PersonalDatabaseManager, UpdateOfAnEmptyListOnlyCloses) {
     EXPECT_FALSE(std::filesystem::exists(StorageFile("personal.dat")));
 }
 
+TEST_F(PersonalDatabaseManager, AnUpdateThatCannotBeWrittenSaysWhyAndKeepsTheFile) {
+    SelectColumns({2, 3});
+    AddSpecies(500007, 2, "Made here", 1, 1);
+    const std::string path = StorageFile("personal.dat");
+    tavrix_test::WriteWholeFile(path, "400003\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    auto* window = new PersonalDatabaseWindow;
+    UI_WINDOW_OBJECT::windowManager->Add(window);
+    driver_.RunUntilIdle();
+    ASSERT_TRUE(TestDriver::Click(TestDriver::FindByText(window, window->EntryText(0))));
+    ASSERT_TRUE(TestDriver::Click(TestDriver::FindByText(window, "&Update")));
+    driver_.RunUntilIdle();
+    ASSERT_EQ(driver_.Reports().size(), 1u);
+    EXPECT_EQ(driver_.Reports()[0].text, "Data Error: The Personal Database Cannot be Written.\n" +
+                                             path + ": the file is read-only.\n");
+    EXPECT_EQ(ReadWholeFile(path), "400003\n");
+    const SpeciesRecord& kept = *gSpeciesTable.records[0];
+    EXPECT_EQ(kept.id, 500007u) << "a species that was not saved keeps its id";
+    EXPECT_EQ(kept.state, 1);
+}
+
 }  // namespace

@@ -38,12 +38,17 @@ using tavrix_test::ReadWholeFile;
 using tavrix_test::ScratchDirectory;
 using tavrix_test::WriteWholeFile;
 
-// One of the four saves: the name of its file and how it is saved into a folder.
+// One of the four saves: the name of its file and how it is saved into a folder (false, with the
+// reason it gives, when it is not).
 struct Save {
     const char* what;
     const char* fileName;
     const char* oldContent;
-    std::function<bool(const std::string& folder)> run;
+    std::function<bool(const std::string& folder, std::string& reason)> run;
+    bool operator()(const std::string& folder) const {
+        std::string reason;
+        return run(folder, reason);
+    }
 };
 
 void PointStorageAt(const std::string& folder) {
@@ -65,26 +70,26 @@ void SetUpProblem() {
 
 const Save kSaves[] = {
     {"problem file", "problem.tvf", "old problem\n",
-     [](const std::string& folder) {
+     [](const std::string& folder, std::string& reason) {
          const std::string path = folder + "/problem.tvf";
-         return WriteProblemFile(gRunConfiguration, path.c_str(), 0) == 1;
+         return WriteProblemFile(gRunConfiguration, path.c_str(), 0, reason) == 1;
      }},
     {"comp.dat", "comp.dat", "old list\n",
-     [](const std::string& folder) {
+     [](const std::string& folder, std::string& reason) {
          std::snprintf(gComponentTable.listPath, sizeof gComponentTable.listPath, "%s/comp.dat",
                        folder.c_str());
-         return gComponentTable.Save();
+         return gComponentTable.Save(&reason);
      }},
     {"prefer.cfg", "prefer.cfg", "old prefs",
-     [](const std::string& folder) {
+     [](const std::string& folder, std::string& reason) {
          PointStorageAt(folder);
-         return WritePreferences(gPreferences);
+         return WritePreferences(gPreferences, &reason);
      }},
     {"personal.dat", "personal.dat", "400010\n",
-     [](const std::string& folder) {
+     [](const std::string& folder, std::string& reason) {
          PointStorageAt(folder);
          SpeciesDatabase database;
-         return database.WritePersonalFile(SpeciesTable::kPersonalFileName, 0, 0);
+         return database.WritePersonalFile(SpeciesTable::kPersonalFileName, 0, 0, &reason);
      }},
 };
 
@@ -109,7 +114,7 @@ class AtomicSaves : public ::testing::TestWithParam<Save> {
         const std::string reference = scratch_.str() + "/reference";
         fs::create_directory(reference);
         WriteWholeFile(reference + "/" + GetParam().fileName, GetParam().oldContent);
-        ASSERT_TRUE(GetParam().run(reference));
+        ASSERT_TRUE(GetParam()(reference));
         expected_ = ReadWholeFile(reference + "/" + GetParam().fileName);
         ASSERT_NE(expected_, GetParam().oldContent);
         SetUpProblem();
@@ -128,7 +133,9 @@ class AtomicSaves : public ::testing::TestWithParam<Save> {
 
 TEST_P(AtomicSaves, RefuseAReadOnlyFileAndLeaveIt) {
     ::chmod(target_.c_str(), 0444);
-    EXPECT_FALSE(GetParam().run(folder_));
+    std::string reason;
+    EXPECT_FALSE(GetParam().run(folder_, reason));
+    EXPECT_EQ(reason, "the file is read-only");
     EXPECT_EQ(ReadWholeFile(target_), GetParam().oldContent);
     EXPECT_EQ(ModeOf(target_), 0444u);
     EXPECT_EQ(Names(folder_), std::set<std::string>{GetParam().fileName});
@@ -136,7 +143,7 @@ TEST_P(AtomicSaves, RefuseAReadOnlyFileAndLeaveIt) {
 
 TEST_P(AtomicSaves, KeepThePrivateModeOfTheFile) {
     ::chmod(target_.c_str(), 0600);
-    ASSERT_TRUE(GetParam().run(folder_));
+    ASSERT_TRUE(GetParam()(folder_));
     EXPECT_EQ(ReadWholeFile(target_), expected_);
     EXPECT_EQ(ModeOf(target_), 0600u);
     EXPECT_EQ(Names(folder_), std::set<std::string>{GetParam().fileName});
@@ -149,7 +156,7 @@ TEST_P(AtomicSaves, WriteThroughASymbolicLinkToItsTarget) {
     fs::rename(target_, real);
     ::chmod(real.c_str(), 0640);
     fs::create_symlink("../elsewhere/real", target_);
-    ASSERT_TRUE(GetParam().run(folder_));
+    ASSERT_TRUE(GetParam()(folder_));
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(target_)));
     EXPECT_EQ(fs::read_symlink(target_), "../elsewhere/real");
     EXPECT_EQ(ReadWholeFile(real), expected_);
@@ -164,7 +171,7 @@ TEST_P(AtomicSaves, ASecondSaveAfterACrashReplacesTheFileAndItsLeftover) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         platform::SetSaveInterruptionHook([] { ::raise(SIGKILL); });
-        GetParam().run(folder_);
+        GetParam()(folder_);
         ::_exit(0);
     }
     int status = 0;
@@ -173,7 +180,7 @@ TEST_P(AtomicSaves, ASecondSaveAfterACrashReplacesTheFileAndItsLeftover) {
     EXPECT_EQ(ReadWholeFile(target_), GetParam().oldContent);
     EXPECT_EQ(Names(folder_).size(), 2u) << "the crash leaves its temporary file";
 
-    ASSERT_TRUE(GetParam().run(folder_));
+    ASSERT_TRUE(GetParam()(folder_));
     EXPECT_EQ(ReadWholeFile(target_), expected_);
     EXPECT_EQ(Names(folder_), std::set<std::string>{GetParam().fileName});
 }
@@ -181,7 +188,7 @@ TEST_P(AtomicSaves, ASecondSaveAfterACrashReplacesTheFileAndItsLeftover) {
 TEST_P(AtomicSaves, FailOnAFullDiskAndLeaveTheOldFile) {
     // A private mount namespace holds a small tmpfs over the folder; a child process does the
     // save there and answers in its exit status.
-    enum Answer { kAsExpected = 0, kSaved, kChanged, kLeftover };
+    enum Answer { kAsExpected = 0, kSaved, kChanged, kLeftover, kNoReason };
     const tavrix_test::ChildAnswer answer = tavrix_test::RunInChild([&](std::string& text) {
         if (!tavrix_test::EnterPrivateMountNamespace(text, true))
             return tavrix_test::kChildCannotRun;
@@ -196,7 +203,10 @@ TEST_P(AtomicSaves, FailOnAFullDiskAndLeaveTheOldFile) {
             }
             ::close(fd);
         }
-        if (GetParam().run(folder_)) return static_cast<int>(kSaved);
+        std::string reason;
+        if (GetParam().run(folder_, reason)) return static_cast<int>(kSaved);
+        text = reason;
+        if (reason != "the disk is full") return static_cast<int>(kNoReason);
         if (ReadWholeFile(target_) != GetParam().oldContent) return static_cast<int>(kChanged);
         if (Names(folder_) != std::set<std::string>{GetParam().fileName, "filler"})
             return static_cast<int>(kLeftover);
@@ -206,6 +216,7 @@ TEST_P(AtomicSaves, FailOnAFullDiskAndLeaveTheOldFile) {
     EXPECT_NE(answer.exitCode, kSaved) << "a save on a full disk counted as done";
     EXPECT_NE(answer.exitCode, kChanged) << "the old file was changed";
     EXPECT_NE(answer.exitCode, kLeftover) << "a temporary file was left";
+    EXPECT_NE(answer.exitCode, kNoReason) << "the reason given: " << answer.text;
     EXPECT_EQ(answer.exitCode, kAsExpected);
 }
 

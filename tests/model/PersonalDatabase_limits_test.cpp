@@ -107,7 +107,10 @@ TEST_F(PersonalLimits, SpeciesBeyondTheLimitsIsNotWritten) {
     const int row = AddHydroxide(400001, 1e40);
     ASSERT_GE(row, 0);
     SpeciesRecord& record = *gSpeciesTable.records[row];
-    EXPECT_FALSE(database_.WritePersonalFile(SpeciesTable::kPersonalFileName, row, row));
+    std::string failure;
+    EXPECT_FALSE(database_.WritePersonalFile(SpeciesTable::kPersonalFileName, row, row, &failure));
+    EXPECT_EQ(failure,
+              std::string("the log K of ") + record.name + " does not fit its field in the file");
     EXPECT_EQ(ReadWholeFile(path), "400000\n");
     record.logK = -13.997;
     EXPECT_TRUE(database_.WritePersonalFile(SpeciesTable::kPersonalFileName, row, row));

@@ -8,6 +8,7 @@
 
 #include "kit/Kit.h"
 #include "model/Commands.h"
+#include "model/SetAsideObject.h"
 #include "model/TvdDescriptor.h"
 #include "output/DirectoryBrowser.h"
 #include "output/TvdCopyDialog.h"
@@ -288,6 +289,24 @@ TEST_F(OutputManager, BrowsesToAnotherFolderAndBackWithoutCleaningIt) {
     EXPECT_EQ(window->Kind(), 2);
     EXPECT_TRUE(TestDriver::IsSelectable(window->ButtonAt(OutputManagerWindow::kView)));
     EXPECT_TRUE(driver_.Reports().empty());
+}
+
+TEST_F(OutputManager, TheBrowserHidesDotFoldersAndTheFormerObjectsARunSetAside) {
+    for (const std::string& hidden : {std::string(kSetAsidePrefix) + "k3Xq9a",
+                                      std::string(".cache"), std::string(".tavrix-scratch")}) {
+        ASSERT_TRUE(platform::MakeDirectories(other_ + "/" + hidden));
+    }
+    tavrix_test::WriteWholeFile(other_ + "/" + kSetAsidePrefix + "k3Xq9a/" + kSetAsideMarker,
+                                "Lake.TVD\n");
+    ASSERT_TRUE(platform::MakeDirectories(other_ + "/Run2"));
+    OutputManagerWindow* window = Open();
+    DirectoryBrowser* browser = window->Browser();
+    BrowseTo(browser, other_);
+    const std::vector<std::string>& names = browser->FolderNames();
+    const std::vector<std::string> subfolders(names.begin() + browser->CurrentIndex() + 1,
+                                              names.end());
+    EXPECT_EQ(subfolders, (std::vector<std::string>{"Run1", "Run2"}));
+    EXPECT_EQ(FolderButton(browser, std::string(kSetAsidePrefix) + "k3Xq9a"), nullptr);
 }
 
 TEST_F(OutputManager, CopiesAnObjectIntoAnotherFolderAndComesBack) {
