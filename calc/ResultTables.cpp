@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "calc/EngineResultFile.h"
-#include "tablekit/ScopedTable.h"
+#include "tablekit/TableBuilder.h"
 #include "tablekit/TableKit.h"
 
 namespace {
@@ -54,15 +54,16 @@ const TAG4INFO kVariablesTags[] = {
 };
 
 // The message of a table that failed, with what the kit said of it.
-std::string TableMessage(const tablekit::ScopedTable& table, const std::string& what) {
-    return "The table " + what + (table.KitError().empty() ? "." : ": " + table.KitError());
+std::string TableMessage(const tablekit::TableBuilder& table, const std::string& what) {
+    return "The table " + what + (table.Error().empty() ? "." : ": " + table.Error());
 }
 
-// Builds the tags of a written table and keeps it; false with a message.
-bool FinishTable(tablekit::ScopedTable& table, const TAG4INFO* tags, std::string& error) {
-    if (table.Finish(tags)) return true;
-    error = TableMessage(table, (tags != nullptr ? "index of " : "") + table.Path() +
-                                    (tags != nullptr ? " cannot be made" : " cannot be written"));
+// Writes the rest of a table and its index, and keeps it; false with a message.
+bool FinishTable(tablekit::TableBuilder& table, const std::string& path, bool indexed,
+                 std::string& error) {
+    if (table.Finish()) return true;
+    error = TableMessage(table, (indexed ? "index of " : "") + path +
+                                    (indexed ? " cannot be made" : " cannot be written"));
     return false;
 }
 
@@ -87,11 +88,12 @@ bool IsMissing(double value) {
     return value == kMissingResultValue;
 }
 
-void AssignOrNull(FIELD4* field, double value, bool null) {
+void AssignOrNull(tablekit::TableBuilder& table, const tablekit::BuiltField& field, double value,
+                  bool null) {
     if (null || IsMissing(value)) {
-        f4assignNull(field);
+        table.SetNull(field);
     } else {
-        f4assignDouble(field, value);
+        table.SetNumber(field, value);
     }
 }
 
@@ -168,15 +170,15 @@ class ConvertedTables {
 
     const std::string& speciesTable_;
     const std::string& variablesTable_;
-    tablekit::ScopedTable species_;
-    tablekit::ScopedTable variables_;
-    FIELD4* speciesFields_[kStochField + 1] = {};
-    std::vector<FIELD4*> variablesFields_;  ///< 1-based
+    tablekit::TableBuilder species_;
+    tablekit::TableBuilder variables_;
+    const tablekit::BuiltField* speciesFields_[kStochField + 1] = {};
+    std::vector<const tablekit::BuiltField*> variablesFields_;  ///< 1-based
     std::vector<std::int64_t> columnKeys_;  ///< line key of each column, column order
     std::unordered_map<std::int64_t, int> columnOf_;
     // Each line of a block as the four variables records store it.
     struct Cell {
-        FIELD4* field;  ///< its column, null for a line without one
+        const tablekit::BuiltField* field;  ///< its column, null for a line without one
         StoredValue values[kVariablesRecordsPerObservation];
     };
     std::vector<Cell> cells_;
@@ -188,7 +190,6 @@ class ConvertedTables {
         double values[kResultValueCount] = {};
     };
     std::vector<PreviousLine> previous_;
-    std::vector<char> previousRecords_;
 };
 
 bool ConvertedTables::Create(const EngineResultFile& first, ConvertOutcome& outcome) {
@@ -209,68 +210,60 @@ bool ConvertedTables::Create(const EngineResultFile& first, ConvertOutcome& outc
         fields.push_back(Field(name.c_str(), 'B', kVariablesRealWidth, 0));
     fields.push_back(FIELD4INFO{});
 
-    if (!species_.Create(speciesTable_, SpeciesFields().data())) {
+    // A line's record may start as the one of the block before: a block back.
+    if (!species_.Create(speciesTable_, SpeciesFields().data(), kSpeciesTags,
+                         first.LinesPerObservation())) {
         outcome.error = TableMessage(species_, speciesTable_ + " cannot be created");
         return false;
     }
-    if (!variables_.Create(variablesTable_, fields.data())) {
+    if (!variables_.Create(variablesTable_, fields.data(), kVariablesTags)) {
         outcome.error = TableMessage(variables_, variablesTable_ + " cannot be created");
         return false;
     }
-    for (short j = kObsField; j <= kStochField; ++j) speciesFields_[j] = species_.Field(j);
+    for (short j = kObsField; j <= kStochField; ++j) speciesFields_[j] = &species_.Field(j);
     variablesFields_.assign(fields.size(), nullptr);
     for (std::size_t j = 1; j < variablesFields_.size(); ++j)
-        variablesFields_[j] = variables_.Field(static_cast<int>(j));
-    d4appendStart(species_.Data(), 0);
-    d4appendStart(variables_.Data(), 0);
+        variablesFields_[j] = &variables_.Field(static_cast<int>(j));
     return true;
 }
 
 // A line of a block mostly differs from the same line of the block before only in its
-// observation and some values: its record starts as a copy of that line's record (the kit's
-// record buffer takes a whole record of the same table), and only the fields whose values
-// changed are set again.
+// observation and some values: its record starts as a copy of that line's record, a block back,
+// and only the fields whose values changed are set again.
 bool ConvertedTables::AddSpeciesRecords(const EngineResultFile& block, std::string& error) {
-    FIELD4* const* s = speciesFields_;
+    const tablekit::BuiltField* const* s = speciesFields_;
     const int lines = block.LinesPerObservation();
-    const std::size_t width = d4recWidth(species_.Data());
-    if (previous_.size() != static_cast<std::size_t>(lines)) {
+    if (previous_.size() != static_cast<std::size_t>(lines))
         previous_.assign(static_cast<std::size_t>(lines), PreviousLine{});
-        previousRecords_.assign(static_cast<std::size_t>(lines) * width, 0);
-    }
     for (int i = 0; i < lines; ++i) {
-        if (d4append(species_.Data()) != r4success) {
+        PreviousLine& before = previous_[static_cast<std::size_t>(i)];
+        const bool sameLine = before.key == block.KeyAt(i) && before.type == block.TypeAt(i) &&
+                              before.name == block.NameAt(i);
+        if ((sameLine ? species_.AppendCopy(lines) : species_.Append()) == nullptr) {
             error = TableMessage(species_, speciesTable_ + " cannot take a record");
             return false;
         }
-        PreviousLine& before = previous_[static_cast<std::size_t>(i)];
-        char* const kept = previousRecords_.data() + static_cast<std::size_t>(i) * width;
-        char* const record = d4record(species_.Data());
-        const bool sameLine = before.key == block.KeyAt(i) && before.type == block.TypeAt(i) &&
-                              before.name == block.NameAt(i);
-        if (sameLine) std::memcpy(record, kept, width);
-        f4assignInt(s[kObsField], block.ObservationAt(i));
+        species_.SetWhole(*s[kObsField], block.ObservationAt(i));
         if (!sameLine) {
-            f4assignLong(s[kSpeciesIdField], static_cast<long>(block.SpeciesIdAt(i)));
+            species_.SetWhole(*s[kSpeciesIdField], block.SpeciesIdAt(i));
             // The name is the field's 20 characters wide: the kit takes no more of the text.
-            f4assign(s[kNameField], block.NameAt(i).data());
-            f4assignInt(s[kTypeField], block.TypeAt(i));
+            species_.SetText(*s[kNameField], block.NameAt(i).data());
+            species_.SetWhole(*s[kTypeField], block.TypeAt(i));
         }
         for (int k = 0; k < kResultValueCount; ++k) {
             const double raw = block.ValueAt(i, k + 1);
             if (sameLine && std::memcmp(&raw, &before.values[k], sizeof raw) == 0) continue;
             before.values[k] = raw;
             if (k == kResultValueCount - 1) {
-                AssignOrNull(s[kStochField], raw, false);
+                AssignOrNull(species_, *s[kStochField], raw, false);
             } else {
                 const StoredValue value = ValueOf(block, i, k);
-                AssignOrNull(s[kConcField + k], value.value, value.null);
+                AssignOrNull(species_, *s[kConcField + k], value.value, value.null);
             }
         }
         before.key = block.KeyAt(i);
         before.type = block.TypeAt(i);
         before.name.assign(block.NameAt(i));
-        std::memcpy(kept, record, width);
     }
     return true;
 }
@@ -296,22 +289,22 @@ bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::st
             cell.values[k] = ValueOf(block, i, k);
     }
     for (int k = 0; k < kVariablesRecordsPerObservation; ++k) {
-        if (d4append(variables_.Data()) != r4success) {
+        if (variables_.Append() == nullptr) {
             error = TableMessage(variables_, variablesTable_ + " cannot take a record");
             return false;
         }
-        f4assignInt(variablesFields_[1], block.ObservationAt(0));
-        f4assignInt(variablesFields_[2], k + 1);
+        variables_.SetWhole(*variablesFields_[1], block.ObservationAt(0));
+        variables_.SetWhole(*variablesFields_[2], k + 1);
         for (const Cell& cell : cells_)
             if (cell.field != nullptr)
-                AssignOrNull(cell.field, cell.values[k].value, cell.values[k].null);
+                AssignOrNull(variables_, *cell.field, cell.values[k].value, cell.values[k].null);
     }
     return true;
 }
 
 bool ConvertedTables::Finish(std::string& error) {
-    return FinishTable(species_, kSpeciesTags, error) &&
-           FinishTable(variables_, kVariablesTags, error);
+    return FinishTable(species_, speciesTable_, true, error) &&
+           FinishTable(variables_, variablesTable_, true, error);
 }
 
 }  // namespace
@@ -411,27 +404,26 @@ bool MultiRunVariablesTable::Write(std::string& error) {
     for (const std::string& name : stored)
         fields.push_back(Field(name.c_str(), 'B', kRealWidth, 0));
     fields.push_back(FIELD4INFO{});
-    tablekit::ScopedTable table;
-    if (!table.Create(tablePath_, fields.data())) {
+    tablekit::TableBuilder table;
+    if (!table.Create(tablePath_, fields.data(), nullptr)) {
         error = TableMessage(table, tablePath_ + " cannot be created");
         return false;
     }
-    d4appendStart(table.Data(), 0);
     for (int r = 0; r < rows_; ++r) {
-        if (d4append(table.Data()) != r4success) {
+        if (table.Append() == nullptr) {
             error = TableMessage(table, tablePath_ + " cannot take a record");
             return false;
         }
         for (std::size_t j = 0; j < stored.size(); ++j) {
-            FIELD4* field = table.Field(static_cast<int>(j + 1));
+            const tablekit::BuiltField& field = table.Field(static_cast<int>(j + 1));
             const bool have = r < static_cast<int>(values.size()) && j < values[r].size();
             if (have)
-                f4assignDouble(field, values[r][j]);
+                table.SetNumber(field, values[r][j]);
             else
-                f4assignNull(field);
+                table.SetNull(field);
         }
     }
-    return FinishTable(table, nullptr, error);
+    return FinishTable(table, tablePath_, false, error);
 }
 
 bool WriteMultiRunTable(const std::string& tablePath, const std::vector<std::string>& fieldNames,

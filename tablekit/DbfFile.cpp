@@ -48,7 +48,7 @@ bool checkWidth(char type, int& length, int decimals, std::string& why) {
             return true;
         case 'N':
         case 'F':
-            if (length < 1 || length > 20) {
+            if (length < 1 || length > kMaxNumericWidth) {
                 why = "numeric width must be 1 to 20";
                 return false;
             }
@@ -168,6 +168,48 @@ bool TableLayout::fromInfo(const FIELD4INFO* rows, TableLayout& layout, std::str
         return false;
     }
     return finishLayout(layout, nullable, error);
+}
+
+std::vector<char> TableLayout::blankRecord() const {
+    std::vector<char> blank(static_cast<std::size_t>(recordLength), ' ');
+    if (nullFlagsLength > 0)
+        std::memset(blank.data() + nullFlagsOffset, 0, static_cast<std::size_t>(nullFlagsLength));
+    for (const FieldLayout& f : fields)
+        if (f.type == 'B' || f.type == 'I')
+            std::memset(blank.data() + f.offset, 0, static_cast<std::size_t>(f.length));
+    return blank;
+}
+
+namespace {
+
+constexpr char kTableExtension[] = ".dbf";
+
+std::string::size_type extensionAt(const std::string& path) {
+    const std::string::size_type slash = path.find_last_of('/');
+    const std::string::size_type dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path.size();
+    return dot;
+}
+
+bool regularFileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+std::string tableFilePath(const std::string& path) {
+    return extensionAt(path) == path.size() ? path + kTableExtension : path;
+}
+
+// The production index is the table's name with the extension cdx; an existing file spelt in
+// upper case is taken as well.
+std::string productionIndexPath(const std::string& table, bool existingOnly) {
+    const std::string base = table.substr(0, extensionAt(table));
+    const std::string lower = base + ".cdx";
+    if (!existingOnly || regularFileExists(lower)) return lower;
+    const std::string upper = base + ".CDX";
+    return regularFileExists(upper) ? upper : lower;
 }
 
 DbfFile::~DbfFile() {
@@ -431,6 +473,21 @@ int DbfFile::writeRecord(long recNo, const char* buffer, std::string& error) {
     }
     const std::int64_t offset = recordOffset(recNo);
     return writeAt(offset, buffer, width, error);
+}
+
+int DbfFile::appendRecords(const char* records, long count, std::string& error) {
+    if (count <= 0) return r4success;
+    if (appendFirst_ != 0) {
+        const int rc = flush(error);
+        if (rc != r4success) return rc;
+    }
+    const std::size_t width = static_cast<std::size_t>(layout_.recordLength);
+    const int rc = writeAt(recordOffset(recordCount_ + 1), records,
+                           static_cast<std::size_t>(count) * width, error);
+    if (rc != r4success) return rc;
+    recordCount_ += count;
+    dirty_ = true;
+    return r4success;
 }
 
 int DbfFile::readMapped(std::int64_t offset, char* data, std::size_t size, std::string& error) {

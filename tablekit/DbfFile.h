@@ -11,6 +11,9 @@ struct FIELD4INFO;
 
 namespace tablekit {
 
+/// The widest numeric field (N, F), in characters.
+constexpr int kMaxNumericWidth = 20;
+
 /// One field of a table as stored in its record.
 struct FieldLayout {
     std::string name;  ///< at most 10 characters
@@ -30,7 +33,15 @@ struct TableLayout {
 
     /// Builds the layout from description rows ending at a null name; false with a message.
     static bool fromInfo(const FIELD4INFO* rows, TableLayout& layout, std::string& error);
+    /// A blank record: blanks, binary fields zero, no field null, not deleted.
+    std::vector<char> blankRecord() const;
 };
+
+/// The path of a table file: ".dbf" added when the name has no extension.
+std::string tableFilePath(const std::string& path);
+/// The production index of the table at path: its name with the extension cdx, or with CDX when
+/// existingOnly and only a file of that spelling exists.
+std::string productionIndexPath(const std::string& table, bool existingOnly);
 
 /// A table file: header, field descriptors and fixed-width records, with buffered appends;
 /// records are read through a shared read-only mapping of the file. Every result is a kit code
@@ -63,6 +74,8 @@ class DbfFile {
     const char* recordInMemory(long recNo);
     /// Writes record n; n = recordCount() + 1 appends.
     int writeRecord(long recNo, const char* buffer, std::string& error);
+    /// Appends count whole records (recordLength bytes each, one after the other) in one write.
+    int appendRecords(const char* records, long count, std::string& error);
     /// Writes buffered records, the header and the end-of-file mark.
     int flush(std::string& error);
 

@@ -41,7 +41,7 @@ class KeyExpression {
     void evaluate(const char* record, const TableLayout& layout, char* key,
                   KeyFieldCache* cache = nullptr) const;
 
-  private:
+    /// One part of the key, joined to the others by '+'.
     struct Part {
         int field = 0;           ///< 0-based field index
         bool formatted = false;  ///< str(): the numeric value right-aligned in width with decimals
@@ -50,6 +50,10 @@ class KeyExpression {
         bool copiesWholeNumber =
             false;  ///< str(N field, width, 0): its whole-number text is copied
     };
+    /// The parts, in key order.
+    const std::vector<Part>& parts() const { return parts_; }
+
+  private:
     std::vector<Part> parts_;
     int length_ = 0;
 };

@@ -5,20 +5,44 @@
 #include <cstring>
 
 #include "tablekit/CdxFile.h"
+#include "tablekit/CdxWriter.h"
 #include "tablekit/KitError.h"
+#include "tablekit/TagDescription.h"
 
 namespace {
-
-constexpr std::size_t kMaxTags = 47;
-constexpr std::size_t kMaxTagName = 10;
 
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-const char* keyOfTag(const void* index, std::uint32_t recNo) {
-    return static_cast<const tablekit::TagIndex*>(index)->key(recNo);
+// The tags' keys in their orders, the tags in name order, into the production index.
+int writeIndex(DATA4* data, std::string& error) {
+    std::vector<TAG4*> byName;
+    std::size_t keys = 0;
+    int longest = 0;
+    for (const auto& tag : data->tags) {
+        byName.push_back(tag.get());
+        keys += static_cast<std::size_t>(tag->index.size());
+        longest = std::max(longest, tag->index.keyLength());
+    }
+    std::sort(byName.begin(), byName.end(),
+              [](const TAG4* a, const TAG4* b) { return a->name < b->name; });
+    tablekit::CdxWriter writer;
+    writer.Reserve(keys, longest);
+    for (TAG4* tag : byName) {
+        const std::vector<std::uint32_t>& order = tag->index.order();
+        writer.BeginTag(tag->name, tag->expression, tag->index.keyLength(),
+                        static_cast<std::uint32_t>(order.size()));
+        for (std::uint32_t r : order)
+            if (!writer.Add(tag->index.key(r), r)) {
+                error = "the keys of tag " + tag->name + " of \"" + data->file->path() +
+                        "\" are out of order";
+                return e4index;
+            }
+        writer.EndTag();
+    }
+    return writer.Write(data->indexPath, error);
 }
 
 }  // namespace
@@ -86,11 +110,7 @@ int DATA4::writeAll() {
     int frc = file->flush(error);
     if (frc != r4success && rc == r4success) rc = fail(frc, error);
     if (indexDirty && !tags.empty()) {
-        std::vector<tablekit::CdxTagView> views;
-        for (const auto& tag : tags)
-            views.push_back({tag->name, tag->expression, tag->index.keyLength(), &keyOfTag,
-                             &tag->index, &tag->index.order()});
-        frc = tablekit::writeCdx(indexPath, views, error);
+        frc = writeIndex(this, error);
         if (frc != r4success) {
             if (rc == r4success) rc = fail(frc, error);
         } else {
@@ -105,33 +125,22 @@ namespace tablekit {
 int createTags(DATA4* data, const TAG4INFO* rows) {
     if (!data->tags.empty())
         return data->fail(e4tagInfo, "table \"" + data->file->path() + "\" already has an index");
+    std::vector<TagDescription> described;
+    std::string why;
+    int rc = describeTags(rows, data->layout(), data->file->path(), described, why);
+    if (rc != r4success) return data->fail(rc, why);
     std::vector<std::unique_ptr<TAG4>> made;
-    for (std::size_t i = 0; rows != nullptr && rows[i].name != nullptr; ++i) {
-        const TAG4INFO& row = rows[i];
-        const std::string name = upper(row.name);
-        const std::string where = "tag \"" + name + "\" of \"" + data->file->path() + "\": ";
-        if (name.empty() || name.size() > kMaxTagName)
-            return data->fail(e4tagInfo, where + "a tag name has 1 to 10 characters");
-        if (made.size() >= kMaxTags) return data->fail(e4tagInfo, where + "too many tags");
-        for (const auto& other : made)
-            if (other->name == name) return data->fail(e4tagInfo, where + "the name is used twice");
-        if (row.filter != nullptr || row.unique != 0 || row.descending != 0)
-            return data->fail(e4tagInfo,
-                              where + "filters, unique and descending tags are not supported");
+    for (TagDescription& d : described) {
         auto tag = std::make_unique<TAG4>();
         tag->data = data;
-        tag->name = name;
-        tag->expression = row.expression != nullptr ? row.expression : "";
-        std::string error;
-        if (!tag->key.parse(tag->expression, data->layout(), error))
-            return data->fail(e4expr, where + error);
+        tag->name = d.name;
+        tag->expression = d.expression;
+        tag->key = std::move(d.key);
         tag->index = TagIndex(tag->key.length());
         made.push_back(std::move(tag));
     }
-    if (made.empty())
-        return data->fail(e4tagInfo, "no tags given for \"" + data->file->path() + "\"");
 
-    int rc = data->flush();
+    rc = data->flush();
     if (rc != r4success) return rc;
     std::vector<char> copy(data->record.size());
     int longest = 0;

@@ -15,34 +15,9 @@ using tablekit::reportError;
 
 namespace {
 
-constexpr char kTableExtension[] = ".dbf";
-
 bool fileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string::size_type extensionAt(const std::string& path) {
-    const std::string::size_type slash = path.find_last_of('/');
-    const std::string::size_type dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path.size();
-    return dot;
-}
-
-std::string tablePath(const char* path) {
-    std::string p(path);
-    if (extensionAt(p) == p.size()) p += kTableExtension;
-    return p;
-}
-
-// The production index is the table's name with the extension cdx; an existing file spelt
-// in upper case is taken as well.
-std::string indexPathFor(const std::string& table, bool existingOnly) {
-    const std::string base = table.substr(0, extensionAt(table));
-    const std::string lower = base + ".cdx";
-    if (!existingOnly || fileExists(lower)) return lower;
-    const std::string upper = base + ".CDX";
-    return fileExists(upper) ? upper : lower;
 }
 
 bool checkData(DATA4* data, const char* call) {
@@ -63,10 +38,7 @@ std::unique_ptr<DATA4> makeData(CODE4* c4, std::unique_ptr<tablekit::DbfFile> fi
     data->c4 = c4;
     data->file = std::move(file);
     const tablekit::TableLayout& layout = data->layout();
-    data->blank.assign(static_cast<std::size_t>(layout.recordLength), ' ');
-    if (layout.nullFlagsLength > 0)
-        std::memset(data->blank.data() + layout.nullFlagsOffset, 0,
-                    static_cast<std::size_t>(layout.nullFlagsLength));
+    data->blank = layout.blankRecord();
     for (std::size_t i = 0; i < layout.fields.size(); ++i) {
         const tablekit::FieldLayout& f = layout.fields[i];
         auto field = std::make_unique<FIELD4>();
@@ -74,8 +46,6 @@ std::unique_ptr<DATA4> makeData(CODE4* c4, std::unique_ptr<tablekit::DbfFile> fi
         field->index = static_cast<int>(i);
         field->layout = &f;
         data->fields.push_back(std::move(field));
-        if (f.type == 'B' || f.type == 'I')
-            std::memset(data->blank.data() + f.offset, 0, static_cast<std::size_t>(f.length));
         FIELD4INFO row;
         row.name = f.name.c_str();
         row.type = f.type;
@@ -87,7 +57,7 @@ std::unique_ptr<DATA4> makeData(CODE4* c4, std::unique_ptr<tablekit::DbfFile> fi
     data->info.push_back(FIELD4INFO());
     data->record = data->blank;
     data->loaded = data->blank;
-    data->indexPath = indexPathFor(data->file->path(), true);
+    data->indexPath = tablekit::productionIndexPath(data->file->path(), true);
     return data;
 }
 
@@ -189,7 +159,8 @@ DATA4* d4open(CODE4* c4, const char* path) {
     }
     std::unique_ptr<tablekit::DbfFile> file;
     std::string error;
-    const int rc = tablekit::DbfFile::open(tablePath(path), c4->accessMode == 1, file, error);
+    const int rc =
+        tablekit::DbfFile::open(tablekit::tableFilePath(path), c4->accessMode == 1, file, error);
     if (rc != r4success) {
         reportError(c4, rc, error);
         return nullptr;
@@ -205,7 +176,7 @@ DATA4* d4create(CODE4* c4, const char* path, const FIELD4INFO* fields, const TAG
         reportError(c4, e4parm, "d4create: no settings structure or no file name");
         return nullptr;
     }
-    const std::string name = tablePath(path);
+    const std::string name = tablekit::tableFilePath(path);
     tablekit::TableLayout layout;
     std::string error;
     if (!tablekit::TableLayout::fromInfo(fields, layout, error)) {
@@ -220,10 +191,11 @@ DATA4* d4create(CODE4* c4, const char* path, const FIELD4INFO* fields, const TAG
     }
     // A new table starts without an index: a leftover index of an older table of this name
     // would otherwise be taken for its own.
-    for (const std::string& stale : {indexPathFor(name, true), indexPathFor(name, false)})
+    for (const std::string& stale :
+         {tablekit::productionIndexPath(name, true), tablekit::productionIndexPath(name, false)})
         if (fileExists(stale)) ::unlink(stale.c_str());
     std::unique_ptr<DATA4> data = makeData(c4, std::move(file));
-    data->indexPath = indexPathFor(name, false);
+    data->indexPath = tablekit::productionIndexPath(name, false);
     DATA4* raw = keep(c4, std::move(data));
     if (tags != nullptr && tags[0].name != nullptr &&
         tablekit::createTags(raw, tags) != r4success) {

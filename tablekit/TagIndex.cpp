@@ -1,7 +1,6 @@
 #include "tablekit/TagIndex.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 
@@ -124,63 +123,6 @@ bool TagIndex::packPending(std::vector<PackedKey>& packed, int& bits) const {
     return (notPackable & kNotPackable) == 0;
 }
 
-// Packed keys sorted a byte at a time from the lowest (stable, so that equal keys keep their
-// order); a byte by which the keys stand in order already, as when all share it, costs no pass.
-void TagIndex::radixSort(PackedKey* keys, std::size_t n, int bits, std::vector<PackedKey>& spare) {
-    const int passes = (bits + 7) / 8;
-    spare.resize(std::max(spare.size(), n));
-    PackedKey* from = keys;
-    PackedKey* to = spare.data();
-    for (int p = 0; p < passes; ++p) {
-        const int shift = 8 * p;
-        const auto digit = [shift](const PackedKey& k) { return (k.value >> shift) & 0xFF; };
-        bool inOrder = true;
-        for (std::size_t i = 1; i < n && inOrder; ++i)
-            inOrder = digit(from[i - 1]) <= digit(from[i]);
-        if (inOrder) continue;
-        std::array<std::uint32_t, 256> start{};
-        for (std::size_t i = 0; i < n; ++i) ++start[digit(from[i])];
-        std::uint32_t sum = 0;
-        for (std::uint32_t& c : start) {
-            const std::uint32_t here = c;
-            c = sum;
-            sum += here;
-        }
-        for (std::size_t i = 0; i < n; ++i) to[start[digit(from[i])]++] = from[i];
-        std::swap(from, to);
-    }
-    if (from != keys) std::copy(from, from + n, keys);
-}
-
-// Packed keys in record order, sorted. Keys mostly come in order of their leading places (the
-// records of an observation one after the other): the longest leading part by which they stand
-// in order already is found, and only the runs that share it are sorted.
-void TagIndex::sortPacked(std::vector<PackedKey>& keys, int bits) {
-    const std::size_t n = keys.size();
-    int ordered = bits;  // leading bits by which the keys stand in order
-    for (std::size_t i = 1; i < n && ordered > 0; ++i)
-        if (keys[i - 1].value > keys[i].value)
-            ordered = std::min(ordered,
-                               std::countl_zero(keys[i - 1].value ^ keys[i].value) - (64 - bits));
-    if (ordered == bits) return;
-    const int rest = bits - ordered;
-    const auto lead = [rest](std::uint64_t value) { return rest >= 64 ? 0 : value >> rest; };
-    const auto before = [](const PackedKey& a, const PackedKey& b) {
-        return a.value < b.value || (a.value == b.value && a.recNo < b.recNo);
-    };
-    std::vector<PackedKey> spare;
-    for (std::size_t first = 0; first < n;) {
-        std::size_t last = first + 1;
-        while (last < n && lead(keys[last].value) == lead(keys[first].value)) ++last;
-        if (last - first > kRadixRun)
-            radixSort(keys.data() + first, last - first, rest, spare);
-        else if (last - first > 1)
-            std::sort(keys.begin() + static_cast<long>(first),
-                      keys.begin() + static_cast<long>(last), before);
-        first = last;
-    }
-}
-
 // Pending keys are sorted as packed integers when they can be, else on their first 16 bytes
 // with the rest compared only on ties; then merged with the ordered part.
 void TagIndex::sortPending() {
@@ -190,7 +132,7 @@ void TagIndex::sortPending() {
     std::vector<PackedKey> packed;
     int bits = 0;
     if (packPending(packed, bits)) {
-        sortPacked(packed, bits);
+        sortPackedKeys(packed, bits);
         for (const PackedKey& k : packed) order_.push_back(k.recNo);
     } else {
         struct Item {

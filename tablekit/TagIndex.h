@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "tablekit/PackedKeySort.h"
+
 namespace tablekit {
 
 /// The keys of one tag in memory: a key per record (indexed by record number) and the record
@@ -40,22 +42,14 @@ class TagIndex {
     long lowerBound(const char* text, int length);
 
   private:
-    struct PackedKey {
-        std::uint64_t value;
-        std::uint32_t recNo;
-    };
     bool less(std::uint32_t a, std::uint32_t b) const;
     std::vector<int> varyingPositions(long from, long to) const;
     bool packPending(std::vector<PackedKey>& packed, int& bits) const;
-    static void radixSort(PackedKey* keys, std::size_t n, int bits, std::vector<PackedKey>& spare);
-    static void sortPacked(std::vector<PackedKey>& keys, int bits);
     void sortPending();
 
     // Keys live in fixed chunks so that growing never moves them.
     static constexpr int kChunkShift = 16;
     static constexpr std::size_t kChunkRecords = std::size_t{1} << kChunkShift;
-    // Runs of more keys than this are sorted a byte at a time, shorter ones by comparison.
-    static constexpr std::size_t kRadixRun = 256;
 
     int keyLength_;
     long size_ = 0;

@@ -14,6 +14,7 @@
 namespace {
 
 using tablekit_test::ErrorCapture;
+using tablekit_test::FileSizeLimit;
 using tavrix_test::ScratchDirectory;
 
 const FIELD4INFO kFields[] = {
@@ -28,29 +29,6 @@ int OpenDescriptors() {
     }
     return count;
 }
-
-// Lets no file of this process grow past a few kilobytes while it lives; a write beyond that
-// fails with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        previous_ = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        ::signal(SIGXFSZ, previous_);
-    }
-    bool ok() const { return ok_; }
-
-  private:
-    rlimit old_{};
-    sighandler_t previous_ = SIG_DFL;
-    bool ok_ = false;
-};
 
 TEST(TableKitFiles, FailedIndexWritesLeaveNoDescriptorOpen) {
     ScratchDirectory dir;

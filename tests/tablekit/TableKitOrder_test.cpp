@@ -42,16 +42,19 @@ struct OrderCase {
     const char* alphabet;  // characters of the varying places
     int varying;           // how many places vary (the rest stay blank)
     int runLength;         // > 0: keys lead with a number that grows every runLength records
+    bool repeating;        // each run takes the keys of the run before, in the same order
 };
 
 TEST(TableKitOrder, TagsFollowTheBytesOfTheirKeys) {
     const OrderCase cases[] = {
-        {"few places, any characters", "aZ 7~", 6, 0},
-        {"twelve places of number characters", " -.*0123456789", 12, 0},
-        {"twelve places with letters among them", " 09az", 12, 0},
-        {"every place", " -0123456789", kKeyLength, 0},
-        {"in order of their leading number, short runs", "0123456789", 6, 40},
-        {"in order of their leading number, long runs", "0123456789", 6, 700},
+        {"few places, any characters", "aZ 7~", 6, 0, false},
+        {"twelve places of number characters", " -.*0123456789", 12, 0, false},
+        {"twelve places with letters among them", " 09az", 12, 0, false},
+        {"every place", " -0123456789", kKeyLength, 0, false},
+        {"in order of their leading number, short runs", "0123456789", 6, 40, false},
+        {"in order of their leading number, long runs", "0123456789", 6, 700, false},
+        {"runs repeating the run before, some shifted", "0123456789", 6, 40, true},
+        {"long runs repeating the run before, some shifted", "0123456789", 6, 600, true},
     };
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -77,7 +80,12 @@ TEST(TableKitOrder, TagsFollowTheBytesOfTheirKeys) {
         std::vector<std::string> keys;
         d4appendStart(data, 0);
         for (int r = 0; r < 3000; ++r) {
-            keys.push_back(pool[fromPool(random)]);
+            const int run = c.runLength > 0 ? r / c.runLength : 0;
+            const std::size_t shift = run % 7 == 3 ? 1 : 0;
+            keys.push_back(
+                c.repeating
+                    ? pool[(static_cast<std::size_t>(r % c.runLength) * 7 + shift) % pool.size()]
+                    : pool[fromPool(random)]);
             if (c.runLength > 0) {
                 char lead[8];
                 std::snprintf(lead, sizeof lead, "%4d", r / c.runLength);

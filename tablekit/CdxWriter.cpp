@@ -1,0 +1,248 @@
+#include "tablekit/CdxWriter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+
+#include "tablekit/ByteOrder.h"
+#include "tablekit/CdxFormat.h"
+#include "tablekit/FileDescriptor.h"
+#include "tablekit/ShortBytes.h"
+#include "tablekit/TableKit.h"
+
+namespace tablekit {
+namespace {
+
+using namespace cdx;
+
+constexpr int kMinEntryBytes = 3;
+
+int writeFile(const std::string& path, const std::vector<unsigned char>& bytes,
+              std::string& error) {
+    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd.IsOpen()) {
+        error = "cannot create index \"" + path + "\": " + std::strerror(errno);
+        return e4create;
+    }
+    std::size_t done = 0;
+    int writeError = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            writeError = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    bool ok = done == bytes.size();
+    if (!fd.Close() && ok) {
+        ok = false;
+        writeError = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        writeError = errno;
+    }
+    if (!ok) {
+        error = "cannot write index \"" + path + "\": " + std::strerror(writeError);
+        ::unlink(temporary.c_str());
+        return e4write;
+    }
+    return r4success;
+}
+
+}  // namespace
+
+void CdxWriter::Reserve(std::size_t keys, int keyLength) {
+    // A leaf entry takes at most its key and 8 bytes of counts; a tenth more for the levels above.
+    const std::size_t bytes = keys * (static_cast<std::size_t>(keyLength) + 8) * kNodeSize /
+                              (kNodeSize - kLeafHeaderSize) * 11 / 10;
+    file_.reserve(std::max(file_.size(), kHeaderSize) + bytes + 4 * kHeaderSize);
+}
+
+std::uint32_t CdxWriter::AllocateNode() {
+    const std::size_t offset = file_.size();
+    file_.resize(offset + kNodeSize, 0);
+    return static_cast<std::uint32_t>(offset);
+}
+
+void CdxWriter::BeginTag(const std::string& name, const std::string& expression, int keyLength,
+                         std::uint32_t maxRecNo) {
+    if (file_.empty()) file_.assign(kHeaderSize, 0);
+    header_ = file_.size();
+    file_.resize(header_ + kHeaderSize, 0);
+    std::string stored = name.substr(0, kTagNameLength);
+    stored.resize(kTagNameLength, kTrailByte);
+    directory_.emplace_back(stored, static_cast<std::uint32_t>(header_));
+    expression_ = expression;
+    inTag_ = true;
+    BeginTree(keyLength, maxRecNo);
+}
+
+// Leaf entries are bit-packed (record number, then the count of bytes shared with the previous
+// key, then the count of trailing blanks) in as few bytes as the record numbers allow.
+void CdxWriter::BeginTree(int keyLength, std::uint32_t maxRecNo) {
+    Tree& t = tree_;
+    t.keyLength = keyLength;
+    t.countBits = bitsFor(static_cast<std::uint64_t>(keyLength));
+    t.entryBytes = std::max(kMinEntryBytes, (bitsFor(maxRecNo) + 2 * t.countBits + 7) / 8);
+    t.recBits = std::min(32, t.entryBytes * 8 - 2 * t.countBits);
+    t.recMask = t.recBits == 32 ? 0xFFFFFFFFu : ((1u << t.recBits) - 1);
+    t.keys = 0;
+    t.previousRec = 0;
+    t.previous.assign(static_cast<std::size_t>(keyLength), kTrailByte);
+    t.level.clear();
+    t.lastKeys.clear();
+    StartLeaf();
+}
+
+void CdxWriter::StartLeaf() {
+    tree_.node = AllocateNode();
+    tree_.count = 0;
+    tree_.keyPos = kNodeSize;
+}
+
+void CdxWriter::FinishLeaf() {
+    const Tree& t = tree_;
+    unsigned char* p = file_.data() + t.node;
+    const unsigned countMask = (1u << t.countBits) - 1;
+    PutLE16(p + kNodeAttributes, kAttrLeaf);
+    PutLE16(p + kNodeKeyCount, static_cast<unsigned>(t.count));
+    PutLE16(p + kLeafFreeSpace,
+            static_cast<unsigned>(t.keyPos - kLeafHeaderSize - t.count * t.entryBytes));
+    PutLE32(p + kLeafRecordMask, t.recMask);
+    p[kLeafDuplicateMask] = static_cast<unsigned char>(countMask);
+    p[kLeafTrailMask] = static_cast<unsigned char>(countMask);
+    p[kLeafRecordBits] = static_cast<unsigned char>(t.recBits);
+    p[kLeafDuplicateBits] = static_cast<unsigned char>(t.countBits);
+    p[kLeafTrailBits] = static_cast<unsigned char>(t.countBits);
+    p[kLeafEntryBytes] = static_cast<unsigned char>(t.entryBytes);
+    tree_.level.push_back({t.node, t.previousRec});
+    tree_.lastKeys.insert(tree_.lastKeys.end(), t.previous.begin(), t.previous.end());
+}
+
+bool CdxWriter::Add(const char* key, std::uint32_t recNo) {
+    Tree& t = tree_;
+    const int length = t.keyLength;
+    char* const previous = t.previous.data();
+    const int shared = t.keys > 0 ? sharedLength(previous, key, length) : 0;
+    if (t.keys > 0 && (shared < length ? static_cast<unsigned char>(key[shared]) <
+                                             static_cast<unsigned char>(previous[shared])
+                                       : recNo <= t.previousRec))
+        return false;
+    int trail = 0;
+    while (trail < length && key[length - 1 - trail] == kTrailByte) ++trail;
+    int dup = t.count > 0 ? std::min(shared, length - trail) : 0;
+    std::size_t stored = static_cast<std::size_t>(length - dup - trail);
+    if (t.count > 0 &&
+        kLeafHeaderSize + (t.count + 1) * t.entryBytes + (kNodeSize - t.keyPos) + stored >
+            kNodeSize) {
+        FinishLeaf();
+        StartLeaf();
+        dup = 0;
+        stored = static_cast<std::size_t>(length - trail);
+    }
+    const std::uint64_t info = recNo | (static_cast<std::uint64_t>(dup) << t.recBits) |
+                               (static_cast<std::uint64_t>(trail) << (t.recBits + t.countBits));
+    unsigned char* const node = file_.data() + t.node;
+    unsigned char* const entry = node + kLeafHeaderSize + t.count * t.entryBytes;
+    t.keyPos -= stored;
+    // The entry as one word when the bytes past it are free space (zero, as they stay).
+    if (std::endian::native == std::endian::little && entry + 8 <= node + t.keyPos) {
+        std::memcpy(entry, &info, sizeof info);
+    } else {
+        for (int b = 0; b < t.entryBytes; ++b)
+            entry[b] = static_cast<unsigned char>(info >> (8 * b));
+    }
+    copyShort(reinterpret_cast<char*>(node + t.keyPos), key + dup, stored);
+    copyShort(previous + shared, key + shared, static_cast<std::size_t>(length - shared));
+    t.previousRec = recNo;
+    ++t.keys;
+    ++t.count;
+    return true;
+}
+
+void CdxWriter::LinkLevel() {
+    const std::vector<NodeRef>& level = tree_.level;
+    for (std::size_t i = 0; i < level.size(); ++i) {
+        unsigned char* node = file_.data() + level[i].offset;
+        PutLE32(node + kNodeLeft, i == 0 ? kNoNode : level[i - 1].offset);
+        PutLE32(node + kNodeRight, i + 1 == level.size() ? kNoNode : level[i + 1].offset);
+    }
+}
+
+// Interior entries hold the last key of each child with its record number and the child's
+// offset, both stored high byte first.
+void CdxWriter::WriteInteriorLevel() {
+    const std::size_t keyLength = static_cast<std::size_t>(tree_.keyLength);
+    const std::size_t entrySize = keyLength + 8;
+    const std::size_t perNode = (kNodeSize - kInteriorHeaderSize) / entrySize;
+    const std::vector<NodeRef> children = std::move(tree_.level);
+    const std::vector<char> childKeys = std::move(tree_.lastKeys);
+    tree_.level.clear();
+    tree_.lastKeys.clear();
+    for (std::size_t first = 0; first < children.size(); first += perNode) {
+        const std::size_t n = std::min(perNode, children.size() - first);
+        const std::uint32_t node = AllocateNode();
+        unsigned char* p = file_.data() + node;
+        PutLE16(p + kNodeAttributes, 0);
+        PutLE16(p + kNodeKeyCount, static_cast<unsigned>(n));
+        for (std::size_t i = 0; i < n; ++i) {
+            unsigned char* e = p + kInteriorHeaderSize + i * entrySize;
+            std::memcpy(e, childKeys.data() + (first + i) * keyLength, keyLength);
+            PutBE32(e + keyLength, children[first + i].recNo);
+            PutBE32(e + keyLength + 4, children[first + i].offset);
+        }
+        const std::size_t last = first + n - 1;
+        tree_.level.push_back({node, children[last].recNo});
+        tree_.lastKeys.insert(tree_.lastKeys.end(), childKeys.begin() + last * keyLength,
+                              childKeys.begin() + (last + 1) * keyLength);
+    }
+    LinkLevel();
+}
+
+std::uint32_t CdxWriter::FinishTree(std::size_t headerOffset, const std::string& expression) {
+    FinishLeaf();
+    LinkLevel();
+    while (tree_.level.size() > 1) WriteInteriorLevel();
+    const std::uint32_t rootOffset = tree_.level[0].offset;
+    unsigned char* root = file_.data() + rootOffset;
+    PutLE16(root + kNodeAttributes, GetLE16(root + kNodeAttributes) | kAttrRoot);
+    unsigned char* h = file_.data() + headerOffset;
+    PutLE32(h + kHeaderRoot, rootOffset);
+    PutLE32(h + kHeaderFreeList, kNoNode);
+    PutLE16(h + kHeaderKeyLength, static_cast<unsigned>(tree_.keyLength));
+    h[kHeaderOptions] = kOptionCompact | kOptionCompound;
+    h[kHeaderSignature] = 1;
+    const std::size_t exprLength = std::min(expression.size(), kExpressionPool - 1);
+    std::memcpy(h + kNodeSize, expression.data(), exprLength);
+    PutLE16(h + kHeaderForExpressionLength, static_cast<unsigned>(exprLength + 1));
+    PutLE16(h + kHeaderExpressionLength, static_cast<unsigned>(exprLength + 1));
+    return rootOffset;
+}
+
+void CdxWriter::EndTag() {
+    if (!inTag_) return;
+    FinishTree(header_, expression_);
+    inTag_ = false;
+}
+
+int CdxWriter::Write(const std::string& path, std::string& error) {
+    EndTag();
+    if (file_.empty()) file_.assign(kHeaderSize, 0);
+    std::sort(directory_.begin(), directory_.end());
+    std::uint32_t maxOffset = 1;
+    for (const auto& [name, offset] : directory_) maxOffset = std::max(maxOffset, offset);
+    BeginTree(kTagNameLength, maxOffset);
+    for (const auto& [name, offset] : directory_) Add(name.data(), offset);
+    FinishTree(0, "");
+    return writeFile(path, file_, error);
+}
+
+}  // namespace tablekit

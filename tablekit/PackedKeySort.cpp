@@ -1,0 +1,152 @@
+#include "tablekit/PackedKeySort.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "tablekit/CdxFormat.h"
+
+namespace tablekit {
+namespace {
+
+// Runs of more keys than this are sorted by digits, shorter ones by comparison.
+constexpr std::size_t kRadixRun = 256;
+// Digits of at most this many bits: two passes cover the record numbers of most tables.
+constexpr int kMaxDigitBits = 16;
+constexpr int kMinDigitBits = 8;
+// Runs of at most this many keys are remembered for the run after them.
+constexpr std::size_t kRememberedRun = 4096;
+
+std::uint64_t lowMask(int bits) {
+    return bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+}
+
+bool before(const PackedKey& a, const PackedKey& b) {
+    return a.value < b.value || (a.value == b.value && a.recNo < b.recNo);
+}
+
+// True when the keys stand in order of their lowest bits.
+bool lowBitsInOrder(const std::vector<PackedKey>& keys, int bits) {
+    const std::uint64_t mask = lowMask(bits);
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        if ((keys[i - 1].value & mask) > (keys[i].value & mask)) return false;
+    return true;
+}
+
+// Sorts keys[0..n) stably by bits low..high of their values, a digit at a time from the lowest;
+// a digit by which the keys stand in order already costs no pass.
+void radixSort(PackedKey* keys, std::size_t n, int low, int high, std::vector<PackedKey>& spare,
+               std::vector<std::uint32_t>& counts) {
+    const int span = high - low;
+    if (span <= 0 || n < 2) return;
+    const int most = std::clamp(cdx::bitsFor(n) - 1, kMinDigitBits, kMaxDigitBits);
+    const int passes = (span + most - 1) / most;
+    const int digitBits = (span + passes - 1) / passes;
+    const std::uint64_t mask = lowMask(digitBits);
+    spare.resize(std::max(spare.size(), n));
+    PackedKey* from = keys;
+    PackedKey* to = spare.data();
+    for (int p = 0; p < passes; ++p) {
+        const int shift = low + p * digitBits;
+        const auto digit = [shift, mask](const PackedKey& k) {
+            return static_cast<std::size_t>((k.value >> shift) & mask);
+        };
+        bool inOrder = true;
+        for (std::size_t i = 1; i < n && inOrder; ++i)
+            inOrder = digit(from[i - 1]) <= digit(from[i]);
+        if (inOrder) continue;
+        counts.assign(static_cast<std::size_t>(mask) + 1, 0);
+        for (std::size_t i = 0; i < n; ++i) ++counts[digit(from[i])];
+        std::uint32_t sum = 0;
+        for (std::uint32_t& c : counts) {
+            const std::uint32_t here = c;
+            c = sum;
+            sum += here;
+        }
+        for (std::size_t i = 0; i < n; ++i) to[counts[digit(from[i])]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != keys) std::copy(from, from + n, keys);
+}
+
+// Sorts the runs of keys that share their leading bits, one after the other.
+class RunSorter {
+  public:
+    RunSorter(int rest, int low) : rest_(rest), low_(low), restMask_(lowMask(rest)) {}
+
+    void Sort(PackedKey* run, std::size_t n) {
+        if (n < 2) return;
+        if (Repeats(run, n)) {
+            const std::uint64_t lead = run[0].value & ~restMask_;
+            const std::uint32_t base = run[0].recNo;
+            for (std::size_t k = 0; k < n; ++k)
+                run[k] = {lead | sortedRest_[k], base + position_[k]};
+            return;
+        }
+        const bool remember = n <= kRememberedRun && Consecutive(run, n);
+        const std::uint32_t base = run[0].recNo;
+        if (remember) {
+            originalRest_.resize(n);
+            for (std::size_t k = 0; k < n; ++k) originalRest_[k] = run[k].value & restMask_;
+        }
+        if (n > kRadixRun)
+            radixSort(run, n, low_, rest_, spare_, counts_);
+        else
+            std::sort(run, run + n, before);
+        remembered_ = remember;
+        if (!remember) return;
+        sortedRest_.resize(n);
+        position_.resize(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            sortedRest_[k] = run[k].value & restMask_;
+            position_[k] = run[k].recNo - base;
+        }
+    }
+
+  private:
+    static bool Consecutive(const PackedKey* run, std::size_t n) {
+        return run[n - 1].recNo - run[0].recNo == n - 1;
+    }
+    // True when the run's remaining bits, in record order, are those of the run remembered.
+    bool Repeats(const PackedKey* run, std::size_t n) const {
+        if (!remembered_ || n != originalRest_.size() || !Consecutive(run, n)) return false;
+        for (std::size_t k = 0; k < n; ++k)
+            if ((run[k].value & restMask_) != originalRest_[k]) return false;
+        return true;
+    }
+
+    int rest_;
+    int low_;
+    std::uint64_t restMask_;
+    bool remembered_ = false;
+    std::vector<std::uint64_t> originalRest_;  ///< the remembered run's remaining bits, as it came
+    std::vector<std::uint64_t> sortedRest_;    ///< the same, sorted
+    std::vector<std::uint32_t> position_;      ///< where each sorted key stood in the run
+    std::vector<PackedKey> spare_;
+    std::vector<std::uint32_t> counts_;
+};
+
+}  // namespace
+
+void sortPackedKeys(std::vector<PackedKey>& keys, int bits, const std::vector<int>& boundaries) {
+    const std::size_t n = keys.size();
+    int ordered = bits;  // leading bits by which the keys stand in order
+    for (std::size_t i = 1; i < n && ordered > 0; ++i)
+        if (keys[i - 1].value > keys[i].value)
+            ordered = std::min(ordered,
+                               std::countl_zero(keys[i - 1].value ^ keys[i].value) - (64 - bits));
+    if (ordered == bits) return;
+    const int rest = bits - ordered;
+    int low = 0;
+    for (int boundary : boundaries)
+        if (boundary > low && boundary < rest && lowBitsInOrder(keys, boundary)) low = boundary;
+    const auto lead = [rest](std::uint64_t value) { return rest >= 64 ? 0 : value >> rest; };
+    RunSorter sorter(rest, low);
+    for (std::size_t first = 0; first < n;) {
+        std::size_t last = first + 1;
+        while (last < n && lead(keys[last].value) == lead(keys[first].value)) ++last;
+        sorter.Sort(keys.data() + first, last - first);
+        first = last;
+    }
+}
+
+}  // namespace tablekit

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tablekit {
+
+/// A key packed into an integer that orders as the key does, with its record number.
+struct PackedKey {
+    std::uint64_t value;
+    std::uint32_t recNo;
+};
+
+/// Sorts keys given in ascending record number into the keys' order (equal values by record
+/// number), for values of at most `bits` bits. The order they come in is used: the leading bits
+/// by which they stand in order already split them into runs that are sorted apart, a run whose
+/// remaining bits repeat those of the run before is ordered as that one was, and the lowest bits
+/// are skipped when they stand in order already below one of `boundaries` (bit counts, as the
+/// parts of a key end).
+void sortPackedKeys(std::vector<PackedKey>& keys, int bits,
+                    const std::vector<int>& boundaries = {});
+
+}  // namespace tablekit

@@ -1,0 +1,186 @@
+#include "tablekit/TableBuilder.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "tablekit/FieldValue.h"
+#include "tablekit/KitError.h"
+#include "tablekit/TableKit.h"
+
+namespace tablekit {
+namespace {
+
+// Records are written in blocks of about this many bytes.
+constexpr std::size_t kBufferBytes = std::size_t{4} << 20;
+
+}  // namespace
+
+TableBuilder::~TableBuilder() {
+    Discard();
+}
+
+// An unfinished table and its index go.
+void TableBuilder::Discard() {
+    if (path_.empty()) return;
+    file_.reset();
+    ::unlink(path_.c_str());
+    ::unlink(productionIndexPath(path_, false).c_str());
+    path_.clear();
+}
+
+bool TableBuilder::Fail(int code, const std::string& message) {
+    if (!failed_) error_ = message;
+    failed_ = true;
+    reportError(nullptr, code, message);
+    return false;
+}
+
+bool TableBuilder::Create(const std::string& path, const FIELD4INFO* fields, const TAG4INFO* tags,
+                          int keepBack) {
+    Discard();
+    fields_.clear();
+    tags_.clear();
+    buffered_ = kept_ = 0;
+    current_ = nullptr;
+    count_ = 0;
+    failed_ = false;
+    error_.clear();
+    path_ = tableFilePath(path);
+    TableLayout layout;
+    std::string error;
+    if (!TableLayout::fromInfo(fields, layout, error))
+        return Fail(e4field, "cannot create table \"" + path_ + "\": " + error);
+    if (tags != nullptr && tags[0].name != nullptr) {
+        const int rc = describeTags(tags, layout, path_, tags_, error);
+        if (rc != r4success) return Fail(rc, error);
+    }
+    const int rc = DbfFile::create(path_, layout, false, file_, error);
+    if (rc != r4success) return Fail(rc, error);
+    // A leftover index of an older table of this name would otherwise be taken for its own.
+    for (const std::string& stale :
+         {productionIndexPath(path_, true), productionIndexPath(path_, false)})
+        ::unlink(stale.c_str());
+
+    const TableLayout& stored = file_->layout();
+    keysFromValues_ = !tags_.empty() && keys_.Configure(tags_, stored);
+    for (std::size_t j = 0; j < stored.fields.size(); ++j) {
+        const FieldLayout& f = stored.fields[j];
+        BuiltField field;
+        field.type = f.type;
+        field.offset = f.offset;
+        field.length = f.length;
+        field.decimals = f.decimals;
+        if (f.nullBit >= 0) {
+            field.nullByte = stored.nullFlagsOffset + f.nullBit / 8;
+            field.nullBit = static_cast<char>(1 << (f.nullBit % 8));
+        }
+        field.keyColumn = keysFromValues_ ? keys_.ColumnOf(static_cast<int>(j)) : -1;
+        field.index = static_cast<int>(j);
+        field.layout = &f;
+        fields_.push_back(field);
+    }
+    blank_ = stored.blankRecord();
+    width_ = blank_.size();
+    keepBack_ = static_cast<std::size_t>(std::max(keepBack, 0));
+    capacity_ = std::max(keepBack_ + 1, kBufferBytes / width_);
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_ * width_);
+    wholeTexts_.assign(fields_.size(), WholeText{});
+    return true;
+}
+
+// Writes the buffered records not written yet; the last keepBack stay at the buffer's start.
+bool TableBuilder::WriteBuffer() {
+    std::string error;
+    const int rc = file_->appendRecords(buffer_.get() + kept_ * width_,
+                                        static_cast<long>(buffered_ - kept_), error);
+    if (rc != r4success) return Fail(rc, error);
+    const std::size_t keep = std::min(keepBack_, buffered_);
+    std::memmove(buffer_.get(), buffer_.get() + (buffered_ - keep) * width_, keep * width_);
+    buffered_ = kept_ = keep;
+    current_ = nullptr;
+    return true;
+}
+
+char* TableBuilder::NextRecord() {
+    if (file_ == nullptr || failed_) return nullptr;
+    if (buffered_ == capacity_ && !WriteBuffer()) return nullptr;
+    current_ = buffer_.get() + buffered_ * width_;
+    ++buffered_;
+    ++count_;
+    return current_;
+}
+
+char* TableBuilder::Append() {
+    char* record = NextRecord();
+    if (record == nullptr) return nullptr;
+    std::memcpy(record, blank_.data(), width_);
+    if (keysFromValues_) keys_.AppendBlank();
+    return record;
+}
+
+char* TableBuilder::AppendCopy(int back) {
+    if (back < 1 || static_cast<std::size_t>(back) > keepBack_ || back > count_) {
+        Fail(e4parm, "table \"" + path_ + "\": no record " + std::to_string(back) +
+                         " records back to copy");
+        return nullptr;
+    }
+    char* record = NextRecord();
+    if (record == nullptr) return nullptr;
+    std::memcpy(record, record - static_cast<std::size_t>(back) * width_, width_);
+    if (keysFromValues_) keys_.AppendCopy(static_cast<std::size_t>(back));
+    return record;
+}
+
+void TableBuilder::SetOther(const BuiltField& field, double value) {
+    assignNumber(current_, *field.layout, value);
+}
+
+void TableBuilder::SetText(const BuiltField& field, const char* text) {
+    assignText(current_, *field.layout, text != nullptr ? text : "");
+    ClearNull(field);
+    if (field.keyColumn >= 0) keys_.Invalidate();
+}
+
+void TableBuilder::RefuseNull(const BuiltField& field) {
+    Fail(e4parm, "field \"" + field.layout->name + "\" of \"" + path_ + "\" cannot hold null");
+}
+
+// The index from the key values where they make every key, else from the records as the kit's
+// calls make it.
+bool TableBuilder::WriteIndex() {
+    std::string error;
+    if (keysFromValues_ && keys_.Usable(tags_)) {
+        int rc = keys_.Write(productionIndexPath(path_, false), tags_, error);
+        if (rc == r4success) rc = file_->setProductionIndex(true, error);
+        return rc == r4success || Fail(rc, error);
+    }
+    file_.reset();
+    std::vector<TAG4INFO> rows;
+    for (const TagDescription& tag : tags_)
+        rows.push_back({tag.name.c_str(), tag.expression.c_str(), nullptr, 0, 0});
+    rows.push_back(TAG4INFO{});
+    CODE4 c4;
+    code4init(&c4);
+    DATA4* data = d4open(&c4, path_.c_str());
+    const bool made = data != nullptr && i4create(data, nullptr, rows.data()) != nullptr;
+    const int closed = data != nullptr ? d4close(data) : r4success;
+    if (made && closed == r4success) return true;
+    failed_ = true;
+    error_ = c4.errorText;
+    return false;
+}
+
+bool TableBuilder::Finish() {
+    if (file_ == nullptr || failed_) return false;
+    if (buffered_ > kept_ && !WriteBuffer()) return false;
+    std::string error;
+    const int rc = file_->flush(error);
+    if (rc != r4success) return Fail(rc, error);
+    if (!tags_.empty() && !WriteIndex()) return false;
+    file_.reset();
+    path_.clear();
+    return true;
+}
+
+}  // namespace tablekit

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tablekit/DbfFile.h"
+#include "tablekit/NumberText.h"
+#include "tablekit/ShortBytes.h"
+#include "tablekit/TagDescription.h"
+#include "tablekit/WholeNumberKeys.h"
+
+struct FIELD4INFO;
+struct TAG4INFO;
+
+namespace tablekit {
+
+/// Where a field of a table being built lies in its records and how it is stored.
+struct BuiltField {
+    char type = 'C';
+    int offset = 0;  ///< from the start of the record
+    int length = 0;
+    int decimals = 0;
+    int nullByte = -1;  ///< offset of its null flag's byte, -1 when it cannot hold null
+    char nullBit = 0;
+    int keyColumn = -1;  ///< its column of key values, -1 when no tag uses it
+    int index = 0;       ///< 0-based
+    const FieldLayout* layout = nullptr;
+};
+
+/// A new table written in one pass, the way the kit's calls would write it byte for byte: whole
+/// records appended (blank, or a copy of a record shortly before) and their fields set in place,
+/// written in large blocks; at the end the index of its tags, built from the values of the key
+/// fields where every key part is a whole number (else from the records, as the kit's calls
+/// build it). A table that was not finished is removed with its index when the builder goes.
+/// Every failure is kept as the kit's message (naming the file) and passed to the error hook.
+class TableBuilder {
+  public:
+    TableBuilder() = default;
+    ~TableBuilder();
+    TableBuilder(const TableBuilder&) = delete;
+    TableBuilder& operator=(const TableBuilder&) = delete;
+
+    /// Creates (replacing) the table of the fields with the tags (null: no index) its index will
+    /// have; AppendCopy may reach keepBack records back. False with Error().
+    bool Create(const std::string& path, const FIELD4INFO* fields, const TAG4INFO* tags,
+                int keepBack = 0);
+    /// Field j (1-based, at most FieldCount()).
+    const BuiltField& Field(int j) const { return fields_[static_cast<std::size_t>(j - 1)]; }
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    long RecordCount() const { return count_; }
+    std::size_t RecordWidth() const { return width_; }
+
+    /// Appends a blank record and makes it current; its bytes, valid until the next append or
+    /// Finish, or null when the records before it cannot be written (Error() says why).
+    char* Append();
+    /// Appends a copy of the record `back` records before the new one (1 to keepBack).
+    char* AppendCopy(int back);
+
+    /// Sets a field of the current record from a whole number (as f4assignLong does); a key
+    /// field keeps the value for the index.
+    void SetWhole(const BuiltField& field, std::int64_t value) {
+        char* p = current_ + field.offset;
+        if (field.type == 'N' || field.type == 'F') {
+            // Mostly the value the field took last (an observation's number in its records).
+            WholeText& last = wholeTexts_[static_cast<std::size_t>(field.index)];
+            if (!last.set || last.value != value) {
+                formatNumber(static_cast<double>(value), field.length, field.decimals, last.text);
+                last.value = value;
+                last.set = true;
+            }
+            copyShort(p, last.text, static_cast<std::size_t>(field.length));
+        } else {
+            SetOther(field, static_cast<double>(value));
+        }
+        ClearNull(field);
+        if (field.keyColumn >= 0) keys_.Set(field.keyColumn, value);
+    }
+    /// Sets a field of the current record from a number (as f4assignDouble does).
+    void SetNumber(const BuiltField& field, double value) {
+        if (field.type == 'B')
+            std::memcpy(current_ + field.offset, &value, sizeof value);
+        else if (field.type == 'N' || field.type == 'F')
+            formatNumber(value, field.length, field.decimals, current_ + field.offset);
+        else
+            SetOther(field, value);
+        ClearNull(field);
+        if (field.keyColumn >= 0) keys_.Invalidate();
+    }
+    /// Sets a field of the current record from text (as f4assign does).
+    void SetText(const BuiltField& field, const char* text);
+    /// Sets a field of the current record null (as f4assignNull does); refused, with Error(),
+    /// for a field that cannot hold null.
+    void SetNull(const BuiltField& field) {
+        if (field.nullByte < 0) return RefuseNull(field);
+        const bool binary = field.type == 'B' || field.type == 'I';
+        std::memset(current_ + field.offset, binary ? 0 : ' ',
+                    static_cast<std::size_t>(field.length));
+        current_[field.nullByte] = static_cast<char>(current_[field.nullByte] | field.nullBit);
+        if (field.keyColumn >= 0) keys_.SetNull(field.keyColumn);
+    }
+
+    /// Writes the records left, the header and the index, and closes the table, which is then
+    /// kept; false with Error() (the table is removed when the builder goes).
+    bool Finish();
+    /// The kit's message of the first failure, naming the file; empty when there was none.
+    const std::string& Error() const { return error_; }
+
+  private:
+    struct WholeText {
+        bool set = false;
+        std::int64_t value = 0;
+        char text[kMaxNumericWidth];
+    };
+
+    void ClearNull(const BuiltField& field) {
+        if (field.nullByte >= 0)
+            current_[field.nullByte] = static_cast<char>(current_[field.nullByte] & ~field.nullBit);
+    }
+    void SetOther(const BuiltField& field, double value);
+    void RefuseNull(const BuiltField& field);
+    char* NextRecord();
+    bool WriteBuffer();
+    bool WriteIndex();
+    bool Fail(int code, const std::string& message);
+    void Discard();
+
+    std::string path_;
+    std::unique_ptr<DbfFile> file_;
+    std::vector<BuiltField> fields_;
+    std::vector<WholeText> wholeTexts_;  ///< by field: the text of the whole number set last
+    std::vector<TagDescription> tags_;
+    WholeNumberKeys keys_;
+    bool keysFromValues_ = false;
+    std::vector<char> blank_;
+    std::size_t width_ = 0;
+    std::unique_ptr<char[]> buffer_;  ///< records not yet written, after the kept ones
+    std::size_t capacity_ = 0;        ///< records the buffer holds
+    std::size_t buffered_ = 0;        ///< records in the buffer
+    std::size_t kept_ = 0;            ///< of them, written already and kept for AppendCopy
+    std::size_t keepBack_ = 0;
+    char* current_ = nullptr;
+    long count_ = 0;
+    bool failed_ = false;
+    std::string error_;
+};
+
+}  // namespace tablekit

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tablekit {
+
+struct TableLayout;
+struct TagDescription;
+
+/// The keys of a new table's tags held as the values of the fields they use, for tags whose
+/// every part is str(field, width, 0) of a numeric field: a column of values per such field, a
+/// row per record. At the end each tag's keys are packed into integers from the values, sorted,
+/// made as text part by part (a part is written again only where its value changes) and written
+/// in order, without reading a record again.
+class WholeNumberKeys {
+  public:
+    /// Takes the tags of a table of that layout; false, keeping nothing, when a part of some tag
+    /// is of another kind.
+    bool Configure(const std::vector<TagDescription>& tags, const TableLayout& layout);
+    /// The column of field j (0-based), -1 when no tag uses it.
+    int ColumnOf(int field) const {
+        return field < static_cast<int>(columnOf_.size()) ? columnOf_[field] : -1;
+    }
+    /// A new record's row: the values of a blank record (0 each).
+    void AppendBlank() {
+        std::uint64_t* row = NextRow();
+        for (std::size_t c = 0; c < columns_; ++c) row[c] = kBlankValue;
+    }
+    /// A new record's row: the values of the record `back` rows before it.
+    void AppendCopy(std::size_t back) {
+        std::uint64_t* row = NextRow();
+        const std::uint64_t* from = row - back * columns_;
+        for (std::size_t c = 0; c < columns_; ++c) row[c] = from[c];
+    }
+    /// The current record's value in column c. A value that its key parts or its field cannot
+    /// show as a whole number of its own makes the keys unusable.
+    void Set(int column, std::int64_t value) {
+        std::uint64_t& stored = values_[size_ - columns_ + static_cast<std::size_t>(column)];
+        const bool shown = value >= 0 && static_cast<std::uint64_t>(value) < limits_[column];
+        stored = static_cast<std::uint64_t>(value) + 1;
+        usable_ = usable_ && shown;
+        if (stored > largest_[column]) largest_[column] = stored;
+    }
+    /// The current record's value in column c is null: its key parts are blank.
+    void SetNull(int column) {
+        values_[size_ - columns_ + static_cast<std::size_t>(column)] = kNull;
+    }
+    /// A field of some column took a value other than a whole number: the keys are unusable.
+    void Invalidate() { usable_ = false; }
+    /// True when every key of the tags (those given to Configure) can be made from the values:
+    /// every value shown as a whole number and every tag's packed keys within 64 bits.
+    bool Usable(const std::vector<TagDescription>& tags) const;
+    /// Writes the index of the tags (those given to Configure) for the records so far;
+    /// r4success, or the kit's error code with a message naming the file.
+    int Write(const std::string& path, const std::vector<TagDescription>& tags,
+              std::string& error) const;
+
+  private:
+    static constexpr std::uint64_t kNull = 0;        ///< else a value v is kept as v + 1
+    static constexpr std::uint64_t kBlankValue = 1;  ///< a blank numeric field reads as 0
+
+    std::uint64_t* NextRow() {
+        if (size_ + columns_ > capacity_) Grow();
+        std::uint64_t* row = values_.get() + size_;
+        size_ += columns_;
+        return row;
+    }
+    void Grow();
+    int PackedBits(const TagDescription& tag) const;
+
+    std::vector<int> columnOf_;           ///< by field
+    std::vector<std::uint64_t> limits_;   ///< by column: the values that can be shown are below
+    std::vector<std::uint64_t> largest_;  ///< by column: the largest value kept
+    std::size_t columns_ = 0;
+    std::unique_ptr<std::uint64_t[]> values_;  ///< row by row
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    bool usable_ = false;
+};
+
+}  // namespace tablekit

@@ -1,0 +1,338 @@
+// A table written in one pass by the builder against the same table written through the kit's
+// calls: the same bytes in the table and in its index, whatever way the index is built; and a
+// failed write leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tablekit/TableBuilder.h"
+#include "tablekit/TableKit.h"
+#include "tests/tablekit/TableKitTestSupport.h"
+
+namespace {
+
+using tablekit::TableBuilder;
+using tablekit_test::ErrorCapture;
+using tablekit_test::FileSizeLimit;
+using tablekit_test::readBytes;
+using tavrix_test::ScratchDirectory;
+
+constexpr std::size_t kDateOffset = 1;
+constexpr std::size_t kDateBytes = 3;
+
+// A result-shaped table: whole numbers, a name, doubles and a number with decimals, all nullable
+// but the name.
+const FIELD4INFO kFields[] = {{"Obs", 'N', 11, 0, r4null},  {"SpeciesID", 'N', 11, 0, r4null},
+                              {"Name", 'C', 20, 0, 0},      {"Type", 'N', 3, 0, r4null},
+                              {"Conc", 'B', 8, 0, r4null},  {"LogC", 'B', 8, 0, r4null},
+                              {"Stoch", 'N', 7, 2, r4null}, {nullptr, 0, 0, 0, 0}};
+enum Field { kObs = 1, kId, kName, kType, kConc, kLogC, kStoch };
+
+const TAG4INFO kResultTags[] = {
+    {"OBS_TAG", "str(Obs,7,0)+str(SpeciesID,11,0)", nullptr, 0, 0},
+    {"VAL_TAG", "str(SpeciesID,11,0)+str(Obs,7,0)", nullptr, 0, 0},
+    {"TYPE_TAG", "str(Obs,7,0)+str(Type,7,0)+str(SpeciesID,11,0)", nullptr, 0, 0},
+    {nullptr, nullptr, nullptr, 0, 0}};
+const TAG4INFO kNameTags[] = {{"NAME_TAG", "Name+str(Obs,7,0)", nullptr, 0, 0},
+                              {"OBS_TAG", "str(Obs,7,0)", nullptr, 0, 0},
+                              {nullptr, nullptr, nullptr, 0, 0}};
+
+// One value given to a field of the record being written.
+struct Set {
+    enum Kind { kWhole, kNumber, kText, kNull } kind;
+    int field;
+    std::int64_t whole = 0;
+    double number = 0.0;
+    std::string text;
+};
+
+// One record: blank, or a copy of the record `back` records before it, then its values.
+struct Record {
+    int back = 0;
+    std::vector<Set> sets;
+};
+
+Set Whole(int field, std::int64_t v) {
+    return {Set::kWhole, field, v, 0.0, {}};
+}
+Set Number(int field, double v) {
+    return {Set::kNumber, field, 0, v, {}};
+}
+Set Text(int field, std::string v) {
+    return {Set::kText, field, 0, 0.0, std::move(v)};
+}
+Set Null(int field) {
+    return {Set::kNull, field, 0, 0.0, {}};
+}
+
+// Blocks of `lines` records an observation, as an import writes them: a line's record starts as
+// the one of the block before and only its observation and its changed values are set again.
+std::vector<Record> Blocks(int observations, int lines,
+                           const std::function<void(int, int, Record&)>& more) {
+    std::vector<Record> records;
+    for (int obs = 1; obs <= observations; ++obs) {
+        for (int i = 0; i < lines; ++i) {
+            Record r;
+            r.back = obs > 1 ? lines : 0;
+            r.sets.push_back(Whole(kObs, obs));
+            if (obs == 1) {
+                r.sets.push_back(Whole(kId, 1000 + 37 * ((i * 7) % lines)));
+                r.sets.push_back(Text(kName, "species " + std::to_string(i)));
+                r.sets.push_back(Whole(kType, i % 6));
+            }
+            if (obs == 1 || i % 3 == obs % 3) {
+                r.sets.push_back(i % 5 == 0 ? Null(kConc) : Number(kConc, 1e-3 * obs * (i + 1)));
+                r.sets.push_back(Number(kLogC, -0.5 * i - 1e-4 * obs));
+                r.sets.push_back(i % 4 == 1 ? Null(kStoch) : Number(kStoch, 0.25 * i));
+            }
+            if (more) more(obs, i, r);
+            records.push_back(std::move(r));
+        }
+    }
+    return records;
+}
+
+int KeepBack(const std::vector<Record>& records) {
+    int most = 0;
+    for (const Record& r : records) most = std::max(most, r.back);
+    return most;
+}
+
+// The table through the kit's calls: its records appended, then its tags built over them.
+void WriteThroughTheKit(const std::string& path, const TAG4INFO* tags,
+                        const std::vector<Record>& records) {
+    CODE4 c4;
+    code4init(&c4);
+    DATA4* data = d4create(&c4, path.c_str(), kFields, nullptr);
+    ASSERT_NE(data, nullptr) << c4.errorText;
+    ASSERT_EQ(d4appendStart(data, 0), r4success);
+    const std::size_t width = static_cast<std::size_t>(d4recWidth(data));
+    std::vector<std::vector<char>> written;
+    for (const Record& r : records) {
+        ASSERT_EQ(d4append(data), r4success) << c4.errorText;
+        if (r.back > 0) std::memcpy(d4record(data), written[written.size() - r.back].data(), width);
+        for (const Set& s : r.sets) {
+            FIELD4* f = d4fieldJ(data, static_cast<short>(s.field));
+            switch (s.kind) {
+                case Set::kWhole:
+                    f4assignLong(f, static_cast<long>(s.whole));
+                    break;
+                case Set::kNumber:
+                    f4assignDouble(f, s.number);
+                    break;
+                case Set::kText:
+                    f4assign(f, s.text.c_str());
+                    break;
+                case Set::kNull:
+                    f4assignNull(f);
+                    break;
+            }
+        }
+        written.emplace_back(d4record(data), d4record(data) + width);
+    }
+    if (tags != nullptr) {
+        ASSERT_NE(i4create(data, nullptr, tags), nullptr) << c4.errorText;
+    }
+    ASSERT_EQ(d4close(data), r4success) << c4.errorText;
+}
+
+// The same through the builder; false with its message when a call fails.
+bool Build(TableBuilder& table, const std::string& path, const TAG4INFO* tags,
+           const std::vector<Record>& records) {
+    if (!table.Create(path, kFields, tags, KeepBack(records))) return false;
+    for (const Record& r : records) {
+        if ((r.back > 0 ? table.AppendCopy(r.back) : table.Append()) == nullptr) return false;
+        for (const Set& s : r.sets) {
+            const tablekit::BuiltField& f = table.Field(s.field);
+            switch (s.kind) {
+                case Set::kWhole:
+                    table.SetWhole(f, s.whole);
+                    break;
+                case Set::kNumber:
+                    table.SetNumber(f, s.number);
+                    break;
+                case Set::kText:
+                    table.SetText(f, s.text.c_str());
+                    break;
+                case Set::kNull:
+                    table.SetNull(f);
+                    break;
+            }
+        }
+    }
+    return table.Finish();
+}
+
+std::vector<char> TableBytes(const std::string& path) {
+    std::vector<char> bytes = readBytes(path);
+    // The day of the last update, in case the two were written either side of midnight.
+    for (std::size_t i = 0; i < kDateBytes && kDateOffset + i < bytes.size(); ++i)
+        bytes[kDateOffset + i] = 0;
+    return bytes;
+}
+
+// The first offset where two files differ, for the message.
+std::string FirstDifference(const std::vector<char>& a, const std::vector<char>& b) {
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
+           ", first difference at " + std::to_string(i);
+}
+
+TEST(TableBuilder, WritesTheBytesTheKitsCallsWrite) {
+    const struct {
+        const char* what;
+        const TAG4INFO* tags;
+        std::vector<Record> records;
+    } cases[] = {
+        {"an empty table", kResultTags, {}},
+        {"one record", kResultTags, Blocks(1, 1, nullptr)},
+        {"a block of lines", kResultTags, Blocks(1, 40, nullptr)},
+        {"blocks over many index nodes", kResultTags, Blocks(120, 37, nullptr)},
+        {"more records than one write takes", kResultTags, Blocks(700, 120, nullptr)},
+        {"no index", nullptr, Blocks(30, 11, nullptr)},
+        {"every key the same", kResultTags,
+         Blocks(60, 30,
+                [](int, int, Record& r) {
+                    r.sets.push_back(Whole(kObs, 4));
+                    r.sets.push_back(Whole(kId, 77));
+                })},
+        {"null and blank key fields", kResultTags,
+         Blocks(50, 25,
+                [](int obs, int i, Record& r) {
+                    if (obs % 7 == 0 && i % 2 == 0) r.sets.push_back(Null(kObs));
+                    if (obs == 1 && i % 9 == 4) r.sets.push_back(Null(kId));
+                    if (obs == 1 && i % 9 == 5) r.sets.push_back(Null(kType));
+                })},
+        {"a key field never set", kResultTags,
+         Blocks(20, 15,
+                [](int obs, int, Record& r) {
+                    if (obs == 1) r.sets.erase(r.sets.begin() + 3);  // the type
+                })},
+        {"keys descending in record order", kResultTags,
+         Blocks(80, 20,
+                [](int obs, int i, Record& r) {
+                    r.sets.push_back(Whole(kObs, 1000 - obs));
+                    r.sets.push_back(Whole(kId, 5000 - 3 * i - obs));
+                })},
+        {"a whole number wider than its key part", kResultTags,
+         Blocks(10, 10,
+                [](int obs, int i, Record& r) {
+                    if (obs == 3 && i == 2) r.sets.push_back(Whole(kObs, 123456789));
+                })},
+        {"a negative whole number in a key", kResultTags,
+         Blocks(10, 10,
+                [](int obs, int i, Record& r) {
+                    if (obs == 4 && i == 1) r.sets.push_back(Whole(kId, -12));
+                })},
+        {"a fraction in a key field", kResultTags,
+         Blocks(10, 10,
+                [](int obs, int i, Record& r) {
+                    if (obs == 2 && i == 6) r.sets.push_back(Number(kType, 2.5));
+                })},
+        {"a key with a character field", kNameTags, Blocks(40, 30, nullptr)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        ASSERT_NO_FATAL_FAILURE(WriteThroughTheKit(dir.File("kit.dbf"), c.tags, c.records));
+        TableBuilder table;
+        ASSERT_TRUE(Build(table, dir.File("built.dbf"), c.tags, c.records)) << table.Error();
+
+        const std::vector<char> kit = TableBytes(dir.File("kit.dbf"));
+        const std::vector<char> built = TableBytes(dir.File("built.dbf"));
+        EXPECT_TRUE(kit == built) << "table: " << FirstDifference(kit, built);
+        EXPECT_EQ(std::filesystem::exists(dir.File("built.cdx")), c.tags != nullptr);
+        if (c.tags != nullptr) {
+            const std::vector<char> kitIndex = readBytes(dir.File("kit.cdx"));
+            const std::vector<char> builtIndex = readBytes(dir.File("built.cdx"));
+            EXPECT_TRUE(kitIndex == builtIndex)
+                << "index: " << FirstDifference(kitIndex, builtIndex);
+        }
+        // The kit opens it, index checked, with every record.
+        CODE4 c4;
+        code4init(&c4);
+        DATA4* data = d4open(&c4, dir.File("built.dbf").c_str());
+        ASSERT_NE(data, nullptr) << c4.errorText;
+        EXPECT_EQ(d4recCount(data), static_cast<long>(c.records.size()));
+        EXPECT_EQ(d4close(data), r4success);
+    }
+}
+
+// Nothing of a table is left that could be taken for a finished one: no table, no index, no
+// temporary file.
+void ExpectNothingLeft(const ScratchDirectory& dir) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        ADD_FAILURE() << "left behind: " << entry.path();
+}
+
+TEST(TableBuilder, AFailedWriteLeavesNoTableAndNamesTheFile) {
+    const struct {
+        const char* what;
+        int observations;
+        rlim_t limit;
+        const char* named;
+    } cases[] = {
+        // The table fits, its index does not.
+        {"the index", 1, 6000, "built.cdx"},
+        // The records do not fit: the table's write fails before the index is begun.
+        {"the table", 400, 64 * 1024, "built.dbf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        ErrorCapture errors;
+        {
+            TableBuilder table;
+            {
+                FileSizeLimit limit(c.limit);
+                ASSERT_TRUE(limit.ok());
+                EXPECT_FALSE(Build(table, dir.File("built.dbf"), kResultTags,
+                                   Blocks(c.observations, 30, nullptr)));
+            }
+            EXPECT_NE(table.Error().find(c.named), std::string::npos) << table.Error();
+            EXPECT_NE(table.Error().find("File too large"), std::string::npos) << table.Error();
+            EXPECT_FALSE(table.Finish());
+        }
+        ASSERT_FALSE(errors.errors().empty());
+        EXPECT_NE(errors.errors()[0].message.find(c.named), std::string::npos);
+        ExpectNothingLeft(dir);
+    }
+}
+
+TEST(TableBuilder, RefusesWhatTheTableCannotHold) {
+    ScratchDirectory dir;
+    ErrorCapture errors;
+    const FIELD4INFO fields[] = {{"Obs", 'N', 11, 0, 0}, {nullptr, 0, 0, 0, 0}};
+    {
+        TableBuilder table;
+        ASSERT_TRUE(table.Create(dir.File("t.dbf"), fields, nullptr, 1));
+        ASSERT_NE(table.Append(), nullptr);
+        EXPECT_EQ(table.AppendCopy(2), nullptr) << "two records back of the first";
+        EXPECT_NE(table.Error().find("t.dbf"), std::string::npos) << table.Error();
+        EXPECT_FALSE(table.Finish());
+    }
+    {
+        TableBuilder table;
+        ASSERT_TRUE(table.Create(dir.File("t.dbf"), fields, nullptr, 1));
+        ASSERT_NE(table.Append(), nullptr);
+        table.SetNull(table.Field(1));
+        EXPECT_NE(table.Error().find("cannot hold null"), std::string::npos) << table.Error();
+        EXPECT_FALSE(table.Finish());
+    }
+    {
+        const TAG4INFO tags[] = {{"BAD", "str(Nothing,7,0)", nullptr, 0, 0},
+                                 {nullptr, nullptr, nullptr, 0, 0}};
+        TableBuilder table;
+        EXPECT_FALSE(table.Create(dir.File("t.dbf"), fields, tags));
+        EXPECT_NE(table.Error().find("t.dbf"), std::string::npos) << table.Error();
+    }
+    ExpectNothingLeft(dir);
+}
+
+}  // namespace
