@@ -44,7 +44,7 @@ function(tavrix_benchmark name)
   target_link_libraries(${name} PRIVATE ${B_LIBS} tavrix_test_support benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# tavrix_folder_library(NAME [QT] LIBS ...): one static library of every .cpp
+# tavrix_folder_library(NAME [QT] LIBS ...): one library (TAVRIX_LIBRARY_TYPE) of every .cpp
 # in the calling folder (an interface library while the folder has none), so
 # that a new source file needs no edit of the list file. QT links Qt
 # privately and runs moc, for the layers that may use it.
@@ -52,7 +52,7 @@ function(tavrix_folder_library name)
   cmake_parse_arguments(L "QT" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
-    add_library(${name} STATIC ${sources})
+    add_library(${name} ${TAVRIX_LIBRARY_TYPE} ${sources})
     target_link_libraries(${name} PUBLIC ${L_LIBS})
     if(L_QT)
       target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::PrintSupport)
