@@ -261,6 +261,7 @@ bool ConvertedTables::AddSpeciesRecords(const EngineResultFile& block, std::stri
                 AssignOrNull(species_, *s[kConcField + k], value.value, value.null);
             }
         }
+        if (sameLine) continue;
         before.key = block.KeyAt(i);
         before.type = block.TypeAt(i);
         before.name.assign(block.NameAt(i));
