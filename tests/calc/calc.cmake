@@ -8,8 +8,14 @@ if(TARGET tavrix_therm_database)
 endif()
 # Speed of the import against the engine run (built, never run by ctest).
 tavrix_benchmark(calc_import_benchmark
-  SOURCES ImportBenchmark.cpp ../engine/EngineTestSupport.cpp ../engine/BenchmarkProblem.cpp
-  LIBS tavrix_calc csolver)
+  SOURCES ImportBenchmark.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp ../engine/BenchmarkProblem.cpp
+  LIBS tavrix_calc csolver csolver_internal GTest::gtest)
+target_compile_definitions(calc_import_benchmark PRIVATE TAVRIX_BINARY_DIR="${CMAKE_BINARY_DIR}"
+  TAVRIX_TESTDATA_DIR="${CMAKE_CURRENT_LIST_DIR}/testdata"
+  TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
+if(TARGET tavrix_therm_database)
+  add_dependencies(calc_import_benchmark tavrix_therm_database)
+endif()
 # The MultiRun points file and the pre-run checks, over the problem records.
 tavrix_test(calc_run_checks
   SOURCES MultiRunPoints_test.cpp PreRunChecks_test.cpp
