@@ -1,9 +1,11 @@
 #include "calc/EngineResultFile.h"
 
+#include "calc/ResultNumberFields.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -24,131 +26,76 @@ constexpr std::size_t kReadBytes = std::size_t{1} << 20;
 // Sorted order: type first, then the id (at most 8 digits).
 constexpr std::int64_t kTypeWeight = 1000000000;
 
-// Powers of ten a double holds exactly.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int kLargestExactPower = 22;
-constexpr std::uint64_t kLargestExactWhole = std::uint64_t{1} << 53;
-constexpr int kMostFastDigits = 19;
-
 std::string_view Cut(std::string_view text, FieldSpan span) {
     return text.substr(static_cast<std::size_t>(span.first),
                        static_cast<std::size_t>(span.end - span.first));
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
-// The number of a field with blanks around it, one '+' allowed before it.
-template <typename T>
-bool ReadAnyNumber(std::string_view field, T& value) {
-    field = Trim(field);
-    if (field.empty()) return false;
-    if (field.front() == '+') field.remove_prefix(1);
-    const char* end = field.data() + field.size();
-    auto [ptr, ec] = std::from_chars(field.data(), end, value);
-    return ec == std::errc() && ptr == end;
-}
-
-// The field without the blanks around it.
-void Strip(std::string_view field, const char*& p, const char*& end) {
-    p = field.data();
-    end = p + field.size();
-    while (p < end && *p == ' ') ++p;
-    while (end > p && end[-1] == ' ') --end;
-}
-
-// Digits from p on into number; p is left at the first other character.
-template <typename T>
-void ReadDigits(const char*& p, const char* end, T& number) {
-    for (unsigned d; p < end && (d = static_cast<unsigned>(*p - '0')) <= 9; ++p)
-        number = static_cast<T>(number * 10 + d);
-}
-
-// The usual whole number, plain digits, read at once; anything else as ReadAnyNumber reads it.
-template <typename T>
-bool ReadWhole(std::string_view field, T& value) {
-    const char* p;
-    const char* end;
-    Strip(field, p, end);
-    const char* const first = p;
-    T n = 0;
-    ReadDigits(p, end, n);
-    if (p != end || p == first || p - first > 9) return ReadAnyNumber(field, value);
-    value = n;
+// True when the n bytes at a and b are equal, compared as words; inlined, n being a field's fixed
+// width makes it a few loads.
+[[gnu::always_inline]] inline bool EqualBytes(const char* a, const char* b, std::size_t n) {
+    const auto differ = [a, b]<typename Word>(std::size_t at, Word) {
+        Word x, y;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        return x != y;
+    };
+    if (n >= 8) {
+        for (std::size_t at = 0; at + 8 < n; at += 8)
+            if (differ(at, std::uint64_t{})) return false;
+        return !differ(n - 8, std::uint64_t{});
+    }
+    if (n >= 4) return !differ(0, std::uint32_t{}) && !differ(n - 4, std::uint32_t{});
+    for (std::size_t at = 0; at < n; ++at)
+        if (a[at] != b[at]) return false;
     return true;
 }
-
-// The usual real ([-]digits[.digits][E[+|-]digits]) from its digits and one exact multiplication
-// or division, which rounds as a full conversion does when both operands are exact; anything
-// else as ReadAnyNumber reads it.
-bool ReadReal(std::string_view field, double& value) {
-    const char* p;
-    const char* end;
-    Strip(field, p, end);
-    const bool negative = p < end && *p == '-';
-    if (negative) ++p;
-    std::uint64_t mantissa = 0;
-    const char* const first = p;
-    ReadDigits(p, end, mantissa);
-    long digits = p - first;
-    long fraction = 0;
-    if (p < end && *p == '.') {
-        const char* const point = ++p;
-        ReadDigits(p, end, mantissa);
-        fraction = p - point;
-        digits += fraction;
-    }
-    long exponent = 0;
-    bool exact = digits > 0 && digits <= kMostFastDigits;
-    if (exact && p < end && (*p == 'E' || *p == 'e')) {
-        ++p;
-        const bool down = p < end && *p == '-';
-        if (p < end && (*p == '-' || *p == '+')) ++p;
-        const char* const exponentDigits = p;
-        ReadDigits(p, std::min(end, p + 4), exponent);
-        exact = p > exponentDigits;
-        if (down) exponent = -exponent;
-    }
-    exponent -= fraction;
-    if (!exact || p != end || mantissa > kLargestExactWhole || exponent < -kLargestExactPower ||
-        exponent > kLargestExactPower)
-        return ReadAnyNumber(field, value);
-    double v = static_cast<double>(mantissa);
-    v = exponent < 0 ? v / kExactPowersOfTen[-exponent] : v * kExactPowersOfTen[exponent];
-    value = negative ? -v : v;
-    return true;
-}
-
-}  // namespace
-
-namespace {
 
 // True when the field holds the same bytes in both lines.
-bool Same(std::string_view text, std::string_view previous, FieldSpan span) {
-    return !previous.empty() && std::memcmp(text.data() + span.first, previous.data() + span.first,
-                                            static_cast<std::size_t>(span.end - span.first)) == 0;
+[[gnu::always_inline]] inline bool Same(std::string_view text, std::string_view previous,
+                                        FieldSpan span) {
+    return !previous.empty() && EqualBytes(text.data() + span.first, previous.data() + span.first,
+                                           static_cast<std::size_t>(span.end - span.first));
 }
 
-// Cuts the line; a field whose bytes are those of previous (the same line of the observation
-// before, which gave line its present values) keeps its value.
-bool ParseLineAgainst(std::string_view text, std::string_view previous, EngineResultLine& line,
+// The observation number a block's lines are expected to have, with its text as the engine
+// writes it; a line that holds that text has that number.
+struct ExpectedObservation {
+    int number = 0;
+    char text[kObservationField.end] = {};
+};
+
+ExpectedObservation Expect(int number) {
+    ExpectedObservation expected;
+    char text[16];
+    if (std::snprintf(text, sizeof text, "%*d", kObservationField.end, number) ==
+        kObservationField.end) {
+        expected.number = number;
+        std::memcpy(expected.text, text, sizeof expected.text);
+    }
+    return expected;
+}
+
+// Cuts the line, which is followed by at least kResultFieldPadding readable bytes; a field whose
+// bytes are those of previous (the same line of the observation before, which gave line its
+// present values) keeps its value.
+bool ParseLineAgainst(std::string_view text, std::string_view previous,
+                      const ExpectedObservation& expected, EngineResultLine& line,
                       std::string& why) {
     if (static_cast<int>(text.size()) != kResultLineLength) {
         why = "it has " + std::to_string(text.size()) + " characters instead of " +
               std::to_string(kResultLineLength);
         return false;
     }
-    if (!ReadWhole(Cut(text, kObservationField), line.observation) || line.observation < 1) {
+    if (expected.number > 0 && EqualBytes(text.data(), expected.text, sizeof expected.text)) {
+        line.observation = expected.number;
+    } else if (!ReadResultWhole(Cut(text, kObservationField), line.observation) ||
+               line.observation < 1) {
         why = "its observation number cannot be read";
         return false;
     }
     if (!Same(text, previous, kSpeciesIdField) &&
-        (!ReadWhole(Cut(text, kSpeciesIdField), line.speciesId) || line.speciesId < 0)) {
+        (!ReadResultWhole(Cut(text, kSpeciesIdField), line.speciesId) || line.speciesId < 0)) {
         why = "its species id cannot be read";
         return false;
     }
@@ -157,14 +104,15 @@ bool ParseLineAgainst(std::string_view text, std::string_view previous, EngineRe
         why = "its name holds a zero byte";
         return false;
     }
-    if (!Same(text, previous, kTypeField) && (!ReadWhole(Cut(text, kTypeField), line.type) ||
+    if (!Same(text, previous, kTypeField) && (!ReadResultWhole(Cut(text, kTypeField), line.type) ||
                                               line.type < 1 || line.type > kPseudoLineType)) {
         why = "its species type is not 1 to 7";
         return false;
     }
-    for (int v = 0; v < kResultValueCount; ++v) {
-        if (Same(text, previous, kValueFields[v])) continue;
-        if (!ReadReal(Cut(text, kValueFields[v]), line.values[v])) {
+    // Each value at its own fixed place: the compares and cuts are of constant widths.
+    const auto readValue = [&]<int v>() {
+        if (Same(text, previous, kValueFields[v])) return true;
+        if (!ReadPaddedResultReal(Cut(text, kValueFields[v]), line.values[v])) {
             why = "its value " + std::to_string(v + 1) + " cannot be read";
             return false;
         }
@@ -173,14 +121,23 @@ bool ParseLineAgainst(std::string_view text, std::string_view previous, EngineRe
             why = "its value " + std::to_string(v + 1) + " is not a finite number";
             return false;
         }
+        return true;
+    };
+    return [&]<int... v>(std::integer_sequence<int, v...>) {
+        return (readValue.template operator()<v>() && ...);
     }
-    return true;
+    (std::make_integer_sequence<int, kResultValueCount>());
 }
 
 }  // namespace
 
 bool ParseResultLine(std::string_view text, EngineResultLine& line, std::string& why) {
-    return ParseLineAgainst(text, {}, line, why);
+    std::string padded(text);
+    padded.append(kResultFieldPadding, ' ');
+    const bool parsed =
+        ParseLineAgainst(std::string_view(padded).substr(0, text.size()), {}, {}, line, why);
+    line.name = parsed ? Cut(text, kNameField) : std::string_view();
+    return parsed;
 }
 
 std::int64_t ResultLineKey(const EngineResultLine& line) {
@@ -209,7 +166,7 @@ bool EngineResultFile::OpenResultFile(const std::string& path, std::string& erro
         error = "The result file " + path + " is empty.";
         return false;
     }
-    if (!ReadAnyNumber(first, count_) || count_ < 1 || count_ > kMaxLinesPerObservation) {
+    if (!ReadResultWhole(first, count_) || count_ < 1 || count_ > kMaxLinesPerObservation) {
         error = "The result file " + path + " does not start with a line count of 1 to " +
                 std::to_string(kMaxLinesPerObservation) + ".";
         return false;
@@ -232,7 +189,8 @@ bool EngineResultFile::RewindToData() {
 }
 
 // Keeps the bytes not yet taken, and the block before them, and reads on until wanted bytes are
-// there or the file ends.
+// there or the file ends; the buffer keeps room past them for a field's padding, which starts
+// with a line end.
 bool EngineResultFile::Refill(std::size_t wanted) {
     if (end_ - start_ >= wanted || atEnd_) return end_ > start_;
     const std::size_t keep = havePrevious_ ? std::min(lineAt_.front(), start_) : start_;
@@ -243,11 +201,12 @@ bool EngineResultFile::Refill(std::size_t wanted) {
     start_ -= keep;
     for (std::size_t& at : lineAt_) at -= std::min(at, keep);
     while (end_ - start_ < wanted && !atEnd_) {
-        const std::size_t n =
-            std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_.get());
+        const std::size_t n = std::fread(buffer_.data() + end_, 1,
+                                         buffer_.size() - end_ - kResultFieldPadding, file_.get());
         end_ += n;
         if (n == 0) atEnd_ = true;
     }
+    buffer_[end_] = '\n';
     return end_ > start_;
 }
 
@@ -336,6 +295,7 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
     // of the block before stay too, and fields that did not change are not read again.
     if (!Refill(static_cast<std::size_t>(count_) * (kLongestLine + 1) + 1) && start_ == end_)
         return Block::kEnd;
+    const ExpectedObservation expected = Expect(expectedObservation_);
     for (int i = 0; i < count_; ++i) {
         std::string_view text;
         if (!NextLine(text)) {
@@ -359,7 +319,7 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
                           : std::string_view();
         at = static_cast<std::size_t>(text.data() - buffer_.data());
         EngineResultLine& parsed = lines_[static_cast<std::size_t>(i)];
-        if (ParseLineAgainst(text, previous, parsed, why) &&
+        if (ParseLineAgainst(text, previous, expected, parsed, why) &&
             parsed.observation == expectedObservation_)
             why = CheckAgainstFirst(parsed, i);
         if (!why.empty()) {

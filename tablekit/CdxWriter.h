@@ -28,6 +28,9 @@ class CdxWriter {
     /// nothing added, when it stands before the key added last (or is equal to it with a record
     /// number not above).
     bool Add(const char* key, std::uint32_t recNo);
+    /// Adds the next key as Add does, for a caller that knows it comes after the key added last
+    /// and how many leading bytes it shares with it and how many trailing blanks it has.
+    void AddInOrder(const char* key, int shared, int trail, std::uint32_t recNo);
     /// Ends the tag: the levels above its leaves and its header.
     void EndTag();
     /// Writes the tag directory (by name) and the file; r4success, or e4create or e4write with
@@ -72,11 +75,10 @@ class CdxWriter {
     std::vector<std::pair<std::string, std::uint32_t>> directory_;  ///< names and header offsets
 };
 
-// Inline: it runs once for every key of every tag.
 inline bool CdxWriter::Add(const char* key, std::uint32_t recNo) {
-    Tree& t = tree_;
+    const Tree& t = tree_;
     const int length = t.keyLength;
-    char* const previous = t.previous.data();
+    const char* const previous = t.previous.data();
     const int shared = t.keys > 0 ? sharedLength(previous, key, length) : 0;
     if (t.keys > 0 && (shared < length ? static_cast<unsigned char>(key[shared]) <
                                              static_cast<unsigned char>(previous[shared])
@@ -84,6 +86,15 @@ inline bool CdxWriter::Add(const char* key, std::uint32_t recNo) {
         return false;
     int trail = 0;
     while (trail < length && key[length - 1 - trail] == cdx::kTrailByte) ++trail;
+    AddInOrder(key, shared, trail, recNo);
+    return true;
+}
+
+// Always inline: it runs once for every key of every tag, and a call costs as much as its work.
+[[gnu::always_inline]] inline void CdxWriter::AddInOrder(const char* key, int shared, int trail,
+                                                         std::uint32_t recNo) {
+    Tree& t = tree_;
+    const int length = t.keyLength;
     int dup = t.count > 0 ? std::min(shared, length - trail) : 0;
     std::size_t stored = static_cast<std::size_t>(length - dup - trail);
     if (t.count > 0 &&
@@ -107,11 +118,10 @@ inline bool CdxWriter::Add(const char* key, std::uint32_t recNo) {
             entry[b] = static_cast<unsigned char>(info >> (8 * b));
     }
     copyShort(reinterpret_cast<char*>(node + t.keyPos), key + dup, stored);
-    copyShort(previous + shared, key + shared, static_cast<std::size_t>(length - shared));
+    copyShort(t.previous.data() + shared, key + shared, static_cast<std::size_t>(length - shared));
     t.previousRec = recNo;
     ++t.keys;
     ++t.count;
-    return true;
 }
 
 }  // namespace tablekit

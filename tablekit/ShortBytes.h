@@ -9,7 +9,7 @@ namespace tablekit {
 
 /// How many leading bytes of a and b, at most limit, are equal; eight compared at a time (the
 /// first differing byte is the lowest one of the words where the first byte is the lowest), the
-/// tail as the word that ends at the limit.
+/// tail as the word that ends at the limit; fewer than eight as two words of four.
 inline int sharedLength(const char* a, const char* b, int limit) {
     int n = 0;
     if constexpr (std::endian::native == std::endian::little) {
@@ -25,6 +25,15 @@ inline int sharedLength(const char* a, const char* b, int limit) {
         if (n < limit && limit >= 8) {
             const std::uint64_t x = word(a + limit - 8) ^ word(b + limit - 8);
             return x != 0 ? limit - 8 + std::countr_zero(x) / 8 : limit;
+        }
+        if (limit >= 4 && limit < 8) {
+            std::uint32_t head[2], tail[2];
+            std::memcpy(&head[0], a, 4);
+            std::memcpy(&head[1], b, 4);
+            if (head[0] != head[1]) return std::countr_zero(head[0] ^ head[1]) / 8;
+            std::memcpy(&tail[0], a + limit - 4, 4);
+            std::memcpy(&tail[1], b + limit - 4, 4);
+            return tail[0] != tail[1] ? limit - 4 + std::countr_zero(tail[0] ^ tail[1]) / 8 : limit;
         }
     }
     while (n < limit && a[n] == b[n]) ++n;

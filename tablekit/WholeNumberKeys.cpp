@@ -1,6 +1,7 @@
 #include "tablekit/WholeNumberKeys.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "tablekit/CdxFormat.h"
@@ -42,7 +43,8 @@ class PartTexts {
           values_(kSlots, kNoValue),
           texts_(kSlots * width_) {}
 
-    void Write(std::uint64_t value, char* out) {
+    /// The text of value, valid until the next call.
+    const char* Text(std::uint64_t value) {
         const std::size_t slot = static_cast<std::size_t>((value * kSpread) >> (64 - kSlotBits));
         char* text = texts_.data() + slot * width_;
         if (values_[slot] != value) {
@@ -52,7 +54,7 @@ class PartTexts {
             else
                 formatNumber(static_cast<double>(value - 1), static_cast<int>(width_), 0, text);
         }
-        copyShort(out, text, width_);
+        return text;
     }
 
   private:
@@ -73,6 +75,53 @@ struct Piece {
     int shift;  ///< of its value in the packed key
     std::uint64_t mask;
 };
+
+// Adds the sorted keys of a tag, each made as text only from the part where it differs from the
+// key before: the bytes they share and the trailing blanks (of null parts at the end) follow
+// from the parts. False when a key stands before the one before it.
+bool AddKeys(CdxWriter& writer, const std::vector<PackedKey>& packed,
+             const std::vector<Piece>& pieces, int length) {
+    std::vector<char> key(static_cast<std::size_t>(length), ' ');
+    std::vector<PartTexts> texts;
+    for (const Piece& p : pieces) texts.emplace_back(p.width);
+    // The part that holds each bit of the packed key.
+    int pieceOfBit[64] = {};
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        for (int b = pieces[i].shift; b < 64 && (i == 0 || b < pieces[i - 1].shift); ++b)
+            pieceOfBit[b] = static_cast<int>(i);
+    const std::size_t last = pieces.size() - 1;
+    std::uint64_t previous = 0;
+    std::uint32_t previousRec = 0;
+    for (std::size_t n = 0; n < packed.size(); ++n) {
+        const PackedKey& k = packed[n];
+        const std::uint64_t changed = k.value ^ previous;
+        if (n > 0 && (k.value < previous || (changed == 0 && k.recNo <= previousRec))) return false;
+        std::size_t first = pieces.size();
+        if (n == 0)
+            first = 0;
+        else if (changed != 0)
+            first = static_cast<std::size_t>(pieceOfBit[63 - std::countl_zero(changed)]);
+        int shared = n == 0 ? 0 : length;
+        for (std::size_t i = first; i < pieces.size(); ++i) {
+            const Piece& p = pieces[i];
+            const std::uint64_t v = (k.value >> p.shift) & p.mask;
+            if (i > first && v == ((previous >> p.shift) & p.mask)) continue;
+            const char* text = texts[i].Text(v);
+            char* at = key.data() + p.offset;
+            if (i == first && n > 0) shared = p.offset + sharedLength(at, text, p.width);
+            copyShort(at, text, static_cast<std::size_t>(p.width));
+        }
+        int trail = 0;
+        if ((k.value & pieces[last].mask) == kNullValue)
+            for (std::size_t i = last + 1;
+                 i-- > 0 && ((k.value >> pieces[i].shift) & pieces[i].mask) == kNullValue;)
+                trail += pieces[i].width;
+        writer.AddInOrder(key.data(), shared, trail, k.recNo);
+        previous = k.value;
+        previousRec = k.recNo;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -143,7 +192,6 @@ int WholeNumberKeys::Write(const std::string& path, const std::vector<TagDescrip
     CdxWriter writer;
     writer.Reserve(records * tags.size(), longest);
     std::vector<PackedKey> packed(records);
-    std::vector<char> key;
     for (const TagDescription* tag : byName) {
         // The first part takes the highest bits.
         std::vector<Piece> pieces;
@@ -174,22 +222,9 @@ int WholeNumberKeys::Write(const std::string& path, const std::vector<TagDescrip
 
         writer.BeginTag(tag->name, tag->expression, tag->key.length(),
                         static_cast<std::uint32_t>(records));
-        key.assign(static_cast<std::size_t>(tag->key.length()), ' ');
-        std::vector<std::uint64_t> shown(pieces.size(), ~std::uint64_t{0});
-        std::vector<PartTexts> texts;
-        for (const Piece& p : pieces) texts.emplace_back(p.width);
-        for (const PackedKey& k : packed) {
-            for (std::size_t i = 0; i < pieces.size(); ++i) {
-                const Piece& p = pieces[i];
-                const std::uint64_t v = (k.value >> p.shift) & p.mask;
-                if (v == shown[i]) continue;
-                shown[i] = v;
-                texts[i].Write(v, key.data() + p.offset);
-            }
-            if (!writer.Add(key.data(), k.recNo)) {
-                error = "the keys of tag " + tag->name + " of \"" + path + "\" are out of order";
-                return e4index;
-            }
+        if (!AddKeys(writer, packed, pieces, tag->key.length())) {
+            error = "the keys of tag " + tag->name + " of \"" + path + "\" are out of order";
+            return e4index;
         }
         writer.EndTag();
     }

@@ -1,0 +1,99 @@
+// The number fields of the engine's result files: the fast reader gives the very double a full
+// conversion gives, or refuses the field as it does, whatever follows the field.
+#include "calc/ResultNumberFields.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+// The field as a full conversion reads it: blanks around it, one '+' allowed before it.
+bool FullConversion(std::string field, double& value) {
+    const std::size_t first = field.find_first_not_of(' ');
+    if (first == std::string::npos) return false;
+    field = field.substr(first, field.find_last_not_of(' ') + 1 - first);
+    if (field[0] == '+') field.erase(0, 1);
+    const char* end = field.data() + field.size();
+    const auto [ptr, ec] = std::from_chars(field.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+std::uint64_t Bits(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Both readers, the padded one with the field followed by each of the texts a line may hold
+// after it (a line end, the next field's digits), agree with the full conversion.
+void ExpectReadAsFullConversion(const std::string& field) {
+    SCOPED_TRACE("field \"" + field + "\"");
+    double expected = 0.0;
+    const bool valid = FullConversion(field, expected);
+    double value = -1.0;
+    ASSERT_EQ(ReadResultReal(field, value), valid);
+    if (valid) {
+        EXPECT_EQ(Bits(value), Bits(expected)) << value << " for " << expected;
+    }
+    for (const char* after : {"\n\0\0\0\0\0\0\0", "1234567\n", "E+05  -1", ".5E-0312"}) {
+        SCOPED_TRACE(std::string("followed by ") + (after[0] == '\n' ? "a line end" : after));
+        std::string line = field + std::string(after, kResultFieldPadding);
+        double padded = -1.0;
+        ASSERT_EQ(ReadPaddedResultReal(std::string_view(line).substr(0, field.size()), padded),
+                  valid);
+        if (valid) {
+            EXPECT_EQ(Bits(padded), Bits(expected)) << padded << " for " << expected;
+        }
+    }
+}
+
+TEST(ResultNumberFields, AwkwardFieldsReadAsAFullConversionReadsThem) {
+    for (const char* field :
+         {// The engine's own forms, and its mark of a missing value.
+          "  6.5845E-06", "   -5.1815", "  0.000", "   65.85", "    1.00", "  9999.0000",
+          "-1.0000E+00", "  -0.0000", "  -0.000E+00", "1.5e-3", " 1.5E-03",
+          // Exponents at the ends of the exact powers of ten and past them.
+          "  1.0000E+22", "  1.0000E-22", "  1.0000E+23", "  1.0000E-23", "  1.0000E-25",
+          " 1.2345E+300", "1.7976931348623157E+308", "1.7976931348623159E+308",
+          // Denormals and the smallest normal.
+          " 4.9407E-324", "2.4703282292062327E-324", " 2.2251E-308", "  1.0E-310",
+          // Mantissas at and past the digits read at once.
+          "123456789012345", "1234567890123456", "9007199254740993", "0.30000000000000004",
+          "12345678901234567890", "0.9007199254740993", "1.2345678901234567", "8.0000000000000017",
+          "0.1234567890123456789", "9.999999999999999999", "     12345678", "    123456789",
+          "0.12345678",
+          // Signs, points and blanks in other places.
+          "+1.5", "  +1.5E+02", "-.5", ".5", "5.", "  1.5  ", "1 5", "--1", "-", "+", ".", "",
+          "        ", "   -", "1.2.3", "1.5E", "1.5E+", "1.5E-", "1.5E+12345", "1.5E+0012",
+          "1.5E12", "1.5e+7", "1.5E+-3", "0x1p3", "  nan", "inf", "1,5"}) {
+        ExpectReadAsFullConversion(field);
+    }
+}
+
+TEST(ResultNumberFields, TheEnginesFormatsReadAsAFullConversionOverManyValues) {
+    std::mt19937_64 random(20261216);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-330, 308);
+    const struct {
+        const char* format;
+        int width;
+    } formats[] = {{"%12.4E", 12}, {"%11.4f", 11}, {"%8.3f", 8}, {"%8.2f", 8}, {"%20.12E", 20}};
+    for (int n = 0; n < 20000; ++n) {
+        const double value = mantissa(random) * std::pow(10.0, n % 2 == 0 ? exponent(random) : 0);
+        for (const auto& f : formats) {
+            char text[400];
+            const int length = std::snprintf(text, sizeof text, f.format, value);
+            if (length > f.width) continue;
+            ExpectReadAsFullConversion(text);
+            if (HasFatalFailure() || HasNonfatalFailure()) return;
+        }
+    }
+}
+
+}  // namespace
