@@ -6,6 +6,7 @@
 #include "model/Commands.h"
 #include "model/ProblemLimits.h"
 #include "widgets/ColorPanel.h"
+#include "widgets/WindowDressing.h"
 
 namespace multirun {
 
@@ -32,12 +33,7 @@ void ShowHelp(int context) {
 }
 
 void AddDialogDressing(UIW_WINDOW* window, const char* title, int width) {
-    window->Add(new UIW_BORDER);
-    window->Add(new UIW_MAXIMIZE_BUTTON);
-    window->Add(new UIW_MINIMIZE_BUTTON);
-    window->Add(new UIW_SYSTEM_BUTTON);
-    window->Add(new UIW_TITLE(title));
-    window->Add(new UIW_ICON(0, 0, "atvxIcon", "", ICF_MINIMIZE_OBJECT));
+    AddWindowDressing(window, title);
     window->Add(new ColorPanel(0, 0, width * 10, kPanelHeight, CLR_BLUE, CLR_BLUE, 0));
 }
 

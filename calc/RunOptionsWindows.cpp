@@ -11,6 +11,7 @@
 #include "model/ProblemFileCLocale.h"
 #include "model/RunConfiguration.h"
 #include "widgets/ShowMessage.h"
+#include "widgets/WindowDressing.h"
 
 const char* const gSurfaceModelNames[5] = {"None", "Triple Layer", "2-Layer FeOH", "2-Layer",
                                            "Const. Capacitance"};
@@ -52,15 +53,6 @@ constexpr bool kEnabled[4][4] = {{true, true, true, true},
                                  {false, false, false, false},
                                  {true, true, false, false},
                                  {true, true, true, false}};
-
-void AddDressing(UIW_WINDOW* window, const char* title) {
-    window->Add(new UIW_BORDER);
-    window->Add(new UIW_MAXIMIZE_BUTTON);
-    window->Add(new UIW_MINIMIZE_BUTTON);
-    window->Add(new UIW_SYSTEM_BUTTON);
-    window->Add(new UIW_TITLE(title));
-    window->Add(new UIW_ICON(0, 0, "atvxIcon", "", ICF_MINIMIZE_OBJECT));
-}
 
 void AddButtons(UIW_WINDOW* window, int width, int line) {
     const int columns[3] = {width * 20 / 100, width * 50 / 100, width * 80 / 100};
@@ -169,7 +161,7 @@ ConvergenceCriteriaWindow::ConvergenceCriteriaWindow()
     ionicStrengthValue_ = config.ionicStrengthEpsilon;
     thresholdValue_ = config.reportThreshold;
     iterationsValue_ = config.maxIterations;
-    AddDressing(this, "Convergence Criteria");
+    AddWindowDressing(this, "Convergence Criteria");
     const int right = kCriteriaPromptEnd;
     const char* prompts[4] = {
         "Epsilon for Mass Balance:", "Epsilon for Ionic Strength:",
@@ -223,7 +215,7 @@ SurfaceParametersWindow::SurfaceParametersWindow()
     solidsValue_ = p[kSolidsConcentration];
     c1Value_ = ShownCapacitance(model_, p[kCapacitance1], areaValue_, solidsValue_);
     c2Value_ = ShownCapacitance(model_, p[kCapacitance2], areaValue_, solidsValue_);
-    AddDressing(this, "Surface Adsorption Modeling Parameters");
+    AddWindowDressing(this, "Surface Adsorption Modeling Parameters");
 
     const std::string modelLine = std::string("MODEL: ") + gSurfaceModelNames[row + 1];
     Add(new UIW_PROMPT(2, 0, static_cast<int>(modelLine.size()) + 1, modelLine));

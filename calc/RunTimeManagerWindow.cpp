@@ -15,6 +15,7 @@
 #include "widgets/ColorPanel.h"
 #include "widgets/EnclosingWindow.h"
 #include "widgets/ShowMessage.h"
+#include "widgets/WindowDressing.h"
 
 namespace {
 
@@ -65,12 +66,7 @@ RunTimeManagerWindow::RunTimeManagerWindow(RunTimeManagerShell shell)
     ionicStrengthValue_ = config.fixedIonicStrength;
     temperatureValue_ = config.temperature;
 
-    Add(new UIW_BORDER);
-    Add(new UIW_MAXIMIZE_BUTTON);
-    Add(new UIW_MINIMIZE_BUTTON);
-    Add(new UIW_SYSTEM_BUTTON);
-    Add(new UIW_TITLE("RunTime Manager"));
-    Add(new UIW_ICON(0, 0, "atvxIcon", "", ICF_MINIMIZE_OBJECT));
+    AddWindowDressing(this, "RunTime Manager");
     Add(new ColorPanel(0, 0, kWidth * 10, kPanelHeight, CLR_BLUE, CLR_BLUE, 0));
 
     Add(new UIW_PROMPT(28, 1, 18, "Output Data Name:"));

@@ -18,6 +18,7 @@
 #include "platform/FileSystem.h"
 #include "widgets/ColorPanel.h"
 #include "widgets/ShowMessage.h"
+#include "widgets/WindowDressing.h"
 
 namespace {
 
@@ -225,12 +226,7 @@ ComponentSelectionWindow::ComponentSelectionWindow(ComponentSelectionShell shell
     prompt_->SetFont(FNT_BOLD_FONT);
     prompt_->SetPalette(gSelectedPalette);
 
-    Add(new UIW_BORDER);
-    Add(new UIW_MAXIMIZE_BUTTON);
-    Add(new UIW_MINIMIZE_BUTTON);
-    Add(new UIW_SYSTEM_BUTTON);
-    Add(new UIW_TITLE("Chemical Components Selection Module"));
-    Add(new UIW_ICON(0, 0, "atvxIcon", "", ICF_MINIMIZE_OBJECT));
+    AddWindowDressing(this, "Chemical Components Selection Module");
     Add(toolBar);
     auto* geometry = new UI_GEOMETRY_MANAGER;
     Add(geometry);

@@ -2,15 +2,9 @@
 
 #include "kit/Flags.h"
 #include "kit/FontTable.h"
-#include "kit/UIW_BORDER.h"
 #include "kit/UIW_BUTTON.h"
-#include "kit/UIW_ICON.h"
-#include "kit/UIW_MAXIMIZE_BUTTON.h"
-#include "kit/UIW_MINIMIZE_BUTTON.h"
 #include "kit/UIW_PROMPT.h"
 #include "kit/UIW_SCROLL_BAR.h"
-#include "kit/UIW_SYSTEM_BUTTON.h"
-#include "kit/UIW_TITLE.h"
 #include "kit/UIW_VT_LIST.h"
 #include "kit/UI_ERROR_SYSTEM.h"
 #include "kit/UI_EVENT_MANAGER.h"
@@ -22,6 +16,7 @@
 #include "platform/FileSystem.h"
 #include "widgets/SaveFileDialog.h"
 #include "widgets/ShowMessage.h"
+#include "widgets/WindowDressing.h"
 #include "widgets/WindowSlots.h"
 
 namespace {
@@ -56,12 +51,7 @@ ColumnExtractDialog::ColumnExtractDialog(const FieldList& fields, std::string ta
     fields_.fieldInfo = nullptr;
     fields_.currentField = nullptr;
     ticks_.assign(static_cast<std::size_t>(fields_.fieldCount), 0);
-    Add(new UIW_BORDER);
-    Add(new UIW_MAXIMIZE_BUTTON);
-    Add(new UIW_MINIMIZE_BUTTON);
-    Add(new UIW_SYSTEM_BUTTON);
-    Add(new UIW_TITLE("Column Extraction"));
-    Add(new UIW_ICON(0, 0, "atvxIcon", "", ICF_MINIMIZE_OBJECT));
+    AddWindowDressing(this, "Column Extraction");
     auto* prompt = new UIW_PROMPT(1, 0, "Click Columns to Extract:");
     prompt->SetFont(FNT_DIALOG_FONT);
     Add(prompt);

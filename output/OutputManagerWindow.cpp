@@ -20,6 +20,7 @@
 #include "widgets/ColorPanel.h"
 #include "widgets/ShowMessage.h"
 #include "widgets/TextWindow.h"
+#include "widgets/WindowDressing.h"
 #include "widgets/WindowSlots.h"
 
 namespace {
@@ -140,12 +141,7 @@ OutputManagerWindow::OutputManagerWindow(OutputManagerShell shell)
     if (code4init(&tables_) != 0) ShowMessage(kInitFailedText);
     ListObjects(true);
 
-    Add(new UIW_BORDER);
-    Add(new UIW_MAXIMIZE_BUTTON);
-    Add(new UIW_MINIMIZE_BUTTON);
-    Add(new UIW_SYSTEM_BUTTON);
-    Add(new UIW_TITLE("Output Manager"));
-    Add(new UIW_ICON(0, 0, "atvxIcon", "", ICF_MINIMIZE_OBJECT));
+    AddWindowDressing(this, "Output Manager");
     // The panel first, so that the layout group, pictures and lists lie on top of it.
     Add(new ColorPanel(75, 80, 700, 62, CLR_WHITE, CLR_BLACK, 1));
 
