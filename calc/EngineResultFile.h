@@ -72,6 +72,8 @@ class EngineResultFile {
     double ValueAt(int i, int value) const { return Sorted(i).values[value - 1]; }
     /// ResultLineKey of line i in sorted order.
     std::int64_t KeyAt(int i) const { return ResultLineKey(Sorted(i)); }
+    /// Line i (0-based) of the block in sorted order, whole (its name valid as NameAt's).
+    const EngineResultLine& LineAt(int i) const { return Sorted(i); }
     /// Type and species id of line i (0-based) in file order.
     int RawTypeAt(int i) const { return lines_[static_cast<std::size_t>(i)].type; }
     std::int64_t RawSpeciesIdAt(int i) const {

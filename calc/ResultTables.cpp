@@ -103,15 +103,14 @@ struct StoredValue {
     bool null;
 };
 
-// Value k (0-based) of sorted line i of the block read last.
-StoredValue ValueOf(const EngineResultFile& file, int i, int k) {
-    const int type = file.TypeAt(i);
-    double value = file.ValueAt(i, k + 1);
+// Value k (0-based) of a line.
+StoredValue ValueOf(const EngineResultLine& line, int k) {
+    double value = line.values[k];
     bool null = false;
-    if (k == 0) null = type == 3 || type == 5;
+    if (k == 0) null = line.type == 3 || line.type == 5;
     if (k == 1) {
-        null = type == 3;
-        if (type == 4) value = 0.0;
+        null = line.type == 3;
+        if (line.type == 4) value = 0.0;
     }
     return {value, null || IsMissing(value)};
 }
@@ -237,34 +236,36 @@ bool ConvertedTables::AddSpeciesRecords(const EngineResultFile& block, std::stri
         previous_.assign(static_cast<std::size_t>(lines), PreviousLine{});
     for (int i = 0; i < lines; ++i) {
         PreviousLine& before = previous_[static_cast<std::size_t>(i)];
-        const bool sameLine = before.key == block.KeyAt(i) && before.type == block.TypeAt(i) &&
-                              before.name == block.NameAt(i);
+        const EngineResultLine& line = block.LineAt(i);
+        const std::int64_t key = ResultLineKey(line);
+        const bool sameLine =
+            before.key == key && before.type == line.type && before.name == line.name;
         if ((sameLine ? species_.AppendCopy(lines) : species_.Append()) == nullptr) {
             error = TableMessage(species_, speciesTable_ + " cannot take a record");
             return false;
         }
-        species_.SetWhole(*s[kObsField], block.ObservationAt(i));
+        species_.SetWhole(*s[kObsField], line.observation);
         if (!sameLine) {
-            species_.SetWhole(*s[kSpeciesIdField], block.SpeciesIdAt(i));
+            species_.SetWhole(*s[kSpeciesIdField], line.speciesId);
             // The name is the field's 20 characters wide: the kit takes no more of the text.
-            species_.SetText(*s[kNameField], block.NameAt(i).data());
-            species_.SetWhole(*s[kTypeField], block.TypeAt(i));
+            species_.SetText(*s[kNameField], line.name.data());
+            species_.SetWhole(*s[kTypeField], line.type);
         }
         for (int k = 0; k < kResultValueCount; ++k) {
-            const double raw = block.ValueAt(i, k + 1);
+            const double raw = line.values[k];
             if (sameLine && std::memcmp(&raw, &before.values[k], sizeof raw) == 0) continue;
             before.values[k] = raw;
             if (k == kResultValueCount - 1) {
                 AssignOrNull(species_, *s[kStochField], raw, false);
             } else {
-                const StoredValue value = ValueOf(block, i, k);
+                const StoredValue value = ValueOf(line, k);
                 AssignOrNull(species_, *s[kConcField + k], value.value, value.null);
             }
         }
         if (sameLine) continue;
-        before.key = block.KeyAt(i);
-        before.type = block.TypeAt(i);
-        before.name.assign(block.NameAt(i));
+        before.key = key;
+        before.type = line.type;
+        before.name.assign(line.name);
     }
     return true;
 }
@@ -286,8 +287,8 @@ bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::st
         Cell& cell = cells_[static_cast<std::size_t>(i)];
         const int column = ColumnOf(block, i);
         cell.field = column < 0 ? nullptr : variablesFields_[static_cast<std::size_t>(column) + 3];
-        for (int k = 0; k < kVariablesRecordsPerObservation; ++k)
-            cell.values[k] = ValueOf(block, i, k);
+        const EngineResultLine& line = block.LineAt(i);
+        for (int k = 0; k < kVariablesRecordsPerObservation; ++k) cell.values[k] = ValueOf(line, k);
     }
     for (int k = 0; k < kVariablesRecordsPerObservation; ++k) {
         if (variables_.Append() == nullptr) {
