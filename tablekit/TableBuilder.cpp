@@ -102,34 +102,10 @@ bool TableBuilder::WriteBuffer() {
     return true;
 }
 
-char* TableBuilder::NextRecord() {
-    if (file_ == nullptr || failed_) return nullptr;
-    if (buffered_ == capacity_ && !WriteBuffer()) return nullptr;
-    current_ = buffer_.get() + buffered_ * width_;
-    ++buffered_;
-    ++count_;
-    return current_;
-}
-
-char* TableBuilder::Append() {
-    char* record = NextRecord();
-    if (record == nullptr) return nullptr;
-    std::memcpy(record, blank_.data(), width_);
-    if (keysFromValues_) keys_.AppendBlank();
-    return record;
-}
-
-char* TableBuilder::AppendCopy(int back) {
-    if (back < 1 || static_cast<std::size_t>(back) > keepBack_ || back > count_) {
-        Fail(e4parm, "table \"" + path_ + "\": no record " + std::to_string(back) +
-                         " records back to copy");
-        return nullptr;
-    }
-    char* record = NextRecord();
-    if (record == nullptr) return nullptr;
-    std::memcpy(record, record - static_cast<std::size_t>(back) * width_, width_);
-    if (keysFromValues_) keys_.AppendCopy(static_cast<std::size_t>(back));
-    return record;
+char* TableBuilder::RefuseCopy(int back) {
+    Fail(e4parm,
+         "table \"" + path_ + "\": no record " + std::to_string(back) + " records back to copy");
+    return nullptr;
 }
 
 void TableBuilder::SetOther(const BuiltField& field, double value) {

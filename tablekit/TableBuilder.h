@@ -55,9 +55,23 @@ class TableBuilder {
 
     /// Appends a blank record and makes it current; its bytes, valid until the next append or
     /// Finish, or null when the records before it cannot be written (Error() says why).
-    char* Append();
+    char* Append() {
+        char* record = NextRecord();
+        if (record == nullptr) return nullptr;
+        std::memcpy(record, blank_.data(), width_);
+        if (keysFromValues_) keys_.AppendBlank();
+        return record;
+    }
     /// Appends a copy of the record `back` records before the new one (1 to keepBack).
-    char* AppendCopy(int back);
+    char* AppendCopy(int back) {
+        if (back < 1 || static_cast<std::size_t>(back) > keepBack_ || back > count_)
+            return RefuseCopy(back);
+        char* record = NextRecord();
+        if (record == nullptr) return nullptr;
+        std::memcpy(record, record - static_cast<std::size_t>(back) * width_, width_);
+        if (keysFromValues_) keys_.AppendCopy(static_cast<std::size_t>(back));
+        return record;
+    }
 
     /// Sets a field of the current record from a whole number (as f4assignLong does); a key
     /// field keeps the value for the index.
@@ -121,7 +135,15 @@ class TableBuilder {
     }
     void SetOther(const BuiltField& field, double value);
     void RefuseNull(const BuiltField& field);
-    char* NextRecord();
+    char* NextRecord() {
+        if (file_ == nullptr || failed_) return nullptr;
+        if (buffered_ == capacity_ && !WriteBuffer()) return nullptr;
+        current_ = buffer_.get() + buffered_ * width_;
+        ++buffered_;
+        ++count_;
+        return current_;
+    }
+    char* RefuseCopy(int back);
     bool WriteBuffer();
     bool WriteIndex();
     bool Fail(int code, const std::string& message);
