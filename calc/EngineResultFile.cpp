@@ -140,11 +140,6 @@ bool ParseResultLine(std::string_view text, EngineResultLine& line, std::string&
     return parsed;
 }
 
-std::int64_t ResultLineKey(const EngineResultLine& line) {
-    const int kind = line.type == kPseudoLineType ? 1 : line.type == kComponentLineType ? 2 : 0;
-    return line.speciesId * 3 + kind;
-}
-
 std::string ResultFileName(int componentId) {
     return engine::kResultFilePrefix + std::to_string(componentId);
 }
@@ -225,8 +220,9 @@ bool EngineResultFile::NextLine(std::string_view& line) {
 }
 
 // Every observation lists the lines of the first, once each, with the same types; only a solid
-// may be precipitated in one observation and dissolved in another.
-std::string EngineResultFile::CheckAgainstFirst(const EngineResultLine& line, int index) {
+// may be precipitated in one observation and dissolved in another. False with the reason.
+bool EngineResultFile::CheckAgainstFirst(const EngineResultLine& line, int index,
+                                         std::string& why) {
     const std::int64_t key = ResultLineKey(line);
     const auto species = [&line] {
         std::string_view name = line.name;
@@ -241,30 +237,38 @@ std::string EngineResultFile::CheckAgainstFirst(const EngineResultLine& line, in
             firstTypes_.assign(static_cast<std::size_t>(count_), 0);
             seenIn_.assign(static_cast<std::size_t>(count_), 1);
         }
-        if (!firstPosition_.emplace(key, index).second)
-            return "it repeats the line of " + species() + " in observation 1";
+        if (!firstPosition_.emplace(key, index).second) {
+            why = "it repeats the line of " + species() + " in observation 1";
+            return false;
+        }
         firstKeys_[at] = key;
         firstTypes_[at] = line.type;
-        return "";
+        return true;
     }
     std::size_t position = at;
     if (firstKeys_[at] != key) {
         const auto found = firstPosition_.find(key);
-        if (found == firstPosition_.end())
-            return species() + " of type " + std::to_string(line.type) +
-                   " is not among the lines of observation 1";
+        if (found == firstPosition_.end()) {
+            why = species() + " of type " + std::to_string(line.type) +
+                  " is not among the lines of observation 1";
+            return false;
+        }
         position = static_cast<std::size_t>(found->second);
     }
-    if (seenIn_[position] == expectedObservation_)
-        return "it repeats the line of " + species() + " in observation " +
-               std::to_string(expectedObservation_);
+    if (seenIn_[position] == expectedObservation_) {
+        why = "it repeats the line of " + species() + " in observation " +
+              std::to_string(expectedObservation_);
+        return false;
+    }
     seenIn_[position] = expectedObservation_;
     const int firstType = firstTypes_[position];
     const auto solid = [](int type) { return type == 4 || type == 5; };
-    if (line.type != firstType && !(solid(line.type) && solid(firstType)))
-        return species() + " has type " + std::to_string(line.type) + " where observation 1 has " +
-               std::to_string(firstType);
-    return "";
+    if (line.type != firstType && !(solid(line.type) && solid(firstType))) {
+        why = species() + " has type " + std::to_string(line.type) + " where observation 1 has " +
+              std::to_string(firstType);
+        return false;
+    }
+    return true;
 }
 
 // The keys are distinct (a line twice is refused), so any sort gives the one order; the order of
@@ -321,7 +325,7 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
         EngineResultLine& parsed = lines_[static_cast<std::size_t>(i)];
         if (ParseLineAgainst(text, previous, expected, parsed, why) &&
             parsed.observation == expectedObservation_)
-            why = CheckAgainstFirst(parsed, i);
+            CheckAgainstFirst(parsed, i, why);
         if (!why.empty()) {
             error = "Line " + std::to_string(lineNumber_) + " of the result file " + path_ +
                     " is damaged: " + why + ".";

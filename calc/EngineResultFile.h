@@ -31,7 +31,10 @@ struct EngineResultLine {
 /// The identity of a line within its observation: its species id, with the pseudo lines and
 /// the components apart from the species (a species id may equal a pseudo id, and a component
 /// shares its id with the species made of it alone, a fixed water or a pH).
-std::int64_t ResultLineKey(const EngineResultLine& line);
+inline std::int64_t ResultLineKey(const EngineResultLine& line) {
+    const int kind = line.type == kPseudoLineType ? 1 : line.type == kComponentLineType ? 2 : 0;
+    return line.speciesId * 3 + kind;
+}
 
 /// Cuts one line of a result file (line end removed; the name is left pointing into text);
 /// false, with the reason, when a field does not hold what its position must or a value is not
@@ -86,7 +89,7 @@ class EngineResultFile {
     }
     bool NextLine(std::string_view& line);
     bool Refill(std::size_t wanted);
-    std::string CheckAgainstFirst(const EngineResultLine& line, int index);
+    bool CheckAgainstFirst(const EngineResultLine& line, int index, std::string& why);
     void SortBlock();
     Block Damaged();
 

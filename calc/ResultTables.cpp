@@ -103,8 +103,8 @@ struct StoredValue {
     bool null;
 };
 
-// Value k (0-based) of a line.
-StoredValue ValueOf(const EngineResultLine& line, int k) {
+// Value k (0-based) of a line; inline, k mostly a constant.
+[[gnu::always_inline]] inline StoredValue ValueOf(const EngineResultLine& line, int k) {
     double value = line.values[k];
     bool null = false;
     if (k == 0) null = line.type == 3 || line.type == 5;
