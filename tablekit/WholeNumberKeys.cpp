@@ -76,6 +76,34 @@ struct Piece {
     std::uint64_t mask;
 };
 
+// The keys of a tag packed from the rows, in record order; the usual two or three parts without
+// a loop over them.
+void Pack(const std::uint64_t* row, std::size_t columns, const std::vector<Piece>& pieces,
+          std::vector<PackedKey>& packed) {
+    const std::size_t records = packed.size();
+    const auto pack = [&](auto value) {
+        for (std::size_t r = 0; r < records; ++r, row += columns)
+            packed[r] = {value(row), static_cast<std::uint32_t>(r + 1)};
+    };
+    const Piece* p = pieces.data();
+    if (pieces.size() == 2) {
+        pack([p](const std::uint64_t* v) {
+            return v[p[0].column] << p[0].shift | v[p[1].column] << p[1].shift;
+        });
+    } else if (pieces.size() == 3) {
+        pack([p](const std::uint64_t* v) {
+            return v[p[0].column] << p[0].shift | v[p[1].column] << p[1].shift |
+                   v[p[2].column] << p[2].shift;
+        });
+    } else {
+        pack([&pieces](const std::uint64_t* v) {
+            std::uint64_t value = 0;
+            for (const Piece& piece : pieces) value |= v[piece.column] << piece.shift;
+            return value;
+        });
+    }
+}
+
 // Adds the sorted keys of a tag, each made as text only from the part where it differs from the
 // key before: the bytes they share and the trailing blanks (of null parts at the end) follow
 // from the parts. False when a key stands before the one before it.
@@ -90,6 +118,8 @@ bool AddKeys(CdxWriter& writer, const std::vector<PackedKey>& packed,
         for (int b = pieces[i].shift; b < 64 && (i == 0 || b < pieces[i - 1].shift); ++b)
             pieceOfBit[b] = static_cast<int>(i);
     const std::size_t last = pieces.size() - 1;
+    const Piece lastPiece = pieces[last];
+    PartTexts& lastTexts = texts[last];
     std::uint64_t previous = 0;
     std::uint32_t previousRec = 0;
     for (std::size_t n = 0; n < packed.size(); ++n) {
@@ -102,14 +132,22 @@ bool AddKeys(CdxWriter& writer, const std::vector<PackedKey>& packed,
         else if (changed != 0)
             first = static_cast<std::size_t>(pieceOfBit[63 - std::countl_zero(changed)]);
         int shared = n == 0 ? 0 : length;
-        for (std::size_t i = first; i < pieces.size(); ++i) {
-            const Piece& p = pieces[i];
-            const std::uint64_t v = (k.value >> p.shift) & p.mask;
-            if (i > first && v == ((previous >> p.shift) & p.mask)) continue;
-            const char* text = texts[i].Text(v);
-            char* at = key.data() + p.offset;
-            if (i == first && n > 0) shared = p.offset + sharedLength(at, text, p.width);
-            copyShort(at, text, static_cast<std::size_t>(p.width));
+        if (first == last && n > 0) {
+            // Mostly only the last part changed: its value lies in the lowest bits.
+            const char* text = lastTexts.Text(k.value & lastPiece.mask);
+            char* at = key.data() + lastPiece.offset;
+            shared = lastPiece.offset + sharedLength(at, text, lastPiece.width);
+            copyShort(at, text, static_cast<std::size_t>(lastPiece.width));
+        } else {
+            for (std::size_t i = first; i < pieces.size(); ++i) {
+                const Piece& p = pieces[i];
+                const std::uint64_t v = (k.value >> p.shift) & p.mask;
+                if (i > first && v == ((previous >> p.shift) & p.mask)) continue;
+                const char* text = texts[i].Text(v);
+                char* at = key.data() + p.offset;
+                if (i == first && n > 0) shared = p.offset + sharedLength(at, text, p.width);
+                copyShort(at, text, static_cast<std::size_t>(p.width));
+            }
         }
         int trail = 0;
         if ((k.value & pieces[last].mask) == kNullValue)
@@ -212,12 +250,7 @@ int WholeNumberKeys::Write(const std::string& path, const std::vector<TagDescrip
             if (shift > 0) boundaries.push_back(shift);
             offset += part.width;
         }
-        for (std::size_t r = 0; r < records; ++r) {
-            const std::uint64_t* row = values_.get() + r * columns_;
-            std::uint64_t value = 0;
-            for (const Piece& p : pieces) value |= row[p.column] << p.shift;
-            packed[r] = {value, static_cast<std::uint32_t>(r + 1)};
-        }
+        Pack(values_.get(), columns_, pieces, packed);
         sortPackedKeys(packed, bits, boundaries);
 
         writer.BeginTag(tag->name, tag->expression, tag->key.length(),
