@@ -38,6 +38,10 @@ const TAG4INFO kResultTags[] = {
     {"VAL_TAG", "str(SpeciesID,11,0)+str(Obs,7,0)", nullptr, 0, 0},
     {"TYPE_TAG", "str(Obs,7,0)+str(Type,7,0)+str(SpeciesID,11,0)", nullptr, 0, 0},
     {nullptr, nullptr, nullptr, 0, 0}};
+const TAG4INFO kPartCountTags[] = {
+    {"ID_TAG", "str(SpeciesID,11,0)", nullptr, 0, 0},
+    {"FOUR_TAG", "str(Type,2,0)+str(Obs,5,0)+str(SpeciesID,9,0)+str(Type,3,0)", nullptr, 0, 0},
+    {nullptr, nullptr, nullptr, 0, 0}};
 const TAG4INFO kNameTags[] = {{"NAME_TAG", "Name+str(Obs,7,0)", nullptr, 0, 0},
                               {"OBS_TAG", "str(Obs,7,0)", nullptr, 0, 0},
                               {nullptr, nullptr, nullptr, 0, 0}};
@@ -236,6 +240,14 @@ TEST(TableBuilder, WritesTheBytesTheKitsCallsWrite) {
                     if (obs == 2 && i == 6) r.sets.push_back(Number(kType, 2.5));
                 })},
         {"a key with a character field", kNameTags, Blocks(40, 30, nullptr)},
+        {"keys of one part and of four", kPartCountTags, Blocks(60, 37, nullptr)},
+        {"keys of four parts, the last ones null", kPartCountTags,
+         Blocks(40, 20,
+                [](int obs, int i, Record& r) {
+                    if (i % 5 == 0) r.sets.push_back(Null(kType));
+                    if (i % 10 == 0 && obs % 3 == 0) r.sets.push_back(Null(kId));
+                    if (obs % 4 == 0 && i % 3 == 0) r.sets.push_back(Null(kObs));
+                })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
