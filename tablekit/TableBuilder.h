@@ -74,8 +74,9 @@ class TableBuilder {
     }
 
     /// Sets a field of the current record from a whole number (as f4assignLong does); a key
-    /// field keeps the value for the index.
-    void SetWhole(const BuiltField& field, std::int64_t value) {
+    /// field keeps the value for the index. Always inline: it runs for every whole-number field
+    /// of every record, and a call costs as much as its work.
+    [[gnu::always_inline]] void SetWhole(const BuiltField& field, std::int64_t value) {
         char* p = current_ + field.offset;
         if (field.type == 'N' || field.type == 'F') {
             // Mostly the value the field took last (an observation's number in its records).
