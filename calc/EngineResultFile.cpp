@@ -67,12 +67,11 @@ struct ExpectedObservation {
 
 ExpectedObservation Expect(int number) {
     ExpectedObservation expected;
-    char text[16];
-    if (std::snprintf(text, sizeof text, "%*d", kObservationField.end, number) ==
-        kObservationField.end) {
-        expected.number = number;
-        std::memcpy(expected.text, text, sizeof expected.text);
-    }
+    std::memset(expected.text, ' ', sizeof expected.text);
+    int rest = number;
+    for (char* p = expected.text + sizeof expected.text; rest > 0 && p > expected.text; rest /= 10)
+        *--p = static_cast<char>('0' + rest % 10);
+    if (number > 0 && rest == 0) expected.number = number;
     return expected;
 }
 
