@@ -207,7 +207,7 @@ bool EngineResultFile::Refill(std::size_t wanted) {
 // The next line without its line end (a line of more than kLongestLine characters is given cut
 // there, to be refused); false at the end of the file.
 bool EngineResultFile::NextLine(std::string_view& line) {
-    if (!Refill(kLongestLine + 2)) return false;
+    if (end_ - start_ < kLongestLine + 2 && !Refill(kLongestLine + 2)) return false;
     const char* begin = buffer_.data() + start_;
     const std::size_t available = std::min(end_ - start_, kLongestLine + 1);
     const char* newline = static_cast<const char*>(std::memchr(begin, '\n', available));

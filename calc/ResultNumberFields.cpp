@@ -50,10 +50,10 @@ bool ReadWhole(std::string_view field, T& value) {
     const char* end;
     Strip(field, p, end);
     const char* const first = p;
-    T n = 0;
+    std::uint64_t n = 0;  // unsigned: a long run of digits wraps, and is then read in full
     ReadDigits(p, end, n);
     if (p != end || p == first || p - first > 9) return ReadAnyNumber(field, value);
-    value = n;
+    value = static_cast<T>(n);
     return true;
 }
 

@@ -35,7 +35,8 @@ int wholeDigits(const FieldLayout& field) {
 constexpr std::uint64_t kNullValue = 0;
 
 // The texts of a key part's values met last, so that a value met again is copied instead of
-// formatted: slots picked by a multiplicative hash of the value.
+// formatted: a small value (an observation's number) has a slot of its own, a larger one a slot
+// picked by a multiplicative hash of the value.
 class PartTexts {
   public:
     explicit PartTexts(int width)
@@ -45,7 +46,9 @@ class PartTexts {
 
     /// The text of value, valid until the next call.
     const char* Text(std::uint64_t value) {
-        const std::size_t slot = static_cast<std::size_t>((value * kSpread) >> (64 - kSlotBits));
+        const std::size_t slot =
+            value < kSlots ? static_cast<std::size_t>(value)
+                           : static_cast<std::size_t>((value * kSpread) >> (64 - kSlotBits));
         char* text = texts_.data() + slot * width_;
         if (values_[slot] != value) {
             values_[slot] = value;
@@ -58,7 +61,7 @@ class PartTexts {
     }
 
   private:
-    static constexpr int kSlotBits = 10;
+    static constexpr int kSlotBits = 11;
     static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
     static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ULL;
     static constexpr std::uint64_t kNoValue = ~std::uint64_t{0};
