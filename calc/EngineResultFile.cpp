@@ -188,15 +188,22 @@ bool EngineResultFile::RewindToData() {
 bool EngineResultFile::Refill(std::size_t wanted) {
     if (end_ - start_ >= wanted || atEnd_) return end_ > start_;
     const std::size_t keep = havePrevious_ ? std::min(lineAt_.front(), start_) : start_;
-    if (buffer_.size() < (start_ - keep) + wanted + kReadBytes)
-        buffer_.resize((start_ - keep) + wanted + kReadBytes);
-    std::memmove(buffer_.data(), buffer_.data() + keep, end_ - keep);
+    const std::size_t needed = (start_ - keep) + wanted + kReadBytes;
+    if (capacity_ < needed) {
+        // Not zeroed: only bytes read from the file and the line end after them are looked at.
+        auto grown = std::make_unique_for_overwrite<char[]>(needed);
+        if (end_ > keep) std::memcpy(grown.get(), buffer_.get() + keep, end_ - keep);
+        buffer_ = std::move(grown);
+        capacity_ = needed;
+    } else {
+        std::memmove(buffer_.get(), buffer_.get() + keep, end_ - keep);
+    }
     end_ -= keep;
     start_ -= keep;
     for (std::size_t& at : lineAt_) at -= std::min(at, keep);
     while (end_ - start_ < wanted && !atEnd_) {
-        const std::size_t n = std::fread(buffer_.data() + end_, 1,
-                                         buffer_.size() - end_ - kResultFieldPadding, file_.get());
+        const std::size_t n = std::fread(buffer_.get() + end_, 1,
+                                         capacity_ - end_ - kResultFieldPadding, file_.get());
         end_ += n;
         if (n == 0) atEnd_ = true;
     }
@@ -208,7 +215,7 @@ bool EngineResultFile::Refill(std::size_t wanted) {
 // there, to be refused); false at the end of the file.
 bool EngineResultFile::NextLine(std::string_view& line) {
     if (end_ - start_ < kLongestLine + 2 && !Refill(kLongestLine + 2)) return false;
-    const char* begin = buffer_.data() + start_;
+    const char* begin = buffer_.get() + start_;
     const std::size_t available = std::min(end_ - start_, kLongestLine + 1);
     const char* newline = static_cast<const char*>(std::memchr(begin, '\n', available));
     std::size_t length = newline != nullptr ? static_cast<std::size_t>(newline - begin) : available;
@@ -318,9 +325,9 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
         std::string why;
         std::size_t& at = lineAt_[static_cast<std::size_t>(i)];
         const std::string_view previous =
-            havePrevious_ ? std::string_view(buffer_.data() + at, kResultLineLength)
+            havePrevious_ ? std::string_view(buffer_.get() + at, kResultLineLength)
                           : std::string_view();
-        at = static_cast<std::size_t>(text.data() - buffer_.data());
+        at = static_cast<std::size_t>(text.data() - buffer_.get());
         EngineResultLine& parsed = lines_[static_cast<std::size_t>(i)];
         if (ParseLineAgainst(text, previous, expected, parsed, why) &&
             parsed.observation == expectedObservation_)

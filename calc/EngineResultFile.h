@@ -102,7 +102,8 @@ class EngineResultFile {
     long dataOffset_ = 0;
     long lineNumber_ = 1;
     int expectedObservation_ = 1;
-    std::vector<char> buffer_;  ///< the file's bytes from start_ to end_ not yet taken
+    std::unique_ptr<char[]> buffer_;  ///< the file's bytes from start_ to end_ not yet taken
+    std::size_t capacity_ = 0;
     std::size_t start_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;
