@@ -6,11 +6,6 @@
 
 namespace {
 
-using resultfields::kExactPowersOfTen;
-using resultfields::kLargestExactPower;
-constexpr std::uint64_t kLargestExactWhole = std::uint64_t{1} << 53;
-constexpr int kMostFastDigits = 19;
-
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -57,47 +52,6 @@ bool ReadWhole(std::string_view field, T& value) {
     return true;
 }
 
-// The usual real ([-]digits[.digits][E[+|-]digits]) from its digits and one exact multiplication
-// or division, which rounds as a full conversion does when both operands are exact; anything
-// else as ReadAnyNumber reads it.
-bool ReadReal(std::string_view field, double& value) {
-    const char* p;
-    const char* end;
-    Strip(field, p, end);
-    const bool negative = p < end && *p == '-';
-    if (negative) ++p;
-    std::uint64_t mantissa = 0;
-    const char* const first = p;
-    ReadDigits(p, end, mantissa);
-    long digits = p - first;
-    long fraction = 0;
-    if (p < end && *p == '.') {
-        const char* const point = ++p;
-        ReadDigits(p, end, mantissa);
-        fraction = p - point;
-        digits += fraction;
-    }
-    long exponent = 0;
-    bool exact = digits > 0 && digits <= kMostFastDigits;
-    if (exact && p < end && (*p == 'E' || *p == 'e')) {
-        ++p;
-        const bool down = p < end && *p == '-';
-        if (p < end && (*p == '-' || *p == '+')) ++p;
-        const char* const exponentDigits = p;
-        ReadDigits(p, std::min(end, p + 4), exponent);
-        exact = p > exponentDigits;
-        if (down) exponent = -exponent;
-    }
-    exponent -= fraction;
-    if (!exact || p != end || mantissa > kLargestExactWhole || exponent < -kLargestExactPower ||
-        exponent > kLargestExactPower)
-        return ReadAnyNumber(field, value);
-    double v = static_cast<double>(mantissa);
-    v = exponent < 0 ? v / kExactPowersOfTen[-exponent] : v * kExactPowersOfTen[exponent];
-    value = negative ? -v : v;
-    return true;
-}
-
 }  // namespace
 
 bool ReadResultWhole(std::string_view field, int& value) {
@@ -108,6 +62,17 @@ bool ReadResultWhole(std::string_view field, std::int64_t& value) {
     return ReadWhole(field, value);
 }
 
+bool ReadAnyResultReal(std::string_view field, double& value) {
+    return ReadAnyNumber(field, value);
+}
+
+// A field of the usual width is read as a padded one from a copy; a longer one holds no number
+// of the engine's forms.
 bool ReadResultReal(std::string_view field, double& value) {
-    return ReadReal(field, value);
+    constexpr std::size_t kUsualWidth = 64;
+    if (field.size() > kUsualWidth) return ReadAnyNumber(field, value);
+    char padded[kUsualWidth + kResultFieldPadding];
+    std::memcpy(padded, field.data(), field.size());
+    std::memset(padded + field.size(), ' ', kResultFieldPadding);
+    return ReadPaddedResultReal(std::string_view(padded, field.size()), value);
 }

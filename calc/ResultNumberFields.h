@@ -12,6 +12,10 @@ constexpr std::size_t kResultFieldPadding = 8;
 bool ReadResultWhole(std::string_view field, int& value);
 bool ReadResultWhole(std::string_view field, std::int64_t& value);
 
+/// The real number of a result-file field in any form a full conversion reads (blanks around
+/// it, one '+' allowed before it); false when the field holds anything else.
+bool ReadAnyResultReal(std::string_view field, double& value);
+
 /// The real number of a result-file field (blanks around it, one '+' or '-' before it, a fraction
 /// and an exponent as the engine writes them, or any other form of a decimal number): the double
 /// nearest to it, as a full conversion gives it; false when the field holds anything else.
@@ -62,13 +66,13 @@ inline constexpr int kMostDigits = 15;  ///< of a mantissa read here: below 2^53
         const char* const exponentDigits = p;
         std::uint64_t e = 0;
         ReadDigits(p, e);
-        if (p == exponentDigits || p - exponentDigits > 4) return ReadResultReal(field, value);
+        if (p == exponentDigits || p - exponentDigits > 4) return ReadAnyResultReal(field, value);
         exponent = down ? -static_cast<long>(e) : static_cast<long>(e);
     }
     exponent -= fraction;
     if (p != end || digits == 0 || digits > kMostDigits || exponent < -kLargestExactPower ||
         exponent > kLargestExactPower)
-        return ReadResultReal(field, value);
+        return ReadAnyResultReal(field, value);
     double v = static_cast<double>(mantissa);
     v = exponent < 0 ? v / kExactPowersOfTen[-exponent] : v * kExactPowersOfTen[exponent];
     value = negative ? -v : v;
