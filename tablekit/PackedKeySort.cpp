@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <numeric>
 
 #include "tablekit/CdxFormat.h"
 
@@ -125,6 +126,51 @@ class RunSorter {
     std::vector<std::uint32_t> counts_;
 };
 
+// Keys that come in blocks of one length, each with bits below `low` of its own, rising from
+// block to block, and above them bits that differ from key to key of a block, the same set of
+// them in every block (an observation's lines): the key of rank r in its block stands at r times
+// the blocks plus its block's number. A block whose keys repeat those of the block before, key
+// for key, ranks them as that one did. False, the keys as they came, when they are not such
+// blocks.
+bool placeRepeatedBlocks(std::vector<PackedKey>& keys, int low) {
+    const std::size_t n = keys.size();
+    const std::uint64_t lowBits = lowMask(low);
+    const std::uint64_t highBits = ~lowBits;
+    std::size_t period = 1;
+    while (period < n && ((keys[period].value ^ keys[0].value) & lowBits) == 0) ++period;
+    if (period == n || n % period != 0 || keys[n - 1].recNo - keys[0].recNo != n - 1) return false;
+    const std::size_t blocks = n / period;
+    std::vector<std::uint32_t> order(period);
+    std::vector<std::uint64_t> ranked(period);  // the first block's high bits, in order
+    std::vector<PackedKey> placed(n);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const PackedKey* block = keys.data() + b * period;
+        const std::uint64_t own = block[0].value & lowBits;
+        bool repeats = b > 0 && own > (block[-1].value & lowBits);
+        if (b > 0 && !repeats) return false;
+        const PackedKey* before = block - (b > 0 ? period : 0);
+        for (std::size_t j = 0; j < period && repeats; ++j)
+            repeats = ((block[j].value ^ before[j].value) & highBits) == 0;
+        for (std::size_t j = 0; j < period; ++j)
+            if ((block[j].value & lowBits) != own) return false;
+        if (!repeats) {
+            std::iota(order.begin(), order.end(), 0u);
+            std::sort(order.begin(), order.end(), [block](std::uint32_t x, std::uint32_t y) {
+                return block[x].value < block[y].value;
+            });
+            for (std::size_t r = 0; r < period; ++r) {
+                const std::uint64_t high = block[order[r]].value & highBits;
+                if (r > 0 && high == (block[order[r - 1]].value & highBits)) return false;
+                if (b == 0) ranked[r] = high;
+                if (high != ranked[r]) return false;
+            }
+        }
+        for (std::size_t r = 0; r < period; ++r) placed[r * blocks + b] = block[order[r]];
+    }
+    keys.swap(placed);
+    return true;
+}
+
 }  // namespace
 
 void sortPackedKeys(std::vector<PackedKey>& keys, int bits, const std::vector<int>& boundaries) {
@@ -139,6 +185,7 @@ void sortPackedKeys(std::vector<PackedKey>& keys, int bits, const std::vector<in
     int low = 0;
     for (int boundary : boundaries)
         if (boundary > low && boundary < rest && lowBitsInOrder(keys, boundary)) low = boundary;
+    if (low > 0 && placeRepeatedBlocks(keys, low)) return;
     const auto lead = [rest](std::uint64_t value) { return rest >= 64 ? 0 : value >> rest; };
     RunSorter sorter(rest, low);
     for (std::size_t first = 0; first < n;) {

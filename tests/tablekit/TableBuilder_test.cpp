@@ -239,6 +239,33 @@ TEST(TableBuilder, WritesTheBytesTheKitsCallsWrite) {
                 [](int obs, int i, Record& r) {
                     if (obs == 2 && i == 6) r.sets.push_back(Number(kType, 2.5));
                 })},
+        {"observations whose lines come in other orders", kResultTags,
+         Blocks(45, 18,
+                [](int obs, int i, Record& r) {
+                    if (obs == 20 || obs == 33)
+                        r.sets.push_back(Whole(kId, 1000 + 37 * (((i + obs) * 7) % 18)));
+                })},
+        {"a species twice in each observation", kResultTags,
+         Blocks(30, 14,
+                [](int obs, int i, Record& r) {
+                    if (obs == 1) r.sets.push_back(Whole(kId, 500 - 3 * (i % 5)));
+                })},
+        {"an observation whose species differ", kResultTags,
+         Blocks(40, 12,
+                [](int obs, int i, Record& r) {
+                    if (obs == 25 && i == 4) r.sets.push_back(Whole(kId, 3));
+                })},
+        {"an observation with fewer lines", kResultTags,
+         [] {
+             std::vector<Record> records = Blocks(30, 16, nullptr);
+             records.resize(records.size() - 5);
+             return records;
+         }()},
+        {"an observation number falling back", kResultTags,
+         Blocks(30, 16,
+                [](int obs, int, Record& r) {
+                    if (obs == 12) r.sets.push_back(Whole(kObs, 3));
+                })},
         {"a key with a character field", kNameTags, Blocks(40, 30, nullptr)},
         {"keys of one part and of four", kPartCountTags, Blocks(60, 37, nullptr)},
         {"keys of four parts, the last ones null", kPartCountTags,
