@@ -12,14 +12,13 @@
 #include "platform/PrintAbortDialog.h"
 #include "platform/PrintDialog.h"
 #include "tests/support/PdfPageCount.h"
-#include "tests/support/ScratchDirectory.h"
+#include "tests/widgets/PrintingFrameTest.h"
 #include "widgets/Printable.h"
 #include "widgets/PrinterSupport.h"
 
 namespace {
 
 using tavrix_test::PdfPageCount;
-using tavrix_test::ScratchDirectory;
 
 // Records its pages; can press Cancel in the cancel dialog while its page is drawn.
 class RecordingPrintable : public Printable {
@@ -36,27 +35,9 @@ class RecordingPrintable : public Printable {
     bool pressCancel = false;
 };
 
-class PagePrinting : public ::testing::Test {
+class PagePrinting : public PrintingFrameTest {
   protected:
-    void SetUp() override {
-        frame_ = new UIW_WINDOW(0, 0, 60, 20);
-        frame_->Add(new UIW_TITLE("Main"));
-        UI_WINDOW_OBJECT::windowManager->Add(frame_);
-        UI_WINDOW_OBJECT::windowManager->SetMainWindow(frame_);
-        driver_.RunUntilIdle();
-    }
-    void TearDown() override {
-        platform::SetPrintDialogOverride(platform::PrintDialogOverride::None);
-        UI_WINDOW_OBJECT::windowManager->SetMainWindow(nullptr);
-        UI_WINDOW_OBJECT::windowManager->Subtract(frame_);
-        delete frame_;
-        driver_.RunUntilIdle();
-    }
     bool FrameEnabled() const { return platform::IsNativeWindowEnabled(frame_->NativeHandle()); }
-
-    kit::TestDriver driver_;
-    ScratchDirectory dir_;
-    UIW_WINDOW* frame_ = nullptr;
 };
 
 TEST_F(PagePrinting, CancelledDialogPrintsNothing) {

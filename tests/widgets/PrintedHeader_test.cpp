@@ -17,12 +17,10 @@
 #include "platform/DeviceContext.h"
 #include "platform/PrintDialog.h"
 #include "tests/support/RequiredTool.h"
-#include "tests/support/ScratchDirectory.h"
+#include "tests/widgets/PrintingFrameTest.h"
 #include "widgets/Printable.h"
 
 namespace {
-
-using tavrix_test::ScratchDirectory;
 
 // Readable print starts at 8 points; a header is no title either.
 constexpr double kSmallestPoints = 8.0;
@@ -76,26 +74,13 @@ class NoDrawing : public Printable {
     void PrintPage(platform::DeviceContext*) override {}
 };
 
-class PrintedHeader : public ::testing::Test {
+class PrintedHeader : public PrintingFrameTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(tavrix_test::HaveTool("pdftotext"))
             << tavrix_test::NotInstalled("pdftotext", "poppler-utils");
-        frame_ = new UIW_WINDOW(0, 0, 60, 20);
-        UI_WINDOW_OBJECT::windowManager->Add(frame_);
-        UI_WINDOW_OBJECT::windowManager->SetMainWindow(frame_);
-        driver_.RunUntilIdle();
+        PrintingFrameTest::SetUp();
     }
-    void TearDown() override {
-        platform::SetPrintDialogOverride(platform::PrintDialogOverride::None);
-        UI_WINDOW_OBJECT::windowManager->SetMainWindow(nullptr);
-        UI_WINDOW_OBJECT::windowManager->Subtract(frame_);
-        delete frame_;
-        driver_.RunUntilIdle();
-    }
-    kit::TestDriver driver_;
-    ScratchDirectory dir_;
-    UIW_WINDOW* frame_ = nullptr;
 };
 
 TEST_F(PrintedHeader, PageHeaderOfAnA4PdfIsReadable) {
