@@ -153,7 +153,7 @@ bool AddKeys(CdxWriter& writer, const std::vector<PackedKey>& packed,
             }
         }
         int trail = 0;
-        if ((k.value & pieces[last].mask) == kNullValue)
+        if ((k.value & lastPiece.mask) == kNullValue)
             for (std::size_t i = last + 1;
                  i-- > 0 && ((k.value >> pieces[i].shift) & pieces[i].mask) == kNullValue;)
                 trail += pieces[i].width;
