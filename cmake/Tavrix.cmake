@@ -44,6 +44,16 @@ function(tavrix_benchmark name)
   target_link_libraries(${name} PRIVATE ${B_LIBS} tavrix_test_support benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
+# tavrix_test_needs(NAME TARGET ...): NAME is built after each of the generated files' targets
+# (the database, the images, the engine) that this build has.
+function(tavrix_test_needs name)
+  foreach(given ${ARGN})
+    if(TARGET ${given})
+      add_dependencies(${name} ${given})
+    endif()
+  endforeach()
+endfunction()
+
 # tavrix_folder_library(NAME [QT] LIBS ...): one library (TAVRIX_LIBRARY_TYPE) of every .cpp
 # in the calling folder (an interface library while the folder has none), so
 # that a new source file needs no edit of the list file. QT links Qt

@@ -2,8 +2,4 @@
 tavrix_test(app_autopilot_road NO_MAIN
     SOURCES AutoPilotRoad_test.cpp
     LIBS tavrix_app tavrix_kit_testmain TIMEOUT 120)
-foreach(given tavrix_therm_database tavrix_startup_images csolver)
-  if(TARGET ${given})
-    add_dependencies(app_autopilot_road ${given})
-  endif()
-endforeach()
+tavrix_test_needs(app_autopilot_road tavrix_therm_database tavrix_startup_images csolver)

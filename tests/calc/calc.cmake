@@ -29,11 +29,7 @@ target_compile_definitions(calc_windows PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_S
 tavrix_test(calc_frame_run NO_MAIN
   SOURCES CalculateThroughTheFrame_test.cpp
   LIBS tavrix_app tavrix_kit_testmain)
-foreach(given tavrix_therm_database tavrix_startup_images csolver)
-  if(TARGET ${given})
-    add_dependencies(calc_frame_run ${given})
-  endif()
-endforeach()
+tavrix_test_needs(calc_frame_run tavrix_therm_database tavrix_startup_images csolver)
 # Two programs running into one Output Path at once, each in a child process.
 tavrix_test(calc_shared_output
   SOURCES SharedOutputPath_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp

@@ -3,8 +3,4 @@
 tavrix_test(editors_component_selection NO_MAIN
   SOURCES ComponentSelectionWindow_test.cpp PersonalDatabaseWindow_test.cpp
   LIBS tavrix_editors tavrix_kit_testmain)
-foreach(given tavrix_therm_database tavrix_startup_images)
-  if(TARGET ${given})
-    add_dependencies(editors_component_selection ${given})
-  endif()
-endforeach()
+tavrix_test_needs(editors_component_selection tavrix_therm_database tavrix_startup_images)

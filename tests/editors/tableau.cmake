@@ -3,8 +3,4 @@
 tavrix_test(editors_tableau NO_MAIN
   SOURCES Tableau_test.cpp
   LIBS tavrix_editors tavrix_kit_testmain csolver Qt6::Widgets TIMEOUT 120)
-foreach(given tavrix_therm_database tavrix_startup_images)
-  if(TARGET ${given})
-    add_dependencies(editors_tableau ${given})
-  endif()
-endforeach()
+tavrix_test_needs(editors_tableau tavrix_therm_database tavrix_startup_images)

@@ -6,16 +6,8 @@ tavrix_test(editors_wizard_chemistry
 tavrix_test(editors_wizard NO_MAIN
   SOURCES CalculationWizard_test.cpp SolidsMover_test.cpp
   LIBS tavrix_editors tavrix_kit_testmain)
-foreach(given tavrix_therm_database tavrix_startup_images)
-  if(TARGET ${given})
-    add_dependencies(editors_wizard ${given})
-  endif()
-endforeach()
+tavrix_test_needs(editors_wizard tavrix_therm_database tavrix_startup_images)
 tavrix_test(editors_wizard_engine NO_MAIN
   SOURCES WizardEngine_test.cpp ../engine/SolveHelper.cpp ../engine/EngineTestSupport.cpp
   LIBS tavrix_editors tavrix_calc tavrix_kit_testmain csolver_internal)
-foreach(given tavrix_therm_database tavrix_startup_images)
-  if(TARGET ${given})
-    add_dependencies(editors_wizard_engine ${given})
-  endif()
-endforeach()
+tavrix_test_needs(editors_wizard_engine tavrix_therm_database tavrix_startup_images)
