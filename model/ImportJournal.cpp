@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
+#include <string_view>
 
 #include "model/OutputPathLock.h"
 #include "model/RegularFile.h"
@@ -15,7 +16,7 @@
 namespace {
 
 // The table kit writes an index beside its final name first, under "<index>.tmp<pid>".
-constexpr const char* kPartialIndexPattern = ".tmp*";
+constexpr std::string_view kPartialIndexMark = ".tmp";
 // Far more than the record of the largest object (51 table names).
 constexpr std::uintmax_t kJournalLimit = 1 << 16;
 
@@ -70,9 +71,10 @@ bool RecoverKilledImport(const OutputPathLock& held) {
             if (!IsBareFileName(table)) continue;
             const std::string index = IndexOf(table);
             std::vector<std::string> files = {table, index};
-            for (std::string& partial :
-                 platform::FindFiles(directory, index + kPartialIndexPattern))
-                files.push_back(std::move(partial));
+            // Matched literally: a name read from the record is never a pattern.
+            const std::string partial = index + std::string(kPartialIndexMark);
+            for (std::string& name : platform::FindFiles(directory, "*"))
+                if (name.starts_with(partial)) files.push_back(std::move(name));
             for (const std::string& file : files)
                 platform::RemoveFile(JoinDirectoryAndName(directory, file));
         }

@@ -322,14 +322,16 @@ TEST_F(KilledRuns, TheFolderOfARunInProgressIsLeftAlone) {
     EXPECT_EQ(Listing(out_), before) << "the run's start-only descriptor was deleted";
 }
 
-TEST_F(KilledRuns, ARecordOfTablesCutShortWhileItWasWrittenGoesAndTakesNothingWithIt) {
+TEST_F(KilledRuns, ARecordOfTablesCutShortOrDamagedGoesAndTakesNothingWithIt) {
     // The program was killed while the import wrote its record of the tables to come: nothing
-    // more of the import was written. A name without its line end may be any file's.
+    // more of the import was written. A name without its line end may be any file's; a name
+    // that reads as a pattern names no file.
     std::string table;
     for (const auto& [name, bytes] : former_)
         if (name.ends_with(".dbf")) table = name;
     ASSERT_FALSE(table.empty());
     tavrix_test::WriteWholeFile(out_ + "/Run.TVD", "3 1\n");
+    tavrix_test::WriteWholeFile(out_ + "/Other.cdx.tmp42", "another run's index, half written");
     const Files before = Listing(out_);
     const struct Case {
         const char* what;
@@ -338,6 +340,7 @@ TEST_F(KilledRuns, ARecordOfTablesCutShortWhileItWasWrittenGoesAndTakesNothingWi
         {"empty", ""},
         {"cut in the descriptor's name", "Ru"},
         {"cut after a table's name", "Run.TVD\n" + table},
+        {"a table's name that reads as a pattern", "Run.TVD\n*.dbf\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
