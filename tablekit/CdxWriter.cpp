@@ -210,8 +210,7 @@ void CdxWriter::AddAndKeep(RepeatedEntries& entries, const char* key, int shared
     const std::uint64_t rest = packed.value & entries.restMask_;
     const bool first = entries.counts_.empty();
     const int dup = first ? 0 : std::min(shared, length - trail);
-    entries.usable_ = entries.usable_ && (first || rest != entries.rests_.back()) &&
-                      static_cast<std::size_t>(length - trail) > entries.prefix_;
+    entries.usable_ = entries.usable_ && static_cast<std::size_t>(length - trail) > entries.prefix_;
     entries.tailLength_ = static_cast<std::size_t>(length) - entries.prefix_;
     entries.rests_.push_back(rest);
     entries.counts_.push_back(static_cast<std::uint64_t>(dup) << t.recBits |

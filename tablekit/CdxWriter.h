@@ -26,8 +26,8 @@ class RepeatedEntries {
     void Start(int prefix, int restBits);
     /// The keys of the run kept.
     std::size_t size() const { return counts_.size(); }
-    /// True when the run's keys can be added again from the entries: no two keys are equal and
-    /// no trailing blanks reach into the prefix.
+    /// True when the run's keys can be added again from the entries: no trailing blanks reach
+    /// into the prefix.
     bool Usable() const { return usable_; }
     /// Keeps the entries no longer: a run that repeated them only in part.
     void Drop() { usable_ = false; }
