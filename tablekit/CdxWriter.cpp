@@ -302,7 +302,9 @@ std::size_t CdxWriter::AddRepeated(RepeatedEntries& entries, const PackedKey* ke
         // bytes come after them.
         const std::size_t room = t.keyPos - kLeafHeaderSize - t.count * entryBytes;
         const std::size_t words =
-            room >= sizeof(std::uint64_t) ? std::min(fit, (room - sizeof(std::uint64_t)) / entryBytes + 1) : 0;
+            room >= sizeof(std::uint64_t)
+                ? std::min(fit, (room - sizeof(std::uint64_t)) / entryBytes + 1)
+                : 0;
         for (std::size_t j = k; j < k + words; ++j, entry += entryBytes) {
             const std::uint64_t info = counts[j] | keys[j].recNo;
             std::memcpy(entry, &info, sizeof info);

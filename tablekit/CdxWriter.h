@@ -46,12 +46,13 @@ class RepeatedEntries {
     bool usable_ = false;
     bool sealed_ = false;
     // By key of the run; the first key's entry follows a key of another prefix, it is never used.
-    std::vector<std::uint64_t> rests_;   ///< its packed value's bits below the prefix's
-    std::vector<std::uint64_t> counts_;  ///< the counts of its entry, placed above the record number
-    std::vector<std::uint16_t> dup_;     ///< its leading bytes shared with the key before
-    std::vector<std::uint16_t> trail_;   ///< its trailing blanks
-    std::vector<std::uint32_t> used_;    ///< the bytes of a leaf the entries up to its own take
-    std::vector<std::uint32_t> top_;     ///< where its stored bytes end in bytes_, and a last 0
+    std::vector<std::uint64_t> rests_;  ///< its packed value's bits below the prefix's
+    std::vector<std::uint64_t>
+        counts_;                        ///< the counts of its entry, placed above the record number
+    std::vector<std::uint16_t> dup_;    ///< its leading bytes shared with the key before
+    std::vector<std::uint16_t> trail_;  ///< its trailing blanks
+    std::vector<std::uint32_t> used_;   ///< the bytes of a leaf the entries up to its own take
+    std::vector<std::uint32_t> top_;    ///< where its stored bytes end in bytes_, and a last 0
     std::vector<char> bytes_;  ///< the stored bytes as a leaf holds them: each below the one before
     std::vector<char> tails_;  ///< each key's bytes past the prefix
 };

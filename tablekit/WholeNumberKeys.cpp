@@ -138,7 +138,10 @@ void Pack(const std::uint64_t* row, std::size_t columns, const std::vector<Piece
 class KeyAdder {
   public:
     KeyAdder(CdxWriter& writer, const std::vector<Piece>& pieces, int length, TextsByWidth& texts)
-        : writer_(writer), pieces_(pieces), length_(length), key_(static_cast<std::size_t>(length), ' ') {
+        : writer_(writer),
+          pieces_(pieces),
+          length_(length),
+          key_(static_cast<std::size_t>(length), ' ') {
         for (const Piece& p : pieces) texts_.push_back(texts.Of(p.width));
         for (std::size_t i = 0; i < pieces.size(); ++i)
             for (int b = pieces[i].shift; b < 64 && (i == 0 || b < pieces[i - 1].shift); ++b)
@@ -159,9 +162,9 @@ class KeyAdder {
     CdxWriter& writer_;
     const std::vector<Piece>& pieces_;
     int length_;
-    std::vector<char> key_;  ///< the text of the key added last
+    std::vector<char> key_;          ///< the text of the key added last
     std::vector<PartTexts*> texts_;  ///< by part
-    int pieceOfBit_[64] = {};  ///< the part that holds each bit of the packed key
+    int pieceOfBit_[64] = {};        ///< the part that holds each bit of the packed key
     bool started_ = false;
     std::uint64_t previous_ = 0;
     std::uint32_t previousRec_ = 0;
@@ -173,7 +176,8 @@ bool KeyAdder::Make(const PackedKey& k, Made& made) {
     const std::size_t last = pieces_.size() - 1;
     const Piece& lastPiece = pieces_[last];
     const std::uint64_t changed = k.value ^ previous_;
-    if (started_ && (k.value < previous_ || (changed == 0 && k.recNo <= previousRec_))) return false;
+    if (started_ && (k.value < previous_ || (changed == 0 && k.recNo <= previousRec_)))
+        return false;
     std::size_t first = pieces_.size();
     if (!started_)
         first = 0;

@@ -140,7 +140,8 @@ TEST(WholeNumberKeys, WritesTheIndexOfTheKeysAsText) {
         {"lines changing places for good, and for one observation",
          Blocks(200, 20,
                 [](int obs, int i, Row& row) {
-                    if (obs >= 50 && (i == 3 || i == 11)) row[kId] = *row[kId] + (i == 3 ? 1 : -1) * 37 * 8;
+                    if (obs >= 50 && (i == 3 || i == 11))
+                        row[kId] = *row[kId] + (i == 3 ? 1 : -1) * 37 * 8;
                     if (obs == 120 && i < 2) row[kId] = 1000 + 37 * (((1 - i) * 7) % 20);
                 })},
         {"a species that a later observation lacks and one it has besides",
@@ -149,14 +150,13 @@ TEST(WholeNumberKeys, WritesTheIndexOfTheKeysAsText) {
                     if (obs >= 70 && i == 4) row[kId] = 7;
                     if (obs == 90 && i == 14) row[kId] = 999999;
                 })},
-        {"null key parts",
-         Blocks(150, 18,
-                [](int obs, int i, Row& row) {
-                    if (obs == 40 && i == 3) row[kId].reset();
-                    if (obs == 70) row[kObs].reset();
-                    if (obs >= 90 && i == 0) row[kType].reset();
-                    if (i == 17) row[kId].reset();
-                })},
+        {"null key parts", Blocks(150, 18,
+                                  [](int obs, int i, Row& row) {
+                                      if (obs == 40 && i == 3) row[kId].reset();
+                                      if (obs == 70) row[kObs].reset();
+                                      if (obs >= 90 && i == 0) row[kType].reset();
+                                      if (i == 17) row[kId].reset();
+                                  })},
         {"a block of null observations whose lines repeat with their species null",
          Blocks(60, 10,
                 [](int obs, int i, Row& row) {
@@ -164,9 +164,9 @@ TEST(WholeNumberKeys, WritesTheIndexOfTheKeysAsText) {
                     if (i >= 8) row[kId].reset();
                 })},
         {"every key part null in a block", Blocks(80, 12,
-                                                   [](int obs, int, Row& row) {
-                                                       if (obs == 33) row = {{}, {}, {}};
-                                                   })},
+                                                  [](int obs, int, Row& row) {
+                                                      if (obs == 33) row = {{}, {}, {}};
+                                                  })},
         {"an observation number falling back", Blocks(120, 16,
                                                       [](int obs, int, Row& row) {
                                                           if (obs == 80) row[kObs] = 30;
@@ -180,9 +180,12 @@ TEST(WholeNumberKeys, WritesTheIndexOfTheKeysAsText) {
          }()},
         {"a species twice in every observation",
          Blocks(100, 14, [](int, int i, Row& row) { row[kId] = 500 - 3 * (i % 5); })},
-        {"every key the same", Blocks(60, 30, [](int, int, Row& row) { row = {4, 77, 3}; })},
-        {"observations descending", Blocks(90, 20,
-                                           [](int obs, int, Row& row) { row[kObs] = 1000 - obs; })},
+        {"every key the same", Blocks(60, 30,
+                                      [](int, int, Row& row) {
+                                          row = {4, 77, 3};
+                                      })},
+        {"observations descending",
+         Blocks(90, 20, [](int obs, int, Row& row) { row[kObs] = 1000 - obs; })},
     };
     std::string error;
     tablekit::TableLayout layout;
@@ -204,7 +207,8 @@ TEST(WholeNumberKeys, WritesTheIndexOfTheKeysAsText) {
 }
 
 // Keys of 12 bits of block and 20 of line, in record order, for the sort.
-std::vector<PackedKey> Keys(std::size_t count, const std::function<std::uint64_t(std::size_t)>& value) {
+std::vector<PackedKey> Keys(std::size_t count,
+                            const std::function<std::uint64_t(std::size_t)>& value) {
     std::vector<PackedKey> keys;
     for (std::size_t r = 0; r < count; ++r)
         keys.push_back({value(r), static_cast<std::uint32_t>(r + 1)});
@@ -227,7 +231,8 @@ TEST(SortPackedKeys, OrdersAsAComparisonSort) {
     } cases[] = {
         {"in order", Keys(5000, [](std::size_t r) { return r / 3; }), {}},
         {"blocks first, their lines in one order",
-         Keys(kLines * 300, [&](std::size_t r) { return block(r) << 20 | line(r); }), {20}},
+         Keys(kLines * 300, [&](std::size_t r) { return block(r) << 20 | line(r); }),
+         {20}},
         {"blocks first, one block's lines in another order",
          Keys(kLines * 300,
               [&](std::size_t r) {
