@@ -274,8 +274,8 @@ bool ConvertedTables::Create(const EngineResultFile& first, int observations,
     using tablekit::TableBuilder;
     plainDoubles_ = true;
     for (int k = 0; k < kVariablesRecordsPerObservation; ++k)
-        plainDoubles_ = plainDoubles_ &&
-                        TableBuilder::AsPlainDouble(*speciesFields_[kConcField + k], speciesValues_[k]);
+        plainDoubles_ = plainDoubles_ && TableBuilder::AsPlainDouble(
+                                             *speciesFields_[kConcField + k], speciesValues_[k]);
     tablekit::PlainDouble plain;
     for (std::size_t j = 3; j < variablesFields_.size(); ++j)
         plainDoubles_ = plainDoubles_ && TableBuilder::AsPlainDouble(*variablesFields_[j], plain);

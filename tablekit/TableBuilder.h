@@ -126,8 +126,8 @@ class TableBuilder {
         return true;
     }
     /// As SetNumber or SetNull of a PlainDouble field, in a record of the last AppendCopies.
-    [[gnu::always_inline]] static void SetPlainDouble(char* record, PlainDouble field,
-                                                      double value, bool null) {
+    [[gnu::always_inline]] static void SetPlainDouble(char* record, PlainDouble field, double value,
+                                                      bool null) {
         const std::uint64_t bits = null ? 0 : std::bit_cast<std::uint64_t>(value);
         std::memcpy(record + field.offset, &bits, sizeof bits);
         char& flags = record[field.nullByte];
@@ -175,7 +175,8 @@ class TableBuilder {
     static bool WriteNull(char* record, const BuiltField& field) {
         if (field.nullByte < 0) return false;
         const bool binary = field.type == 'B' || field.type == 'I';
-        std::memset(record + field.offset, binary ? 0 : ' ', static_cast<std::size_t>(field.length));
+        std::memset(record + field.offset, binary ? 0 : ' ',
+                    static_cast<std::size_t>(field.length));
         record[field.nullByte] = static_cast<char>(record[field.nullByte] | field.nullBit);
         return true;
     }
