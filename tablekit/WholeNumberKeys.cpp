@@ -310,11 +310,15 @@ bool WholeNumberKeys::Configure(const std::vector<TagDescription>& tags,
 }
 
 void WholeNumberKeys::Grow() {
-    const std::size_t capacity = std::max(kFirstRows * columns_, 2 * capacity_);
-    auto grown = std::make_unique_for_overwrite<std::uint64_t[]>(capacity);
+    Reserve(std::max(kFirstRows, 2 * capacity_ / columns_));
+}
+
+void WholeNumberKeys::Reserve(std::size_t rows) {
+    if (rows * columns_ <= capacity_) return;
+    auto grown = std::make_unique_for_overwrite<std::uint64_t[]>(rows * columns_);
     std::copy(values_.get(), values_.get() + size_, grown.get());
     values_ = std::move(grown);
-    capacity_ = capacity;
+    capacity_ = rows * columns_;
 }
 
 int WholeNumberKeys::PackedBits(const TagDescription& tag) const {
