@@ -31,8 +31,9 @@ struct BuiltField {
     const FieldLayout* layout = nullptr;
 };
 
-/// Where a field lies that is a double (B) that can hold null and that no tag uses: such a
-/// field's bytes are the value's, or zero when null, and setting it touches nothing else.
+/// Where a field lies that is a double (B) that can hold null and whose values the builder keeps
+/// for no key: such a field's bytes are the value's, or zero when null, and setting it touches
+/// nothing else.
 struct PlainDouble {
     int offset = 0;
     int nullByte = 0;
