@@ -137,8 +137,10 @@ void Pack(const std::uint64_t* row, std::size_t columns, const std::vector<Piece
 // kept of the run before. False when a key stands before the one before it.
 class KeyAdder {
   public:
-    KeyAdder(CdxWriter& writer, const std::vector<Piece>& pieces, int length, TextsByWidth& texts)
+    KeyAdder(CdxWriter& writer, const std::vector<Piece>& pieces, int length, TextsByWidth& texts,
+             RepeatedEntries& kept)
         : writer_(writer),
+          kept_(kept),
           pieces_(pieces),
           length_(length),
           key_(static_cast<std::size_t>(length), ' ') {
@@ -146,6 +148,7 @@ class KeyAdder {
         for (std::size_t i = 0; i < pieces.size(); ++i)
             for (int b = pieces[i].shift; b < 64 && (i == 0 || b < pieces[i - 1].shift); ++b)
                 pieceOfBit_[b] = static_cast<int>(i);
+        kept_.Drop();
     }
 
     bool Add(const std::vector<PackedKey>& packed);
@@ -160,6 +163,7 @@ class KeyAdder {
     std::size_t AddRepeated(const PackedKey* keys, std::size_t available);
 
     CdxWriter& writer_;
+    RepeatedEntries& kept_;  ///< shared by the tags for its room; a tag's runs start anew
     const std::vector<Piece>& pieces_;
     int length_;
     std::vector<char> key_;          ///< the text of the key added last
@@ -168,7 +172,6 @@ class KeyAdder {
     bool started_ = false;
     std::uint64_t previous_ = 0;
     std::uint32_t previousRec_ = 0;
-    RepeatedEntries kept_;
 };
 
 // Makes the text of key k in key_ from the part where it differs from the key added last.
@@ -358,6 +361,7 @@ int WholeNumberKeys::Write(const std::string& path, const std::vector<TagDescrip
     writer.Reserve(records * tags.size(), longest);
     std::vector<PackedKey> packed(records);
     TextsByWidth texts;
+    RepeatedEntries kept;
     for (const TagDescription* tag : byName) {
         // The first part takes the highest bits.
         std::vector<Piece> pieces;
@@ -383,7 +387,7 @@ int WholeNumberKeys::Write(const std::string& path, const std::vector<TagDescrip
 
         writer.BeginTag(tag->name, tag->expression, tag->key.length(),
                         static_cast<std::uint32_t>(records));
-        if (!KeyAdder(writer, pieces, tag->key.length(), texts).Add(packed)) {
+        if (!KeyAdder(writer, pieces, tag->key.length(), texts, kept).Add(packed)) {
             error = "the keys of tag " + tag->name + " of \"" + path + "\" are out of order";
             return e4index;
         }
