@@ -106,21 +106,20 @@ void Pack(const std::uint64_t* row, std::size_t columns, const std::vector<Piece
         for (std::size_t r = 0; r < records; ++r, row += columns)
             out[r] = {value(row), static_cast<std::uint32_t>(r + 1)};
     };
+    // The last part takes the lowest bits: it is not shifted.
     const Piece* p = pieces.data();
     if (pieces.size() == 2) {
         const std::size_t c0 = static_cast<std::size_t>(p[0].column);
         const std::size_t c1 = static_cast<std::size_t>(p[1].column);
         const int s0 = p[0].shift;
-        const int s1 = p[1].shift;
-        pack([=](const std::uint64_t* v) { return v[c0] << s0 | v[c1] << s1; });
+        pack([=](const std::uint64_t* v) { return v[c0] << s0 | v[c1]; });
     } else if (pieces.size() == 3) {
         const std::size_t c0 = static_cast<std::size_t>(p[0].column);
         const std::size_t c1 = static_cast<std::size_t>(p[1].column);
         const std::size_t c2 = static_cast<std::size_t>(p[2].column);
         const int s0 = p[0].shift;
         const int s1 = p[1].shift;
-        const int s2 = p[2].shift;
-        pack([=](const std::uint64_t* v) { return v[c0] << s0 | v[c1] << s1 | v[c2] << s2; });
+        pack([=](const std::uint64_t* v) { return v[c0] << s0 | v[c1] << s1 | v[c2]; });
     } else {
         pack([&pieces](const std::uint64_t* v) {
             std::uint64_t value = 0;
