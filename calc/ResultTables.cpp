@@ -1,10 +1,12 @@
 #include "calc/ResultTables.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -375,8 +377,9 @@ bool ConvertedTables::SameLinesAsBefore(const EngineResultFile& block) const {
     if (!plainDoubles_ || !blockBefore_ || previous_.size() != static_cast<std::size_t>(lines) ||
         cells_.size() != previous_.size())
         return false;
-    for (int i = 0; i < lines; ++i)
-        if (!SameLine(previous_[static_cast<std::size_t>(i)], block.LineAt(i))) return false;
+    const PreviousLine* before = previous_.data();
+    for (int i = 0; i < lines; ++i, ++before)
+        if (!SameLine(*before, block.LineAt(i))) return false;
     return true;
 }
 
@@ -402,24 +405,29 @@ bool ConvertedTables::AddChangedValues(const EngineResultFile& block, std::strin
     variables_.SetWholeInLast(*variablesFields_[1], observation, kVariablesRecordsPerObservation);
     const std::size_t speciesWidth = species_.RecordWidth();
     const std::size_t variablesWidth = variables_.RecordWidth();
-    for (int i = 0; i < lines; ++i) {
+    // Held apart from the records, which the compiler must take to overlap anything.
+    tablekit::PlainDouble speciesValues[kVariablesRecordsPerObservation];
+    std::copy(std::begin(speciesValues_), std::end(speciesValues_), speciesValues);
+    PreviousLine* before = previous_.data();
+    const Cell* cell = cells_.data();
+    char* record = species;
+    for (int i = 0; i < lines; ++i, ++before, ++cell, record += speciesWidth) {
         const EngineResultLine& line = block.LineAt(i);
-        PreviousLine& before = previous_[static_cast<std::size_t>(i)];
-        char* const record = species + static_cast<std::size_t>(i) * speciesWidth;
-        const Cell& cell = cells_[static_cast<std::size_t>(i)];
+        const bool hasColumn = cell->field != nullptr;
+        const tablekit::PlainDouble column = cell->plain;
         // Each value at its own place: k is a constant in each.
         const auto changed = [&]<int k>() {
             const double raw = line.values[k];
-            if (std::memcmp(&raw, &before.values[k], sizeof raw) == 0) return;
-            before.values[k] = raw;
+            if (std::memcmp(&raw, &before->values[k], sizeof raw) == 0) return;
+            before->values[k] = raw;
             if constexpr (k == kResultValueCount - 1) {
                 Store(species_, record, *speciesFields_[kStochField], {raw, IsMissing(raw)});
             } else {
                 using tablekit::TableBuilder;
                 const StoredValue value = ValueOf(line, k);
-                TableBuilder::SetPlainDouble(record, speciesValues_[k], value.value, value.null);
-                if (cell.field != nullptr)
-                    TableBuilder::SetPlainDouble(variables + k * variablesWidth, cell.plain,
+                TableBuilder::SetPlainDouble(record, speciesValues[k], value.value, value.null);
+                if (hasColumn)
+                    TableBuilder::SetPlainDouble(variables + k * variablesWidth, column,
                                                  value.value, value.null);
             }
         };
