@@ -306,15 +306,12 @@ EngineResultFile::Block EngineResultFile::Damaged() {
 
 namespace {
 
-// A changed value of a usual line: the engine's own form read at once, any other form in full;
-// false when the field holds no finite number (the full reading of the line then says why).
-template <typename UsualForm>
-[[gnu::always_inline]] inline bool ReadChangedValue(const char* text, int v, UsualForm readUsual,
-                                                    double& value) {
-    return readUsual(text + kValueFields[v].first, value) ||
-           (ReadPaddedResultReal(Cut(std::string_view(text, kResultLineLength), kValueFields[v]),
-                                 value) &&
-            std::isfinite(value));
+// A changed value of a usual line in a form other than the engine's own, read in full; false
+// when the field holds no finite number (the full reading of the line then says why).
+inline bool ReadOtherForm(const char* text, int v, double& value) {
+    return ReadPaddedResultReal(Cut(std::string_view(text, kResultLineLength), kValueFields[v]),
+                                value) &&
+           std::isfinite(value);
 }
 
 }  // namespace
@@ -349,22 +346,26 @@ int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObs
             break;
         EngineResultLine& taken = lines[i];
         unsigned differs = 0;
-        const auto read = [&]<int v>(auto readUsual) {
-            if (Same<kValueFields[v]>(line, before)) return true;
-            differs |= kValueChanged(v + 1);
-            return ReadChangedValue(text, v, readUsual, taken.values[v]);
+        const auto readExponentForm = [&] {
+            constexpr FieldSpan kSpan = kValueFields[0];
+            static_assert(kSpan.end - kSpan.first == 12);
+            if (Same<kSpan>(line, before)) return true;
+            differs |= kValueChanged(1);
+            return ReadExponentResultReal(text + kSpan.first, taken.values[0]) ||
+                   ReadOtherForm(text, 0, taken.values[0]);
         };
-        using Value = double&;
-        if (!read.template operator()<0>(
-                [](const char* f, Value x) { return ReadExponentResultReal(f, x); }) ||
-            !read.template operator()<1>(
-                [](const char* f, Value x) { return ReadFixedResultReal<11, 4>(f, x); }) ||
-            !read.template operator()<2>(
-                [](const char* f, Value x) { return ReadFixedResultReal<8, 3>(f, x); }) ||
-            !read.template operator()<3>(
-                [](const char* f, Value x) { return ReadFixedResultReal<8, 2>(f, x); }) ||
-            !read.template operator()<4>(
-                [](const char* f, Value x) { return ReadFixedResultReal<8, 2>(f, x); }))
+        const auto readFixedForm = [&]<int v, int kWidth, int kDecimals>() {
+            constexpr FieldSpan kSpan = kValueFields[v];
+            static_assert(kSpan.end - kSpan.first == kWidth);
+            if (Same<kSpan>(line, before)) return true;
+            differs |= kValueChanged(v + 1);
+            return ReadFixedResultReal<kWidth, kDecimals>(text + kSpan.first, taken.values[v]) ||
+                   ReadOtherForm(text, v, taken.values[v]);
+        };
+        if (!readExponentForm() || !readFixedForm.template operator()<1, 11, 4>() ||
+            !readFixedForm.template operator()<2, 8, 3>() ||
+            !readFixedForm.template operator()<3, 8, 2>() ||
+            !readFixedForm.template operator()<4, 8, 2>())
             break;
         taken.observation = observation;
         taken.name = Cut(line, kNameField);
@@ -372,11 +373,6 @@ int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObs
         lineAt[i] = start;
         start += kResultLineLength + 1;
     }
-    static_assert(kValueFields[0].end - kValueFields[0].first == 12 &&
-                  kValueFields[1].end - kValueFields[1].first == 11 &&
-                  kValueFields[2].end - kValueFields[2].first == 8 &&
-                  kValueFields[3].end - kValueFields[3].first == 8 &&
-                  kValueFields[4].end - kValueFields[4].first == 8);
     start_ = start;
     lineNumber_ += i - first;
     return i;

@@ -74,10 +74,9 @@ template <int kPoint>
     constexpr std::uint64_t kPointByte = std::uint64_t{0xFF} << (8 * kPoint);
     const std::uint64_t values = word ^ (kEachByte * '0');
     const std::uint64_t others = kByteTops & ~DigitTops(values);  // tops of the non-digits
-    // The point and only digits after it, and a digit before it.
-    if ((others & ~kIntegerBytes) != (kByteTops & kPointByte) ||
-        (values & kPointByte) != (std::uint64_t{'.' ^ '0'} << (8 * kPoint)) ||
-        (others & (kPointByte >> 8)) != 0)
+    // A digit, the point and only digits after it.
+    if ((others & (~kIntegerBytes | kPointByte >> 8)) != (kByteTops & kPointByte) ||
+        (values & kPointByte) != (std::uint64_t{'.' ^ '0'} << (8 * kPoint)))
         return false;
     // Up to the last non-digit before the point, blanks; the last may be the sign.
     std::uint64_t before = 0;
@@ -155,9 +154,14 @@ template <int kPoint>
 template <int kWidth, int kDecimals>
 [[gnu::always_inline]] inline bool ReadFixedResultReal(const char* field, double& value) {
     using namespace resultfields;
-    static_assert(kWidth >= 8 && kWidth <= 16 && kDecimals >= 1 && kDecimals <= 6);
-    for (int i = 0; i < kWidth - 8; ++i)
-        if (field[i] != ' ') return false;
+    static_assert(kWidth >= 8 && kWidth <= 11 && kDecimals >= 1 && kDecimals <= 6);
+    // Blanks before the last eight bytes.
+    if constexpr (kWidth > 8) {
+        constexpr std::uint32_t kHead = (std::uint32_t{1} << (8 * (kWidth - 8))) - 1;
+        std::uint32_t head;
+        std::memcpy(&head, field, sizeof head);
+        if ((head & kHead) != (0x20202020 & kHead)) return false;
+    }
     std::uint64_t digits;
     bool negative;
     return ReadPointedWord<7 - kDecimals>(Word8(field + kWidth - 8), digits, negative) &&
@@ -187,11 +191,14 @@ template <int kWidth, int kDecimals>
         (((power >> 16) + 0x4646) | powerValues) & 0x8080)
         return false;
     const int exponent = static_cast<int>((powerValues & 0xFF) * 10 + (powerValues >> 8));
-    // The integer digit moved up over the point.
-    const std::uint64_t digits =
-        EightDigits(((values & 0xFFFFFF) << 8) | (values & 0xFFFFFFFF00000000));
-    // Past the exact powers of ten, the full conversion.
-    return ExactDecimal(digits, (sign >> 8 == '-' ? -exponent : exponent) - 4, text != 0x2E002020,
-                        value) ||
-           ReadAnyResultReal(std::string_view(field, 12), value);
+    // The digit before the point, then the four after it.
+    std::uint64_t fraction = values >> 32;
+    fraction = (fraction * 10 + (fraction >> 8)) & 0x00FF00FF;
+    fraction = (fraction * 100 + (fraction >> 16)) & 0xFFFF;
+    const std::uint64_t digits = ((values >> 16) & 0xFF) * 10000 + fraction;
+    // Past the exact powers of ten, the full conversion, from the sign or the digit on.
+    const bool negative = text != 0x2E002020;
+    return ExactDecimal(digits, (sign >> 8 == '-' ? -exponent : exponent) - 4, negative, value) ||
+           ReadAnyResultReal(std::string_view(field + (negative ? 1 : 2), negative ? 11 : 10),
+                             value);
 }
