@@ -11,7 +11,7 @@ int DeleteExchangeFiles(const std::string& outputPath) {
     if (!platform::ChangeDirectory(outputPath)) return 0;
     int deleted = 0;
     for (const char* exchange : {engine::kEngineInputName, engine::kExchangeFileName}) {
-        for (const std::string& name : platform::FindFiles(".", exchange)) {
+        for (const std::string& name : platform::FindFilesNamed(".", exchange)) {
             if (platform::RemoveFile(name)) ++deleted;
         }
     }

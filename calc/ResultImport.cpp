@@ -210,8 +210,8 @@ bool Import::PickLetter(char mark, char& letter) const {
 }
 
 bool Import::IsFree(const std::string& table) const {
-    return platform::FindFiles(names_.directory, table).empty() &&
-           platform::FindFiles(names_.directory, IndexName(table)).empty();
+    return platform::FindFilesNamed(names_.directory, table).empty() &&
+           platform::FindFilesNamed(names_.directory, IndexName(table)).empty();
 }
 
 // The end of a table's failure: the table kit's reason is its own, so a disk left without room

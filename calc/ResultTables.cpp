@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 
 #include "calc/EngineResultFile.h"
 #include "tablekit/TableBuilder.h"
@@ -103,6 +104,15 @@ struct StoredValue {
     bool null;
 };
 
+// The value or its null into a record of the table's last block.
+void Store(tablekit::TableBuilder& table, char* record, const tablekit::BuiltField& field,
+           StoredValue value) {
+    if (value.null)
+        table.SetNullAt(record, field);
+    else
+        table.SetNumberAt(record, field, value.value);
+}
+
 // Value k (0-based) of a line; inline, k mostly a constant.
 [[gnu::always_inline]] inline StoredValue ValueOf(const EngineResultLine& line, int k) {
     double value = line.values[k];
@@ -150,6 +160,36 @@ ResultFileConverter::ResultFileConverter(std::string speciesTable, std::string v
 
 namespace {
 
+// A line of the block before (in sorted order) as the species table holds it.
+struct PreviousLine {
+    bool held = false;  ///< its record was made from this line
+    std::int64_t speciesId = 0;
+    int type = 0;
+    char name[kResultNameLength] = {};
+    double values[kResultValueCount] = {};
+};
+
+// True when the 20 characters of two names are the same, compared as words.
+[[gnu::always_inline]] inline bool SameName(const char* a, const char* b) {
+    static_assert(kResultNameLength == 2 * sizeof(std::uint64_t) + sizeof(std::uint32_t));
+    std::uint64_t a0, a1, b0, b1;
+    std::uint32_t a2, b2;
+    std::memcpy(&a0, a, sizeof a0);
+    std::memcpy(&b0, b, sizeof b0);
+    std::memcpy(&a1, a + 8, sizeof a1);
+    std::memcpy(&b1, b + 8, sizeof b1);
+    std::memcpy(&a2, a + 16, sizeof a2);
+    std::memcpy(&b2, b + 16, sizeof b2);
+    return ((a0 ^ b0) | (a1 ^ b1) | (a2 ^ b2)) == 0;
+}
+
+// The same species, of the same type and name, as the line of the block before.
+[[gnu::always_inline]] inline bool SameLine(const PreviousLine& before,
+                                            const EngineResultLine& line) {
+    return before.held && before.speciesId == line.speciesId && before.type == line.type &&
+           line.name.size() == kResultNameLength && SameName(before.name, line.name.data());
+}
+
 // The two tables of one result file while they are written: the species table takes a record
 // per line, the variables table four per observation with a column per line of the first.
 class ConvertedTables {
@@ -157,14 +197,19 @@ class ConvertedTables {
     ConvertedTables(const std::string& speciesTable, const std::string& variablesTable)
         : speciesTable_(speciesTable), variablesTable_(variablesTable) {}
 
-    // Columns from the first block, then both tables created; false with a message.
-    bool Create(const EngineResultFile& first, ConvertOutcome& outcome);
-    bool AddSpeciesRecords(const EngineResultFile& block, std::string& error);
-    bool AddVariablesRecords(const EngineResultFile& block, std::string& error);
+    // Columns from the first block, then both tables created for that many observations; false
+    // with a message.
+    bool Create(const EngineResultFile& first, int observations, ConvertOutcome& outcome);
+    // The records of a block in both tables; false with a message.
+    bool AddRecords(const EngineResultFile& block, std::string& error);
     // The tags built and both tables closed; they stay only when this succeeds.
     bool Finish(std::string& error);
 
   private:
+    bool AddSpeciesRecords(const EngineResultFile& block, std::string& error);
+    bool AddVariablesRecords(const EngineResultFile& block, std::string& error);
+    bool SameLinesAsBefore(const EngineResultFile& block) const;
+    bool AddChangedValues(const EngineResultFile& block, std::string& error);
     int ColumnOf(const EngineResultFile& block, int i) const;
 
     const std::string& speciesTable_;
@@ -178,20 +223,20 @@ class ConvertedTables {
     // Each line of a block as the four variables records store it.
     struct Cell {
         const tablekit::BuiltField* field;  ///< its column, null for a line without one
+        tablekit::PlainDouble plain;        ///< its column, when plainDoubles_
         StoredValue values[kVariablesRecordsPerObservation];
     };
-    std::vector<Cell> cells_;
-    // Each line of the block before (in sorted order) as the species table holds it.
-    struct PreviousLine {
-        std::int64_t key = -1;
-        int type = 0;
-        std::string name;
-        double values[kResultValueCount] = {};
-    };
+    std::vector<Cell> cells_;  ///< the lines of the block before, their columns kept
     std::vector<PreviousLine> previous_;
+    bool blockBefore_ = false;  ///< the block before is in both tables
+    // The four values of the species table and every column of the variables table can be
+    // written as plain doubles (as the tables are made, they always can).
+    bool plainDoubles_ = false;
+    tablekit::PlainDouble speciesValues_[kVariablesRecordsPerObservation];
 };
 
-bool ConvertedTables::Create(const EngineResultFile& first, ConvertOutcome& outcome) {
+bool ConvertedTables::Create(const EngineResultFile& first, int observations,
+                             ConvertOutcome& outcome) {
     // Columns of the variables table: the lines of the first block in sorted order.
     std::vector<std::string> columnNames;
     for (int i = 0; i < first.LinesPerObservation(); ++i) {
@@ -209,21 +254,40 @@ bool ConvertedTables::Create(const EngineResultFile& first, ConvertOutcome& outc
         fields.push_back(Field(name.c_str(), 'B', kVariablesRealWidth, 0));
     fields.push_back(FIELD4INFO{});
 
-    // A line's record may start as the one of the block before: a block back.
-    if (!species_.Create(speciesTable_, SpeciesFields().data(), kSpeciesTags,
-                         first.LinesPerObservation())) {
+    // A block's records may start as those of the block before: a block back.
+    const int lines = first.LinesPerObservation();
+    if (!species_.Create(speciesTable_, SpeciesFields().data(), kSpeciesTags, lines)) {
         outcome.error = TableMessage(species_, speciesTable_ + " cannot be created");
         return false;
     }
-    if (!variables_.Create(variablesTable_, fields.data(), kVariablesTags)) {
+    if (!variables_.Create(variablesTable_, fields.data(), kVariablesTags,
+                           kVariablesRecordsPerObservation)) {
         outcome.error = TableMessage(variables_, variablesTable_ + " cannot be created");
         return false;
     }
+    species_.Reserve(static_cast<long>(observations) * lines);
+    variables_.Reserve(static_cast<long>(observations) * kVariablesRecordsPerObservation);
     for (short j = kObsField; j <= kStochField; ++j) speciesFields_[j] = &species_.Field(j);
     variablesFields_.assign(fields.size(), nullptr);
     for (std::size_t j = 1; j < variablesFields_.size(); ++j)
         variablesFields_[j] = &variables_.Field(static_cast<int>(j));
+    using tablekit::TableBuilder;
+    plainDoubles_ = true;
+    for (int k = 0; k < kVariablesRecordsPerObservation; ++k)
+        plainDoubles_ = plainDoubles_ && TableBuilder::AsPlainDouble(
+                                             *speciesFields_[kConcField + k], speciesValues_[k]);
+    tablekit::PlainDouble plain;
+    for (std::size_t j = 3; j < variablesFields_.size(); ++j)
+        plainDoubles_ = plainDoubles_ && TableBuilder::AsPlainDouble(*variablesFields_[j], plain);
     return true;
+}
+
+bool ConvertedTables::AddRecords(const EngineResultFile& block, std::string& error) {
+    const bool added = SameLinesAsBefore(block)
+                           ? AddChangedValues(block, error)
+                           : AddSpeciesRecords(block, error) && AddVariablesRecords(block, error);
+    blockBefore_ = added;
+    return added;
 }
 
 // A line of a block mostly differs from the same line of the block before only in its
@@ -237,9 +301,7 @@ bool ConvertedTables::AddSpeciesRecords(const EngineResultFile& block, std::stri
     for (int i = 0; i < lines; ++i) {
         PreviousLine& before = previous_[static_cast<std::size_t>(i)];
         const EngineResultLine& line = block.LineAt(i);
-        const std::int64_t key = ResultLineKey(line);
-        const bool sameLine =
-            before.key == key && before.type == line.type && before.name == line.name;
+        const bool sameLine = SameLine(before, line);
         if ((sameLine ? species_.AppendCopy(lines) : species_.Append()) == nullptr) {
             error = TableMessage(species_, speciesTable_ + " cannot take a record");
             return false;
@@ -263,9 +325,10 @@ bool ConvertedTables::AddSpeciesRecords(const EngineResultFile& block, std::stri
             }
         }
         if (sameLine) continue;
-        before.key = key;
+        before.held = line.name.size() == kResultNameLength;
+        before.speciesId = line.speciesId;
         before.type = line.type;
-        before.name.assign(line.name);
+        if (before.held) std::memcpy(before.name, line.name.data(), kResultNameLength);
     }
     return true;
 }
@@ -287,6 +350,7 @@ bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::st
         Cell& cell = cells_[static_cast<std::size_t>(i)];
         const int column = ColumnOf(block, i);
         cell.field = column < 0 ? nullptr : variablesFields_[static_cast<std::size_t>(column) + 3];
+        if (cell.field != nullptr) tablekit::TableBuilder::AsPlainDouble(*cell.field, cell.plain);
         const EngineResultLine& line = block.LineAt(i);
         for (int k = 0; k < kVariablesRecordsPerObservation; ++k) cell.values[k] = ValueOf(line, k);
     }
@@ -300,6 +364,69 @@ bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::st
         for (const Cell& cell : cells_)
             if (cell.field != nullptr)
                 AssignOrNull(variables_, *cell.field, cell.values[k].value, cell.values[k].null);
+    }
+    return true;
+}
+
+// True when every line is the same species, of the same type and name, at the same place as in
+// the block before, which both tables hold: then the lines have the columns they had.
+bool ConvertedTables::SameLinesAsBefore(const EngineResultFile& block) const {
+    const int lines = block.LinesPerObservation();
+    if (!plainDoubles_ || !blockBefore_ || previous_.size() != static_cast<std::size_t>(lines) ||
+        cells_.size() != previous_.size())
+        return false;
+    for (int i = 0; i < lines; ++i)
+        if (!SameLine(previous_[static_cast<std::size_t>(i)], block.LineAt(i))) return false;
+    return true;
+}
+
+// A block of the lines of the block before: its records in both tables start as copies of that
+// block's, and only its observation and the values that changed are set. The stored form of a
+// value depends on its line's type and bytes alone, so an unchanged value is stored as it was.
+bool ConvertedTables::AddChangedValues(const EngineResultFile& block, std::string& error) {
+    const int lines = block.LinesPerObservation();
+    char* const species = species_.AppendCopies(lines, lines);
+    if (species == nullptr) {
+        error = TableMessage(species_, speciesTable_ + " cannot take a record");
+        return false;
+    }
+    char* const variables =
+        variables_.AppendCopies(kVariablesRecordsPerObservation, kVariablesRecordsPerObservation);
+    if (variables == nullptr) {
+        error = TableMessage(variables_, variablesTable_ + " cannot take a record");
+        return false;
+    }
+    // Every line of a block has its observation number (the reader refuses a block otherwise).
+    const int observation = block.ObservationAt(0);
+    species_.SetWholeInLast(*speciesFields_[kObsField], observation, lines);
+    variables_.SetWholeInLast(*variablesFields_[1], observation, kVariablesRecordsPerObservation);
+    const std::size_t speciesWidth = species_.RecordWidth();
+    const std::size_t variablesWidth = variables_.RecordWidth();
+    for (int i = 0; i < lines; ++i) {
+        const EngineResultLine& line = block.LineAt(i);
+        PreviousLine& before = previous_[static_cast<std::size_t>(i)];
+        char* const record = species + static_cast<std::size_t>(i) * speciesWidth;
+        const Cell& cell = cells_[static_cast<std::size_t>(i)];
+        // Each value at its own place: k is a constant in each.
+        const auto changed = [&]<int k>() {
+            const double raw = line.values[k];
+            if (std::memcmp(&raw, &before.values[k], sizeof raw) == 0) return;
+            before.values[k] = raw;
+            if constexpr (k == kResultValueCount - 1) {
+                Store(species_, record, *speciesFields_[kStochField], {raw, IsMissing(raw)});
+            } else {
+                using tablekit::TableBuilder;
+                const StoredValue value = ValueOf(line, k);
+                TableBuilder::SetPlainDouble(record, speciesValues_[k], value.value, value.null);
+                if (cell.field != nullptr)
+                    TableBuilder::SetPlainDouble(variables + k * variablesWidth, cell.plain,
+                                                 value.value, value.null);
+            }
+        };
+        [&]<int... k>(std::integer_sequence<int, k...>) {
+            (changed.template operator()<k>(), ...);
+        }
+        (std::make_integer_sequence<int, kResultValueCount>());
     }
     return true;
 }
@@ -332,12 +459,10 @@ ConvertOutcome ResultFileConverter::Convert(int observations) {
         return outcome;
     }
     ConvertedTables tables(speciesTable_, variablesTable_);
-    if (!tables.Create(file, outcome)) return TableFailed(outcome);
+    if (!tables.Create(file, observations, outcome)) return TableFailed(outcome);
     for (; read == EngineResultFile::Block::kRead; read = file.ReadBlock(outcome.error)) {
         if (++outcome.observations > observations) break;
-        if (!tables.AddSpeciesRecords(file, outcome.error) ||
-            !tables.AddVariablesRecords(file, outcome.error))
-            return TableFailed(outcome);
+        if (!tables.AddRecords(file, outcome.error)) return TableFailed(outcome);
     }
     if (read == EngineResultFile::Block::kDamaged) return outcome;
     if (outcome.observations != observations) {

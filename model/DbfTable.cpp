@@ -38,7 +38,7 @@ std::string fileNamePart(const char* name) {
 // The name as it is spelt in the directory: the exact spelling when present, else the first
 // spelling that differs only in case.
 std::string findInDirectory(const std::string& directory, const std::string& file) {
-    const std::vector<std::string> found = platform::FindFiles(directory, file);
+    const std::vector<std::string> found = platform::FindFilesNamed(directory, file);
     if (found.empty()) return "";
     auto exact = std::find(found.begin(), found.end(), file);
     return exact != found.end() ? *exact : found.front();

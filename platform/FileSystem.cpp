@@ -39,6 +39,30 @@ bool MatchFrom(std::string_view name, std::string_view pattern) {
     return p == pattern.size();
 }
 
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Folded(a[i]) != Folded(b[i])) return false;
+    return true;
+}
+
+// Names of the regular files in a directory that the test takes, sorted.
+template <typename Taken>
+std::vector<std::string> FilesWhere(const std::string& directory, Taken taken) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(directory.empty() ? fs::path(".") : fs::path(directory), ec);
+    if (ec) return names;
+    for (const fs::directory_entry& entry : it) {
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError)) continue;
+        std::string name = entry.path().filename().string();
+        if (taken(name)) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 constexpr fs::perms kWriteBits = fs::perms::owner_write;
 
 }  // namespace
@@ -76,18 +100,13 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
 }
 
 std::vector<std::string> FindFiles(const std::string& directory, std::string_view pattern) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    fs::directory_iterator it(directory.empty() ? fs::path(".") : fs::path(directory), ec);
-    if (ec) return names;
-    for (const fs::directory_entry& entry : it) {
-        std::error_code typeError;
-        if (!entry.is_regular_file(typeError)) continue;
-        std::string name = entry.path().filename().string();
-        if (MatchFrom(name, pattern)) names.push_back(std::move(name));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return FilesWhere(directory,
+                      [pattern](const std::string& name) { return MatchFrom(name, pattern); });
+}
+
+std::vector<std::string> FindFilesNamed(const std::string& directory, std::string_view name) {
+    return FilesWhere(directory,
+                      [name](const std::string& found) { return SameIgnoringCase(found, name); });
 }
 
 bool IsReadOnly(const std::string& path) {

@@ -34,6 +34,11 @@ bool MatchesPattern(std::string_view name, std::string_view pattern);
 /// without regard to case, sorted by name; empty when the directory cannot be read.
 std::vector<std::string> FindFiles(const std::string& directory, std::string_view pattern);
 
+/// Names (without directory) of the regular files in a directory spelt as name without regard
+/// to case, sorted; "*" and "?" in name are its own characters. Empty when there is none or the
+/// directory cannot be read.
+std::vector<std::string> FindFilesNamed(const std::string& directory, std::string_view name);
+
 /// True when the file exists and its owner may not write it (the read-only attribute).
 bool IsReadOnly(const std::string& path);
 

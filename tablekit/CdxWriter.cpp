@@ -186,6 +186,161 @@ std::uint32_t CdxWriter::FinishTree(std::size_t headerOffset, const std::string&
     return rootOffset;
 }
 
+namespace {
+
+// Room for n more bytes past the used ones of buffer, which grows by doubling.
+char* extend(std::vector<char>& buffer, std::size_t& used, std::size_t n) {
+    constexpr std::size_t kFirstBytes = 4096;
+    if (used + n > buffer.size())
+        buffer.resize(std::max(2 * buffer.size(), used + n + kFirstBytes));
+    char* at = buffer.data() + used;
+    used += n;
+    return at;
+}
+
+}  // namespace
+
+void RepeatedEntries::Start(int prefix, int restBits) {
+    prefix_ = static_cast<std::size_t>(prefix);
+    tailLength_ = 0;
+    restMask_ = (std::uint64_t{1} << restBits) - 1;
+    usable_ = true;
+    sealed_ = false;
+    rests_.clear();
+    counts_.clear();
+    dup_.clear();
+    trail_.clear();
+    used_.clear();
+    top_.clear();
+    bytesUsed_ = 0;
+    tailsUsed_ = 0;
+}
+
+void CdxWriter::AddAndKeep(RepeatedEntries& entries, const char* key, int shared, int trail,
+                           const PackedKey& packed) {
+    AddInOrder(key, shared, trail, packed.recNo);
+    const Tree& t = tree_;
+    const int length = t.keyLength;
+    const std::uint64_t rest = packed.value & entries.restMask_;
+    const bool first = entries.counts_.empty();
+    const int dup = first ? 0 : std::min(shared, length - trail);
+    entries.usable_ = entries.usable_ && static_cast<std::size_t>(length - trail) > entries.prefix_;
+    entries.tailLength_ = static_cast<std::size_t>(length) - entries.prefix_;
+    entries.rests_.push_back(rest);
+    entries.counts_.push_back(static_cast<std::uint64_t>(dup) << t.recBits |
+                              static_cast<std::uint64_t>(trail) << (t.recBits + t.countBits));
+    entries.dup_.push_back(static_cast<std::uint16_t>(dup));
+    entries.trail_.push_back(static_cast<std::uint16_t>(trail));
+    const std::size_t stored = static_cast<std::size_t>(length - dup - trail);
+    copyShort(extend(entries.bytes_, entries.bytesUsed_, stored), key + dup, stored);
+    copyShort(extend(entries.tails_, entries.tailsUsed_, entries.tailLength_),
+              key + entries.prefix_, entries.tailLength_);
+}
+
+// Lays the stored bytes out as a leaf holds them, so that the bytes of the entries that go into
+// one leaf are copied at once.
+void CdxWriter::Seal(RepeatedEntries& entries) const {
+    const std::size_t n = entries.counts_.size();
+    const int length = tree_.keyLength;
+    std::vector<char> laid(entries.bytesUsed_);
+    entries.top_.resize(n + 1);
+    entries.used_.resize(n);
+    std::uint32_t used = 0;
+    std::size_t from = 0;
+    std::size_t top = laid.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        entries.top_[k] = static_cast<std::uint32_t>(top);
+        const std::size_t stored =
+            static_cast<std::size_t>(length - entries.dup_[k] - entries.trail_[k]);
+        used += static_cast<std::uint32_t>(stored) + static_cast<std::uint32_t>(tree_.entryBytes);
+        entries.used_[k] = used;
+        top -= stored;
+        std::memcpy(laid.data() + top, entries.bytes_.data() + from, stored);
+        from += stored;
+    }
+    entries.top_[n] = 0;
+    entries.bytes_ = std::move(laid);
+    entries.sealed_ = true;
+}
+
+// A repeated key that starts a leaf is stored whole: made whole after the run's key k - 1 (the one
+// added before), it is added as any key.
+void CdxWriter::TakeRepeatedKey(const RepeatedEntries& entries, std::size_t k,
+                                std::uint32_t previousRec, std::uint32_t recNo) {
+    Tree& t = tree_;
+    t.previousRec = previousRec;
+    copyShort(t.previous.data() + entries.prefix_, entries.Tail(k - 1), entries.tailLength_);
+    whole_.assign(t.previous.begin(), t.previous.end());
+    copyShort(whole_.data() + entries.prefix_, entries.Tail(k), entries.tailLength_);
+    AddInOrder(whole_.data(), entries.dup_[k], entries.trail_[k], recNo);
+}
+
+namespace {
+
+// How many of keys[0..n) are lead | rests[k], from keys[from] on: four compared at a time.
+std::size_t repeatedKeys(const PackedKey* keys, const std::uint64_t* rests, std::size_t from,
+                         std::size_t n, std::uint64_t lead) {
+    std::size_t m = from;
+    const auto other = [&](std::size_t k) { return (keys[k].value ^ rests[k]) ^ lead; };
+    while (m + 4 <= n && (other(m) | other(m + 1) | other(m + 2) | other(m + 3)) == 0) m += 4;
+    while (m < n && other(m) == 0) ++m;
+    return m;
+}
+
+}  // namespace
+
+std::size_t CdxWriter::AddRepeated(RepeatedEntries& entries, const PackedKey* keys,
+                                   std::size_t available) {
+    if (!entries.sealed_) Seal(entries);
+    Tree& t = tree_;
+    const std::uint64_t* const rests = entries.rests_.data();
+    const std::size_t n = repeatedKeys(keys, rests, 1, std::min(available, entries.counts_.size()),
+                                       keys[0].value & ~entries.restMask_);
+    const std::size_t entryBytes = static_cast<std::size_t>(t.entryBytes);
+    const std::uint64_t* const counts = entries.counts_.data();
+    const std::uint32_t* const used = entries.used_.data();
+    const std::uint32_t* const top = entries.top_.data();
+    for (std::size_t k = 1; k < n;) {
+        // The entries that fit in the leaf: those whose entries and stored bytes fit in its free
+        // space.
+        const std::size_t free =
+            t.count > 0 ? t.keyPos - kLeafHeaderSize - t.count * entryBytes : 0;
+        const std::size_t fit = static_cast<std::size_t>(
+            std::upper_bound(used + k, used + n, used[k - 1] + free) - (used + k));
+        unsigned char* const node = file_.data() + t.node;
+        unsigned char* entry = node + kLeafHeaderSize + t.count * entryBytes;
+        // As words while the bytes past an entry are free space, zero as they stay; the stored
+        // bytes come after them.
+        const std::size_t room = t.keyPos - kLeafHeaderSize - t.count * entryBytes;
+        const std::size_t words =
+            room >= sizeof(std::uint64_t)
+                ? std::min(fit, (room - sizeof(std::uint64_t)) / entryBytes + 1)
+                : 0;
+        for (std::size_t j = k; j < k + words; ++j, entry += entryBytes) {
+            const std::uint64_t info = counts[j] | keys[j].recNo;
+            std::memcpy(entry, &info, sizeof info);
+        }
+        for (std::size_t j = k + words; j < k + fit; ++j, entry += entryBytes) {
+            const std::uint64_t info = counts[j] | keys[j].recNo;
+            for (std::size_t b = 0; b < entryBytes; ++b)
+                entry[b] = static_cast<unsigned char>(info >> (8 * b));
+        }
+        const std::size_t end = k + fit;
+        const std::size_t stored = top[k] - top[end];
+        t.keyPos -= stored;
+        std::memcpy(node + t.keyPos, entries.bytes_.data() + top[end], stored);
+        t.count += fit;
+        t.keys += fit;
+        k = end;
+        if (k == n) break;
+        TakeRepeatedKey(entries, k, keys[k - 1].recNo, keys[k].recNo);
+        ++k;
+    }
+    copyShort(t.previous.data() + entries.prefix_, entries.Tail(n - 1), entries.tailLength_);
+    t.previousRec = keys[n - 1].recNo;
+    return n;
+}
+
 void CdxWriter::EndTag() {
     if (!inTag_) return;
     FinishTree(header_, expression_);

@@ -74,6 +74,9 @@ class RunSorter {
   public:
     RunSorter(int rest, int low) : rest_(rest), low_(low), restMask_(lowMask(rest)) {}
 
+    /// The length of the run remembered, 0 when none is.
+    std::size_t RememberedLength() const { return remembered_ ? originalRest_.size() : 0; }
+
     void Sort(PackedKey* run, std::size_t n) {
         if (n < 2) return;
         if (Repeats(run, n)) {
@@ -107,12 +110,15 @@ class RunSorter {
     static bool Consecutive(const PackedKey* run, std::size_t n) {
         return run[n - 1].recNo - run[0].recNo == n - 1;
     }
-    // True when the run's remaining bits, in record order, are those of the run remembered.
+    // True when the run's remaining bits, in record order, are those of the run remembered: its
+    // keys differ from those bits only by the leading bits they share.
     bool Repeats(const PackedKey* run, std::size_t n) const {
         if (!remembered_ || n != originalRest_.size() || !Consecutive(run, n)) return false;
-        for (std::size_t k = 0; k < n; ++k)
-            if ((run[k].value & restMask_) != originalRest_[k]) return false;
-        return true;
+        const std::uint64_t lead = run[0].value & ~restMask_;
+        const std::uint64_t* rest = originalRest_.data();
+        std::uint64_t other = 0;
+        for (std::size_t k = 0; k < n; ++k) other |= run[k].value ^ rest[k] ^ lead;
+        return other == 0;
     }
 
     int rest_;
@@ -146,14 +152,22 @@ bool placeRepeatedBlocks(std::vector<PackedKey>& keys, int low) {
     for (std::size_t b = 0; b < blocks; ++b) {
         const PackedKey* block = keys.data() + b * period;
         const std::uint64_t own = block[0].value & lowBits;
-        bool repeats = b > 0 && own > (block[-1].value & lowBits);
-        if (b > 0 && !repeats) return false;
-        const PackedKey* before = block - (b > 0 ? period : 0);
-        for (std::size_t j = 0; j < period && repeats; ++j)
-            repeats = ((block[j].value ^ before[j].value) & highBits) == 0;
-        for (std::size_t j = 0; j < period; ++j)
-            if ((block[j].value & lowBits) != own) return false;
+        bool repeats = false;
+        if (b > 0) {
+            const std::uint64_t ownBefore = block[-1].value & lowBits;
+            if (own <= ownBefore) return false;
+            // Every key of the block before has its block's own bits: a key that differs from the
+            // one a block before by the two blocks' own bits alone has the same high bits and the
+            // bits of its own block.
+            const std::uint64_t step = own ^ ownBefore;
+            std::uint64_t other = 0;
+            for (std::size_t j = 0; j < period; ++j)
+                other |= block[j].value ^ block[j - period].value ^ step;
+            repeats = other == 0;
+        }
         if (!repeats) {
+            for (std::size_t j = 0; j < period; ++j)
+                if ((block[j].value & lowBits) != own) return false;
             std::iota(order.begin(), order.end(), 0u);
             std::sort(order.begin(), order.end(), [block](std::uint32_t x, std::uint32_t y) {
                 return block[x].value < block[y].value;
@@ -165,7 +179,8 @@ bool placeRepeatedBlocks(std::vector<PackedKey>& keys, int low) {
                 if (high != ranked[r]) return false;
             }
         }
-        for (std::size_t r = 0; r < period; ++r) placed[r * blocks + b] = block[order[r]];
+        PackedKey* to = placed.data() + b;
+        for (std::size_t r = 0; r < period; ++r, to += blocks) *to = block[order[r]];
     }
     keys.swap(placed);
     return true;
@@ -181,16 +196,28 @@ void sortPackedKeys(std::vector<PackedKey>& keys, int bits, const std::vector<in
             ordered = std::min(ordered,
                                std::countl_zero(keys[i - 1].value ^ keys[i].value) - (64 - bits));
     if (ordered == bits) return;
-    const int rest = bits - ordered;
+    int rest = bits - ordered;
     int low = 0;
     for (int boundary : boundaries)
         if (boundary > low && boundary < rest && lowBitsInOrder(keys, boundary)) low = boundary;
     if (low > 0 && placeRepeatedBlocks(keys, low)) return;
+    // Runs end at a part's end where they can: the runs of an observation's lines then repeat
+    // from one observation to the next, and each is ordered as the one before.
+    int runRest = 64;
+    for (int boundary : boundaries)
+        if (boundary >= rest) runRest = std::min(runRest, boundary);
+    if (runRest < bits) rest = runRest;
     const auto lead = [rest](std::uint64_t value) { return rest >= 64 ? 0 : value >> rest; };
     RunSorter sorter(rest, low);
     for (std::size_t first = 0; first < n;) {
+        // The leading bits rise: a run as long as the one before is found by its ends.
+        const std::uint64_t runLead = lead(keys[first].value);
+        const std::size_t guess = first + sorter.RememberedLength();
         std::size_t last = first + 1;
-        while (last < n && lead(keys[last].value) == lead(keys[first].value)) ++last;
+        if (guess > last && guess <= n && lead(keys[guess - 1].value) == runLead &&
+            (guess == n || lead(keys[guess].value) != runLead))
+            last = guess;
+        while (last < n && lead(keys[last].value) == runLead) ++last;
         sorter.Sort(keys.data() + first, last - first);
         first = last;
     }

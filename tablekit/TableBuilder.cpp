@@ -6,6 +6,7 @@
 
 #include "tablekit/FieldValue.h"
 #include "tablekit/KitError.h"
+#include "tablekit/PageCopy.h"
 #include "tablekit/TableKit.h"
 
 namespace tablekit {
@@ -83,7 +84,8 @@ bool TableBuilder::Create(const std::string& path, const FIELD4INFO* fields, con
     blank_ = stored.blankRecord();
     width_ = blank_.size();
     keepBack_ = static_cast<std::size_t>(std::max(keepBack, 0));
-    capacity_ = std::max(keepBack_ + 1, kBufferBytes / width_);
+    // Room for keepBack records kept and as many appended as copies of them after a write.
+    capacity_ = std::max({keepBack_ + 1, 2 * keepBack_, kBufferBytes / width_});
     buffer_ = std::make_unique_for_overwrite<char[]>(capacity_ * width_);
     wholeTexts_.assign(fields_.size(), WholeText{});
     return true;
@@ -108,8 +110,69 @@ char* TableBuilder::RefuseCopy(int back) {
     return nullptr;
 }
 
-void TableBuilder::SetOther(const BuiltField& field, double value) {
-    assignNumber(current_, *field.layout, value);
+char* TableBuilder::AppendCopies(int n, int back) {
+    if (n < 1 || n > back || static_cast<std::size_t>(back) > keepBack_ || back > count_)
+        return RefuseCopy(back);
+    if (file_ == nullptr || failed_) return nullptr;
+    const std::size_t added = static_cast<std::size_t>(n);
+    if (buffered_ + added > capacity_ && !WriteBuffer()) return nullptr;
+    char* first = buffer_.get() + buffered_ * width_;
+    // n <= back: the records copied all lie before the first new one.
+    copyInPages(first, first - static_cast<std::size_t>(back) * width_, added * width_);
+    if (keysFromValues_) keys_.AppendCopies(added, static_cast<std::size_t>(back));
+    buffered_ += added;
+    count_ += n;
+    current_ = first + (added - 1) * width_;
+    return first;
+}
+
+void TableBuilder::Reserve(long records) {
+    // A hint only: beyond this many the keys grow as they are appended.
+    constexpr long kMostReserved = long{1} << 22;
+    if (keysFromValues_ && records > 0)
+        keys_.Reserve(static_cast<std::size_t>(std::min(records, kMostReserved)));
+}
+
+void TableBuilder::SetWholeInLast(const BuiltField& field, std::int64_t value, int n) {
+    if (n < 1) return;
+    if (static_cast<std::size_t>(n) > buffered_ - kept_ || current_ == nullptr) {
+        Fail(e4parm, "table \"" + path_ + "\": the last " + std::to_string(n) +
+                         " records are no longer at hand");
+        return;
+    }
+    char* const first = current_ - static_cast<std::size_t>(n - 1) * width_;
+    char* const end = current_ + width_;
+    const std::size_t length = static_cast<std::size_t>(field.length);
+    const bool whole = field.type == 'N' || field.type == 'F';
+    if (whole && length >= sizeof(std::uint64_t) && length <= 2 * sizeof(std::uint64_t) &&
+        field.nullByte >= 0) {
+        // A count or an observation's number: its text as two words that overlap, as copyShort
+        // moves it, taken once for all the records.
+        const char* text = WholeTextOf(field, value);
+        std::uint64_t head, tail;
+        std::memcpy(&head, text, sizeof head);
+        std::memcpy(&tail, text + length - sizeof tail, sizeof tail);
+        char* at = first + field.offset;
+        char* flags = first + field.nullByte;
+        for (; at < end; at += width_, flags += width_) {
+            std::memcpy(at, &head, sizeof head);
+            std::memcpy(at + length - sizeof tail, &tail, sizeof tail);
+            *flags = static_cast<char>(*flags & ~field.nullBit);
+        }
+    } else {
+        for (char* record = first; record < end; record += width_) {
+            if (whole)
+                copyShort(record + field.offset, WholeTextOf(field, value), length);
+            else
+                SetOther(record, field, static_cast<double>(value));
+            ClearNull(record, field);
+        }
+    }
+    if (field.keyColumn >= 0) keys_.SetInLast(field.keyColumn, value, static_cast<std::size_t>(n));
+}
+
+void TableBuilder::SetOther(char* record, const BuiltField& field, double value) {
+    assignNumber(record, *field.layout, value);
 }
 
 void TableBuilder::SetText(const BuiltField& field, const char* text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -28,6 +29,15 @@ struct BuiltField {
     int keyColumn = -1;  ///< its column of key values, -1 when no tag uses it
     int index = 0;       ///< 0-based
     const FieldLayout* layout = nullptr;
+};
+
+/// Where a field lies that is a double (B) that can hold null and whose values the builder keeps
+/// for no key: such a field's bytes are the value's, or zero when null, and setting it touches
+/// nothing else.
+struct PlainDouble {
+    int offset = 0;
+    int nullByte = 0;
+    char nullBit = 0;
 };
 
 /// A new table written in one pass, the way the kit's calls would write it byte for byte: whole
@@ -73,35 +83,31 @@ class TableBuilder {
         return record;
     }
 
+    /// Appends n records, each a copy of the record `back` records before it (n <= back <=
+    /// keepBack), and makes the last current; the first of them, the others after it, valid as
+    /// Append's, or null (Error() says why).
+    char* AppendCopies(int n, int back);
+    /// Room for the keys of `records` records in all: a hint, so that they need not grow.
+    void Reserve(long records);
+
     /// Sets a field of the current record from a whole number (as f4assignLong does); a key
     /// field keeps the value for the index. Always inline: it runs for every whole-number field
     /// of every record, and a call costs as much as its work.
     [[gnu::always_inline]] void SetWhole(const BuiltField& field, std::int64_t value) {
         char* p = current_ + field.offset;
-        if (field.type == 'N' || field.type == 'F') {
-            // Mostly the value the field took last (an observation's number in its records).
-            WholeText& last = wholeTexts_[static_cast<std::size_t>(field.index)];
-            if (!last.set || last.value != value) {
-                formatNumber(static_cast<double>(value), field.length, field.decimals, last.text);
-                last.value = value;
-                last.set = true;
-            }
-            copyShort(p, last.text, static_cast<std::size_t>(field.length));
-        } else {
-            SetOther(field, static_cast<double>(value));
-        }
+        if (field.type == 'N' || field.type == 'F')
+            copyShort(p, WholeTextOf(field, value), static_cast<std::size_t>(field.length));
+        else
+            SetOther(current_, field, static_cast<double>(value));
         ClearNull(field);
         if (field.keyColumn >= 0) keys_.Set(field.keyColumn, value);
     }
+    /// Sets a field of each of the last n records (those of the last AppendCopies at most) from
+    /// a whole number, as SetWhole sets it in each.
+    void SetWholeInLast(const BuiltField& field, std::int64_t value, int n);
     /// Sets a field of the current record from a number (as f4assignDouble does).
     void SetNumber(const BuiltField& field, double value) {
-        if (field.type == 'B')
-            std::memcpy(current_ + field.offset, &value, sizeof value);
-        else if (field.type == 'N' || field.type == 'F')
-            formatNumber(value, field.length, field.decimals, current_ + field.offset);
-        else
-            SetOther(field, value);
-        ClearNull(field);
+        WriteNumber(current_, field, value);
         if (field.keyColumn >= 0) keys_.Invalidate();
     }
     /// Sets a field of the current record from text (as f4assign does).
@@ -109,12 +115,34 @@ class TableBuilder {
     /// Sets a field of the current record null (as f4assignNull does); refused, with Error(),
     /// for a field that cannot hold null.
     void SetNull(const BuiltField& field) {
-        if (field.nullByte < 0) return RefuseNull(field);
-        const bool binary = field.type == 'B' || field.type == 'I';
-        std::memset(current_ + field.offset, binary ? 0 : ' ',
-                    static_cast<std::size_t>(field.length));
-        current_[field.nullByte] = static_cast<char>(current_[field.nullByte] | field.nullBit);
+        if (!WriteNull(current_, field)) return RefuseNull(field);
         if (field.keyColumn >= 0) keys_.SetNull(field.keyColumn);
+    }
+    /// The field as a PlainDouble; false when it is not one.
+    static bool AsPlainDouble(const BuiltField& field, PlainDouble& plain) {
+        if (field.type != 'B' || field.length != sizeof(double) || field.nullByte < 0 ||
+            field.keyColumn >= 0)
+            return false;
+        plain = PlainDouble{field.offset, field.nullByte, field.nullBit};
+        return true;
+    }
+    /// As SetNumber or SetNull of a PlainDouble field, in a record of the last AppendCopies.
+    [[gnu::always_inline]] static void SetPlainDouble(char* record, PlainDouble field, double value,
+                                                      bool null) {
+        const std::uint64_t bits = null ? 0 : std::bit_cast<std::uint64_t>(value);
+        std::memcpy(record + field.offset, &bits, sizeof bits);
+        char& flags = record[field.nullByte];
+        flags = static_cast<char>((flags & ~field.nullBit) | (null ? field.nullBit : 0));
+    }
+    /// As SetNumber and SetNull, in a record of the last AppendCopies (its bytes as it gave
+    /// them); a field that a tag uses makes the index be built from the records.
+    void SetNumberAt(char* record, const BuiltField& field, double value) {
+        WriteNumber(record, field, value);
+        if (field.keyColumn >= 0) keys_.Invalidate();
+    }
+    void SetNullAt(char* record, const BuiltField& field) {
+        if (!WriteNull(record, field)) return RefuseNull(field);
+        if (field.keyColumn >= 0) keys_.Invalidate();
     }
 
     /// Writes the records left, the header and the index, and closes the table, which is then
@@ -130,11 +158,41 @@ class TableBuilder {
         char text[kMaxNumericWidth];
     };
 
-    void ClearNull(const BuiltField& field) {
+    static void ClearNull(char* record, const BuiltField& field) {
         if (field.nullByte >= 0)
-            current_[field.nullByte] = static_cast<char>(current_[field.nullByte] & ~field.nullBit);
+            record[field.nullByte] = static_cast<char>(record[field.nullByte] & ~field.nullBit);
     }
-    void SetOther(const BuiltField& field, double value);
+    void ClearNull(const BuiltField& field) { ClearNull(current_, field); }
+    static void WriteNumber(char* record, const BuiltField& field, double value) {
+        if (field.type == 'B')
+            std::memcpy(record + field.offset, &value, sizeof value);
+        else if (field.type == 'N' || field.type == 'F')
+            formatNumber(value, field.length, field.decimals, record + field.offset);
+        else
+            SetOther(record, field, value);
+        ClearNull(record, field);
+    }
+    // False, writing nothing, for a field that cannot hold null.
+    static bool WriteNull(char* record, const BuiltField& field) {
+        if (field.nullByte < 0) return false;
+        const bool binary = field.type == 'B' || field.type == 'I';
+        std::memset(record + field.offset, binary ? 0 : ' ',
+                    static_cast<std::size_t>(field.length));
+        record[field.nullByte] = static_cast<char>(record[field.nullByte] | field.nullBit);
+        return true;
+    }
+    // The text of a whole number for an N or F field, formatted again only when it is not the
+    // value the field took last, as it mostly is (an observation's number in its records).
+    const char* WholeTextOf(const BuiltField& field, std::int64_t value) {
+        WholeText& last = wholeTexts_[static_cast<std::size_t>(field.index)];
+        if (!last.set || last.value != value) {
+            formatNumber(static_cast<double>(value), field.length, field.decimals, last.text);
+            last.value = value;
+            last.set = true;
+        }
+        return last.text;
+    }
+    static void SetOther(char* record, const BuiltField& field, double value);
     void RefuseNull(const BuiltField& field);
     char* NextRecord() {
         if (file_ == nullptr || failed_) return nullptr;

@@ -34,22 +34,24 @@ int wholeDigits(const FieldLayout& field) {
 
 constexpr std::uint64_t kNullValue = 0;
 
-// The texts of a key part's values met last, so that a value met again is copied instead of
+// The texts of width of the values met last, so that a value met again is copied instead of
 // formatted: a small value (an observation's number) has a slot of its own, a larger one a slot
-// picked by a multiplicative hash of the value.
+// picked by a multiplicative hash of the value. The key parts of one width share them.
 class PartTexts {
   public:
     explicit PartTexts(int width)
         : width_(static_cast<std::size_t>(width)),
           values_(kSlots, kNoValue),
-          texts_(kSlots * width_) {}
+          texts_(std::make_unique_for_overwrite<char[]>(kSlots * width_)) {}
+
+    int Width() const { return static_cast<int>(width_); }
 
     /// The text of value, valid until the next call.
     const char* Text(std::uint64_t value) {
         const std::size_t slot =
             value < kSlots ? static_cast<std::size_t>(value)
                            : static_cast<std::size_t>((value * kSpread) >> (64 - kSlotBits));
-        char* text = texts_.data() + slot * width_;
+        char* text = texts_.get() + slot * width_;
         if (values_[slot] != value) {
             values_[slot] = value;
             if (value == kNullValue)
@@ -67,7 +69,21 @@ class PartTexts {
     static constexpr std::uint64_t kNoValue = ~std::uint64_t{0};
     std::size_t width_;
     std::vector<std::uint64_t> values_;
-    std::vector<char> texts_;
+    std::unique_ptr<char[]> texts_;  ///< read only where values_ holds the value
+};
+
+// The texts of each width the parts of a table's tags have.
+class TextsByWidth {
+  public:
+    PartTexts* Of(int width) {
+        for (const auto& texts : texts_)
+            if (texts->Width() == width) return texts.get();
+        texts_.push_back(std::make_unique<PartTexts>(width));
+        return texts_.back().get();
+    }
+
+  private:
+    std::vector<std::unique_ptr<PartTexts>> texts_;
 };
 
 // One part of a tag's key: where its text lies, and where its value lies in the packed key.
@@ -84,20 +100,27 @@ struct Piece {
 void Pack(const std::uint64_t* row, std::size_t columns, const std::vector<Piece>& pieces,
           std::vector<PackedKey>& packed) {
     const std::size_t records = packed.size();
+    PackedKey* const out = packed.data();
+    // The parts' places held apart from the keys written: a record number could alias them.
     const auto pack = [&](auto value) {
         for (std::size_t r = 0; r < records; ++r, row += columns)
-            packed[r] = {value(row), static_cast<std::uint32_t>(r + 1)};
+            out[r] = {value(row), static_cast<std::uint32_t>(r + 1)};
     };
     const Piece* p = pieces.data();
     if (pieces.size() == 2) {
-        pack([p](const std::uint64_t* v) {
-            return v[p[0].column] << p[0].shift | v[p[1].column] << p[1].shift;
-        });
+        const std::size_t c0 = static_cast<std::size_t>(p[0].column);
+        const std::size_t c1 = static_cast<std::size_t>(p[1].column);
+        const int s0 = p[0].shift;
+        const int s1 = p[1].shift;
+        pack([=](const std::uint64_t* v) { return v[c0] << s0 | v[c1] << s1; });
     } else if (pieces.size() == 3) {
-        pack([p](const std::uint64_t* v) {
-            return v[p[0].column] << p[0].shift | v[p[1].column] << p[1].shift |
-                   v[p[2].column] << p[2].shift;
-        });
+        const std::size_t c0 = static_cast<std::size_t>(p[0].column);
+        const std::size_t c1 = static_cast<std::size_t>(p[1].column);
+        const std::size_t c2 = static_cast<std::size_t>(p[2].column);
+        const int s0 = p[0].shift;
+        const int s1 = p[1].shift;
+        const int s2 = p[2].shift;
+        pack([=](const std::uint64_t* v) { return v[c0] << s0 | v[c1] << s1 | v[c2] << s2; });
     } else {
         pack([&pieces](const std::uint64_t* v) {
             std::uint64_t value = 0;
@@ -109,57 +132,154 @@ void Pack(const std::uint64_t* row, std::size_t columns, const std::vector<Piece
 
 // Adds the sorted keys of a tag, each made as text only from the part where it differs from the
 // key before: the bytes they share and the trailing blanks (of null parts at the end) follow
-// from the parts. False when a key stands before the one before it.
-bool AddKeys(CdxWriter& writer, const std::vector<PackedKey>& packed,
-             const std::vector<Piece>& pieces, int length) {
-    std::vector<char> key(static_cast<std::size_t>(length), ' ');
-    std::vector<PartTexts> texts;
-    for (const Piece& p : pieces) texts.emplace_back(p.width);
-    // The part that holds each bit of the packed key.
-    int pieceOfBit[64] = {};
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-        for (int b = pieces[i].shift; b < 64 && (i == 0 || b < pieces[i - 1].shift); ++b)
-            pieceOfBit[b] = static_cast<int>(i);
-    const std::size_t last = pieces.size() - 1;
-    const Piece lastPiece = pieces[last];
-    PartTexts& lastTexts = texts[last];
-    std::uint64_t previous = 0;
-    std::uint32_t previousRec = 0;
-    for (std::size_t n = 0; n < packed.size(); ++n) {
-        const PackedKey& k = packed[n];
-        const std::uint64_t changed = k.value ^ previous;
-        if (n > 0 && (k.value < previous || (changed == 0 && k.recNo <= previousRec))) return false;
-        std::size_t first = pieces.size();
-        if (n == 0)
-            first = 0;
-        else if (changed != 0)
-            first = static_cast<std::size_t>(pieceOfBit[63 - std::countl_zero(changed)]);
-        int shared = n == 0 ? 0 : length;
-        if (first == last && n > 0) {
-            // Mostly only the last part changed: its value lies in the lowest bits.
-            const char* text = lastTexts.Text(k.value & lastPiece.mask);
-            char* at = key.data() + lastPiece.offset;
-            shared = lastPiece.offset + sharedLength(at, text, lastPiece.width);
-            copyShort(at, text, static_cast<std::size_t>(lastPiece.width));
-        } else {
-            for (std::size_t i = first; i < pieces.size(); ++i) {
-                const Piece& p = pieces[i];
-                const std::uint64_t v = (k.value >> p.shift) & p.mask;
-                if (i > first && v == ((previous >> p.shift) & p.mask)) continue;
-                const char* text = texts[i].Text(v);
-                char* at = key.data() + p.offset;
-                if (i == first && n > 0) shared = p.offset + sharedLength(at, text, p.width);
-                copyShort(at, text, static_cast<std::size_t>(p.width));
-            }
+// from the parts. The keys of one first part (an observation's lines, a species' observations)
+// mostly repeat those of the first part before past it: such a run is added from the entries
+// kept of the run before. False when a key stands before the one before it.
+class KeyAdder {
+  public:
+    KeyAdder(CdxWriter& writer, const std::vector<Piece>& pieces, int length, TextsByWidth& texts)
+        : writer_(writer),
+          pieces_(pieces),
+          length_(length),
+          key_(static_cast<std::size_t>(length), ' ') {
+        for (const Piece& p : pieces) texts_.push_back(texts.Of(p.width));
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            for (int b = pieces[i].shift; b < 64 && (i == 0 || b < pieces[i - 1].shift); ++b)
+                pieceOfBit_[b] = static_cast<int>(i);
+    }
+
+    bool Add(const std::vector<PackedKey>& packed);
+
+  private:
+    struct Made {
+        int shared;
+        int trail;
+    };
+    bool Make(const PackedKey& k, Made& made);
+    bool AddRun(const PackedKey* keys, std::size_t n);
+    std::size_t AddRepeated(const PackedKey* keys, std::size_t available);
+
+    CdxWriter& writer_;
+    const std::vector<Piece>& pieces_;
+    int length_;
+    std::vector<char> key_;          ///< the text of the key added last
+    std::vector<PartTexts*> texts_;  ///< by part
+    int pieceOfBit_[64] = {};        ///< the part that holds each bit of the packed key
+    bool started_ = false;
+    std::uint64_t previous_ = 0;
+    std::uint32_t previousRec_ = 0;
+    RepeatedEntries kept_;
+};
+
+// Makes the text of key k in key_ from the part where it differs from the key added last.
+bool KeyAdder::Make(const PackedKey& k, Made& made) {
+    const std::size_t last = pieces_.size() - 1;
+    const Piece& lastPiece = pieces_[last];
+    const std::uint64_t changed = k.value ^ previous_;
+    if (started_ && (k.value < previous_ || (changed == 0 && k.recNo <= previousRec_)))
+        return false;
+    std::size_t first = pieces_.size();
+    if (!started_)
+        first = 0;
+    else if (changed != 0)
+        first = static_cast<std::size_t>(pieceOfBit_[63 - std::countl_zero(changed)]);
+    made.shared = started_ ? length_ : 0;
+    if (first == last && started_) {
+        // Mostly only the last part changed: its value lies in the lowest bits.
+        const char* text = texts_[last]->Text(k.value & lastPiece.mask);
+        char* at = key_.data() + lastPiece.offset;
+        made.shared = lastPiece.offset + sharedLength(at, text, lastPiece.width);
+        copyShort(at, text, static_cast<std::size_t>(lastPiece.width));
+    } else {
+        for (std::size_t i = first; i < pieces_.size(); ++i) {
+            const Piece& p = pieces_[i];
+            const std::uint64_t v = (k.value >> p.shift) & p.mask;
+            if (i > first && v == ((previous_ >> p.shift) & p.mask)) continue;
+            const char* text = texts_[i]->Text(v);
+            char* at = key_.data() + p.offset;
+            if (i == first && started_) made.shared = p.offset + sharedLength(at, text, p.width);
+            copyShort(at, text, static_cast<std::size_t>(p.width));
         }
-        int trail = 0;
-        if ((k.value & lastPiece.mask) == kNullValue)
-            for (std::size_t i = last + 1;
-                 i-- > 0 && ((k.value >> pieces[i].shift) & pieces[i].mask) == kNullValue;)
-                trail += pieces[i].width;
-        writer.AddInOrder(key.data(), shared, trail, k.recNo);
-        previous = k.value;
-        previousRec = k.recNo;
+    }
+    made.trail = 0;
+    if ((k.value & lastPiece.mask) == kNullValue)
+        for (std::size_t i = last + 1;
+             i-- > 0 && ((k.value >> pieces_[i].shift) & pieces_[i].mask) == kNullValue;)
+            made.trail += pieces_[i].width;
+    started_ = true;
+    previous_ = k.value;
+    previousRec_ = k.recNo;
+    return true;
+}
+
+// Adds the keys of one first part, keeping their entries.
+bool KeyAdder::AddRun(const PackedKey* keys, std::size_t n) {
+    kept_.Start(pieces_[0].width, pieces_[0].shift);
+    for (std::size_t i = 0; i < n; ++i) {
+        Made made;
+        if (!Make(keys[i], made)) return false;
+        writer_.AddAndKeep(kept_, key_.data(), made.shared, made.trail, keys[i]);
+    }
+    return true;
+}
+
+// Adds keys[0] and the keys after it that repeat the run kept; returns how many.
+std::size_t KeyAdder::AddRepeated(const PackedKey* keys, std::size_t available) {
+    // Past its first part the first key is the kept run's first: only that part is made.
+    const Piece& lead = pieces_[0];
+    const std::size_t prefix = static_cast<std::size_t>(lead.width);
+    const std::size_t tail = static_cast<std::size_t>(length_) - prefix;
+    if (keys[0].value <= previous_) return 0;
+    const char* text = texts_[0]->Text(keys[0].value >> lead.shift & lead.mask);
+    int shared = sharedLength(key_.data(), text, lead.width);
+    if (shared == lead.width)
+        shared += sharedLength(key_.data() + prefix, kept_.Tail(0), static_cast<int>(tail));
+    copyShort(key_.data(), text, prefix);
+    copyShort(key_.data() + prefix, kept_.Tail(0), tail);
+    writer_.AddInOrder(key_.data(), shared, kept_.Trail(0), keys[0].recNo);
+    const std::size_t added = writer_.AddRepeated(kept_, keys, available);
+    copyShort(key_.data() + prefix, kept_.Tail(added - 1), tail);
+    previous_ = keys[added - 1].value;
+    previousRec_ = keys[added - 1].recNo;
+    return added;
+}
+
+bool KeyAdder::Add(const std::vector<PackedKey>& packed) {
+    const std::size_t total = packed.size();
+    Made made;
+    if (pieces_.size() < 2) {
+        for (const PackedKey& k : packed) {
+            if (!Make(k, made)) return false;
+            writer_.AddInOrder(key_.data(), made.shared, made.trail, k.recNo);
+        }
+        return true;
+    }
+    const int shift = pieces_[0].shift;
+    const auto sameRun = [shift](const PackedKey& a, const PackedKey& b) {
+        return a.value >> shift == b.value >> shift;
+    };
+    for (std::size_t g = 0; g < total;) {
+        const PackedKey* run = packed.data() + g;
+        std::size_t n = 0;
+        if (kept_.StartsLikeRun(run[0])) {
+            n = AddRepeated(run, total - g);
+            if (n == 0) return false;
+            if (n < total - g && sameRun(run[n], run[0])) {
+                // The run repeats the one kept only in part: the rest as any keys, and the next
+                // run kept anew.
+                kept_.Drop();
+                for (; n < total - g && sameRun(run[n], run[0]); ++n) {
+                    if (!Make(run[n], made)) return false;
+                    writer_.AddInOrder(key_.data(), made.shared, made.trail, run[n].recNo);
+                }
+            } else if (n < kept_.size()) {
+                kept_.Drop();
+            }
+        } else {
+            while (n < total - g && sameRun(run[n], run[0])) ++n;
+            if (!AddRun(run, n)) return false;
+        }
+        g += n;
     }
     return true;
 }
@@ -197,11 +317,15 @@ bool WholeNumberKeys::Configure(const std::vector<TagDescription>& tags,
 }
 
 void WholeNumberKeys::Grow() {
-    const std::size_t capacity = std::max(kFirstRows * columns_, 2 * capacity_);
-    auto grown = std::make_unique_for_overwrite<std::uint64_t[]>(capacity);
+    Reserve(std::max(kFirstRows, 2 * capacity_ / columns_));
+}
+
+void WholeNumberKeys::Reserve(std::size_t rows) {
+    if (rows * columns_ <= capacity_) return;
+    auto grown = std::make_unique_for_overwrite<std::uint64_t[]>(rows * columns_);
     std::copy(values_.get(), values_.get() + size_, grown.get());
     values_ = std::move(grown);
-    capacity_ = capacity;
+    capacity_ = rows * columns_;
 }
 
 int WholeNumberKeys::PackedBits(const TagDescription& tag) const {
@@ -233,6 +357,7 @@ int WholeNumberKeys::Write(const std::string& path, const std::vector<TagDescrip
     CdxWriter writer;
     writer.Reserve(records * tags.size(), longest);
     std::vector<PackedKey> packed(records);
+    TextsByWidth texts;
     for (const TagDescription* tag : byName) {
         // The first part takes the highest bits.
         std::vector<Piece> pieces;
@@ -258,7 +383,7 @@ int WholeNumberKeys::Write(const std::string& path, const std::vector<TagDescrip
 
         writer.BeginTag(tag->name, tag->expression, tag->key.length(),
                         static_cast<std::uint32_t>(records));
-        if (!AddKeys(writer, packed, pieces, tag->key.length())) {
+        if (!KeyAdder(writer, pieces, tag->key.length(), texts).Add(packed)) {
             error = "the keys of tag " + tag->name + " of \"" + path + "\" are out of order";
             return e4index;
         }

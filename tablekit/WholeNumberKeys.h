@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tablekit/PageCopy.h"
+
 namespace tablekit {
 
 struct TableLayout;
@@ -34,6 +36,22 @@ class WholeNumberKeys {
         std::uint64_t* row = NextRow();
         const std::uint64_t* from = row - back * columns_;
         for (std::size_t c = 0; c < columns_; ++c) row[c] = from[c];
+    }
+    /// New records' rows: n rows, each the values of the row `back` rows before it (n <= back).
+    void AppendCopies(std::size_t n, std::size_t back) {
+        while (size_ + n * columns_ > capacity_) Grow();
+        std::uint64_t* rows = values_.get() + size_;
+        copyInPages(rows, rows - back * columns_, n * columns_ * sizeof *rows);
+        size_ += n * columns_;
+    }
+    /// Room for `rows` rows in all, so that they are appended without growing.
+    void Reserve(std::size_t rows);
+    /// The value of column c in each of the last n rows, as Set gives it to each.
+    void SetInLast(int column, std::int64_t value, std::size_t n) {
+        Set(column, value);
+        std::uint64_t* const last = values_.get() + size_ - columns_ + column;
+        const std::uint64_t stored = *last;
+        for (std::uint64_t* at = last - (n - 1) * columns_; at < last; at += columns_) *at = stored;
     }
     /// The current record's value in column c. A value that its key parts or its field cannot
     /// show as a whole number of its own makes the keys unusable.

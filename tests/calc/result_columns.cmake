@@ -1,4 +1,5 @@
-# The variables table's columns over a hand-written result file.
+# The species and variables tables over hand-written result files: their columns, and their
+# bytes against the table kit's calls.
 tavrix_test(calc_result_columns
-  SOURCES ResultColumns_test.cpp
+  SOURCES ResultColumns_test.cpp ResultTables_test.cpp
   LIBS tavrix_calc)

@@ -189,6 +189,12 @@ TEST_F(DbfTableTest, OnlyTheFileNamePartOfTheStoredNameCounts) {
         EXPECT_EQ(t.openFlag, 1);
         EXPECT_EQ(t.recordCount, 2);
     }
+    // A stored name is a name, never a pattern that could reach another object's table.
+    for (const char* pattern : {"Lak0102?.dbf", "Lak*.dbf", "*"}) {
+        SCOPED_TRACE(pattern);
+        DbfTable t(pattern, 0);
+        EXPECT_EQ(t.openFlag, 0);
+    }
     setPaths(dir_ + "/nowhere/", dir_ + "/");
     DbfTable fromApplication("Lak01023.dbf", 0);
     EXPECT_EQ(fromApplication.openFlag, 0);

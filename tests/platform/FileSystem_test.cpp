@@ -51,6 +51,23 @@ TEST(FindFiles, ListsMatchingRegularFilesSorted) {
     EXPECT_TRUE(platform::FindFiles(dir / "missing", "*").empty());
 }
 
+// A name read from a file is looked up as spelt: its "*" and "?" match only themselves.
+TEST(FindFilesNamed, TakesTheNameLiterallyWithoutRegardToCase) {
+    ScratchDirectory dir;
+    dir.Write("LAKE1003.DBF", "x");
+    dir.Write("lake1003.dbf", "x");
+    dir.Write("lake1004.dbf", "x");
+    dir.Write("lake100?.dbf", "x");
+    std::filesystem::create_directory(dir.path() / "Lake1005.dbf");
+    EXPECT_EQ(platform::FindFilesNamed(dir.str(), "Lake1003.dbf"),
+              (std::vector<std::string>{"LAKE1003.DBF", "lake1003.dbf"}));
+    EXPECT_EQ(platform::FindFilesNamed(dir.str(), "LAKE100?.DBF"),
+              (std::vector<std::string>{"lake100?.dbf"}));
+    EXPECT_TRUE(platform::FindFilesNamed(dir.str(), "lake*.dbf").empty());
+    EXPECT_TRUE(platform::FindFilesNamed(dir.str(), "Lake1005.dbf").empty());
+    EXPECT_TRUE(platform::FindFilesNamed(dir.str(), "lake1003.db").empty());
+}
+
 TEST(FileAttributes, ReadOnlyIsTheOwnerWriteBit) {
     ScratchDirectory dir;
     std::string file = dir.Write("table.dbf", "data");

@@ -42,6 +42,8 @@ const TAG4INFO kPartCountTags[] = {
     {"ID_TAG", "str(SpeciesID,11,0)", nullptr, 0, 0},
     {"FOUR_TAG", "str(Type,2,0)+str(Obs,5,0)+str(SpeciesID,9,0)+str(Type,3,0)", nullptr, 0, 0},
     {nullptr, nullptr, nullptr, 0, 0}};
+const TAG4INFO kObsTag[] = {{"OBS_TAG", "str(Obs,7,0)", nullptr, 0, 0},
+                            {nullptr, nullptr, nullptr, 0, 0}};
 const TAG4INFO kNameTags[] = {{"NAME_TAG", "Name+str(Obs,7,0)", nullptr, 0, 0},
                               {"OBS_TAG", "str(Obs,7,0)", nullptr, 0, 0},
                               {nullptr, nullptr, nullptr, 0, 0}};
@@ -145,29 +147,32 @@ void WriteThroughTheKit(const std::string& path, const TAG4INFO* tags,
     ASSERT_EQ(d4close(data), r4success) << c4.errorText;
 }
 
+// One value given to the builder's current record.
+void Apply(TableBuilder& table, const Set& s) {
+    const tablekit::BuiltField& f = table.Field(s.field);
+    switch (s.kind) {
+        case Set::kWhole:
+            table.SetWhole(f, s.whole);
+            break;
+        case Set::kNumber:
+            table.SetNumber(f, s.number);
+            break;
+        case Set::kText:
+            table.SetText(f, s.text.c_str());
+            break;
+        case Set::kNull:
+            table.SetNull(f);
+            break;
+    }
+}
+
 // The same through the builder; false with its message when a call fails.
 bool Build(TableBuilder& table, const std::string& path, const TAG4INFO* tags,
            const std::vector<Record>& records) {
     if (!table.Create(path, kFields, tags, KeepBack(records))) return false;
     for (const Record& r : records) {
         if ((r.back > 0 ? table.AppendCopy(r.back) : table.Append()) == nullptr) return false;
-        for (const Set& s : r.sets) {
-            const tablekit::BuiltField& f = table.Field(s.field);
-            switch (s.kind) {
-                case Set::kWhole:
-                    table.SetWhole(f, s.whole);
-                    break;
-                case Set::kNumber:
-                    table.SetNumber(f, s.number);
-                    break;
-                case Set::kText:
-                    table.SetText(f, s.text.c_str());
-                    break;
-                case Set::kNull:
-                    table.SetNull(f);
-                    break;
-            }
-        }
+        for (const Set& s : r.sets) Apply(table, s);
     }
     return table.Finish();
 }
@@ -303,6 +308,61 @@ TEST(TableBuilder, WritesTheBytesTheKitsCallsWrite) {
     }
 }
 
+// The values of a record of a block but its observation, set in place; a plain double where the
+// field is one.
+void SetInPlace(TableBuilder& table, char* record, const Record& r, const Record& first) {
+    EXPECT_EQ(r.back, first.back);
+    EXPECT_EQ(r.sets.front().whole, first.sets.front().whole);
+    for (std::size_t k = 1; k < r.sets.size(); ++k) {
+        const Set& s = r.sets[k];
+        const tablekit::BuiltField& f = table.Field(s.field);
+        tablekit::PlainDouble plain;
+        const bool isPlain = TableBuilder::AsPlainDouble(f, plain);
+        if (s.kind == Set::kNumber && isPlain)
+            TableBuilder::SetPlainDouble(record, plain, s.number, false);
+        else if (s.kind == Set::kNull && isPlain)
+            TableBuilder::SetPlainDouble(record, plain, 0.0, true);
+        else if (s.kind == Set::kNumber)
+            table.SetNumberAt(record, f, s.number);
+        else if (s.kind == Set::kNull)
+            table.SetNullAt(record, f);
+        else
+            ADD_FAILURE() << "a whole number or a text set in a block";
+    }
+}
+
+// The same records through the builder, each block of `lines` after the first appended as
+// copies of the block before in pieces of at most `piece` records: their observation (the first
+// value of each, the same in all) set in all at once, their other values set in place, a plain
+// double where the field is one. False with the builder's message when a call fails.
+bool BuildInBlocks(TableBuilder& table, const std::string& path, const TAG4INFO* tags,
+                   const std::vector<Record>& records, int lines, int piece) {
+    if (!table.Create(path, kFields, tags, lines)) return false;
+    const std::size_t count = records.size();
+    for (std::size_t block = 0; block < count; block += static_cast<std::size_t>(lines)) {
+        const std::size_t blockEnd = std::min(count, block + static_cast<std::size_t>(lines));
+        if (records[block].back == 0) {
+            for (std::size_t r = block; r < blockEnd; ++r) {
+                if (table.Append() == nullptr) return false;
+                for (const Set& s : records[r].sets) Apply(table, s);
+            }
+            continue;
+        }
+        for (std::size_t first = block; first < blockEnd;
+             first += static_cast<std::size_t>(piece)) {
+            const int n =
+                static_cast<int>(std::min(blockEnd - first, static_cast<std::size_t>(piece)));
+            char* const copies = table.AppendCopies(n, records[first].back);
+            if (copies == nullptr) return false;
+            table.SetWholeInLast(table.Field(kObs), records[first].sets.front().whole, n);
+            for (int i = 0; i < n; ++i)
+                SetInPlace(table, copies + static_cast<std::size_t>(i) * table.RecordWidth(),
+                           records[first + static_cast<std::size_t>(i)], records[first]);
+        }
+    }
+    return table.Finish();
+}
+
 // Nothing of a table is left that could be taken for a finished one: no table, no index, no
 // temporary file.
 void ExpectNothingLeft(const ScratchDirectory& dir) {
@@ -370,6 +430,103 @@ TEST(TableBuilder, RefusesWhatTheTableCannotHold) {
         TableBuilder table;
         EXPECT_FALSE(table.Create(dir.File("t.dbf"), fields, tags));
         EXPECT_NE(table.Error().find("t.dbf"), std::string::npos) << table.Error();
+    }
+    ExpectNothingLeft(dir);
+}
+
+TEST(TableBuilder, BlocksOfCopiesWriteTheBytesOfTheirRecordsOneByOne) {
+    const struct {
+        const char* what;
+        const TAG4INFO* tags;
+        int lines;
+        int piece;
+        std::vector<Record> records;
+    } cases[] = {
+        {"blocks over many index nodes", kResultTags, 37, 37, Blocks(120, 37, nullptr)},
+        {"more records than one write takes", kResultTags, 120, 120, Blocks(700, 120, nullptr)},
+        {"blocks appended in pieces", kResultTags, 30, 7, Blocks(90, 30, nullptr)},
+        {"pieces across writes", kResultTags, 120, 50, Blocks(700, 120, nullptr)},
+        {"no index", nullptr, 11, 11, Blocks(30, 11, nullptr)},
+        {"key fields set in place", kResultTags, 20, 20,
+         Blocks(40, 20,
+                [](int obs, int i, Record& r) {
+                    if (obs > 1 && obs % 6 == 0 && i == 3) r.sets.push_back(Number(kType, 4));
+                    if (obs > 1 && obs % 7 == 0 && i == 5) r.sets.push_back(Null(kId));
+                })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        ASSERT_NO_FATAL_FAILURE(WriteThroughTheKit(dir.File("kit.dbf"), c.tags, c.records));
+        TableBuilder table;
+        ASSERT_TRUE(
+            BuildInBlocks(table, dir.File("built.dbf"), c.tags, c.records, c.lines, c.piece))
+            << table.Error();
+        const std::vector<char> kit = TableBytes(dir.File("kit.dbf"));
+        const std::vector<char> built = TableBytes(dir.File("built.dbf"));
+        EXPECT_TRUE(kit == built) << "table: " << FirstDifference(kit, built);
+        if (c.tags != nullptr) {
+            const std::vector<char> kitIndex = readBytes(dir.File("kit.cdx"));
+            const std::vector<char> builtIndex = readBytes(dir.File("built.cdx"));
+            EXPECT_TRUE(kitIndex == builtIndex)
+                << "index: " << FirstDifference(kitIndex, builtIndex);
+        }
+    }
+}
+
+// Only a double that can hold null is written as a plain double.
+TEST(TableBuilder, TakesAPlainDoubleOnlyForADoubleThatCanHoldNull) {
+    ScratchDirectory dir;
+    const FIELD4INFO fields[] = {{"Obs", 'N', 11, 0, r4null},
+                                 {"Conc", 'B', 8, 0, r4null},
+                                 {"Fixed", 'B', 8, 0, 0},
+                                 {nullptr, 0, 0, 0, 0}};
+    TableBuilder table;
+    ASSERT_TRUE(table.Create(dir.File("t.dbf"), fields, kObsTag)) << table.Error();
+    tablekit::PlainDouble plain;
+    EXPECT_FALSE(TableBuilder::AsPlainDouble(table.Field(1), plain)) << "a whole number";
+    EXPECT_TRUE(TableBuilder::AsPlainDouble(table.Field(2), plain));
+    EXPECT_EQ(plain.offset, table.Field(2).offset);
+    EXPECT_FALSE(TableBuilder::AsPlainDouble(table.Field(3), plain)) << "cannot hold null";
+}
+
+TEST(TableBuilder, RefusesABlockItCannotCopy) {
+    ScratchDirectory dir;
+    ErrorCapture errors;
+    const FIELD4INFO fields[] = {{"Obs", 'N', 11, 0, r4null}, {nullptr, 0, 0, 0, 0}};
+    const struct {
+        const char* what;
+        int appended;
+        int n;
+        int back;
+        const char* says;
+    } copies[] = {
+        {"more copies than records back", 3, 3, 2, "2 records back"},
+        {"further back than kept", 3, 1, 3, "3 records back"},
+        {"further back than the first record", 1, 2, 2, "2 records back"},
+        {"no copies", 3, 0, 2, "2 records back"},
+    };
+    for (const auto& c : copies) {
+        SCOPED_TRACE(c.what);
+        TableBuilder table;
+        ASSERT_TRUE(table.Create(dir.File("t.dbf"), fields, nullptr, 2));
+        for (int r = 0; r < c.appended; ++r) ASSERT_NE(table.Append(), nullptr);
+        EXPECT_EQ(table.AppendCopies(c.n, c.back), nullptr);
+        EXPECT_NE(table.Error().find(c.says), std::string::npos) << table.Error();
+        EXPECT_NE(table.Error().find("t.dbf"), std::string::npos) << table.Error();
+        EXPECT_FALSE(table.Finish());
+    }
+    {
+        SCOPED_TRACE("setting more records than the last block");
+        TableBuilder table;
+        ASSERT_TRUE(table.Create(dir.File("t.dbf"), fields, nullptr, 2));
+        for (int r = 0; r < 2; ++r) ASSERT_NE(table.Append(), nullptr);
+        ASSERT_NE(table.AppendCopies(2, 2), nullptr);
+        table.SetWholeInLast(table.Field(1), 7, 2);
+        EXPECT_TRUE(table.Error().empty()) << table.Error();
+        table.SetWholeInLast(table.Field(1), 7, 5);
+        EXPECT_NE(table.Error().find("no longer at hand"), std::string::npos) << table.Error();
+        EXPECT_FALSE(table.Finish());
     }
     ExpectNothingLeft(dir);
 }

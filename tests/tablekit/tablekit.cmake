@@ -9,6 +9,7 @@ tavrix_test(tablekit_tests
     NumberText_test.cpp
     TableKitOrder_test.cpp
     TableBuilder_test.cpp
+    WholeNumberKeys_test.cpp
   LIBS tavrix_tablekit)
 target_compile_definitions(tablekit_tests PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
 

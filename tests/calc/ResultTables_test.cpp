@@ -1,0 +1,223 @@
+// The species and variables tables of a result file against the same tables written through the
+// table kit's calls record by record: the same bytes in both tables and both indexes, over
+// observations where values change, go missing and come back, a solid changes its type and a
+// line its name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "calc/ResultTables.h"
+#include "model/ResultTableLayout.h"
+#include "tablekit/TableKit.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tests/support/WholeFile.h"
+
+namespace {
+
+constexpr double kMissing = 9999.0;
+
+// A line of a result file as the engine writes it, and as read back by position.
+struct Line {
+    int observation;
+    long id;
+    std::string name;  ///< 20 characters
+    int type;
+    double values[5];
+};
+
+std::string Text(const Line& line) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%4d%8ld %-20s %1d %12.4E%11.4f%8.3f%8.2f%8.2f\n",
+                  line.observation, line.id, line.name.c_str(), line.type, line.values[0],
+                  line.values[1], line.values[2], line.values[3], line.values[4]);
+    return text;
+}
+
+// Back from the text, by position (what the tables must hold, to the digit written).
+Line Read(const std::string& text) {
+    Line line;
+    line.observation = std::atoi(text.substr(0, 4).c_str());
+    line.id = std::atol(text.substr(4, 8).c_str());
+    line.name = text.substr(13, 20);
+    line.type = std::atoi(text.substr(34, 1).c_str());
+    const int at[] = {36, 48, 59, 67, 75, 83};
+    for (int k = 0; k < 5; ++k)
+        line.values[k] = std::strtod(text.substr(at[k], at[k + 1] - at[k]).c_str(), nullptr);
+    return line;
+}
+
+// Twelve observations of eight lines (file order, not sorted): values changing at their own
+// pace, a value missing for two observations, a concentration turning from 0 to -0, a solid
+// precipitated (4) then dissolved (5) then precipitated again, a line renamed for one
+// observation, a coefficient changing once.
+std::vector<std::vector<Line>> Observations() {
+    std::vector<std::vector<Line>> blocks;
+    for (int obs = 1; obs <= 12; ++obs) {
+        const double o = obs;
+        const int solid = obs >= 4 && obs <= 6 ? 5 : 4;
+        std::vector<Line> b = {
+            {obs, 600003, "Total H(+)", 7, {2.0297e-3, -2.6926, kMissing, kMissing, kMissing}},
+            {obs, 3, "H(+)", 1, {1.0394e-8 * (1 + o / 10), -7.9832 + o / 100, 0, 0, 1}},
+            {obs, 3800, obs == 9 ? "OH-" : "OH", 2, {1.0466e-6, -5.9802, -13.997, -0.05, -1}},
+            {obs, 5002, "Calcite", solid, {2.5e-4 * (obs % 3), -3.6 - (obs / 2), 8.48, 12.5, 1}},
+            {obs, 5003, "Gypsum", 5, {0, 0, 4.58, 0, obs >= 7 ? 2.0 : 1.0}},
+            {obs, 3, "pH", 6, {obs > 10 ? -0.0 : 0.0, -0.98, 7.0, kMissing, 1}},
+            {obs,
+             4100,
+             "CO2 (g)",
+             3,
+             {3.1e-5, -4.5, -1.47, obs == 4 || obs == 5 ? kMissing : 3.0, 1}},
+            {obs, 900003, "Activity of H+", 7, {1e-8 * o, -8.0 + o, kMissing, kMissing, kMissing}},
+        };
+        for (Line& line : b) line = Read(Text(line));
+        blocks.push_back(b);
+    }
+    return blocks;
+}
+
+FIELD4INFO Field(const char* name, char type, int width, int decimals) {
+    return FIELD4INFO{name, static_cast<short>(type), static_cast<unsigned short>(width),
+                      static_cast<unsigned short>(decimals), r4null};
+}
+
+const TAG4INFO kSpeciesTags[] = {
+    {kObsTagName, "str(Obs,7,0)+str(SpeciesID,11,0)", nullptr, 0, 0},
+    {kValTagName, "str(SpeciesID,11,0)+str(Obs,7,0)", nullptr, 0, 0},
+    {kTypeTagName, "str(Obs,7,0)+str(Type,7,0)+str(SpeciesID,11,0)", nullptr, 0, 0},
+    {nullptr, nullptr, nullptr, 0, 0}};
+const TAG4INFO kVariablesTags[] = {{kObsTagName, "str(Obs,7,0)+str(Variables,11,0)", nullptr, 0, 0},
+                                   {kValTagName, "str(Variables,11,0)+str(Obs,7,0)", nullptr, 0, 0},
+                                   {nullptr, nullptr, nullptr, 0, 0}};
+
+// Value k (conc, log C, log K, % total) as the tables hold it: missing values null, no
+// concentration for types 3 and 5, no log C for type 3 and 0 for type 4.
+void AssignValue(FIELD4* field, const Line& line, int k) {
+    const bool null = line.values[k] == kMissing ||
+                      (k == 0 && (line.type == 3 || line.type == 5)) || (k == 1 && line.type == 3);
+    if (null)
+        f4assignNull(field);
+    else
+        f4assignDouble(field, k == 1 && line.type == 4 ? 0.0 : line.values[k]);
+}
+
+// The lines of a block in the tables' order: type, then id.
+std::vector<Line> Sorted(std::vector<Line> block) {
+    std::stable_sort(block.begin(), block.end(), [](const Line& a, const Line& b) {
+        return a.type != b.type ? a.type < b.type : a.id < b.id;
+    });
+    return block;
+}
+
+// The line's place among the first block's columns: same id, and a component (1), a pseudo line
+// (7) or a species (any other type) alike.
+std::size_t ColumnOf(const std::vector<Line>& first, const Line& line) {
+    const auto kind = [](int type) { return type == 7 ? 1 : type == 1 ? 2 : 0; };
+    for (std::size_t c = 0; c < first.size(); ++c)
+        if (first[c].id == line.id && kind(first[c].type) == kind(line.type)) return c;
+    ADD_FAILURE() << "no column for " << line.name;
+    return 0;
+}
+
+void WriteSpeciesThroughTheKit(const std::string& path,
+                               const std::vector<std::vector<Line>>& blocks) {
+    const FIELD4INFO fields[] = {Field("Obs", 'N', 11, 0),  Field("SpeciesID", 'N', 11, 0),
+                                 Field("Name", 'C', 20, 0), Field("Type", 'N', 3, 0),
+                                 Field("Conc", 'B', 8, 0),  Field("LogC", 'B', 8, 0),
+                                 Field("LogK", 'B', 8, 0),  Field("%Total", 'B', 8, 0),
+                                 Field("Stoch", 'N', 7, 2), FIELD4INFO{}};
+    CODE4 c4;
+    code4init(&c4);
+    DATA4* data = d4create(&c4, path.c_str(), fields, nullptr);
+    ASSERT_NE(data, nullptr) << c4.errorText;
+    ASSERT_EQ(d4appendStart(data, 0), r4success);
+    const auto f = [data](int j) { return d4fieldJ(data, static_cast<short>(j)); };
+    for (const std::vector<Line>& block : blocks) {
+        for (const Line& line : Sorted(block)) {
+            ASSERT_EQ(d4append(data), r4success) << c4.errorText;
+            f4assignLong(f(1), line.observation);
+            f4assignLong(f(2), line.id);
+            f4assign(f(3), line.name.c_str());
+            f4assignLong(f(4), line.type);
+            for (int k = 0; k < 4; ++k) AssignValue(f(5 + k), line, k);
+            if (line.values[4] == kMissing)
+                f4assignNull(f(9));
+            else
+                f4assignDouble(f(9), line.values[4]);
+        }
+    }
+    ASSERT_NE(i4create(data, nullptr, kSpeciesTags), nullptr) << c4.errorText;
+    ASSERT_EQ(d4close(data), r4success) << c4.errorText;
+}
+
+void WriteVariablesThroughTheKit(const std::string& path,
+                                 const std::vector<std::vector<Line>>& blocks) {
+    const std::vector<Line> first = Sorted(blocks.front());
+    std::vector<std::string> names;
+    for (const Line& line : first) names.push_back(VariablesColumnName(line.type, line.name));
+    const std::vector<std::string> stored = UniqueFieldNames(names);
+    std::vector<FIELD4INFO> fields = {Field("Obs", 'N', 11, 0), Field("Variables", 'N', 11, 0)};
+    for (const std::string& name : stored) fields.push_back(Field(name.c_str(), 'B', 10, 0));
+    fields.push_back(FIELD4INFO{});
+    CODE4 c4;
+    code4init(&c4);
+    DATA4* data = d4create(&c4, path.c_str(), fields.data(), nullptr);
+    ASSERT_NE(data, nullptr) << c4.errorText;
+    ASSERT_EQ(d4appendStart(data, 0), r4success);
+    for (const std::vector<Line>& block : blocks) {
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_EQ(d4append(data), r4success) << c4.errorText;
+            f4assignLong(d4fieldJ(data, 1), block.front().observation);
+            f4assignLong(d4fieldJ(data, 2), k + 1);
+            for (const Line& line : block)
+                AssignValue(d4fieldJ(data, static_cast<short>(3 + ColumnOf(first, line))), line, k);
+        }
+    }
+    ASSERT_NE(i4create(data, nullptr, kVariablesTags), nullptr) << c4.errorText;
+    ASSERT_EQ(d4close(data), r4success) << c4.errorText;
+}
+
+// A file's bytes, a table's day of last update (bytes 1 to 3) left out.
+std::string Bytes(const std::string& path, bool table) {
+    std::string bytes = tavrix_test::ReadWholeFile(path);
+    if (table && bytes.size() > 4) bytes.replace(1, 3, 3, '\0');
+    return bytes;
+}
+
+TEST(ResultFileConverter, WritesTheTablesTheKitsCallsWriteRecordByRecord) {
+    const std::vector<std::vector<Line>> blocks = Observations();
+    const struct {
+        const char* what;
+        std::size_t observations;
+    } cases[] = {
+        {"one observation", 1},
+        {"every observation", blocks.size()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::vector<Line>> taken(blocks.begin(), blocks.begin() + c.observations);
+        tavrix_test::ScratchDirectory dir("tavrix-result-tables");
+        std::string results = "    8\n";
+        for (const std::vector<Line>& block : taken)
+            for (const Line& line : block) results += Text(line);
+        tavrix_test::WriteWholeFile(dir / "1dex.3", results);
+        ResultFileConverter converter(dir / "sp.dbf", dir / "va.dbf", dir / "1dex.3");
+        const ConvertOutcome outcome = converter.Convert(static_cast<int>(taken.size()));
+        ASSERT_TRUE(outcome.ok) << outcome.error;
+        ASSERT_NO_FATAL_FAILURE(WriteSpeciesThroughTheKit(dir / "kitsp.dbf", taken));
+        ASSERT_NO_FATAL_FAILURE(WriteVariablesThroughTheKit(dir / "kitva.dbf", taken));
+        for (const char* table : {"sp", "va"}) {
+            SCOPED_TRACE(table);
+            const std::string name = table;
+            EXPECT_TRUE(Bytes(dir / (name + ".dbf"), true) ==
+                        Bytes(dir / ("kit" + name + ".dbf"), true));
+            EXPECT_TRUE(Bytes(dir / (name + ".cdx"), false) ==
+                        Bytes(dir / ("kit" + name + ".cdx"), false));
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// The index built from the key fields' whole numbers against the index the kit's writer makes of
+// the same keys as text, sorted by comparison: the same bytes for tables whose observations repeat
+// their lines and for tables that break that pattern in each way an import can; and the packed-key
+// sort against a comparison sort.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tablekit/CdxWriter.h"
+#include "tablekit/DbfFile.h"
+#include "tablekit/PackedKeySort.h"
+#include "tablekit/TableKit.h"
+#include "tablekit/TagDescription.h"
+#include "tablekit/WholeNumberKeys.h"
+#include "tests/tablekit/TableKitTestSupport.h"
+
+namespace {
+
+using tablekit::PackedKey;
+using tablekit::WholeNumberKeys;
+using tablekit_test::readBytes;
+using tavrix_test::ScratchDirectory;
+
+const FIELD4INFO kFields[] = {{"Obs", 'N', 11, 0, r4null},
+                              {"SpeciesID", 'N', 11, 0, r4null},
+                              {"Type", 'N', 3, 0, r4null},
+                              {nullptr, 0, 0, 0, 0}};
+constexpr int kFieldCount = 3;
+enum Column { kObs, kId, kType };
+
+const TAG4INFO kTags[] = {
+    {"OBS_TAG", "str(Obs,7,0)+str(SpeciesID,11,0)", nullptr, 0, 0},
+    {"VAL_TAG", "str(SpeciesID,11,0)+str(Obs,7,0)", nullptr, 0, 0},
+    {"TYPE_TAG", "str(Obs,7,0)+str(Type,7,0)+str(SpeciesID,11,0)", nullptr, 0, 0},
+    {nullptr, nullptr, nullptr, 0, 0}};
+
+// A record's key fields; an empty one is null.
+using Row = std::vector<std::optional<std::int64_t>>;
+
+// Blocks of `lines` rows an observation, as an import writes them: each line the same species
+// in the same place of every block, its type fixed; `change` alters a row.
+std::vector<Row> Blocks(int observations, int lines,
+                        const std::function<void(int, int, Row&)>& change = nullptr) {
+    std::vector<Row> rows;
+    for (int obs = 1; obs <= observations; ++obs)
+        for (int i = 0; i < lines; ++i) {
+            Row row = {obs, 1000 + 37 * ((i * 7) % lines), i % 5 == 0 ? 2 : 3 + i % 2};
+            if (change) change(obs, i, row);
+            rows.push_back(row);
+        }
+    return rows;
+}
+
+// The index through the whole numbers; false with the message when it cannot be written.
+bool WriteFromValues(const std::vector<Row>& rows, const tablekit::TableLayout& layout,
+                     const std::vector<tablekit::TagDescription>& tags, const std::string& path,
+                     std::string& error) {
+    WholeNumberKeys keys;
+    if (!keys.Configure(tags, layout)) {
+        error = "the tags are not of whole numbers";
+        return false;
+    }
+    for (const Row& row : rows) {
+        keys.AppendBlank();
+        for (int f = 0; f < kFieldCount; ++f) {
+            const int column = keys.ColumnOf(f);
+            if (row[static_cast<std::size_t>(f)])
+                keys.Set(column, *row[static_cast<std::size_t>(f)]);
+            else
+                keys.SetNull(column);
+        }
+    }
+    if (!keys.Usable(tags)) {
+        error = "the keys cannot be made from the values";
+        return false;
+    }
+    return keys.Write(path, tags, error) == r4success;
+}
+
+// The key of a row as text: each part right-aligned in its width, blank when null.
+std::string KeyText(const Row& row, const tablekit::TagDescription& tag) {
+    std::string key;
+    for (const tablekit::KeyExpression::Part& part : tag.key.parts()) {
+        const std::optional<std::int64_t>& v = row[static_cast<std::size_t>(part.field)];
+        char text[32];
+        if (v)
+            std::snprintf(text, sizeof text, "%*lld", part.width, static_cast<long long>(*v));
+        else
+            std::snprintf(text, sizeof text, "%*s", part.width, "");
+        key += text;
+    }
+    return key;
+}
+
+// The index through the kit's writer: each tag's keys as text, sorted by comparison.
+bool WriteFromTexts(const std::vector<Row>& rows, std::vector<tablekit::TagDescription> tags,
+                    const std::string& path, std::string& error) {
+    std::sort(tags.begin(), tags.end(),
+              [](const auto& a, const auto& b) { return a.name < b.name; });
+    tablekit::CdxWriter writer;
+    for (const tablekit::TagDescription& tag : tags) {
+        std::vector<std::pair<std::string, std::uint32_t>> keys;
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            keys.emplace_back(KeyText(rows[r], tag), static_cast<std::uint32_t>(r + 1));
+        std::sort(keys.begin(), keys.end());
+        writer.BeginTag(tag.name, tag.expression, tag.key.length(),
+                        static_cast<std::uint32_t>(rows.size()));
+        for (const auto& [key, recNo] : keys)
+            if (!writer.Add(key.data(), recNo)) {
+                error = "out of order";
+                return false;
+            }
+        writer.EndTag();
+    }
+    return writer.Write(path, error) == r4success;
+}
+
+TEST(WholeNumberKeys, WritesTheIndexOfTheKeysAsText) {
+    const struct {
+        const char* what;
+        std::vector<Row> rows;
+    } cases[] = {
+        {"no records", {}},
+        {"one observation", Blocks(1, 50)},
+        {"observations repeating their lines over many leaves", Blocks(300, 23)},
+        {"observations of four lines", Blocks(1500, 4)},
+        {"a solid switching type mid-run, and one switching at every observation",
+         Blocks(200, 20,
+                [](int obs, int i, Row& row) {
+                    if (i == 5 && obs >= 60 && obs < 130) row[kType] = 5;
+                    if (i == 9 && obs % 2 == 0) row[kType] = 1;
+                })},
+        {"lines changing places for good, and for one observation",
+         Blocks(200, 20,
+                [](int obs, int i, Row& row) {
+                    if (obs >= 50 && (i == 3 || i == 11))
+                        row[kId] = *row[kId] + (i == 3 ? 1 : -1) * 37 * 8;
+                    if (obs == 120 && i < 2) row[kId] = 1000 + 37 * (((1 - i) * 7) % 20);
+                })},
+        {"a species that a later observation lacks and one it has besides",
+         Blocks(120, 15,
+                [](int obs, int i, Row& row) {
+                    if (obs >= 70 && i == 4) row[kId] = 7;
+                    if (obs == 90 && i == 14) row[kId] = 999999;
+                })},
+        {"null key parts", Blocks(150, 18,
+                                  [](int obs, int i, Row& row) {
+                                      if (obs == 40 && i == 3) row[kId].reset();
+                                      if (obs == 70) row[kObs].reset();
+                                      if (obs >= 90 && i == 0) row[kType].reset();
+                                      if (i == 17) row[kId].reset();
+                                  })},
+        {"a block of null observations whose lines repeat with their species null",
+         Blocks(60, 10,
+                [](int obs, int i, Row& row) {
+                    if (obs == 20) row[kObs].reset();
+                    if (i >= 8) row[kId].reset();
+                })},
+        {"every key part null in a block", Blocks(80, 12,
+                                                  [](int obs, int, Row& row) {
+                                                      if (obs == 33) row = {{}, {}, {}};
+                                                  })},
+        {"an observation number falling back", Blocks(120, 16,
+                                                      [](int obs, int, Row& row) {
+                                                          if (obs == 80) row[kObs] = 30;
+                                                      })},
+        {"an observation with a line fewer and one with a line more",
+         [] {
+             std::vector<Row> rows = Blocks(150, 16);
+             rows.erase(rows.begin() + 16 * 60 + 7);
+             rows.insert(rows.begin() + 16 * 100 + 3, Row{101, 5, 3});
+             return rows;
+         }()},
+        {"a species twice in every observation",
+         Blocks(100, 14, [](int, int i, Row& row) { row[kId] = 500 - 3 * (i % 5); })},
+        {"every key the same", Blocks(60, 30,
+                                      [](int, int, Row& row) {
+                                          row = {4, 77, 3};
+                                      })},
+        {"observations descending",
+         Blocks(90, 20, [](int obs, int, Row& row) { row[kObs] = 1000 - obs; })},
+    };
+    std::string error;
+    tablekit::TableLayout layout;
+    ASSERT_TRUE(tablekit::TableLayout::fromInfo(kFields, layout, error)) << error;
+    std::vector<tablekit::TagDescription> tags;
+    ASSERT_EQ(tablekit::describeTags(kTags, layout, "t.dbf", tags, error), r4success) << error;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        ASSERT_TRUE(WriteFromValues(c.rows, layout, tags, dir.File("values.cdx"), error)) << error;
+        ASSERT_TRUE(WriteFromTexts(c.rows, tags, dir.File("texts.cdx"), error)) << error;
+        const std::vector<char> fromValues = readBytes(dir.File("values.cdx"));
+        const std::vector<char> fromTexts = readBytes(dir.File("texts.cdx"));
+        ASSERT_EQ(fromValues.size(), fromTexts.size());
+        const auto at = std::mismatch(fromValues.begin(), fromValues.end(), fromTexts.begin());
+        EXPECT_TRUE(at.first == fromValues.end())
+            << "first difference at byte " << (at.first - fromValues.begin());
+    }
+}
+
+// Keys of 12 bits of block and 20 of line, in record order, for the sort.
+std::vector<PackedKey> Keys(std::size_t count,
+                            const std::function<std::uint64_t(std::size_t)>& value) {
+    std::vector<PackedKey> keys;
+    for (std::size_t r = 0; r < count; ++r)
+        keys.push_back({value(r), static_cast<std::uint32_t>(r + 1)});
+    return keys;
+}
+
+TEST(SortPackedKeys, OrdersAsAComparisonSort) {
+    constexpr int kBits = 32;
+    constexpr int kBlockBits = 12;
+    constexpr std::size_t kLines = 37;
+    const auto line = [](std::size_t r) { return (r % kLines * 7919) % 1000003; };
+    const auto block = [](std::size_t r) { return r / kLines + 1; };
+    std::mt19937_64 random(17);
+    std::vector<std::uint64_t> noise(40000);
+    for (std::uint64_t& v : noise) v = random() & 0xFFFFFFFFu;
+    const struct {
+        const char* what;
+        std::vector<PackedKey> keys;
+        std::vector<int> boundaries;
+    } cases[] = {
+        {"in order", Keys(5000, [](std::size_t r) { return r / 3; }), {}},
+        {"blocks first, their lines in one order",
+         Keys(kLines * 300, [&](std::size_t r) { return block(r) << 20 | line(r); }),
+         {20}},
+        {"blocks first, one block's lines in another order",
+         Keys(kLines * 300,
+              [&](std::size_t r) {
+                  const std::size_t l = block(r) == 150 ? kLines - 1 - r % kLines : r % kLines;
+                  return block(r) << 20 | (l * 7919) % 1000003;
+              }),
+         {20}},
+        {"lines first, blocks last",
+         Keys(kLines * 300, [&](std::size_t r) { return line(r) << kBlockBits | block(r); }),
+         {kBlockBits}},
+        {"lines first, blocks last, a line changing from one block on",
+         Keys(kLines * 300,
+              [&](std::size_t r) {
+                  const std::uint64_t l = block(r) >= 200 && r % kLines == 4 ? 3 : line(r);
+                  return l << kBlockBits | block(r);
+              }),
+         {kBlockBits}},
+        {"lines first, blocks last, a line twice in a block",
+         Keys(kLines * 300,
+              [&](std::size_t r) {
+                  const std::uint64_t l = block(r) == 77 && r % kLines == 5 ? line(r - 1) : line(r);
+                  return l << kBlockBits | block(r);
+              }),
+         {kBlockBits}},
+        {"lines first, a block number falling back",
+         Keys(kLines * 300,
+              [&](std::size_t r) {
+                  return line(r) << kBlockBits | (block(r) == 90 ? 12 : block(r));
+              }),
+         {kBlockBits}},
+        {"no order at all", Keys(noise.size(), [&](std::size_t r) { return noise[r]; }), {16}},
+        {"many equal keys", Keys(20000, [&](std::size_t r) { return noise[r] & 0x3F; }), {3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<PackedKey> sorted = c.keys;
+        tablekit::sortPackedKeys(sorted, kBits, c.boundaries);
+        std::vector<PackedKey> expected = c.keys;
+        std::sort(expected.begin(), expected.end(), [](const PackedKey& a, const PackedKey& b) {
+            return a.value < b.value || (a.value == b.value && a.recNo < b.recNo);
+        });
+        ASSERT_EQ(sorted.size(), expected.size());
+        std::size_t k = 0;
+        while (k < sorted.size() && sorted[k].value == expected[k].value &&
+               sorted[k].recNo == expected[k].recNo)
+            ++k;
+        EXPECT_EQ(k, sorted.size()) << "first difference at key " << k;
+    }
+}
+
+}  // namespace
