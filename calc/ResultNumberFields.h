@@ -139,12 +139,9 @@ template <int kPoint>
         exponent = down ? -static_cast<long>(e) : static_cast<long>(e);
     }
     exponent -= fraction;
-    if (p != end || digits == 0 || digits > kMostDigits || exponent < -kLargestExactPower ||
-        exponent > kLargestExactPower)
+    if (p != end || digits == 0 || digits > kMostDigits ||
+        !ExactDecimal(mantissa, static_cast<int>(exponent), negative, value))
         return ReadAnyResultReal(field, value);
-    double v = static_cast<double>(mantissa);
-    v = exponent < 0 ? v / kExactPowersOfTen[-exponent] : v * kExactPowersOfTen[exponent];
-    value = negative ? -v : v;
     return true;
 }
 
