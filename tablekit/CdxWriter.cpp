@@ -186,6 +186,20 @@ std::uint32_t CdxWriter::FinishTree(std::size_t headerOffset, const std::string&
     return rootOffset;
 }
 
+namespace {
+
+// Room for n more bytes past the used ones of buffer, which grows by doubling.
+char* extend(std::vector<char>& buffer, std::size_t& used, std::size_t n) {
+    constexpr std::size_t kFirstBytes = 4096;
+    if (used + n > buffer.size())
+        buffer.resize(std::max(2 * buffer.size(), used + n + kFirstBytes));
+    char* at = buffer.data() + used;
+    used += n;
+    return at;
+}
+
+}  // namespace
+
 void RepeatedEntries::Start(int prefix, int restBits) {
     prefix_ = static_cast<std::size_t>(prefix);
     tailLength_ = 0;
@@ -198,8 +212,8 @@ void RepeatedEntries::Start(int prefix, int restBits) {
     trail_.clear();
     used_.clear();
     top_.clear();
-    bytes_.clear();
-    tails_.clear();
+    bytesUsed_ = 0;
+    tailsUsed_ = 0;
 }
 
 void CdxWriter::AddAndKeep(RepeatedEntries& entries, const char* key, int shared, int trail,
@@ -218,12 +232,9 @@ void CdxWriter::AddAndKeep(RepeatedEntries& entries, const char* key, int shared
     entries.dup_.push_back(static_cast<std::uint16_t>(dup));
     entries.trail_.push_back(static_cast<std::uint16_t>(trail));
     const std::size_t stored = static_cast<std::size_t>(length - dup - trail);
-    const std::size_t bytes = entries.bytes_.size();
-    entries.bytes_.resize(bytes + stored);
-    std::memcpy(entries.bytes_.data() + bytes, key + dup, stored);
-    const std::size_t tails = entries.tails_.size();
-    entries.tails_.resize(tails + entries.tailLength_);
-    std::memcpy(entries.tails_.data() + tails, key + entries.prefix_, entries.tailLength_);
+    copyShort(extend(entries.bytes_, entries.bytesUsed_, stored), key + dup, stored);
+    copyShort(extend(entries.tails_, entries.tailsUsed_, entries.tailLength_),
+              key + entries.prefix_, entries.tailLength_);
 }
 
 // Lays the stored bytes out as a leaf holds them, so that the bytes of the entries that go into
@@ -231,7 +242,7 @@ void CdxWriter::AddAndKeep(RepeatedEntries& entries, const char* key, int shared
 void CdxWriter::Seal(RepeatedEntries& entries) const {
     const std::size_t n = entries.counts_.size();
     const int length = tree_.keyLength;
-    std::vector<char> laid(entries.bytes_.size());
+    std::vector<char> laid(entries.bytesUsed_);
     entries.top_.resize(n + 1);
     entries.used_.resize(n);
     std::uint32_t used = 0;
@@ -258,9 +269,9 @@ void CdxWriter::TakeRepeatedKey(const RepeatedEntries& entries, std::size_t k,
                                 std::uint32_t previousRec, std::uint32_t recNo) {
     Tree& t = tree_;
     t.previousRec = previousRec;
-    std::memcpy(t.previous.data() + entries.prefix_, entries.Tail(k - 1), entries.tailLength_);
+    copyShort(t.previous.data() + entries.prefix_, entries.Tail(k - 1), entries.tailLength_);
     whole_.assign(t.previous.begin(), t.previous.end());
-    std::memcpy(whole_.data() + entries.prefix_, entries.Tail(k), entries.tailLength_);
+    copyShort(whole_.data() + entries.prefix_, entries.Tail(k), entries.tailLength_);
     AddInOrder(whole_.data(), entries.dup_[k], entries.trail_[k], recNo);
 }
 
@@ -325,7 +336,7 @@ std::size_t CdxWriter::AddRepeated(RepeatedEntries& entries, const PackedKey* ke
         TakeRepeatedKey(entries, k, keys[k - 1].recNo, keys[k].recNo);
         ++k;
     }
-    std::memcpy(t.previous.data() + entries.prefix_, entries.Tail(n - 1), entries.tailLength_);
+    copyShort(t.previous.data() + entries.prefix_, entries.Tail(n - 1), entries.tailLength_);
     t.previousRec = keys[n - 1].recNo;
     return n;
 }

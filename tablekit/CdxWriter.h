@@ -35,6 +35,8 @@ class RepeatedEntries {
     bool StartsLikeRun(const PackedKey& key) const {
         return usable_ && !rests_.empty() && (key.value & restMask_) == rests_[0];
     }
+    /// The trailing blanks of the run's key k.
+    int Trail(std::size_t k) const { return trail_[k]; }
     /// The bytes past the prefix of the run's key k.
     const char* Tail(std::size_t k) const { return tails_.data() + k * tailLength_; }
 
@@ -55,6 +57,8 @@ class RepeatedEntries {
     std::vector<std::uint32_t> top_;    ///< where its stored bytes end in bytes_, and a last 0
     std::vector<char> bytes_;  ///< the stored bytes as a leaf holds them: each below the one before
     std::vector<char> tails_;  ///< each key's bytes past the prefix
+    std::size_t bytesUsed_ = 0;
+    std::size_t tailsUsed_ = 0;
 };
 
 /// Builds a compound index file in memory from the keys of each tag in ascending order: the

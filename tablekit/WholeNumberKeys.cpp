@@ -225,13 +225,20 @@ bool KeyAdder::AddRun(const PackedKey* keys, std::size_t n) {
 
 // Adds keys[0] and the keys after it that repeat the run kept; returns how many.
 std::size_t KeyAdder::AddRepeated(const PackedKey* keys, std::size_t available) {
-    Made made;
-    if (!Make(keys[0], made)) return 0;
-    writer_.AddInOrder(key_.data(), made.shared, made.trail, keys[0].recNo);
+    // Past its first part the first key is the kept run's first: only that part is made.
+    const Piece& lead = pieces_[0];
+    const std::size_t prefix = static_cast<std::size_t>(lead.width);
+    const std::size_t tail = static_cast<std::size_t>(length_) - prefix;
+    if (keys[0].value <= previous_) return 0;
+    const char* text = texts_[0]->Text(keys[0].value >> lead.shift & lead.mask);
+    int shared = sharedLength(key_.data(), text, lead.width);
+    if (shared == lead.width)
+        shared += sharedLength(key_.data() + prefix, kept_.Tail(0), static_cast<int>(tail));
+    copyShort(key_.data(), text, prefix);
+    copyShort(key_.data() + prefix, kept_.Tail(0), tail);
+    writer_.AddInOrder(key_.data(), shared, kept_.Trail(0), keys[0].recNo);
     const std::size_t added = writer_.AddRepeated(kept_, keys, available);
-    const std::size_t prefix = static_cast<std::size_t>(pieces_[0].width);
-    std::memcpy(key_.data() + prefix, kept_.Tail(added - 1),
-                static_cast<std::size_t>(length_) - prefix);
+    copyShort(key_.data() + prefix, kept_.Tail(added - 1), tail);
     previous_ = keys[added - 1].value;
     previousRec_ = keys[added - 1].recNo;
     return added;
