@@ -371,21 +371,22 @@ bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::st
 }
 
 // True when every line is the same species, of the same type and name, at the same place as in
-// the block before, which both tables hold: then the lines have the columns they had.
+// the block before, which both tables hold (as the reader tells it: the block it read before is
+// the one added before): then the lines have the columns they had.
 bool ConvertedTables::SameLinesAsBefore(const EngineResultFile& block) const {
     const int lines = block.LinesPerObservation();
     if (!plainDoubles_ || !blockBefore_ || previous_.size() != static_cast<std::size_t>(lines) ||
         cells_.size() != previous_.size())
         return false;
-    const PreviousLine* before = previous_.data();
-    for (int i = 0; i < lines; ++i, ++before)
-        if (!SameLine(*before, block.LineAt(i))) return false;
+    for (int i = 0; i < lines; ++i)
+        if ((block.ChangedFieldsAt(i) & EngineResultFile::kIdentityChanged) != 0) return false;
     return true;
 }
 
 // A block of the lines of the block before: its records in both tables start as copies of that
-// block's, and only its observation and the values that changed are set. The stored form of a
-// value depends on its line's type and bytes alone, so an unchanged value is stored as it was.
+// block's, and only its observation and the values whose text changed are set. The stored form
+// of a value depends on its line's type and value alone, so an unchanged value is stored as it
+// was, and the values kept of the block before stay those of this one.
 bool ConvertedTables::AddChangedValues(const EngineResultFile& block, std::string& error) {
     const int lines = block.LinesPerObservation();
     char* const species = species_.AppendCopies(lines, lines);
@@ -412,13 +413,15 @@ bool ConvertedTables::AddChangedValues(const EngineResultFile& block, std::strin
     const Cell* cell = cells_.data();
     char* record = species;
     for (int i = 0; i < lines; ++i, ++before, ++cell, record += speciesWidth) {
+        const unsigned changedFields = block.ChangedFieldsAt(i);
+        if (changedFields == 0) continue;
         const EngineResultLine& line = block.LineAt(i);
         const bool hasColumn = cell->field != nullptr;
         const tablekit::PlainDouble column = cell->plain;
         // Each value at its own place: k is a constant in each.
         const auto changed = [&]<int k>() {
+            if ((changedFields & EngineResultFile::kValueChanged(k + 1)) == 0) return;
             const double raw = line.values[k];
-            if (std::memcmp(&raw, &before->values[k], sizeof raw) == 0) return;
             before->values[k] = raw;
             if constexpr (k == kResultValueCount - 1) {
                 Store(species_, record, *speciesFields_[kStochField], {raw, IsMissing(raw)});
