@@ -31,31 +31,34 @@ std::string_view Cut(std::string_view text, FieldSpan span) {
                        static_cast<std::size_t>(span.end - span.first));
 }
 
-// True when the n bytes at a and b are equal, compared as words; inlined, n being a field's fixed
-// width makes it a few loads.
-[[gnu::always_inline]] inline bool EqualBytes(const char* a, const char* b, std::size_t n) {
-    const auto differ = [a, b]<typename Word>(std::size_t at, Word) {
-        Word x, y;
-        std::memcpy(&x, a + at, sizeof x);
-        std::memcpy(&y, b + at, sizeof y);
-        return x != y;
-    };
-    if (n >= 8) {
-        for (std::size_t at = 0; at + 8 < n; at += 8)
-            if (differ(at, std::uint64_t{})) return false;
-        return !differ(n - 8, std::uint64_t{});
+// True when the kBytes bytes at a and b are equal, compared as words, their differences or-ed:
+// a field's fixed width makes it a few loads and no branch.
+template <std::size_t kBytes>
+[[gnu::always_inline]] inline bool EqualBytes(const char* a, const char* b) {
+    using resultfields::Word8;
+    if constexpr (kBytes >= 8) {
+        return [ a, b ]<std::size_t... k>(std::index_sequence<k...>) {
+            return ((Word8(a + 8 * k) ^ Word8(b + 8 * k)) | ... |
+                    (Word8(a + kBytes - 8) ^ Word8(b + kBytes - 8))) == 0;
+        }
+        (std::make_index_sequence<(kBytes - 1) / 8>());
+    } else if constexpr (kBytes >= 4) {
+        std::uint32_t x[2], y[2];
+        std::memcpy(&x[0], a, 4);
+        std::memcpy(&x[1], a + kBytes - 4, 4);
+        std::memcpy(&y[0], b, 4);
+        std::memcpy(&y[1], b + kBytes - 4, 4);
+        return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+    } else {
+        return std::memcmp(a, b, kBytes) == 0;
     }
-    if (n >= 4) return !differ(0, std::uint32_t{}) && !differ(n - 4, std::uint32_t{});
-    for (std::size_t at = 0; at < n; ++at)
-        if (a[at] != b[at]) return false;
-    return true;
 }
 
 // True when the field holds the same bytes in both lines.
-[[gnu::always_inline]] inline bool Same(std::string_view text, std::string_view previous,
-                                        FieldSpan span) {
-    return !previous.empty() && EqualBytes(text.data() + span.first, previous.data() + span.first,
-                                           static_cast<std::size_t>(span.end - span.first));
+template <FieldSpan kSpan>
+[[gnu::always_inline]] inline bool Same(std::string_view text, std::string_view previous) {
+    return !previous.empty() && EqualBytes<kSpan.end - kSpan.first>(text.data() + kSpan.first,
+                                                                    previous.data() + kSpan.first);
 }
 
 // The observation number a block's lines are expected to have, with its text as the engine
@@ -86,31 +89,31 @@ bool ParseLineAgainst(std::string_view text, std::string_view previous,
               std::to_string(kResultLineLength);
         return false;
     }
-    if (expected.number > 0 && EqualBytes(text.data(), expected.text, sizeof expected.text)) {
+    if (expected.number > 0 && EqualBytes<sizeof expected.text>(text.data(), expected.text)) {
         line.observation = expected.number;
     } else if (!ReadResultWhole(Cut(text, kObservationField), line.observation) ||
                line.observation < 1) {
         why = "its observation number cannot be read";
         return false;
     }
-    if (!Same(text, previous, kSpeciesIdField) &&
+    if (!Same<kSpeciesIdField>(text, previous) &&
         (!ReadResultWhole(Cut(text, kSpeciesIdField), line.speciesId) || line.speciesId < 0)) {
         why = "its species id cannot be read";
         return false;
     }
     line.name = Cut(text, kNameField);
-    if (!Same(text, previous, kNameField) && line.name.find('\0') != std::string_view::npos) {
+    if (!Same<kNameField>(text, previous) && line.name.find('\0') != std::string_view::npos) {
         why = "its name holds a zero byte";
         return false;
     }
-    if (!Same(text, previous, kTypeField) && (!ReadResultWhole(Cut(text, kTypeField), line.type) ||
+    if (!Same<kTypeField>(text, previous) && (!ReadResultWhole(Cut(text, kTypeField), line.type) ||
                                               line.type < 1 || line.type > kPseudoLineType)) {
         why = "its species type is not 1 to 7";
         return false;
     }
     // Each value at its own fixed place: the compares and cuts are of constant widths.
     const auto readValue = [&]<int v>() {
-        if (Same(text, previous, kValueFields[v])) return true;
+        if (Same<kValueFields[v]>(text, previous)) return true;
         if (!ReadPaddedResultReal(Cut(text, kValueFields[v]), line.values[v])) {
             why = "its value " + std::to_string(v + 1) + " cannot be read";
             return false;
@@ -279,7 +282,7 @@ bool EngineResultFile::CheckAgainstFirst(const EngineResultLine& line, int index
 
 // The keys are distinct (a line twice is refused), so any sort gives the one order; the order of
 // the block before is kept when it still holds, as it does unless a solid changed its type.
-void EngineResultFile::SortBlock() {
+bool EngineResultFile::SortBlock() {
     sortKeys_.resize(lines_.size());
     for (std::size_t i = 0; i < lines_.size(); ++i)
         sortKeys_[i] =
@@ -288,10 +291,11 @@ void EngineResultFile::SortBlock() {
         return sortKeys_[static_cast<std::size_t>(a)] < sortKeys_[static_cast<std::size_t>(b)];
     };
     if (order_.size() == lines_.size() && std::is_sorted(order_.begin(), order_.end(), before))
-        return;
+        return false;
     order_.resize(lines_.size());
     for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
     std::sort(order_.begin(), order_.end(), before);
+    return true;
 }
 
 // A damaged block leaves no block before the next one to compare with.
@@ -300,13 +304,108 @@ EngineResultFile::Block EngineResultFile::Damaged() {
     return Block::kDamaged;
 }
 
+namespace {
+
+// A changed value of a usual line in a form other than the engine's own, read in full; false
+// when the field holds no finite number (the full reading of the line then says why).
+inline bool ReadOtherForm(const char* text, int v, double& value) {
+    return ReadPaddedResultReal(Cut(std::string_view(text, kResultLineLength), kValueFields[v]),
+                                value) &&
+           std::isfinite(value);
+}
+
+}  // namespace
+
+// Takes the lines from first on, up to end, while each is as the engine writes the lines after
+// the first block: 83 characters and a line end, the expected observation, and the species id,
+// name and type (with the bytes between the fields) of the same line of the block before; each
+// value whose text changed is read. Returns the line it stopped at, which is then read in full.
+//
+// A line taken here is one the full reading takes with the same values: each of its bytes is
+// either that of the line before, which was taken, or of a field read here, which holds no line
+// end; so its line end is the first after its start.
+int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObservation) {
+    const char* const buffer = buffer_.get();
+    EngineResultLine* const lines = lines_.data();
+    std::size_t* const lineAt = lineAt_.data();
+    unsigned* const changed = changed_.data();
+    const int observation = expectedObservation_;
+    // A line and its line end start before last.
+    const std::size_t last = std::max(end_, std::size_t{kResultLineLength}) - kResultLineLength;
+    std::size_t start = start_;
+    int i = first;
+    for (; i < end && start < last; ++i) {
+        const char* const text = buffer + start;
+        const char* const previous = buffer + lineAt[i];
+        constexpr FieldSpan kIdentity = {kSpeciesIdField.first, kValueFields[0].first};
+        const std::string_view line(text, kResultLineLength);
+        const std::string_view before(previous, kResultLineLength);
+        if (text[kResultLineLength] != '\n' ||
+            !EqualBytes<kObservationField.end>(text, expectedObservation) ||
+            !Same<kIdentity>(line, before))
+            break;
+        EngineResultLine& taken = lines[i];
+        unsigned differs = 0;
+        const auto readExponentForm = [&] {
+            constexpr FieldSpan kSpan = kValueFields[0];
+            static_assert(kSpan.end - kSpan.first == 12);
+            if (Same<kSpan>(line, before)) return true;
+            differs |= kValueChanged(1);
+            return ReadExponentResultReal(text + kSpan.first, taken.values[0]) ||
+                   ReadOtherForm(text, 0, taken.values[0]);
+        };
+        const auto readFixedForm = [&]<int v, int kWidth, int kDecimals>() {
+            constexpr FieldSpan kSpan = kValueFields[v];
+            static_assert(kSpan.end - kSpan.first == kWidth);
+            if (Same<kSpan>(line, before)) return true;
+            differs |= kValueChanged(v + 1);
+            return ReadFixedResultReal<kWidth, kDecimals>(text + kSpan.first, taken.values[v]) ||
+                   ReadOtherForm(text, v, taken.values[v]);
+        };
+        if (!readExponentForm() || !readFixedForm.template operator()<1, 11, 4>() ||
+            !readFixedForm.template operator()<2, 8, 3>() ||
+            !readFixedForm.template operator()<3, 8, 2>() ||
+            !readFixedForm.template operator()<4, 8, 2>())
+            break;
+        taken.observation = observation;
+        taken.name = Cut(line, kNameField);
+        changed[i] = differs;
+        lineAt[i] = start;
+        start += kResultLineLength + 1;
+    }
+    start_ = start;
+    lineNumber_ += i - first;
+    return i;
+}
+
 EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
     // A block is taken whole from the buffer, so that the names stay where they are; the lines
     // of the block before stay too, and fields that did not change are not read again.
     if (!Refill(static_cast<std::size_t>(count_) * (kLongestLine + 1) + 1) && start_ == end_)
         return Block::kEnd;
     const ExpectedObservation expected = Expect(expectedObservation_);
+    // While every line has the id and type of the same line of the block before, the block
+    // holds the lines of the first as that one did, in the same sorted order: the check
+    // against the first starts at the first line that differs, with the lines before it.
+    bool checking = !havePrevious_;
+    const auto fail = [&](const std::string& why) {
+        error = "Line " + std::to_string(lineNumber_) + " of the result file " + path_ +
+                " is damaged: " + why + ".";
+        return Damaged();
+    };
+    changed_.resize(static_cast<std::size_t>(count_));
     for (int i = 0; i < count_; ++i) {
+        EngineResultLine& parsed = lines_[static_cast<std::size_t>(i)];
+        // Checked lines are taken one at a time.
+        const int taken = havePrevious_ && expected.number > 0
+                              ? TakeUsualLines(i, checking ? i + 1 : count_, expected.text)
+                              : i;
+        if (taken > i) {
+            std::string why;
+            if (checking && !CheckAgainstFirst(parsed, i, why)) return fail(why);
+            i = taken - 1;
+            continue;
+        }
         std::string_view text;
         if (!NextLine(text)) {
             if (std::ferror(file_.get()) != 0) {
@@ -328,15 +427,10 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
             havePrevious_ ? std::string_view(buffer_.get() + at, kResultLineLength)
                           : std::string_view();
         at = static_cast<std::size_t>(text.data() - buffer_.get());
-        EngineResultLine& parsed = lines_[static_cast<std::size_t>(i)];
-        if (ParseLineAgainst(text, previous, expected, parsed, why) &&
-            parsed.observation == expectedObservation_)
-            CheckAgainstFirst(parsed, i, why);
-        if (!why.empty()) {
-            error = "Line " + std::to_string(lineNumber_) + " of the result file " + path_ +
-                    " is damaged: " + why + ".";
-            return Damaged();
-        }
+        changed_[static_cast<std::size_t>(i)] = kEveryFieldChanged;
+        const std::int64_t idBefore = parsed.speciesId;
+        const int typeBefore = parsed.type;
+        if (!ParseLineAgainst(text, previous, expected, parsed, why)) return fail(why);
         if (parsed.observation != expectedObservation_) {
             error = "Line " + std::to_string(lineNumber_) + " of the result file " + path_ +
                     " belongs to observation " + std::to_string(parsed.observation) +
@@ -344,8 +438,16 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
                     " is expected: the line count does not fit the file.";
             return Damaged();
         }
+        if (!checking && (parsed.speciesId != idBefore || parsed.type != typeBefore)) {
+            // The lines before passed the check in the block before, unchanged.
+            checking = true;
+            for (int j = 0; j < i; ++j)
+                if (!CheckAgainstFirst(lines_[static_cast<std::size_t>(j)], j, why))
+                    return fail(why);
+        }
+        if (checking && !CheckAgainstFirst(parsed, i, why)) return fail(why);
     }
-    SortBlock();
+    sortedChanged_ = (checking && SortBlock()) || !havePrevious_;
     ++expectedObservation_;
     havePrevious_ = true;
     return Block::kRead;

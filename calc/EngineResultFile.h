@@ -77,6 +77,18 @@ class EngineResultFile {
     std::int64_t KeyAt(int i) const { return ResultLineKey(Sorted(i)); }
     /// Line i (0-based) of the block in sorted order, whole (its name valid as NameAt's).
     const EngineResultLine& LineAt(int i) const { return Sorted(i); }
+    /// Which fields of line i (0-based) in sorted order may differ from those of line i of the
+    /// block before: kValueChanged(v) for value v (1 to 5), kIdentityChanged for its species id,
+    /// name or type; a field not named holds the same text, so the same value. Every field of
+    /// the first block, or of a block whose lines moved in sorted order, is named.
+    unsigned ChangedFieldsAt(int i) const {
+        return sortedChanged_
+                   ? kEveryFieldChanged
+                   : changed_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])];
+    }
+    static constexpr unsigned kValueChanged(int value) { return 1u << (value - 1); }
+    static constexpr unsigned kIdentityChanged = 1u << kResultValueCount;
+    static constexpr unsigned kEveryFieldChanged = (kIdentityChanged << 1) - 1;
     /// Type and species id of line i (0-based) in file order.
     int RawTypeAt(int i) const { return lines_[static_cast<std::size_t>(i)].type; }
     std::int64_t RawSpeciesIdAt(int i) const {
@@ -87,10 +99,11 @@ class EngineResultFile {
     const EngineResultLine& Sorted(int i) const {
         return lines_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])];
     }
+    int TakeUsualLines(int first, int end, const char* expectedObservation);
     bool NextLine(std::string_view& line);
     bool Refill(std::size_t wanted);
     bool CheckAgainstFirst(const EngineResultLine& line, int index, std::string& why);
-    void SortBlock();
+    bool SortBlock();
     Block Damaged();
 
     struct FileCloser {
@@ -111,6 +124,8 @@ class EngineResultFile {
     std::vector<std::size_t> lineAt_;      ///< where each line of the block lies in the buffer
     std::vector<EngineResultLine> lines_;  ///< the block, file order
     std::vector<int> order_;               ///< the block's lines in sorted order
+    std::vector<unsigned> changed_;        ///< per line, file order: ChangedFieldsAt's fields
+    bool sortedChanged_ = true;            ///< the block is the first, or sorted anew
     std::vector<std::int64_t> sortKeys_;
     std::unordered_map<std::int64_t, int> firstPosition_;  ///< line key -> line of observation 1
     std::vector<std::int64_t> firstKeys_;                  ///< keys of observation 1, file order

@@ -11,6 +11,7 @@
 #include "calc/EngineResultFile.h"
 #include "calc/ResultImport.h"
 #include "tests/calc/CalcFixtures.h"
+#include "tests/calc/ResultFileReference.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
 
@@ -101,6 +102,12 @@ TEST(ResultFileChecks, EveryObservationHoldsTheLinesOfTheFirst) {
          "   2  600003 Total H(+)           7   1.0000E-03    -3.00009999.000 9999.00 9999.00\n",
          "Line 6 of the result file R is damaged: it repeats the line of species 3 H(+) in "
          "observation 2."},
+        {"a line taking the place of a later one, which follows unchanged",
+         "   2  180001 CALCITE              5   0.0000E+00    -0.6488   8.480    0.00    1.00\n"
+         "   2  180001 CALCITE              5   0.0000E+00    -0.6488   8.480    0.00    1.00\n"
+         "   2  600003 Total H(+)           7   1.0000E-03    -3.00009999.000 9999.00 9999.00\n",
+         "Line 6 of the result file R is damaged: it repeats the line of species 180001 CALCITE in "
+         "observation 2."},
         {"a species the first observation has not",
          "   2       3 H(+)                 1   1.0000E-03    -3.0000   0.000 9999.00    1.00\n"
          "   2  180002 ARAGONITE            5   0.0000E+00    -0.8288   8.300    0.00    1.00\n"
@@ -133,6 +140,93 @@ TEST(ResultFileChecks, EveryObservationHoldsTheLinesOfTheFirst) {
         std::string expected = c.why;
         expected.replace(expected.find(" R "), 3, " " + path + " ");
         EXPECT_EQ(error, expected);
+    }
+}
+
+// Three observations of three lines, the third edited in one place: the reader, which reads a
+// line of a later block by its likeness to the same line before, reads and refuses it as the
+// line read alone is.
+struct LaterLineCase {
+    const char* what;
+    int line;        // of the third block, 0-based
+    int at;          // first character replaced
+    int replaced;    // characters replaced
+    std::string by;  // may hold line ends and zero bytes
+    bool read;
+};
+
+std::string ThreeLines(char observation) {
+    std::string block =
+        "   O       3 H(+)                 1   1.0000E-03    -3.0000   0.000 9999.00    1.00\n"
+        "   O  180001 CALCITE              5   2.5000E-05    -4.6021   8.480   12.50    1.00\n"
+        "   O  600003 Total H(+)           7   1.0000E-03    -3.00009999.000 9999.00 9999.00\n";
+    for (std::size_t p = 3; p < block.size(); p += kResultLineLength + 1) block[p] = observation;
+    return block;
+}
+
+TEST(ResultFileChecks, LaterBlocksAreReadAsEachLineAlone) {
+    const LaterLineCase cases[] = {
+        {"a concentration with a power past the exact ones", 1, 36, 12, "  1.2345E-30", true},
+        {"a concentration with three digits of power", 1, 36, 12, " 1.0000E-100", true},
+        {"a negative concentration", 0, 36, 12, " -2.5000E-03", true},
+        {"a log C with one more integer digit", 1, 48, 11, "   -14.6021", true},
+        {"a log C in the exponent form", 0, 48, 11, " -3.0000E+0", true},
+        {"a percentage as the missing mark alone", 1, 67, 8, "    9999", true},
+        {"a negative zero", 1, 59, 8, "  -0.000", true},
+        {"a coefficient with blanks after it", 1, 75, 8, " 1.00   ", true},
+        {"a line ending in a carriage return and a line end", 2, 83, 1, "\r\n", true},
+        {"a solid dissolved", 1, 34, 1, "4", true},
+        {"an observation with a plus", 0, 0, 4, "  +3", true},
+        {"a letter in a log K", 0, 59, 8, "   0.0x0", false},
+        {"a concentration not a number", 1, 36, 12, "         nan", false},
+        {"a log C with two signs", 1, 48, 11, "   --4.6021", false},
+        {"a blank inside a log C", 1, 48, 11, "   -4 .6021", false},
+        {"a blank inside a power", 1, 36, 12, "  2.5000E -5", false},
+        {"a concentration past the largest double", 1, 36, 12, " 1.0E+999999", false},
+        {"a carriage return in the last field", 1, 82, 1, "\r", false},
+        {"a line end inside the name", 1, 16, 1, "\n", false},
+        {"a zero byte in the name", 1, 16, 1, std::string(1, '\0'), false},
+        {"a line one character short", 2, 82, 1, "", false},
+        {"an observation of another number", 2, 0, 4, "   4", false},
+    };
+    for (const LaterLineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string third = ThreeLines('3');
+        third.replace(static_cast<std::size_t>(c.line) * (kResultLineLength + 1) +
+                          static_cast<std::size_t>(c.at),
+                      static_cast<std::size_t>(c.replaced), c.by);
+        const std::string text = "    3\n" + ThreeLines('1') + ThreeLines('2') + third;
+        ScratchDirectory dir;
+        const std::string path = dir.File("1dex.3");
+        WriteWholeFile(path, text);
+        const ReferenceRead reference = ReadReference(text);
+        ASSERT_TRUE(reference.comparable);
+        EngineResultFile file;
+        std::string error;
+        ASSERT_TRUE(file.OpenResultFile(path, error)) << error;
+        for (std::size_t b = 0; b < 2; ++b) {
+            ASSERT_EQ(file.ReadBlock(error), EngineResultFile::Block::kRead) << error;
+            ExpectBlockAsReference(file, reference.blocks[b],
+                                   b == 0 ? std::vector<ReferenceLine>() : reference.blocks[0]);
+        }
+        const EngineResultFile::Block last = file.ReadBlock(error);
+        if (c.read) {
+            ASSERT_EQ(last, EngineResultFile::Block::kRead) << error;
+            ASSERT_EQ(reference.blocks.size(), 3u);
+            ExpectBlockAsReference(file, reference.blocks[2], reference.blocks[1]);
+            EXPECT_EQ(file.ReadBlock(error), EngineResultFile::Block::kEnd) << error;
+            continue;
+        }
+        ASSERT_EQ(last, EngineResultFile::Block::kDamaged);
+        if (reference.damagedLine > 0) {
+            EXPECT_EQ(error, "Line " + std::to_string(reference.damagedLine) +
+                                 " of the result file " + path + " is damaged: " + reference.why +
+                                 ".");
+        } else {
+            EXPECT_EQ(error, "Line 10 of the result file " + path +
+                                 " belongs to observation 4 where observation 3 is expected: the "
+                                 "line count does not fit the file.");
+        }
     }
 }
 

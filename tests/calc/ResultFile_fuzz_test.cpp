@@ -1,6 +1,6 @@
 // The engine's result files under seeded mutated bytes: every file is refused with a message
 // naming it, or read whole into blocks of its count of finite lines, each observation holding the
-// lines of the first.
+// lines of the first; and the block reader reads and refuses as each line read alone does.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/EngineResultFile.h"
+#include "tests/calc/ResultFileReference.h"
 #include "tests/support/FuzzHarness.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
@@ -45,6 +46,7 @@ TEST(ResultFileFuzz, DamagedResultFilesAreRefusedOrReadWhole) {
     const std::string path = dir.File("1dex.3");
     const auto report = Fuzz("result file", seeds, [&](const std::string& input) {
         WriteWholeFile(path, input);
+        const calctest::ReferenceRead reference = calctest::ReadReference(input);
         EngineResultFile file;
         std::string error;
         if (!file.OpenResultFile(path, error)) {
@@ -58,9 +60,33 @@ TEST(ResultFileFuzz, DamagedResultFilesAreRefusedOrReadWhole) {
             if (read == EngineResultFile::Block::kEnd) break;
             if (read == EngineResultFile::Block::kDamaged) {
                 EXPECT_NE(error.find(path), std::string::npos) << error;
+                // A line refused alone is refused there, or the file at a line before it.
+                const long line = calctest::MessageLine(error);
+                if (reference.comparable && reference.damagedLine > 0) {
+                    EXPECT_GT(line, 0) << error;
+                    EXPECT_LE(line, reference.damagedLine) << error;
+                    if (line == reference.damagedLine) {
+                        EXPECT_EQ(error, "Line " + std::to_string(line) + " of the result file " +
+                                             path + " is damaged: " + reference.why + ".");
+                    }
+                }
                 return FuzzVerdict::Refused;
             }
             ++observations;
+            if (reference.comparable) {
+                const long lastLine =
+                    1 + static_cast<long>(observations) * file.LinesPerObservation();
+                EXPECT_TRUE(reference.damagedLine == 0 || reference.damagedLine > lastLine)
+                    << "line " << reference.damagedLine << ", refused alone, was read";
+                const auto b = static_cast<std::size_t>(observations - 1);
+                if (b < reference.blocks.size()) {
+                    calctest::ExpectBlockAsReference(
+                        file, reference.blocks[b],
+                        b == 0 ? std::vector<calctest::ReferenceLine>() : reference.blocks[b - 1]);
+                } else {
+                    ADD_FAILURE() << "a block past those read alone";
+                }
+            }
             for (int i = 0; i < file.LinesPerObservation(); ++i) {
                 EXPECT_EQ(file.ObservationAt(i), observations);
                 EXPECT_EQ(file.NameAt(i).size(), 20u);

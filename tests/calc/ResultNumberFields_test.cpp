@@ -53,6 +53,53 @@ void ExpectReadAsFullConversion(const std::string& field) {
     }
 }
 
+// The readers of the engine's own forms, for a field of their width followed by the padding a
+// line gives them: each either declines or gives the full conversion's very double.
+// Returns which of them took the field.
+std::string ExpectFormReadersAgree(const std::string& field) {
+    double expected = 0.0;
+    const bool valid = FullConversion(field, expected);
+    std::string line = field + "1234567\n";
+    double value = -1.0;
+    const auto agree = [&](const char* form, bool took) {
+        if (!took) return std::string();
+        EXPECT_TRUE(valid) << form << " took \"" << field << "\"";
+        if (valid) {
+            EXPECT_EQ(Bits(value), Bits(expected)) << form << " on \"" << field << "\"";
+        }
+        return std::string(form);
+    };
+    switch (field.size()) {
+        case 12:
+            return agree("exponent", ReadExponentResultReal(line.data(), value));
+        case 11:
+            return agree("11.4", ReadFixedResultReal<11, 4>(line.data(), value));
+        case 8: {
+            std::string took = agree("8.3", ReadFixedResultReal<8, 3>(line.data(), value));
+            return took + agree("8.2", ReadFixedResultReal<8, 2>(line.data(), value));
+        }
+        default:
+            return std::string();
+    }
+}
+
+TEST(ResultNumberFields, TheEnginesFormReadersDeclineWhatTheyCannotRead) {
+    for (const char* field :
+         {"  6.5845E-06",  " -6.5845E-06", "  6.5845E+06", "  1.0000E-30", " 1.0000E-100",
+          "  6.5845e-06",  "  6.5845E-0 ", "  6.5845E 06", "  6.5845E--6", " 6.58450E-06",
+          "-16.5845E-06",  "  6.5845X-06", "  6.58 5E-06", " +6.5845E-06", "- 6.5845E-06",
+          "  6.5845E-6x",  "   -5.1815",   "   -5.1815 ",  "  -15.1815",   "-1234.1815",
+          "  123456.1815", "   - 5.1815",  "   -5 1815",   "   -5.18 5",   "   5.18155",
+          "    5.1815",    "   --5.1815",  "  1-5.1815",   "   +5.1815",   " 1 25.1815",
+          "   -.51815",    "  -0.0000",    "   0.000",     "  -0.000",     "9999.000",
+          " -12.345",      "12345.67",     "   65.85",     "  -65.85",     "    9999",
+          " 9999.0 ",      "  65.8 5",     "  6 5.85",     "  -65-85",     "  65..85",
+          "   65.8e",      "1.00E+00",     "    1.00",     "   -1.00"}) {
+        SCOPED_TRACE(field);
+        ExpectFormReadersAgree(field);
+    }
+}
+
 TEST(ResultNumberFields, AwkwardFieldsReadAsAFullConversionReadsThem) {
     for (const char* field :
          {// The engine's own forms, and its mark of a missing value.
@@ -91,6 +138,17 @@ TEST(ResultNumberFields, TheEnginesFormatsReadAsAFullConversionOverManyValues) {
             const int length = std::snprintf(text, sizeof text, f.format, value);
             if (length > f.width) continue;
             ExpectReadAsFullConversion(text);
+            // Each of the engine's forms is taken by its reader, past the exact powers too.
+            const std::string took = ExpectFormReadersAgree(text);
+            if (!std::isfinite(value)) {
+                EXPECT_EQ(took, "") << text;
+            } else if (f.width == 12 && text[8] == 'E') {
+                EXPECT_EQ(took, "exponent") << text;
+            } else if (f.width == 11 && std::string(text, 3) == "   ") {
+                EXPECT_EQ(took, "11.4") << text;
+            } else if (f.width == 8) {
+                EXPECT_EQ(took, std::string(f.format) == "%8.3f" ? "8.3" : "8.2") << text;
+            }
             if (HasFatalFailure() || HasNonfatalFailure()) return;
         }
     }
