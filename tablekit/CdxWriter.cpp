@@ -193,31 +193,16 @@ void grow(std::vector<char>& buffer, std::size_t size) {
     buffer.resize(std::max(2 * buffer.size(), size + kFirstBytes));
 }
 
-// Room for n more bytes past the used ones of buffer, which grows by doubling.
+// Room for n more bytes past the used ones of buffer, which grows by doubling; never empty, so
+// that even no bytes are copied to an address.
 char* extend(std::vector<char>& buffer, std::size_t& used, std::size_t n) {
-    if (used + n > buffer.size()) grow(buffer, used + n);
+    if (used + n > buffer.size() || buffer.empty()) grow(buffer, used + n);
     char* at = buffer.data() + used;
     used += n;
     return at;
 }
 
 }  // namespace
-
-void RepeatedEntries::Start(int prefix, int restBits) {
-    prefix_ = static_cast<std::size_t>(prefix);
-    tailLength_ = 0;
-    restMask_ = (std::uint64_t{1} << restBits) - 1;
-    usable_ = true;
-    sealed_ = false;
-    rests_.clear();
-    counts_.clear();
-    dup_.clear();
-    trail_.clear();
-    used_.clear();
-    top_.clear();
-    bytesUsed_ = 0;
-    tailsUsed_ = 0;
-}
 
 void CdxWriter::AddAndKeep(RepeatedEntries& entries, const char* key, int shared, int trail,
                            const PackedKey& packed) {
@@ -246,8 +231,7 @@ void CdxWriter::Seal(RepeatedEntries& entries) const {
     const std::size_t n = entries.counts_.size();
     const int length = tree_.keyLength;
     std::vector<char>& laid = entries.laid_;
-    if (laid.size() < entries.bytesUsed_)
-        laid.resize(std::max(2 * laid.size(), entries.bytesUsed_));
+    if (laid.size() < entries.bytesUsed_ || laid.empty()) grow(laid, entries.bytesUsed_);
     entries.top_.resize(n + 1);
     entries.used_.resize(n);
     std::uint32_t used = 0;
