@@ -1,10 +1,12 @@
 #include "calc/ResultTables.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -369,20 +371,22 @@ bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::st
 }
 
 // True when every line is the same species, of the same type and name, at the same place as in
-// the block before, which both tables hold: then the lines have the columns they had.
+// the block before, which both tables hold (as the reader tells it: the block it read before is
+// the one added before): then the lines have the columns they had.
 bool ConvertedTables::SameLinesAsBefore(const EngineResultFile& block) const {
     const int lines = block.LinesPerObservation();
     if (!plainDoubles_ || !blockBefore_ || previous_.size() != static_cast<std::size_t>(lines) ||
         cells_.size() != previous_.size())
         return false;
     for (int i = 0; i < lines; ++i)
-        if (!SameLine(previous_[static_cast<std::size_t>(i)], block.LineAt(i))) return false;
+        if ((block.ChangedFieldsAt(i) & EngineResultFile::kIdentityChanged) != 0) return false;
     return true;
 }
 
 // A block of the lines of the block before: its records in both tables start as copies of that
-// block's, and only its observation and the values that changed are set. The stored form of a
-// value depends on its line's type and bytes alone, so an unchanged value is stored as it was.
+// block's, and only its observation and the values whose text changed are set. The stored form
+// of a value depends on its line's type and value alone, so an unchanged value is stored as it
+// was, and the values kept of the block before stay those of this one.
 bool ConvertedTables::AddChangedValues(const EngineResultFile& block, std::string& error) {
     const int lines = block.LinesPerObservation();
     char* const species = species_.AppendCopies(lines, lines);
@@ -402,24 +406,31 @@ bool ConvertedTables::AddChangedValues(const EngineResultFile& block, std::strin
     variables_.SetWholeInLast(*variablesFields_[1], observation, kVariablesRecordsPerObservation);
     const std::size_t speciesWidth = species_.RecordWidth();
     const std::size_t variablesWidth = variables_.RecordWidth();
-    for (int i = 0; i < lines; ++i) {
+    // Held apart from the records, which the compiler must take to overlap anything.
+    tablekit::PlainDouble speciesValues[kVariablesRecordsPerObservation];
+    std::copy(std::begin(speciesValues_), std::end(speciesValues_), speciesValues);
+    PreviousLine* before = previous_.data();
+    const Cell* cell = cells_.data();
+    char* record = species;
+    for (int i = 0; i < lines; ++i, ++before, ++cell, record += speciesWidth) {
+        const unsigned changedFields = block.ChangedFieldsAt(i);
+        if (changedFields == 0) continue;
         const EngineResultLine& line = block.LineAt(i);
-        PreviousLine& before = previous_[static_cast<std::size_t>(i)];
-        char* const record = species + static_cast<std::size_t>(i) * speciesWidth;
-        const Cell& cell = cells_[static_cast<std::size_t>(i)];
+        const bool hasColumn = cell->field != nullptr;
+        const tablekit::PlainDouble column = cell->plain;
         // Each value at its own place: k is a constant in each.
         const auto changed = [&]<int k>() {
+            if ((changedFields & EngineResultFile::kValueChanged(k + 1)) == 0) return;
             const double raw = line.values[k];
-            if (std::memcmp(&raw, &before.values[k], sizeof raw) == 0) return;
-            before.values[k] = raw;
+            before->values[k] = raw;
             if constexpr (k == kResultValueCount - 1) {
                 Store(species_, record, *speciesFields_[kStochField], {raw, IsMissing(raw)});
             } else {
                 using tablekit::TableBuilder;
                 const StoredValue value = ValueOf(line, k);
-                TableBuilder::SetPlainDouble(record, speciesValues_[k], value.value, value.null);
-                if (cell.field != nullptr)
-                    TableBuilder::SetPlainDouble(variables + k * variablesWidth, cell.plain,
+                TableBuilder::SetPlainDouble(record, speciesValues[k], value.value, value.null);
+                if (hasColumn)
+                    TableBuilder::SetPlainDouble(variables + k * variablesWidth, column,
                                                  value.value, value.null);
             }
         };

@@ -188,11 +188,14 @@ std::uint32_t CdxWriter::FinishTree(std::size_t headerOffset, const std::string&
 
 namespace {
 
+void grow(std::vector<char>& buffer, std::size_t size) {
+    constexpr std::size_t kFirstBytes = 4096;
+    buffer.resize(std::max(2 * buffer.size(), size + kFirstBytes));
+}
+
 // Room for n more bytes past the used ones of buffer, which grows by doubling.
 char* extend(std::vector<char>& buffer, std::size_t& used, std::size_t n) {
-    constexpr std::size_t kFirstBytes = 4096;
-    if (used + n > buffer.size())
-        buffer.resize(std::max(2 * buffer.size(), used + n + kFirstBytes));
+    if (used + n > buffer.size()) grow(buffer, used + n);
     char* at = buffer.data() + used;
     used += n;
     return at;
@@ -242,12 +245,14 @@ void CdxWriter::AddAndKeep(RepeatedEntries& entries, const char* key, int shared
 void CdxWriter::Seal(RepeatedEntries& entries) const {
     const std::size_t n = entries.counts_.size();
     const int length = tree_.keyLength;
-    std::vector<char> laid(entries.bytesUsed_);
+    std::vector<char>& laid = entries.laid_;
+    if (laid.size() < entries.bytesUsed_)
+        laid.resize(std::max(2 * laid.size(), entries.bytesUsed_));
     entries.top_.resize(n + 1);
     entries.used_.resize(n);
     std::uint32_t used = 0;
     std::size_t from = 0;
-    std::size_t top = laid.size();
+    std::size_t top = entries.bytesUsed_;
     for (std::size_t k = 0; k < n; ++k) {
         entries.top_[k] = static_cast<std::uint32_t>(top);
         const std::size_t stored =
@@ -255,11 +260,11 @@ void CdxWriter::Seal(RepeatedEntries& entries) const {
         used += static_cast<std::uint32_t>(stored) + static_cast<std::uint32_t>(tree_.entryBytes);
         entries.used_[k] = used;
         top -= stored;
-        std::memcpy(laid.data() + top, entries.bytes_.data() + from, stored);
+        copyShort(laid.data() + top, entries.bytes_.data() + from, stored);
         from += stored;
     }
     entries.top_[n] = 0;
-    entries.bytes_ = std::move(laid);
+    entries.bytes_.swap(laid);
     entries.sealed_ = true;
 }
 
@@ -316,8 +321,11 @@ std::size_t CdxWriter::AddRepeated(RepeatedEntries& entries, const PackedKey* ke
             room >= sizeof(std::uint64_t)
                 ? std::min(fit, (room - sizeof(std::uint64_t)) / entryBytes + 1)
                 : 0;
-        for (std::size_t j = k; j < k + words; ++j, entry += entryBytes) {
-            const std::uint64_t info = counts[j] | keys[j].recNo;
+        const PackedKey* key = keys + k;
+        const std::uint64_t* count = counts + k;
+        for (unsigned char* const last = entry + words * entryBytes; entry != last;
+             entry += entryBytes, ++key, ++count) {
+            const std::uint64_t info = *count | key->recNo;
             std::memcpy(entry, &info, sizeof info);
         }
         for (std::size_t j = k + words; j < k + fit; ++j, entry += entryBytes) {

@@ -57,6 +57,7 @@ class RepeatedEntries {
     std::vector<std::uint32_t> top_;    ///< where its stored bytes end in bytes_, and a last 0
     std::vector<char> bytes_;  ///< the stored bytes as a leaf holds them: each below the one before
     std::vector<char> tails_;  ///< each key's bytes past the prefix
+    std::vector<char> laid_;   ///< room to lay the stored bytes out in
     std::size_t bytesUsed_ = 0;
     std::size_t tailsUsed_ = 0;
 };

@@ -152,12 +152,14 @@ void TableBuilder::SetWholeInLast(const BuiltField& field, std::int64_t value, i
         std::uint64_t head, tail;
         std::memcpy(&head, text, sizeof head);
         std::memcpy(&tail, text + length - sizeof tail, sizeof tail);
+        const std::size_t width = width_;
+        const char keep = static_cast<char>(~field.nullBit);
         char* at = first + field.offset;
         char* flags = first + field.nullByte;
-        for (; at < end; at += width_, flags += width_) {
+        for (; at < end; at += width, flags += width) {
             std::memcpy(at, &head, sizeof head);
             std::memcpy(at + length - sizeof tail, &tail, sizeof tail);
-            *flags = static_cast<char>(*flags & ~field.nullBit);
+            *flags = static_cast<char>(*flags & keep);
         }
     } else {
         for (char* record = first; record < end; record += width_) {
