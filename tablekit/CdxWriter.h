@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,12 +76,16 @@ class CdxWriter {
     std::uint32_t FinishTree(std::size_t headerOffset, const std::string& expression);
     void WriteInteriorLevel();
     void LinkLevel();
+    void Grow(std::size_t bytes);
+    std::size_t Take(std::size_t bytes);
     std::uint32_t AllocateNode();
     void Seal(RepeatedEntries& entries) const;
     void TakeRepeatedKey(const RepeatedEntries& entries, std::size_t k, std::uint32_t previousRec,
                          std::uint32_t recNo);
 
-    std::vector<unsigned char> file_;
+    std::unique_ptr<unsigned char[]> file_;  ///< the file being built: size_ bytes of capacity_
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
     Tree tree_;
     std::size_t header_ = 0;  ///< of the tag begun last
     std::string expression_;
@@ -121,7 +126,7 @@ inline bool CdxWriter::Add(const char* key, std::uint32_t recNo) {
     }
     const std::uint64_t info = recNo | (static_cast<std::uint64_t>(dup) << t.recBits) |
                                (static_cast<std::uint64_t>(trail) << (t.recBits + t.countBits));
-    unsigned char* const node = file_.data() + t.node;
+    unsigned char* const node = file_.get() + t.node;
     unsigned char* const entry = node + cdx::kLeafHeaderSize + t.count * t.entryBytes;
     t.keyPos -= stored;
     // The entry as one word when the bytes past it are free space (zero, as they stay).
