@@ -7,6 +7,10 @@ namespace tablekit {
 
 /// A key packed into an integer that orders as the key does, with its record number.
 struct PackedKey {
+    /// Left unset: keys are made in bulk, each written before it is read.
+    PackedKey() {}
+    PackedKey(std::uint64_t packed, std::uint32_t record) : value(packed), recNo(record) {}
+
     std::uint64_t value;
     std::uint32_t recNo;
 };
