@@ -378,6 +378,21 @@ int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObs
     return i;
 }
 
+// The file ended, or cannot be read, before line index of the block.
+EngineResultFile::Block EngineResultFile::LinesEnded(int index, std::string& error) {
+    if (std::ferror(file_.get()) != 0) {
+        error = "The result file " + path_ + " cannot be read.";
+        return Damaged();
+    }
+    if (index == 0) {
+        havePrevious_ = false;
+        return Block::kEnd;
+    }
+    error = "The result file " + path_ + " ends inside observation " +
+            std::to_string(expectedObservation_) + ".";
+    return Damaged();
+}
+
 EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
     // A block is taken whole from the buffer, so that the names stay where they are; the lines
     // of the block before stay too, and fields that did not change are not read again.
@@ -407,19 +422,7 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
             continue;
         }
         std::string_view text;
-        if (!NextLine(text)) {
-            if (std::ferror(file_.get()) != 0) {
-                error = "The result file " + path_ + " cannot be read.";
-                return Damaged();
-            }
-            if (i == 0) {
-                havePrevious_ = false;
-                return Block::kEnd;
-            }
-            error = "The result file " + path_ + " ends inside observation " +
-                    std::to_string(expectedObservation_) + ".";
-            return Damaged();
-        }
+        if (!NextLine(text)) return LinesEnded(i, error);
         ++lineNumber_;
         std::string why;
         std::size_t& at = lineAt_[static_cast<std::size_t>(i)];

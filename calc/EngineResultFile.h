@@ -104,6 +104,7 @@ class EngineResultFile {
     bool Refill(std::size_t wanted);
     bool CheckAgainstFirst(const EngineResultLine& line, int index, std::string& why);
     bool SortBlock();
+    Block LinesEnded(int index, std::string& error);
     Block Damaged();
 
     struct FileCloser {

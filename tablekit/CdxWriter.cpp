@@ -21,7 +21,21 @@ using namespace cdx;
 
 constexpr int kMinEntryBytes = 3;
 
-int writeFile(const std::string& path, const std::vector<unsigned char>& bytes,
+void grow(std::vector<char>& buffer, std::size_t size) {
+    constexpr std::size_t kFirstBytes = 4096;
+    buffer.resize(std::max(2 * buffer.size(), size + kFirstBytes));
+}
+
+// Room for n more bytes past the used ones of buffer, which grows by doubling; never empty, so
+// that even no bytes are copied to an address.
+char* extend(std::vector<char>& buffer, std::size_t& used, std::size_t n) {
+    if (used + n > buffer.size() || buffer.empty()) grow(buffer, used + n);
+    char* at = buffer.data() + used;
+    used += n;
+    return at;
+}
+
+int writeFile(const std::string& path, const unsigned char* bytes, std::size_t size,
               std::string& error) {
     const std::string temporary = path + ".tmp" + std::to_string(::getpid());
     FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
@@ -31,8 +45,8 @@ int writeFile(const std::string& path, const std::vector<unsigned char>& bytes,
     }
     std::size_t done = 0;
     int writeError = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        ssize_t n = ::write(fd.Get(), bytes + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             writeError = n < 0 ? errno : ENOSPC;
@@ -40,7 +54,7 @@ int writeFile(const std::string& path, const std::vector<unsigned char>& bytes,
         }
         done += static_cast<std::size_t>(n);
     }
-    bool ok = done == bytes.size();
+    bool ok = done == size;
     if (!fd.Close() && ok) {
         ok = false;
         writeError = errno;
@@ -63,20 +77,36 @@ void CdxWriter::Reserve(std::size_t keys, int keyLength) {
     // A leaf entry takes at most its key and 8 bytes of counts; a tenth more for the levels above.
     const std::size_t bytes = keys * (static_cast<std::size_t>(keyLength) + 8) * kNodeSize /
                               (kNodeSize - kLeafHeaderSize) * 11 / 10;
-    file_.reserve(std::max(file_.size(), kHeaderSize) + bytes + 4 * kHeaderSize);
+    const std::size_t wanted = std::max(size_, kHeaderSize) + bytes + 4 * kHeaderSize;
+    if (wanted > capacity_) Grow(wanted);
+}
+
+void CdxWriter::Grow(std::size_t bytes) {
+    const std::size_t capacity = std::max(bytes, 2 * capacity_);
+    auto grown = std::make_unique_for_overwrite<unsigned char[]>(capacity);
+    if (size_ > 0) std::memcpy(grown.get(), file_.get(), size_);
+    file_ = std::move(grown);
+    capacity_ = capacity;
+}
+
+// A node or a header, zero: its free space stays so. Only what is taken is cleared, a node at
+// a time.
+std::size_t CdxWriter::Take(std::size_t bytes) {
+    if (size_ + bytes > capacity_) Grow(size_ + bytes);
+    const std::size_t offset = size_;
+    std::memset(file_.get() + offset, 0, bytes);
+    size_ += bytes;
+    return offset;
 }
 
 std::uint32_t CdxWriter::AllocateNode() {
-    const std::size_t offset = file_.size();
-    file_.resize(offset + kNodeSize, 0);
-    return static_cast<std::uint32_t>(offset);
+    return static_cast<std::uint32_t>(Take(kNodeSize));
 }
 
 void CdxWriter::BeginTag(const std::string& name, const std::string& expression, int keyLength,
                          std::uint32_t maxRecNo) {
-    if (file_.empty()) file_.assign(kHeaderSize, 0);
-    header_ = file_.size();
-    file_.resize(header_ + kHeaderSize, 0);
+    if (size_ == 0) Take(kHeaderSize);
+    header_ = Take(kHeaderSize);
     std::string stored = name.substr(0, kTagNameLength);
     stored.resize(kTagNameLength, kTrailByte);
     directory_.emplace_back(stored, static_cast<std::uint32_t>(header_));
@@ -110,7 +140,7 @@ void CdxWriter::StartLeaf() {
 
 void CdxWriter::FinishLeaf() {
     const Tree& t = tree_;
-    unsigned char* p = file_.data() + t.node;
+    unsigned char* p = file_.get() + t.node;
     const unsigned countMask = (1u << t.countBits) - 1;
     PutLE16(p + kNodeAttributes, kAttrLeaf);
     PutLE16(p + kNodeKeyCount, static_cast<unsigned>(t.count));
@@ -130,7 +160,7 @@ void CdxWriter::FinishLeaf() {
 void CdxWriter::LinkLevel() {
     const std::vector<NodeRef>& level = tree_.level;
     for (std::size_t i = 0; i < level.size(); ++i) {
-        unsigned char* node = file_.data() + level[i].offset;
+        unsigned char* node = file_.get() + level[i].offset;
         PutLE32(node + kNodeLeft, i == 0 ? kNoNode : level[i - 1].offset);
         PutLE32(node + kNodeRight, i + 1 == level.size() ? kNoNode : level[i + 1].offset);
     }
@@ -149,7 +179,7 @@ void CdxWriter::WriteInteriorLevel() {
     for (std::size_t first = 0; first < children.size(); first += perNode) {
         const std::size_t n = std::min(perNode, children.size() - first);
         const std::uint32_t node = AllocateNode();
-        unsigned char* p = file_.data() + node;
+        unsigned char* p = file_.get() + node;
         PutLE16(p + kNodeAttributes, 0);
         PutLE16(p + kNodeKeyCount, static_cast<unsigned>(n));
         for (std::size_t i = 0; i < n; ++i) {
@@ -171,9 +201,9 @@ std::uint32_t CdxWriter::FinishTree(std::size_t headerOffset, const std::string&
     LinkLevel();
     while (tree_.level.size() > 1) WriteInteriorLevel();
     const std::uint32_t rootOffset = tree_.level[0].offset;
-    unsigned char* root = file_.data() + rootOffset;
+    unsigned char* root = file_.get() + rootOffset;
     PutLE16(root + kNodeAttributes, GetLE16(root + kNodeAttributes) | kAttrRoot);
-    unsigned char* h = file_.data() + headerOffset;
+    unsigned char* h = file_.get() + headerOffset;
     PutLE32(h + kHeaderRoot, rootOffset);
     PutLE32(h + kHeaderFreeList, kNoNode);
     PutLE16(h + kHeaderKeyLength, static_cast<unsigned>(tree_.keyLength));
@@ -184,36 +214,6 @@ std::uint32_t CdxWriter::FinishTree(std::size_t headerOffset, const std::string&
     PutLE16(h + kHeaderForExpressionLength, static_cast<unsigned>(exprLength + 1));
     PutLE16(h + kHeaderExpressionLength, static_cast<unsigned>(exprLength + 1));
     return rootOffset;
-}
-
-namespace {
-
-// Room for n more bytes past the used ones of buffer, which grows by doubling.
-char* extend(std::vector<char>& buffer, std::size_t& used, std::size_t n) {
-    constexpr std::size_t kFirstBytes = 4096;
-    if (used + n > buffer.size())
-        buffer.resize(std::max(2 * buffer.size(), used + n + kFirstBytes));
-    char* at = buffer.data() + used;
-    used += n;
-    return at;
-}
-
-}  // namespace
-
-void RepeatedEntries::Start(int prefix, int restBits) {
-    prefix_ = static_cast<std::size_t>(prefix);
-    tailLength_ = 0;
-    restMask_ = (std::uint64_t{1} << restBits) - 1;
-    usable_ = true;
-    sealed_ = false;
-    rests_.clear();
-    counts_.clear();
-    dup_.clear();
-    trail_.clear();
-    used_.clear();
-    top_.clear();
-    bytesUsed_ = 0;
-    tailsUsed_ = 0;
 }
 
 void CdxWriter::AddAndKeep(RepeatedEntries& entries, const char* key, int shared, int trail,
@@ -242,12 +242,13 @@ void CdxWriter::AddAndKeep(RepeatedEntries& entries, const char* key, int shared
 void CdxWriter::Seal(RepeatedEntries& entries) const {
     const std::size_t n = entries.counts_.size();
     const int length = tree_.keyLength;
-    std::vector<char> laid(entries.bytesUsed_);
+    std::vector<char>& laid = entries.laid_;
+    if (laid.size() < entries.bytesUsed_ || laid.empty()) grow(laid, entries.bytesUsed_);
     entries.top_.resize(n + 1);
     entries.used_.resize(n);
     std::uint32_t used = 0;
     std::size_t from = 0;
-    std::size_t top = laid.size();
+    std::size_t top = entries.bytesUsed_;
     for (std::size_t k = 0; k < n; ++k) {
         entries.top_[k] = static_cast<std::uint32_t>(top);
         const std::size_t stored =
@@ -255,11 +256,11 @@ void CdxWriter::Seal(RepeatedEntries& entries) const {
         used += static_cast<std::uint32_t>(stored) + static_cast<std::uint32_t>(tree_.entryBytes);
         entries.used_[k] = used;
         top -= stored;
-        std::memcpy(laid.data() + top, entries.bytes_.data() + from, stored);
+        copyShort(laid.data() + top, entries.bytes_.data() + from, stored);
         from += stored;
     }
     entries.top_[n] = 0;
-    entries.bytes_ = std::move(laid);
+    entries.bytes_.swap(laid);
     entries.sealed_ = true;
 }
 
@@ -270,7 +271,8 @@ void CdxWriter::TakeRepeatedKey(const RepeatedEntries& entries, std::size_t k,
     Tree& t = tree_;
     t.previousRec = previousRec;
     copyShort(t.previous.data() + entries.prefix_, entries.Tail(k - 1), entries.tailLength_);
-    whole_.assign(t.previous.begin(), t.previous.end());
+    whole_.resize(t.previous.size());
+    copyShort(whole_.data(), t.previous.data(), entries.prefix_);
     copyShort(whole_.data() + entries.prefix_, entries.Tail(k), entries.tailLength_);
     AddInOrder(whole_.data(), entries.dup_[k], entries.trail_[k], recNo);
 }
@@ -307,7 +309,7 @@ std::size_t CdxWriter::AddRepeated(RepeatedEntries& entries, const PackedKey* ke
             t.count > 0 ? t.keyPos - kLeafHeaderSize - t.count * entryBytes : 0;
         const std::size_t fit = static_cast<std::size_t>(
             std::upper_bound(used + k, used + n, used[k - 1] + free) - (used + k));
-        unsigned char* const node = file_.data() + t.node;
+        unsigned char* const node = file_.get() + t.node;
         unsigned char* entry = node + kLeafHeaderSize + t.count * entryBytes;
         // As words while the bytes past an entry are free space, zero as they stay; the stored
         // bytes come after them.
@@ -316,8 +318,11 @@ std::size_t CdxWriter::AddRepeated(RepeatedEntries& entries, const PackedKey* ke
             room >= sizeof(std::uint64_t)
                 ? std::min(fit, (room - sizeof(std::uint64_t)) / entryBytes + 1)
                 : 0;
-        for (std::size_t j = k; j < k + words; ++j, entry += entryBytes) {
-            const std::uint64_t info = counts[j] | keys[j].recNo;
+        const PackedKey* key = keys + k;
+        const std::uint64_t* count = counts + k;
+        for (unsigned char* const last = entry + words * entryBytes; entry != last;
+             entry += entryBytes, ++key, ++count) {
+            const std::uint64_t info = *count | key->recNo;
             std::memcpy(entry, &info, sizeof info);
         }
         for (std::size_t j = k + words; j < k + fit; ++j, entry += entryBytes) {
@@ -349,14 +354,14 @@ void CdxWriter::EndTag() {
 
 int CdxWriter::Write(const std::string& path, std::string& error) {
     EndTag();
-    if (file_.empty()) file_.assign(kHeaderSize, 0);
+    if (size_ == 0) Take(kHeaderSize);
     std::sort(directory_.begin(), directory_.end());
     std::uint32_t maxOffset = 1;
     for (const auto& [name, offset] : directory_) maxOffset = std::max(maxOffset, offset);
     BeginTree(kTagNameLength, maxOffset);
     for (const auto& [name, offset] : directory_) Add(name.data(), offset);
     FinishTree(0, "");
-    return writeFile(path, file_, error);
+    return writeFile(path, file_.get(), size_, error);
 }
 
 }  // namespace tablekit

@@ -28,9 +28,40 @@ bool before(const PackedKey& a, const PackedKey& b) {
 // True when the keys stand in order of their lowest bits.
 bool lowBitsInOrder(const std::vector<PackedKey>& keys, int bits) {
     const std::uint64_t mask = lowMask(bits);
-    for (std::size_t i = 1; i < keys.size(); ++i)
-        if ((keys[i - 1].value & mask) > (keys[i].value & mask)) return false;
+    const std::size_t n = keys.size();
+    const auto low = [&keys, mask](std::size_t i) { return keys[i].value & mask; };
+    // Four at a time without a branch for each: they mostly stand in order.
+    std::size_t i = 1;
+    for (; i + 4 <= n; i += 4) {
+        const std::uint64_t a = low(i - 1), b = low(i), c = low(i + 1), d = low(i + 2),
+                            e = low(i + 3);
+        if ((a > b) | (b > c) | (c > d) | (d > e)) return false;
+    }
+    for (; i < n; ++i)
+        if (low(i - 1) > low(i)) return false;
     return true;
+}
+
+// The leading bits (of bits) by which keys stand in order: those above the highest bit where a
+// key differs from a greater key before it.
+int orderedBits(const std::vector<PackedKey>& keys, int bits) {
+    const std::size_t n = keys.size();
+    const auto value = [&keys](std::size_t i) { return keys[i].value; };
+    int ordered = bits;
+    const auto drop = [&](std::size_t i) {
+        if (value(i - 1) > value(i))
+            ordered = std::min(ordered, std::countl_zero(value(i - 1) ^ value(i)) - (64 - bits));
+    };
+    // Four at a time without a branch for each: drops are few.
+    std::size_t i = 1;
+    for (; i + 4 <= n && ordered > 0; i += 4) {
+        const std::uint64_t a = value(i - 1), b = value(i), c = value(i + 1), d = value(i + 2),
+                            e = value(i + 3);
+        if ((a > b) | (b > c) | (c > d) | (d > e))
+            for (std::size_t j = i; j < i + 4; ++j) drop(j);
+    }
+    for (; i < n && ordered > 0; ++i) drop(i);
+    return ordered;
 }
 
 // Sorts keys[0..n) stably by bits low..high of their values, a digit at a time from the lowest;
@@ -190,11 +221,7 @@ bool placeRepeatedBlocks(std::vector<PackedKey>& keys, int low) {
 
 void sortPackedKeys(std::vector<PackedKey>& keys, int bits, const std::vector<int>& boundaries) {
     const std::size_t n = keys.size();
-    int ordered = bits;  // leading bits by which the keys stand in order
-    for (std::size_t i = 1; i < n && ordered > 0; ++i)
-        if (keys[i - 1].value > keys[i].value)
-            ordered = std::min(ordered,
-                               std::countl_zero(keys[i - 1].value ^ keys[i].value) - (64 - bits));
+    const int ordered = orderedBits(keys, bits);
     if (ordered == bits) return;
     int rest = bits - ordered;
     int low = 0;

@@ -106,21 +106,20 @@ void Pack(const std::uint64_t* row, std::size_t columns, const std::vector<Piece
         for (std::size_t r = 0; r < records; ++r, row += columns)
             out[r] = {value(row), static_cast<std::uint32_t>(r + 1)};
     };
+    // The last part takes the lowest bits: it is not shifted.
     const Piece* p = pieces.data();
     if (pieces.size() == 2) {
         const std::size_t c0 = static_cast<std::size_t>(p[0].column);
         const std::size_t c1 = static_cast<std::size_t>(p[1].column);
         const int s0 = p[0].shift;
-        const int s1 = p[1].shift;
-        pack([=](const std::uint64_t* v) { return v[c0] << s0 | v[c1] << s1; });
+        pack([=](const std::uint64_t* v) { return v[c0] << s0 | v[c1]; });
     } else if (pieces.size() == 3) {
         const std::size_t c0 = static_cast<std::size_t>(p[0].column);
         const std::size_t c1 = static_cast<std::size_t>(p[1].column);
         const std::size_t c2 = static_cast<std::size_t>(p[2].column);
         const int s0 = p[0].shift;
         const int s1 = p[1].shift;
-        const int s2 = p[2].shift;
-        pack([=](const std::uint64_t* v) { return v[c0] << s0 | v[c1] << s1 | v[c2] << s2; });
+        pack([=](const std::uint64_t* v) { return v[c0] << s0 | v[c1] << s1 | v[c2]; });
     } else {
         pack([&pieces](const std::uint64_t* v) {
             std::uint64_t value = 0;
@@ -137,8 +136,10 @@ void Pack(const std::uint64_t* row, std::size_t columns, const std::vector<Piece
 // kept of the run before. False when a key stands before the one before it.
 class KeyAdder {
   public:
-    KeyAdder(CdxWriter& writer, const std::vector<Piece>& pieces, int length, TextsByWidth& texts)
+    KeyAdder(CdxWriter& writer, const std::vector<Piece>& pieces, int length, TextsByWidth& texts,
+             RepeatedEntries& kept)
         : writer_(writer),
+          kept_(kept),
           pieces_(pieces),
           length_(length),
           key_(static_cast<std::size_t>(length), ' ') {
@@ -146,6 +147,7 @@ class KeyAdder {
         for (std::size_t i = 0; i < pieces.size(); ++i)
             for (int b = pieces[i].shift; b < 64 && (i == 0 || b < pieces[i - 1].shift); ++b)
                 pieceOfBit_[b] = static_cast<int>(i);
+        kept_.Drop();
     }
 
     bool Add(const std::vector<PackedKey>& packed);
@@ -160,6 +162,7 @@ class KeyAdder {
     std::size_t AddRepeated(const PackedKey* keys, std::size_t available);
 
     CdxWriter& writer_;
+    RepeatedEntries& kept_;  ///< shared by the tags for its room; a tag's runs start anew
     const std::vector<Piece>& pieces_;
     int length_;
     std::vector<char> key_;          ///< the text of the key added last
@@ -168,7 +171,6 @@ class KeyAdder {
     bool started_ = false;
     std::uint64_t previous_ = 0;
     std::uint32_t previousRec_ = 0;
-    RepeatedEntries kept_;
 };
 
 // Makes the text of key k in key_ from the part where it differs from the key added last.
@@ -358,6 +360,7 @@ int WholeNumberKeys::Write(const std::string& path, const std::vector<TagDescrip
     writer.Reserve(records * tags.size(), longest);
     std::vector<PackedKey> packed(records);
     TextsByWidth texts;
+    RepeatedEntries kept;
     for (const TagDescription* tag : byName) {
         // The first part takes the highest bits.
         std::vector<Piece> pieces;
@@ -383,7 +386,7 @@ int WholeNumberKeys::Write(const std::string& path, const std::vector<TagDescrip
 
         writer.BeginTag(tag->name, tag->expression, tag->key.length(),
                         static_cast<std::uint32_t>(records));
-        if (!KeyAdder(writer, pieces, tag->key.length(), texts).Add(packed)) {
+        if (!KeyAdder(writer, pieces, tag->key.length(), texts, kept).Add(packed)) {
             error = "the keys of tag " + tag->name + " of \"" + path + "\" are out of order";
             return e4index;
         }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "tablekit/PackedKeySort.h"
+
+namespace tablekit {
+
+/// The leaf entries of a run of keys of one tag that share their first `prefix` bytes (and the
+/// bits of their packed values above the lowest `restBits`), kept so that a later run whose keys
+/// repeat these past the prefix, key for key, is added by copying them: an entry past the first
+/// of its leaf depends only on its key's bytes past the prefix and those of the key before it
+/// (while its trailing blanks stay past the prefix), but for its record number. Kept entries
+/// serve only the tag they were kept in.
+class RepeatedEntries {
+  public:
+    /// Starts keeping a new run of keys that share their first prefix bytes and the bits of their
+    /// packed values above the lowest restBits (1 to 63).
+    void Start(int prefix, int restBits);
+    /// The keys of the run kept.
+    std::size_t size() const { return counts_.size(); }
+    /// True when the run's keys can be added again from the entries: no trailing blanks reach
+    /// into the prefix.
+    bool Usable() const { return usable_; }
+    /// Keeps the entries no longer: a run that repeated them only in part.
+    void Drop() { usable_ = false; }
+    /// True when key's bits below the prefix are those of the run's first key.
+    bool StartsLikeRun(const PackedKey& key) const {
+        return usable_ && !rests_.empty() && (key.value & restMask_) == rests_[0];
+    }
+    /// The trailing blanks of the run's key k.
+    int Trail(std::size_t k) const { return trail_[k]; }
+    /// The bytes past the prefix of the run's key k.
+    const char* Tail(std::size_t k) const { return tails_.data() + k * tailLength_; }
+
+  private:
+    friend class CdxWriter;
+    std::size_t prefix_ = 0;
+    std::size_t tailLength_ = 0;
+    std::uint64_t restMask_ = 0;
+    bool usable_ = false;
+    bool sealed_ = false;
+    // By key of the run; the first key's entry follows a key of another prefix, it is never used.
+    std::vector<std::uint64_t> rests_;   ///< its packed value's bits below the prefix's
+    std::vector<std::uint64_t> counts_;  ///< its entry's counts, placed above the record number
+    std::vector<std::uint16_t> dup_;     ///< its leading bytes shared with the key before
+    std::vector<std::uint16_t> trail_;   ///< its trailing blanks
+    std::vector<std::uint32_t> used_;    ///< the bytes of a leaf the entries up to its own take
+    std::vector<std::uint32_t> top_;     ///< where its stored bytes end in bytes_, and a last 0
+    std::vector<char> bytes_;  ///< the stored bytes as a leaf holds them: each below the one before
+    std::vector<char> tails_;  ///< each key's bytes past the prefix
+    std::vector<char> laid_;   ///< room to lay the stored bytes out in
+    std::size_t bytesUsed_ = 0;
+    std::size_t tailsUsed_ = 0;
+};
+
+}  // namespace tablekit
