@@ -115,6 +115,25 @@ void formatNumber(double value, int width, int decimals, char* out) {
         std::memcpy(out, buffer, static_cast<std::size_t>(width));
 }
 
+bool nextWholeNumber(char* text, int width) {
+    // The last digit that is not a 9 takes one more, the nines after it become zeros; past a
+    // blank a 1 begins the number one digit longer.
+    int at = width - 1;
+    while (at >= 0 && text[at] == '9') --at;
+    if (at < 0) return false;
+    const char last = text[at];
+    const bool longer = last == ' ';
+    if (longer ? at == width - 1 : static_cast<unsigned>(last - '0') > 8) return false;
+    int first = longer ? at + 1 : at;
+    while (first > 0 && static_cast<unsigned>(text[first - 1] - '0') <= 9) --first;
+    if ((first > 0 && text[first - 1] != ' ') || width - first + (longer ? 1 : 0) > kMaxWholeDigits)
+        return false;
+    if (!longer && text[first] == '0' && first < width - 1) return false;  // a leading zero
+    text[at] = longer ? '1' : static_cast<char>(last + 1);
+    for (int j = at + 1; j < width; ++j) text[j] = '0';
+    return true;
+}
+
 bool canonicalWholeNumber(const char* text, int length, const char*& begin, int& count) {
     // Numbers stand right-aligned: the leading blanks are skipped eight at a time.
     constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;

@@ -12,4 +12,9 @@ void formatNumber(double value, int width, int decimals, char* out);
 /// again.
 bool canonicalWholeNumber(const char* text, int length, const char*& begin, int& count);
 
+/// Makes the text formatNumber wrote for a whole number of 0 or more with no decimals that of
+/// the next number, in place, as formatNumber would write it: true when that number fits the
+/// width and has at most 15 digits; else false, the text unchanged (so also for any other text).
+bool nextWholeNumber(char* text, int width);
+
 }  // namespace tablekit

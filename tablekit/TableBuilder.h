@@ -129,10 +129,14 @@ class TableBuilder {
     /// As SetNumber or SetNull of a PlainDouble field, in a record of the last AppendCopies.
     [[gnu::always_inline]] static void SetPlainDouble(char* record, PlainDouble field, double value,
                                                       bool null) {
-        const std::uint64_t bits = null ? 0 : std::bit_cast<std::uint64_t>(value);
-        std::memcpy(record + field.offset, &bits, sizeof bits);
         char& flags = record[field.nullByte];
-        flags = static_cast<char>((flags & ~field.nullBit) | (null ? field.nullBit : 0));
+        if (null) {
+            std::memset(record + field.offset, 0, sizeof value);
+            flags = static_cast<char>(flags | field.nullBit);
+        } else {
+            std::memcpy(record + field.offset, &value, sizeof value);
+            flags = static_cast<char>(flags & ~field.nullBit);
+        }
     }
     /// As SetNumber and SetNull, in a record of the last AppendCopies (its bytes as it gave
     /// them); a field that a tag uses makes the index be built from the records.
@@ -182,10 +186,14 @@ class TableBuilder {
         return true;
     }
     // The text of a whole number for an N or F field, formatted again only when it is not the
-    // value the field took last, as it mostly is (an observation's number in its records).
+    // value the field took last, as it mostly is (an observation's number in its records), or
+    // the one after it (the next observation's).
     const char* WholeTextOf(const BuiltField& field, std::int64_t value) {
         WholeText& last = wholeTexts_[static_cast<std::size_t>(field.index)];
-        if (!last.set || last.value != value) {
+        if (last.set && value > 0 && value - 1 == last.value && field.decimals == 0 &&
+            nextWholeNumber(last.text, field.length)) {
+            last.value = value;
+        } else if (!last.set || last.value != value) {
             formatNumber(static_cast<double>(value), field.length, field.decimals, last.text);
             last.value = value;
             last.set = true;

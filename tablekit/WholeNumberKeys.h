@@ -51,7 +51,8 @@ class WholeNumberKeys {
         Set(column, value);
         std::uint64_t* const last = values_.get() + size_ - columns_ + column;
         const std::uint64_t stored = *last;
-        for (std::uint64_t* at = last - (n - 1) * columns_; at < last; at += columns_) *at = stored;
+        const std::size_t columns = columns_;  // the stores below could be taken to change it
+        for (std::uint64_t* at = last - (n - 1) * columns; at < last; at += columns) *at = stored;
     }
     /// The current record's value in column c. A value that its key parts or its field cannot
     /// show as a whole number of its own makes the keys unusable.

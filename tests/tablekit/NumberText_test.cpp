@@ -110,4 +110,31 @@ TEST(NumberText, OnlyCanonicalWholeNumbersAreCopied) {
     }
 }
 
+// Against formatNumber of the next number: the same text wherever it is taken, and taken
+// wherever that number fits with at most 15 digits.
+TEST(NumberText, TheNextWholeNumberIsWhatFormattingItWrites) {
+    const auto check = [](double value, int width) {
+        const std::string text = Formatted(value, width, 0);
+        const std::string next = Formatted(value + 1, width, 0);
+        std::string made = text;
+        const bool taken = tablekit::nextWholeNumber(made.data(), width);
+        const bool fits = next.find('*') == std::string::npos && value + 1 < 1e15;
+        EXPECT_EQ(taken, fits) << value << " in " << width;
+        EXPECT_EQ(made, taken ? next : text) << value << " in " << width;
+    };
+    for (int width = 1; width <= 7; ++width)
+        for (int value = 0; value <= 120000; value += value < 1200 ? 1 : 7) check(value, width);
+    for (double value : {99999999999998.0, 99999999999999.0, 999999999999998.0, 999999999999999.0,
+                         1e15, 123456789012345.0})
+        for (int width : {14, 15, 16, 20}) check(value, width);
+    const char* others[] = {"   -5", "   -1", " 1.00", "  0.9", "*****",
+                            "     ", "  007", " 1 2 ", "99999", " +8"};
+    for (const char* other : others) {
+        std::string made = other;
+        EXPECT_FALSE(tablekit::nextWholeNumber(made.data(), static_cast<int>(made.size())))
+            << other;
+        EXPECT_EQ(made, other);
+    }
+}
+
 }  // namespace
