@@ -102,9 +102,14 @@ void Pack(const std::uint64_t* row, std::size_t columns, const std::vector<Piece
     const std::size_t records = packed.size();
     PackedKey* const out = packed.data();
     // The parts' places held apart from the keys written: a record number could alias them.
+    // Two keys a turn: the loop costs as much as a key.
     const auto pack = [&](auto value) {
-        for (std::size_t r = 0; r < records; ++r, row += columns)
+        std::size_t r = 0;
+        for (; r + 2 <= records; r += 2, row += 2 * columns) {
             out[r] = {value(row), static_cast<std::uint32_t>(r + 1)};
+            out[r + 1] = {value(row + columns), static_cast<std::uint32_t>(r + 2)};
+        }
+        if (r < records) out[r] = {value(row), static_cast<std::uint32_t>(r + 1)};
     };
     // The last part takes the lowest bits: it is not shifted.
     const Piece* p = pieces.data();
