@@ -318,12 +318,20 @@ std::size_t CdxWriter::AddRepeated(RepeatedEntries& entries, const PackedKey* ke
             room >= sizeof(std::uint64_t)
                 ? std::min(fit, (room - sizeof(std::uint64_t)) / entryBytes + 1)
                 : 0;
+        // Two a turn, the first written first: the second covers the zero bytes past it.
         const PackedKey* key = keys + k;
         const std::uint64_t* count = counts + k;
-        for (unsigned char* const last = entry + words * entryBytes; entry != last;
-             entry += entryBytes, ++key, ++count) {
-            const std::uint64_t info = *count | key->recNo;
+        std::size_t w = 0;
+        for (; w + 2 <= words; w += 2, entry += 2 * entryBytes) {
+            const std::uint64_t first = count[w] | key[w].recNo;
+            const std::uint64_t second = count[w + 1] | key[w + 1].recNo;
+            std::memcpy(entry, &first, sizeof first);
+            std::memcpy(entry + entryBytes, &second, sizeof second);
+        }
+        if (w < words) {
+            const std::uint64_t info = count[w] | key[w].recNo;
             std::memcpy(entry, &info, sizeof info);
+            entry += entryBytes;
         }
         for (std::size_t j = k + words; j < k + fit; ++j, entry += entryBytes) {
             const std::uint64_t info = counts[j] | keys[j].recNo;
