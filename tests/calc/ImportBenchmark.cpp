@@ -2,6 +2,7 @@
 // of a 12-component, 150-species water (the engine benchmark's problem), and a 400-observation
 // titration of the 25-component, 400-species problem from the real database.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -37,22 +38,48 @@ std::string TitrationPoints(int points, double first, double last) {
     return text;
 }
 
+// Wall time and the process's CPU time in the program and in the kernel (the kernel's share is
+// mostly copying the files read and written), in seconds.
+struct Times {
+    double wall = 0.0;
+    double user = 0.0;
+    double system = 0.0;
+
+    Times operator-(const Times& start) const {
+        return {wall - start.wall, user - start.user, system - start.system};
+    }
+    Times& operator+=(const Times& more) {
+        wall += more.wall;
+        user += more.user;
+        system += more.system;
+        return *this;
+    }
+    static Times Now() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
+        return {std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                    .count(),
+                seconds(usage.ru_utime), seconds(usage.ru_stime)};
+    }
+};
+
 // Runs the engine on the problem, its first variable titrated over points, in directory;
-// returns the wall time in seconds (negative on a failed run).
-double RunEngineOnce(const std::string& directory, const engine::Problem& problem,
-                     const std::string& points) {
+// returns its times (a negative wall time for a failed run).
+Times RunEngineOnce(const std::string& directory, const engine::Problem& problem,
+                    const std::string& points) {
     const fs::path previous = fs::current_path();
     fs::current_path(directory);
     enginetest::WriteWholeFile(kPointsName, points);
     enginetest::WriteWholeFile("TVX.0X0", enginetest::WriteEngineInput(problem));
     enginetest::WriteWholeFile("tvx.1x1", "bench|\n");
-    const auto start = std::chrono::steady_clock::now();
+    const Times start = Times::Now();
     int32_t status = -1;
     csolver_solve("tvx.1x1", &status);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Times taken = Times::Now() - start;
     fs::current_path(previous);
-    return status == 0 ? seconds : -1.0;
+    if (status != 0) taken.wall = -1.0;
+    return taken;
 }
 
 ImportRequest Request(const std::string& directory, const engine::Problem& problem,
@@ -76,14 +103,16 @@ void MeasureImport(benchmark::State& state, engine::Problem problem, int titrate
     problem.components[static_cast<std::size_t>(titrated)].variable = 1;
     problem.multiRun = {1, 1, kPointsName};
     tavrix_test::ScratchDirectory engineDir("import-bench-engine");
-    double engineSeconds = RunEngineOnce(engineDir.str(), problem, points);
-    if (engineSeconds < 0.0) {
+    Times engine = RunEngineOnce(engineDir.str(), problem, points);
+    if (engine.wall < 0.0) {
         state.SkipWithError("the engine run failed");
         return;
     }
-    for (int k = 0; k < 2; ++k)
-        engineSeconds = std::min(engineSeconds, RunEngineOnce(engineDir.str(), problem, points));
-    double importSeconds = 0.0;
+    for (int k = 0; k < 2; ++k) {
+        const Times again = RunEngineOnce(engineDir.str(), problem, points);
+        if (again.wall >= 0.0 && again.wall < engine.wall) engine = again;
+    }
+    Times imports;
     std::uintmax_t tableBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -93,20 +122,24 @@ void MeasureImport(benchmark::State& state, engine::Problem problem, int titrate
         const ImportRequest request = Request(
             run.str(), problem, problem.components[static_cast<std::size_t>(titrated)].name);
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
+        const Times start = Times::Now();
         const ImportOutcome outcome = ImportRunResults(request);
-        importSeconds +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        imports += Times::Now() - start;
         state.PauseTiming();
         if (!outcome.ok()) state.SkipWithError(outcome.message.c_str());
         tableBytes = static_cast<std::uintmax_t>(
             outcome.descriptor.sizes.empty() ? 0 : outcome.descriptor.sizes[0]);
         state.ResumeTiming();
     }
-    const double perImport = importSeconds / static_cast<double>(state.iterations());
-    state.counters["engine_ms"] = engineSeconds * 1000.0;
-    state.counters["import_ms"] = perImport * 1000.0;
-    state.counters["import_to_engine"] = perImport / engineSeconds;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["engine_ms"] = engine.wall * 1000.0;
+    state.counters["engine_sys_ms"] = engine.system * 1000.0;
+    state.counters["import_ms"] = imports.wall / n * 1000.0;
+    state.counters["import_user_ms"] = imports.user / n * 1000.0;
+    state.counters["import_sys_ms"] = imports.system / n * 1000.0;
+    state.counters["import_to_engine"] = imports.wall / n / engine.wall;
+    // The program's own share: the time outside the kernel's copying of file bytes.
+    state.counters["user_import_to_engine"] = imports.user / n / engine.user;
     state.counters["table_MB"] = static_cast<double>(tableBytes) / 1e6;
 }
 
