@@ -211,8 +211,11 @@ TEST(ResultNumberFields, TheWideProductLeavesTheHalfwayPointsToTheFullConversion
     }
     EXPECT_GT(decided, 0);
     for (const auto& [digits, power] : {std::pair<std::uint64_t, int>{9007199254740993, 0},
-                                        {9007199254740995, 0}, {18014398509481986, 0},
-                                        {45035996273704965, -1}, {1, 23}, {3, 22}}) {
+                                        {9007199254740995, 0},
+                                        {18014398509481986, 0},
+                                        {45035996273704965, -1},
+                                        {1, 23},
+                                        {3, 22}}) {
         SCOPED_TRACE(std::to_string(digits) + "E" + std::to_string(power));
         ExpectWideAsFullConversion(digits, power, false);
     }
