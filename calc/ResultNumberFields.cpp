@@ -1,6 +1,8 @@
 #include "calc/ResultNumberFields.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -76,3 +78,111 @@ bool ReadResultReal(std::string_view field, double& value) {
     std::memset(padded + field.size(), ' ', kResultFieldPadding);
     return ReadPaddedResultReal(std::string_view(padded, field.size()), value);
 }
+
+namespace {
+
+// A power of ten as its first 128 bits, cut (not rounded), and the power of two they stand at:
+// 10^q lies in [m, m + 1) * 2^binary, m = high * 2^64 + low, with the top bit of high set.
+struct WidePower {
+    std::uint64_t high;
+    std::uint64_t low;
+    int binary;
+};
+
+// The powers held: those of the engine's exponent form (two exponent digits, four decimals)
+// with room on both sides.
+constexpr int kLeastWidePower = -120;
+constexpr int kMostWidePower = 120;
+
+// Big whole numbers as 32-bit limbs, the lowest first, wide enough for 2^600 and 10^120.
+template <std::size_t kLimbs>
+using Limbs = std::array<std::uint32_t, kLimbs>;
+
+// The first 128 bits of number * 2^shift, cut.
+template <std::size_t kLimbs>
+constexpr WidePower FirstBits(const Limbs<kLimbs>& number, int shift) {
+    int length = static_cast<int>(32 * kLimbs);
+    while (length > 0 && ((number[(length - 1) / 32] >> ((length - 1) % 32)) & 1) == 0) --length;
+    WidePower power{0, 0, length - 128 + shift};
+    for (int b = 0; b < 128; ++b) {
+        const int at = length - 1 - b;
+        const std::uint64_t bit = at >= 0 ? (number[at / 32] >> (at % 32)) & 1 : 0;
+        std::uint64_t& word = b < 64 ? power.high : power.low;
+        word = word << 1 | bit;
+    }
+    return power;
+}
+
+// The negative powers from floor(2^600 / 10^n): dividing by ten again and again cuts as
+// dividing once by 10^n does, and cutting its first 128 bits cuts 2^600 / 10^n once more.
+constexpr auto MakeWidePowers() {
+    std::array<WidePower, kMostWidePower - kLeastWidePower + 1> powers{};
+    Limbs<19> down{};
+    down[18] = std::uint32_t{1} << 24;
+    for (int n = 0; n <= -kLeastWidePower; ++n) {
+        std::uint64_t remainder = 0;
+        for (std::size_t i = down.size(); n > 0 && i-- > 0;) {
+            const std::uint64_t part = remainder << 32 | down[i];
+            down[i] = static_cast<std::uint32_t>(part / 10);
+            remainder = part % 10;
+        }
+        powers[static_cast<std::size_t>(-n - kLeastWidePower)] = FirstBits(down, -600);
+    }
+    Limbs<14> up{1};
+    for (int n = 0; n <= kMostWidePower; ++n) {
+        std::uint64_t carry = 0;
+        for (std::size_t i = 0; n > 0 && i < up.size(); ++i) {
+            const std::uint64_t part = std::uint64_t{up[i]} * 10 + carry;
+            up[i] = static_cast<std::uint32_t>(part);
+            carry = part >> 32;
+        }
+        powers[static_cast<std::size_t>(n - kLeastWidePower)] = FirstBits(up, 0);
+    }
+    return powers;
+}
+
+constexpr auto kWidePowers = MakeWidePowers();
+
+}  // namespace
+
+namespace resultfields {
+
+// The digits, moved up to a top bit of 64, times the power's 128 bits: a product of 192 bits
+// with its top bit at 191 or 190, below the true one by less than 2^64 (the digits times the
+// power's cut, under one). The double's 53 bits and the round bit are the product's first 54;
+// the product decides the rounding unless the bits after the round bit are all ones down to
+// the last 64 (the true value may reach the halfway point) or the product is the halfway point
+// itself (the true value may be above it, or on it, to be rounded to even).
+bool WideDecimal(std::uint64_t digits, int exponent, bool negative, double& value) {
+    if (digits == 0 || exponent < kLeastWidePower || exponent > kMostWidePower) return false;
+    const WidePower& power = kWidePowers[static_cast<std::size_t>(exponent - kLeastWidePower)];
+    const int zeros = std::countl_zero(digits);
+    const std::uint64_t moved = digits << zeros;
+    using Wide = unsigned __int128;
+    const Wide lowProduct = Wide{moved} * power.low;
+    const Wide highProduct = Wide{moved} * power.high + (lowProduct >> 64);
+    const auto top = static_cast<std::uint64_t>(highProduct >> 64);
+    const auto middle = static_cast<std::uint64_t>(highProduct);
+    const auto bottom = static_cast<std::uint64_t>(lowProduct);
+    const int cut = 10 + static_cast<int>(top >> 63);  // bits of top after the double's 53
+    const std::uint64_t half = std::uint64_t{1} << (cut - 1);
+    const std::uint64_t after = top & (half - 1);
+    const bool up = (top & half) != 0;
+    if (up ? after == 0 && middle == 0 && bottom == 0 : after == half - 1 && middle == ~0ull)
+        return false;
+    std::uint64_t mantissa = (top >> cut) + (up ? 1 : 0);
+    int binary = 128 + cut + power.binary - zeros;
+    if (mantissa >> 53 != 0) {
+        mantissa >>= 1;
+        ++binary;
+    }
+    const int biased = binary + 1075;  // of a mantissa of 53 bits, the first implied
+    if (biased < 1 || biased > 2046) return false;
+    const std::uint64_t bits = (negative ? std::uint64_t{1} << 63 : 0) |
+                               std::uint64_t(biased) << 52 |
+                               (mantissa & ((std::uint64_t{1} << 52) - 1));
+    value = std::bit_cast<double>(bits);
+    return true;
+}
+
+}  // namespace resultfields

@@ -104,6 +104,12 @@ template <int kPoint>
     return true;
 }
 
+// The value of digits times ten to the exponent through a product with a power of ten held to
+// 128 bits, when that product decides the rounding (as it does unless it lies within its error
+// of a halfway point between two doubles) and the exponent is within the powers held; false
+// otherwise, and for no digits.
+bool WideDecimal(std::uint64_t digits, int exponent, bool negative, double& value);
+
 }  // namespace resultfields
 
 /// As ReadResultReal, with the same values, faster for the engine's fixed-width forms (blanks,
@@ -140,7 +146,8 @@ template <int kPoint>
     }
     exponent -= fraction;
     if (p != end || digits == 0 || digits > kMostDigits ||
-        !ExactDecimal(mantissa, static_cast<int>(exponent), negative, value))
+        (!ExactDecimal(mantissa, static_cast<int>(exponent), negative, value) &&
+         !WideDecimal(mantissa, static_cast<int>(exponent), negative, value)))
         return ReadAnyResultReal(field, value);
     return true;
 }
@@ -168,7 +175,8 @@ template <int kWidth, int kDecimals>
 /// A field of 12 bytes in the engine's exponent form ("%12.4E": a blank, a blank or '-', a
 /// digit, a point, four digits, "E", a sign and two digits): the double nearest to it, as
 /// ReadResultReal gives it, through the full conversion only when its power of ten is not one a
-/// double holds; false when the field holds another form, which ReadResultReal may still read.
+/// double holds and the wide product cannot decide the rounding; false when the field holds
+/// another form, which ReadResultReal may still read.
 [[gnu::always_inline]] inline bool ReadExponentResultReal(const char* field, double& value) {
     using namespace resultfields;
     // Bytes 0 to 7 with the blank, sign and point put as digits, to be checked apart.
@@ -193,9 +201,12 @@ template <int kWidth, int kDecimals>
     fraction = (fraction * 10 + (fraction >> 8)) & 0x00FF00FF;
     fraction = (fraction * 100 + (fraction >> 16)) & 0xFFFF;
     const std::uint64_t digits = ((values >> 16) & 0xFF) * 10000 + fraction;
-    // Past the exact powers of ten, the full conversion, from the sign or the digit on.
+    // Past the exact powers of ten, the wide product, and where it cannot decide the rounding
+    // the full conversion, from the sign or the digit on.
     const bool negative = text != 0x2E002020;
-    return ExactDecimal(digits, (sign >> 8 == '-' ? -exponent : exponent) - 4, negative, value) ||
+    const int decimalExponent = (sign >> 8 == '-' ? -exponent : exponent) - 4;
+    return ExactDecimal(digits, decimalExponent, negative, value) ||
+           WideDecimal(digits, decimalExponent, negative, value) ||
            ReadAnyResultReal(std::string_view(field + (negative ? 1 : 2), negative ? 11 : 10),
                              value);
 }

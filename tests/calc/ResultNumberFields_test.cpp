@@ -154,4 +154,71 @@ TEST(ResultNumberFields, TheEnginesFormatsReadAsAFullConversionOverManyValues) {
     }
 }
 
+// The wide product, where it decides, gives the full conversion's double of digits * 10^exponent.
+// Returns whether it decided.
+bool ExpectWideAsFullConversion(std::uint64_t digits, int exponent, bool negative) {
+    const std::string text =
+        (negative ? "-" : "") + std::to_string(digits) + "E" + std::to_string(exponent);
+    double expected = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    double value = -1.0;
+    if (!resultfields::WideDecimal(digits, exponent, negative, value)) return false;
+    EXPECT_EQ(Bits(value), Bits(expected)) << text << ": " << value << " for " << expected;
+    return true;
+}
+
+TEST(ResultNumberFields, TheWideProductGivesTheFullConversionsDoubleWhereItDecides) {
+    // Every mantissa of the exponent form at the ends of the engine's exponents, past the
+    // exact powers on both sides and at the ends of the powers held.
+    for (const int exponent : {-103, -99, -64, -45, -27, -23, 23, 30, 95, -120, 120}) {
+        SCOPED_TRACE("exponent " + std::to_string(exponent));
+        int undecided = 0;
+        for (std::uint64_t digits = 10000; digits <= 99999; ++digits) {
+            undecided += ExpectWideAsFullConversion(digits, exponent, digits % 2 == 0) ? 0 : 1;
+            if (HasFailure()) return;
+        }
+        EXPECT_LT(undecided, 10);
+    }
+    // Beyond the powers held, or no digits: left to the full conversion.
+    double value = 0.0;
+    EXPECT_FALSE(resultfields::WideDecimal(12345, -121, false, value));
+    EXPECT_FALSE(resultfields::WideDecimal(12345, 121, false, value));
+    EXPECT_FALSE(resultfields::WideDecimal(0, -30, false, value));
+}
+
+TEST(ResultNumberFields, TheWideProductLeavesTheHalfwayPointsToTheFullConversion) {
+    // The points halfway between neighbouring doubles, written with 19 digits cut and rounded
+    // up: a hair either side of the halfway point, where only the last bits of the product
+    // tell which way it rounds, and exact halfway points of a few digits, rounded to even.
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<int> exponent(-110, 100);
+    int decided = 0;
+    for (int n = 0; n < 4000; ++n) {
+        const double low = std::pow(10.0, exponent(random)) * (1.0 + (random() % 1000) / 1000.0);
+        const double high = std::nextafter(low, 2 * low);
+        const long double halfway = (static_cast<long double>(low) + high) / 2;
+        char text[64];
+        std::snprintf(text, sizeof text, "%.18Le", halfway);
+        // d.dddddddddddddddddde±x as 19 digits and a power of ten.
+        std::string mantissa = std::string(1, text[0]) + std::string(text + 2, 18);
+        const int power = std::atoi(std::strchr(text, 'e') + 1) - 18;
+        const std::uint64_t digits = std::stoull(mantissa);
+        for (const std::uint64_t d : {digits - 1, digits, digits + 1}) {
+            SCOPED_TRACE(text);
+            decided += ExpectWideAsFullConversion(d, power, n % 2 == 0) ? 1 : 0;
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_GT(decided, 0);
+    for (const auto& [digits, power] : {std::pair<std::uint64_t, int>{9007199254740993, 0},
+                                        {9007199254740995, 0},
+                                        {18014398509481986, 0},
+                                        {45035996273704965, -1},
+                                        {1, 23},
+                                        {3, 22}}) {
+        SCOPED_TRACE(std::to_string(digits) + "E" + std::to_string(power));
+        ExpectWideAsFullConversion(digits, power, false);
+    }
+}
+
 }  // namespace
