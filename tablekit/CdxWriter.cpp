@@ -27,8 +27,8 @@ void grow(std::vector<char>& buffer, std::size_t size) {
 }
 
 // Room for n more bytes past the used ones of buffer, which grows by doubling; never empty, so
-// that even no bytes are copied to an address.
-char* extend(std::vector<char>& buffer, std::size_t& used, std::size_t n) {
+// that even no bytes are copied to an address. Inlined: it runs for each key kept and each leaf.
+[[gnu::always_inline]] inline char* extend(std::vector<char>& buffer, std::size_t& used, std::size_t n) {
     if (used + n > buffer.size() || buffer.empty()) grow(buffer, used + n);
     char* at = buffer.data() + used;
     used += n;
@@ -128,7 +128,7 @@ void CdxWriter::BeginTree(int keyLength, std::uint32_t maxRecNo) {
     t.previousRec = 0;
     t.previous.assign(static_cast<std::size_t>(keyLength), kTrailByte);
     t.level.clear();
-    t.lastKeys.clear();
+    t.lastKeysUsed = 0;
     StartLeaf();
 }
 
@@ -154,7 +154,8 @@ void CdxWriter::FinishLeaf() {
     p[kLeafTrailBits] = static_cast<unsigned char>(t.countBits);
     p[kLeafEntryBytes] = static_cast<unsigned char>(t.entryBytes);
     tree_.level.push_back({t.node, t.previousRec});
-    tree_.lastKeys.insert(tree_.lastKeys.end(), t.previous.begin(), t.previous.end());
+    const std::size_t length = t.previous.size();
+    copyShort(extend(tree_.lastKeys, tree_.lastKeysUsed, length), t.previous.data(), length);
 }
 
 void CdxWriter::LinkLevel() {
@@ -173,9 +174,11 @@ void CdxWriter::WriteInteriorLevel() {
     const std::size_t entrySize = keyLength + 8;
     const std::size_t perNode = (kNodeSize - kInteriorHeaderSize) / entrySize;
     const std::vector<NodeRef> children = std::move(tree_.level);
-    const std::vector<char> childKeys = std::move(tree_.lastKeys);
+    // The level's last keys take the places of its children's: a node's last key is that of a
+    // child at or past its own place, read before it is overwritten.
+    const char* const childKeys = tree_.lastKeys.data();
     tree_.level.clear();
-    tree_.lastKeys.clear();
+    tree_.lastKeysUsed = 0;
     for (std::size_t first = 0; first < children.size(); first += perNode) {
         const std::size_t n = std::min(perNode, children.size() - first);
         const std::uint32_t node = AllocateNode();
@@ -184,14 +187,15 @@ void CdxWriter::WriteInteriorLevel() {
         PutLE16(p + kNodeKeyCount, static_cast<unsigned>(n));
         for (std::size_t i = 0; i < n; ++i) {
             unsigned char* e = p + kInteriorHeaderSize + i * entrySize;
-            std::memcpy(e, childKeys.data() + (first + i) * keyLength, keyLength);
+            std::memcpy(e, childKeys + (first + i) * keyLength, keyLength);
             PutBE32(e + keyLength, children[first + i].recNo);
             PutBE32(e + keyLength + 4, children[first + i].offset);
         }
         const std::size_t last = first + n - 1;
         tree_.level.push_back({node, children[last].recNo});
-        tree_.lastKeys.insert(tree_.lastKeys.end(), childKeys.begin() + last * keyLength,
-                              childKeys.begin() + (last + 1) * keyLength);
+        std::memmove(tree_.lastKeys.data() + tree_.lastKeysUsed, childKeys + last * keyLength,
+                     keyLength);
+        tree_.lastKeysUsed += keyLength;
     }
     LinkLevel();
 }
@@ -320,21 +324,21 @@ std::size_t CdxWriter::AddRepeated(RepeatedEntries& entries, const PackedKey* ke
             room >= sizeof(std::uint64_t)
                 ? std::min(fit, (room - sizeof(std::uint64_t)) / entryBytes + 1)
                 : 0;
-        // Two a turn, the first written first: the second covers the zero bytes past it.
+        // Four a turn, each written before the next: the next covers the zero bytes past it.
         const PackedKey* key = keys + k;
         const std::uint64_t* count = counts + k;
         std::size_t w = 0;
-        for (; w + 2 <= words; w += 2, entry += 2 * entryBytes) {
-            const std::uint64_t first = count[w] | key[w].recNo;
-            const std::uint64_t second = count[w + 1] | key[w + 1].recNo;
-            std::memcpy(entry, &first, sizeof first);
-            std::memcpy(entry + entryBytes, &second, sizeof second);
+        const auto put = [&](std::size_t i, unsigned char* at) {
+            const std::uint64_t info = count[i] | key[i].recNo;
+            std::memcpy(at, &info, sizeof info);
+        };
+        for (; w + 4 <= words; w += 4, entry += 4 * entryBytes) {
+            put(w, entry);
+            put(w + 1, entry + entryBytes);
+            put(w + 2, entry + 2 * entryBytes);
+            put(w + 3, entry + 3 * entryBytes);
         }
-        if (w < words) {
-            const std::uint64_t info = count[w] | key[w].recNo;
-            std::memcpy(entry, &info, sizeof info);
-            entry += entryBytes;
-        }
+        for (; w < words; ++w, entry += entryBytes) put(w, entry);
         for (std::size_t j = k + words; j < k + fit; ++j, entry += entryBytes) {
             const std::uint64_t info = counts[j] | keys[j].recNo;
             for (std::size_t b = 0; b < entryBytes; ++b)

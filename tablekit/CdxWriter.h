@@ -67,9 +67,10 @@ class CdxWriter {
         std::size_t keyPos = 0;  ///< where its lowest stored key bytes begin
         std::uint64_t keys = 0;  ///< keys added to the tag
         std::uint32_t previousRec = 0;
-        std::vector<char> previous;  ///< the key added last
-        std::vector<NodeRef> level;  ///< the nodes of the level being built
-        std::vector<char> lastKeys;  ///< the last key of each of them
+        std::vector<char> previous;    ///< the key added last
+        std::vector<NodeRef> level;    ///< the nodes of the level being built
+        std::vector<char> lastKeys;    ///< the last key of each of them, in its first bytes
+        std::size_t lastKeysUsed = 0;  ///< those bytes
     };
 
     void BeginTree(int keyLength, std::uint32_t maxRecNo);

@@ -191,7 +191,7 @@ bool placeRepeatedBlocks(std::vector<PackedKey>& keys, int low, RepeatedRuns* re
     for (std::size_t b = 0; b < blocks; ++b) {
         const PackedKey* block = keys.data() + b * period;
         const std::uint64_t own = block[0].value & lowBits;
-        bool repeats = false;
+        PackedKey* to = placed.data() + b;
         if (b > 0) {
             const std::uint64_t ownBefore = block[-1].value & lowBits;
             if (own <= ownBefore) return false;
@@ -202,23 +202,27 @@ bool placeRepeatedBlocks(std::vector<PackedKey>& keys, int low, RepeatedRuns* re
             std::uint64_t other = 0;
             for (std::size_t j = 0; j < period; ++j)
                 other |= block[j].value ^ block[j - period].value ^ step;
-            repeats = other == 0;
-        }
-        if (!repeats) {
-            for (std::size_t j = 0; j < period; ++j)
-                if ((block[j].value & lowBits) != own) return false;
-            std::iota(order.begin(), order.end(), 0u);
-            std::sort(order.begin(), order.end(), [block](std::uint32_t x, std::uint32_t y) {
-                return block[x].value < block[y].value;
-            });
-            for (std::size_t r = 0; r < period; ++r) {
-                const std::uint64_t high = block[order[r]].value & highBits;
-                if (r > 0 && high == (block[order[r - 1]].value & highBits)) return false;
-                if (b == 0) ranked[r] = high;
-                if (high != ranked[r]) return false;
+            if (other == 0) {
+                // Each key follows the one of its rank a block before, the record numbers being
+                // consecutive (ascending from the first to the last n - 1 on).
+                const std::uint32_t recStep = static_cast<std::uint32_t>(period);
+                for (std::size_t r = 0; r < period; ++r, to += blocks)
+                    *to = {to[-1].value ^ step, to[-1].recNo + recStep};
+                continue;
             }
         }
-        PackedKey* to = placed.data() + b;
+        for (std::size_t j = 0; j < period; ++j)
+            if ((block[j].value & lowBits) != own) return false;
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(), [block](std::uint32_t x, std::uint32_t y) {
+            return block[x].value < block[y].value;
+        });
+        for (std::size_t r = 0; r < period; ++r) {
+            const std::uint64_t high = block[order[r]].value & highBits;
+            if (r > 0 && high == (block[order[r - 1]].value & highBits)) return false;
+            if (b == 0) ranked[r] = high;
+            if (high != ranked[r]) return false;
+        }
         for (std::size_t r = 0; r < period; ++r, to += blocks) *to = block[order[r]];
     }
     keys.swap(placed);

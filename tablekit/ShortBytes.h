@@ -40,10 +40,17 @@ inline int sharedLength(const char* a, const char* b, int limit) {
     return n;
 }
 
-/// Copies n bytes between buffers that do not overlap; the few bytes of a key part or a key's
-/// tail are moved as two overlapping words instead of through a call.
+/// Copies n bytes between buffers that do not overlap; the few bytes of a key part, a key's tail
+/// or a whole key (of two or three parts) are moved as overlapping words instead of through a
+/// call.
 inline void copyShort(char* to, const char* from, std::size_t n) {
-    if (n >= 8 && n <= 16) {
+    if (n > 16 && n <= 32) {
+        std::uint64_t head[2], tail[2];
+        std::memcpy(head, from, 16);
+        std::memcpy(tail, from + n - 16, 16);
+        std::memcpy(to, head, 16);
+        std::memcpy(to + n - 16, tail, 16);
+    } else if (n >= 8 && n <= 16) {
         std::uint64_t head, tail;
         std::memcpy(&head, from, 8);
         std::memcpy(&tail, from + n - 8, 8);
