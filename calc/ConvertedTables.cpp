@@ -1,6 +1,8 @@
 #include "calc/ConvertedTables.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -59,6 +61,14 @@ std::vector<FIELD4INFO> SpeciesFields() {
 bool IsMissing(double value) {
     return value == kMissingResultValue;
 }
+
+// The bits of a value: the missing value, neither zero nor NaN, has one pattern, so comparing
+// bits tells it as IsMissing does.
+std::uint64_t BitsOf(double value) {
+    return std::bit_cast<std::uint64_t>(value);
+}
+const std::uint64_t kMissingBits = BitsOf(kMissingResultValue);
+static_assert(kMissingResultValue != 0.0 && kMissingResultValue == kMissingResultValue);
 
 void AssignOrNull(tablekit::TableBuilder& table, const tablekit::BuiltField& field, double value,
                   bool null) {
@@ -124,6 +134,15 @@ FIELD4INFO NullableField(const char* name, char type, unsigned short width,
         if (line.type == 4) value = 0.0;
     }
     return {value, null || IsMissing(value)};
+}
+
+// The values whose stored form the type alone gives (as ValueOf gives it): conc null for types 3
+// and 5, log C null for type 3 and 0 for type 4.
+unsigned ConvertedTables::FixedValues(int type) {
+    unsigned fixed = 0;
+    if (type == 3 || type == 5) fixed |= EngineResultFile::kValueChanged(1);
+    if (type == 3 || type == 4) fixed |= EngineResultFile::kValueChanged(2);
+    return fixed;
 }
 
 // The same species, of the same type and name, as the line of the block before.
@@ -251,6 +270,7 @@ bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::st
         if (cell.field != nullptr) tablekit::TableBuilder::AsPlainDouble(*cell.field, cell.plain);
         const EngineResultLine& line = block.LineAt(i);
         for (int k = 0; k < kVariablesRecordsPerObservation; ++k) cell.values[k] = ValueOf(line, k);
+        cell.fixedValues = FixedValues(line.type);
     }
     for (int k = 0; k < kVariablesRecordsPerObservation; ++k) {
         if (variables_.Append() == nullptr) {
@@ -309,25 +329,31 @@ bool ConvertedTables::AddChangedValues(const EngineResultFile& block, std::strin
     const Cell* cell = cells_.data();
     char* record = species;
     for (int i = 0; i < lines; ++i, ++before, ++cell, record += speciesWidth) {
-        const unsigned changedFields = block.ChangedFieldsAt(i);
-        if (changedFields == 0) continue;
+        const unsigned changedValues = block.ChangedFieldsAt(i) & ~cell->fixedValues;
+        if (changedValues == 0) continue;
         const EngineResultLine& line = block.LineAt(i);
         const bool hasColumn = cell->field != nullptr;
-        const tablekit::PlainDouble column = cell->plain;
+        const int columnOffset = cell->plain.offset;
         // Each value at its own place: k is a constant in each.
         const auto changed = [&]<int k>() {
-            if ((changedFields & EngineResultFile::kValueChanged(k + 1)) == 0) return;
+            if ((changedValues & EngineResultFile::kValueChanged(k + 1)) == 0) return;
+            using tablekit::TableBuilder;
             const double raw = line.values[k];
+            const double was = before->values[k];
             before->values[k] = raw;
             if constexpr (k == kResultValueCount - 1) {
                 Store(species_, record, *speciesFields_[kStochField], raw, IsMissing(raw));
-            } else {
-                using tablekit::TableBuilder;
-                const StoredValue value = ValueOf(line, k);
-                TableBuilder::SetPlainDouble(record, speciesValues[k], value.value, value.null);
+            } else if (((BitsOf(raw) == kMissingBits) | (BitsOf(was) == kMissingBits)) == 0) {
+                // A value its type leaves free is stored as it stands, null only when missing:
+                // between two values not missing its null flag stays clear.
+                std::memcpy(record + speciesValues[k].offset, &raw, sizeof raw);
                 if (hasColumn)
-                    TableBuilder::SetPlainDouble(variables + k * variablesWidth, column,
-                                                 value.value, value.null);
+                    std::memcpy(variables + k * variablesWidth + columnOffset, &raw, sizeof raw);
+            } else {
+                TableBuilder::SetPlainDouble(record, speciesValues[k], raw, IsMissing(raw));
+                if (hasColumn)
+                    TableBuilder::SetPlainDouble(variables + k * variablesWidth, cell->plain, raw,
+                                                 IsMissing(raw));
             }
         };
         [&]<int... k>(std::integer_sequence<int, k...>) {

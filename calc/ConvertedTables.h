@@ -60,9 +60,11 @@ class ConvertedTables {
         const tablekit::BuiltField* field;  ///< its column, null for a line without one
         tablekit::PlainDouble plain;        ///< its column, when plainDoubles_
         StoredValue values[kVariablesRecordsPerObservation];
+        unsigned fixedValues;  ///< FixedValues of its type
     };
 
     static StoredValue ValueOf(const EngineResultLine& line, int k);
+    static unsigned FixedValues(int type);
     static bool SameLine(const PreviousLine& before, const EngineResultLine& line);
     bool AddSpeciesRecords(const EngineResultFile& block, std::string& error);
     bool AddVariablesRecords(const EngineResultFile& block, std::string& error);
