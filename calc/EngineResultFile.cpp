@@ -330,11 +330,14 @@ int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObs
     std::size_t* const lineAt = lineAt_.data();
     unsigned* const changed = changed_.data();
     const int observation = expectedObservation_;
-    // A line and its line end start before last.
-    const std::size_t last = std::max(end_, std::size_t{kResultLineLength}) - kResultLineLength;
+    // The lines whose line end would lie in the bytes read, up to end.
+    constexpr std::size_t kStep = kResultLineLength + 1;
     std::size_t start = start_;
+    const std::size_t whole = end_ > start ? (end_ - start) / kStep : 0;
+    const int stop =
+        first + static_cast<int>(std::min(whole, static_cast<std::size_t>(end - first)));
     int i = first;
-    for (; i < end && start < last; ++i) {
+    for (; i < stop; ++i) {
         const char* const text = buffer + start;
         const char* const previous = buffer + lineAt[i];
         constexpr FieldSpan kIdentity = {kSpeciesIdField.first, kValueFields[0].first};
@@ -371,7 +374,7 @@ int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObs
         taken.name = Cut(line, kNameField);
         changed[i] = differs;
         lineAt[i] = start;
-        start += kResultLineLength + 1;
+        start += kStep;
     }
     start_ = start;
     lineNumber_ += i - first;

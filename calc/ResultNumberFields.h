@@ -185,7 +185,8 @@ template <int kWidth, int kDecimals>
     const std::uint64_t text = word & ~kDigitBytes;
     const std::uint64_t digitsText = (word & kDigitBytes) | (kEachByte * '0' & ~kDigitBytes);
     const std::uint64_t values = digitsText - kEachByte * '0';
-    if ((text != 0x2E002020 && text != 0x2E002D20) ||
+    const bool negative = (word >> 8 & 0xFF) == '-';
+    if (text != (negative ? 0x2E002D20 : 0x2E002020) ||
         ((digitsText + kEachByte * 0x46) | values) & kByteTops)
         return false;
     std::uint32_t power;
@@ -203,7 +204,6 @@ template <int kWidth, int kDecimals>
     const std::uint64_t digits = ((values >> 16) & 0xFF) * 10000 + fraction;
     // Past the exact powers of ten, the wide product, and where it cannot decide the rounding
     // the full conversion, from the sign or the digit on.
-    const bool negative = text != 0x2E002020;
     const int decimalExponent = (sign >> 8 == '-' ? -exponent : exponent) - 4;
     return ExactDecimal(digits, decimalExponent, negative, value) ||
            WideDecimal(digits, decimalExponent, negative, value) ||

@@ -292,12 +292,14 @@ std::size_t repeatedKeys(const PackedKey* keys, const std::uint64_t* rests, std:
 }  // namespace
 
 std::size_t CdxWriter::AddRepeated(RepeatedEntries& entries, const PackedKey* keys,
-                                   std::size_t available) {
+                                   std::size_t available, std::size_t known) {
     if (!entries.sealed_) Seal(entries);
     Tree& t = tree_;
     const std::uint64_t* const rests = entries.rests_.data();
-    const std::size_t n = repeatedKeys(keys, rests, 1, std::min(available, entries.counts_.size()),
-                                       keys[0].value & ~entries.restMask_);
+    const std::size_t n =
+        known > 0 ? known
+                  : repeatedKeys(keys, rests, 1, std::min(available, entries.counts_.size()),
+                                 keys[0].value & ~entries.restMask_);
     const std::size_t entryBytes = static_cast<std::size_t>(t.entryBytes);
     const std::uint64_t* const counts = entries.counts_.data();
     const std::uint32_t* const used = entries.used_.data();

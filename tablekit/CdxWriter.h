@@ -40,8 +40,10 @@ class CdxWriter {
                     const PackedKey& packed);
     /// Adds keys[1..available) from the entries kept while they repeat the run kept past its
     /// prefix, key for key, keys[0] (added last) starting like the run; returns how many of keys
-    /// are added, keys[0] counted.
-    std::size_t AddRepeated(RepeatedEntries& entries, const PackedKey* keys, std::size_t available);
+    /// are added, keys[0] counted. The first `known` keys (0 or the run's length, within
+    /// available) are known to repeat it: they are not compared.
+    std::size_t AddRepeated(RepeatedEntries& entries, const PackedKey* keys, std::size_t available,
+                            std::size_t known = 0);
     /// Ends the tag: the levels above its leaves and its header.
     void EndTag();
     /// Writes the tag directory (by name) and the file; r4success, or e4create or e4write with

@@ -108,13 +108,19 @@ class RunSorter {
     /// The length of the run remembered, 0 when none is.
     std::size_t RememberedLength() const { return remembered_ ? originalRest_.size() : 0; }
 
-    void Sort(PackedKey* run, std::size_t n) {
+    /// Sorts keys[first, first + n), telling `repeated` (when given) of a run that repeats the
+    /// one sorted right before it.
+    void Sort(PackedKey* keys, std::size_t first, std::size_t n, RepeatedRuns* repeated) {
+        PackedKey* const run = keys + first;
         if (n < 2) return;
         if (Repeats(run, n)) {
             const std::uint64_t lead = run[0].value & ~restMask_;
             const std::uint32_t base = run[0].recNo;
             for (std::size_t k = 0; k < n; ++k)
                 run[k] = {lead | sortedRest_[k], base + position_[k]};
+            // The run before was the one remembered or one ordered as it was.
+            if (repeated != nullptr && sortedEnd_ == first) repeated->runs.push_back({first, n});
+            sortedEnd_ = first + n;
             return;
         }
         const bool remember = n <= kRememberedRun && Consecutive(run, n);
@@ -129,6 +135,7 @@ class RunSorter {
             std::sort(run, run + n, before);
         remembered_ = remember;
         if (!remember) return;
+        sortedEnd_ = first + n;
         sortedRest_.resize(n);
         position_.resize(n);
         for (std::size_t k = 0; k < n; ++k) {
@@ -156,6 +163,7 @@ class RunSorter {
     int low_;
     std::uint64_t restMask_;
     bool remembered_ = false;
+    std::size_t sortedEnd_ = 0;  ///< where the run remembered or ordered as it was ends
     std::vector<std::uint64_t> originalRest_;  ///< the remembered run's remaining bits, as it came
     std::vector<std::uint64_t> sortedRest_;    ///< the same, sorted
     std::vector<std::uint32_t> position_;      ///< where each sorted key stood in the run
@@ -169,7 +177,7 @@ class RunSorter {
 // the blocks plus its block's number. A block whose keys repeat those of the block before, key
 // for key, ranks them as that one did. False, the keys as they came, when they are not such
 // blocks.
-bool placeRepeatedBlocks(std::vector<PackedKey>& keys, int low) {
+bool placeRepeatedBlocks(std::vector<PackedKey>& keys, int low, RepeatedRuns* repeated) {
     const std::size_t n = keys.size();
     const std::uint64_t lowBits = lowMask(low);
     const std::uint64_t highBits = ~lowBits;
@@ -214,20 +222,33 @@ bool placeRepeatedBlocks(std::vector<PackedKey>& keys, int low) {
         for (std::size_t r = 0; r < period; ++r, to += blocks) *to = block[order[r]];
     }
     keys.swap(placed);
+    // Each rank's keys have the blocks' own bits, block by block.
+    if (repeated != nullptr) {
+        repeated->restBits = low;
+        for (std::size_t r = 1; r < period; ++r) repeated->runs.push_back({r * blocks, blocks});
+    }
     return true;
 }
 
 }  // namespace
 
-void sortPackedKeys(std::vector<PackedKey>& keys, int bits, const std::vector<int>& boundaries) {
+void sortPackedKeys(std::vector<PackedKey>& keys, int bits, const std::vector<int>& boundaries,
+                    RepeatedRuns* repeated) {
     const std::size_t n = keys.size();
+    if (repeated != nullptr) *repeated = {};
     const int ordered = orderedBits(keys, bits);
     if (ordered == bits) return;
     int rest = bits - ordered;
+    // Repeated blocks check their own bits in order as they are placed: they are tried at the
+    // highest boundary before its bits are scanned.
+    int highest = 0;
+    for (int boundary : boundaries)
+        if (boundary < rest) highest = std::max(highest, boundary);
+    if (highest > 0 && placeRepeatedBlocks(keys, highest, repeated)) return;
     int low = 0;
     for (int boundary : boundaries)
         if (boundary > low && boundary < rest && lowBitsInOrder(keys, boundary)) low = boundary;
-    if (low > 0 && placeRepeatedBlocks(keys, low)) return;
+    if (low > 0 && low != highest && placeRepeatedBlocks(keys, low, repeated)) return;
     // Runs end at a part's end where they can: the runs of an observation's lines then repeat
     // from one observation to the next, and each is ordered as the one before.
     int runRest = 64;
@@ -236,6 +257,7 @@ void sortPackedKeys(std::vector<PackedKey>& keys, int bits, const std::vector<in
     if (runRest < bits) rest = runRest;
     const auto lead = [rest](std::uint64_t value) { return rest >= 64 ? 0 : value >> rest; };
     RunSorter sorter(rest, low);
+    if (repeated != nullptr) repeated->restBits = rest;
     for (std::size_t first = 0; first < n;) {
         // The leading bits rise: a run as long as the one before is found by its ends.
         const std::uint64_t runLead = lead(keys[first].value);
@@ -245,7 +267,7 @@ void sortPackedKeys(std::vector<PackedKey>& keys, int bits, const std::vector<in
             (guess == n || lead(keys[guess].value) != runLead))
             last = guess;
         while (last < n && lead(keys[last].value) == runLead) ++last;
-        sorter.Sort(keys.data() + first, last - first);
+        sorter.Sort(keys.data(), first, last - first, repeated);
         first = last;
     }
 }

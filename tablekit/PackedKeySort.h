@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,13 +16,26 @@ struct PackedKey {
     std::uint32_t recNo;
 };
 
+/// Runs of sorted keys found repeating the run right before them: each run's keys share their
+/// bits above the lowest restBits, and those lowest bits are the run before's, key for key (that
+/// run of the same length, its keys too sharing their bits above them).
+struct RepeatedRuns {
+    struct Run {
+        std::size_t first;
+        std::size_t length;
+    };
+    int restBits = 0;       ///< 0 with no runs
+    std::vector<Run> runs;  ///< in the keys' order
+};
+
 /// Sorts keys given in ascending record number into the keys' order (equal values by record
 /// number), for values of at most `bits` bits. The order they come in is used: the leading bits
 /// by which they stand in order already split them into runs that are sorted apart, a run whose
 /// remaining bits repeat those of the run before is ordered as that one was, and the lowest bits
 /// are skipped when they stand in order already below one of `boundaries` (bit counts, as the
 /// parts of a key end).
-void sortPackedKeys(std::vector<PackedKey>& keys, int bits,
-                    const std::vector<int>& boundaries = {});
+/// Where `repeated` is given it is told runs that repeat (not necessarily all of them).
+void sortPackedKeys(std::vector<PackedKey>& keys, int bits, const std::vector<int>& boundaries = {},
+                    RepeatedRuns* repeated = nullptr);
 
 }  // namespace tablekit

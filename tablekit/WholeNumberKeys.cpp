@@ -155,7 +155,8 @@ class KeyAdder {
         kept_.Drop();
     }
 
-    bool Add(const std::vector<PackedKey>& packed);
+    /// Adds the keys, sorted; `repeated` tells runs the sort found repeating.
+    bool Add(const std::vector<PackedKey>& packed, const RepeatedRuns& repeated);
 
   private:
     struct Made {
@@ -164,7 +165,7 @@ class KeyAdder {
     };
     bool Make(const PackedKey& k, Made& made);
     bool AddRun(const PackedKey* keys, std::size_t n);
-    std::size_t AddRepeated(const PackedKey* keys, std::size_t available);
+    std::size_t AddRepeated(const PackedKey* keys, std::size_t available, std::size_t known);
 
     CdxWriter& writer_;
     RepeatedEntries& kept_;  ///< shared by the tags for its room; a tag's runs start anew
@@ -230,8 +231,9 @@ bool KeyAdder::AddRun(const PackedKey* keys, std::size_t n) {
     return true;
 }
 
-// Adds keys[0] and the keys after it that repeat the run kept; returns how many.
-std::size_t KeyAdder::AddRepeated(const PackedKey* keys, std::size_t available) {
+// Adds keys[0] and the keys after it that repeat the run kept, the first known of them known to;
+// returns how many.
+std::size_t KeyAdder::AddRepeated(const PackedKey* keys, std::size_t available, std::size_t known) {
     // Past its first part the first key is the kept run's first: only that part is made.
     const Piece& lead = pieces_[0];
     const std::size_t prefix = static_cast<std::size_t>(lead.width);
@@ -244,14 +246,14 @@ std::size_t KeyAdder::AddRepeated(const PackedKey* keys, std::size_t available) 
     copyShort(key_.data(), text, prefix);
     copyShort(key_.data() + prefix, kept_.Tail(0), tail);
     writer_.AddInOrder(key_.data(), shared, kept_.Trail(0), keys[0].recNo);
-    const std::size_t added = writer_.AddRepeated(kept_, keys, available);
+    const std::size_t added = writer_.AddRepeated(kept_, keys, available, known);
     copyShort(key_.data() + prefix, kept_.Tail(added - 1), tail);
     previous_ = keys[added - 1].value;
     previousRec_ = keys[added - 1].recNo;
     return added;
 }
 
-bool KeyAdder::Add(const std::vector<PackedKey>& packed) {
+bool KeyAdder::Add(const std::vector<PackedKey>& packed, const RepeatedRuns& repeated) {
     const std::size_t total = packed.size();
     Made made;
     if (pieces_.size() < 2) {
@@ -265,12 +267,22 @@ bool KeyAdder::Add(const std::vector<PackedKey>& packed) {
     const auto sameRun = [shift](const PackedKey& a, const PackedKey& b) {
         return a.value >> shift == b.value >> shift;
     };
+    // A run the sort found repeating the run before, when that one's keys are those kept (added
+    // from its entries or repeating them all), repeats the kept run without a check.
+    const RepeatedRuns::Run* told = repeated.runs.data();
+    const RepeatedRuns::Run* const toldEnd =
+        repeated.restBits == shift ? told + repeated.runs.size() : told;
+    std::size_t keptEnd = 0;  // where the keys end whose run is the one kept
     for (std::size_t g = 0; g < total;) {
         const PackedKey* run = packed.data() + g;
         std::size_t n = 0;
         if (kept_.StartsLikeRun(run[0])) {
-            n = AddRepeated(run, total - g);
+            while (told != toldEnd && told->first < g) ++told;
+            const bool known =
+                told != toldEnd && told->first == g && keptEnd == g && told->length == kept_.size();
+            n = AddRepeated(run, total - g, known ? told->length : 0);
             if (n == 0) return false;
+            if (n == kept_.size()) keptEnd = g + n;
             if (n < total - g && sameRun(run[n], run[0])) {
                 // The run repeats the one kept only in part: the rest as any keys, and the next
                 // run kept anew.
@@ -285,6 +297,7 @@ bool KeyAdder::Add(const std::vector<PackedKey>& packed) {
         } else {
             while (n < total - g && sameRun(run[n], run[0])) ++n;
             if (!AddRun(run, n)) return false;
+            keptEnd = g + n;
         }
         g += n;
     }
@@ -387,11 +400,12 @@ int WholeNumberKeys::Write(const std::string& path, const std::vector<TagDescrip
             offset += part.width;
         }
         Pack(values_.get(), columns_, pieces, packed);
-        sortPackedKeys(packed, bits, boundaries);
+        RepeatedRuns repeated;
+        sortPackedKeys(packed, bits, boundaries, &repeated);
 
         writer.BeginTag(tag->name, tag->expression, tag->key.length(),
                         static_cast<std::uint32_t>(records));
-        if (!KeyAdder(writer, pieces, tag->key.length(), texts, kept).Add(packed)) {
+        if (!KeyAdder(writer, pieces, tag->key.length(), texts, kept).Add(packed, repeated)) {
             error = "the keys of tag " + tag->name + " of \"" + path + "\" are out of order";
             return e4index;
         }

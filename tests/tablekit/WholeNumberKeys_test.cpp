@@ -240,6 +240,15 @@ TEST(SortPackedKeys, OrdersAsAComparisonSort) {
                   return block(r) << 20 | (l * 7919) % 1000003;
               }),
          {20}},
+        {"blocks first, a block of one line between two that repeat",
+         Keys(kLines * 300 + 1,
+              [&](std::size_t r) {
+                  const std::size_t lone = kLines * 149;
+                  if (r == lone) return std::uint64_t{150} << 20 | 999;
+                  const std::size_t s = r < lone ? r : r - 1;
+                  return (block(s) + (r > lone ? 1 : 0)) << 20 | (kLines - s % kLines);
+              }),
+         {20}},
         {"lines first, blocks last",
          Keys(kLines * 300, [&](std::size_t r) { return line(r) << kBlockBits | block(r); }),
          {kBlockBits}},
@@ -266,10 +275,12 @@ TEST(SortPackedKeys, OrdersAsAComparisonSort) {
         {"no order at all", Keys(noise.size(), [&](std::size_t r) { return noise[r]; }), {16}},
         {"many equal keys", Keys(20000, [&](std::size_t r) { return noise[r] & 0x3F; }), {3}},
     };
+    std::size_t told = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<PackedKey> sorted = c.keys;
-        tablekit::sortPackedKeys(sorted, kBits, c.boundaries);
+        tablekit::RepeatedRuns repeated;
+        tablekit::sortPackedKeys(sorted, kBits, c.boundaries, &repeated);
         std::vector<PackedKey> expected = c.keys;
         std::sort(expected.begin(), expected.end(), [](const PackedKey& a, const PackedKey& b) {
             return a.value < b.value || (a.value == b.value && a.recNo < b.recNo);
@@ -280,7 +291,26 @@ TEST(SortPackedKeys, OrdersAsAComparisonSort) {
                sorted[k].recNo == expected[k].recNo)
             ++k;
         EXPECT_EQ(k, sorted.size()) << "first difference at key " << k;
+        // Each run told as repeating has the lowest bits of the run before, key for key, and
+        // each of the two shares its keys' higher bits.
+        const std::uint64_t rest = repeated.restBits >= 64
+                                       ? ~std::uint64_t{0}
+                                       : (std::uint64_t{1} << repeated.restBits) - 1;
+        for (const tablekit::RepeatedRuns::Run& run : repeated.runs) {
+            ASSERT_GE(run.first, run.length);
+            ASSERT_LE(run.first + run.length, sorted.size());
+            const PackedKey* keys = sorted.data() + run.first;
+            const PackedKey* before = keys - run.length;
+            for (std::size_t j = 0; j < run.length; ++j) {
+                ASSERT_EQ(keys[j].value & rest, before[j].value & rest) << "run at " << run.first;
+                ASSERT_EQ(keys[j].value & ~rest, keys[0].value & ~rest) << "run at " << run.first;
+                ASSERT_EQ(before[j].value & ~rest, before[0].value & ~rest)
+                    << "run at " << run.first;
+            }
+        }
+        told += repeated.runs.size();
     }
+    EXPECT_GT(told, 0u) << "no repeated run was told";
 }
 
 }  // namespace
