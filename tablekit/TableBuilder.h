@@ -190,8 +190,13 @@ class TableBuilder {
     // the one after it (the next observation's).
     const char* WholeTextOf(const BuiltField& field, std::int64_t value) {
         WholeText& last = wholeTexts_[static_cast<std::size_t>(field.index)];
-        if (last.set && value > 0 && value - 1 == last.value && field.decimals == 0 &&
-            nextWholeNumber(last.text, field.length)) {
+        const bool next = last.set && value > 0 && value - 1 == last.value && field.decimals == 0;
+        // The text is formatNumber's: a last digit below 9 takes one more, as the next number.
+        char& lastDigit = last.text[field.length - 1];
+        if (next && lastDigit >= '0' && lastDigit < '9') {
+            ++lastDigit;
+            last.value = value;
+        } else if (next && nextWholeNumber(last.text, field.length)) {
             last.value = value;
         } else if (!last.set || last.value != value) {
             formatNumber(static_cast<double>(value), field.length, field.decimals, last.text);
