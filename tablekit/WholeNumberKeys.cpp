@@ -377,7 +377,9 @@ int WholeNumberKeys::Write(const std::string& path, const std::vector<TagDescrip
     CdxWriter writer;
     writer.Reserve(records * tags.size(), longest);
     std::vector<PackedKey> packed(records);
-    TextsByWidth texts;
+    // Kept from one index to the next: the tables of a run share their observations' numbers and
+    // species, and one thread writes them.
+    static TextsByWidth texts;
     RepeatedEntries kept;
     for (const TagDescription* tag : byName) {
         // The first part takes the highest bits.
