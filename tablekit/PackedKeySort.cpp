@@ -198,18 +198,18 @@ bool placeRepeatedBlocks(std::vector<PackedKey>& keys, int low, RepeatedRuns* re
             // Every key of the block before has its block's own bits: a key that differs from the
             // one a block before by the two blocks' own bits alone has the same high bits and the
             // bits of its own block.
+            // The keys are placed as ranked a block before while they are compared, each with
+            // the one of its rank a block before (all of them, the ranks being a permutation);
+            // those of a block that does not repeat are placed again below.
             const std::uint64_t step = own ^ ownBefore;
             std::uint64_t other = 0;
-            for (std::size_t j = 0; j < period; ++j)
-                other |= block[j].value ^ block[j - period].value ^ step;
-            if (other == 0) {
-                // Each key follows the one of its rank a block before, the record numbers being
-                // consecutive (ascending from the first to the last n - 1 on).
-                const std::uint32_t recStep = static_cast<std::uint32_t>(period);
-                for (std::size_t r = 0; r < period; ++r, to += blocks)
-                    *to = {to[-1].value ^ step, to[-1].recNo + recStep};
-                continue;
+            PackedKey* at = to;
+            for (std::size_t r = 0; r < period; ++r, at += blocks) {
+                const PackedKey& key = block[order[r]];
+                other |= key.value ^ at[-1].value ^ step;
+                *at = key;
             }
+            if (other == 0) continue;
         }
         for (std::size_t j = 0; j < period; ++j)
             if ((block[j].value & lowBits) != own) return false;
