@@ -197,10 +197,9 @@ bool placeRepeatedBlocks(std::vector<PackedKey>& keys, int low, RepeatedRuns* re
             if (own <= ownBefore) return false;
             // Every key of the block before has its block's own bits: a key that differs from the
             // one a block before by the two blocks' own bits alone has the same high bits and the
-            // bits of its own block.
-            // The keys are placed as ranked a block before while they are compared, each with
-            // the one of its rank a block before (all of them, the ranks being a permutation);
-            // those of a block that does not repeat are placed again below.
+            // bits of its own block. The keys are placed as ranked a block before while each is
+            // compared with the one of its rank there (so all are, the ranks being a
+            // permutation); those of a block that does not repeat are placed again below.
             const std::uint64_t step = own ^ ownBefore;
             std::uint64_t other = 0;
             PackedKey* at = to;
