@@ -81,6 +81,7 @@ class Import {
     void MarkReadOnlyAndTidy();
     bool PickLetter(char mark, char& letter) const;
     bool IsFree(const std::string& table) const;
+    void ListTakenNames();
     std::string DiskNote() const;
     std::string Path(const std::string& name) const { return names_.Path(name); }
     void Progress(int percent) const {
@@ -97,6 +98,7 @@ class Import {
     std::vector<std::size_t> order_;   // the components in ascending id order
     std::vector<std::string> made_;    // tables made so far
     std::vector<std::string> variablesNames_;
+    std::set<std::string> takenNames_;  // the Output Path's files as the tables begin, case folded
     ImportOutcome outcome_;
 };
 
@@ -209,9 +211,20 @@ bool Import::PickLetter(char mark, char& letter) const {
     return false;
 }
 
+// The folder is listed once as the tables begin, not once for each table (a listing grows with
+// the tables written); a file spelt as a table appearing after that is still seen.
+void Import::ListTakenNames() {
+    takenNames_.clear();
+    for (const std::string& name : platform::FindFiles(names_.directory, "*"))
+        takenNames_.insert(platform::FoldCase(name));
+}
+
 bool Import::IsFree(const std::string& table) const {
-    return platform::FindFilesNamed(names_.directory, table).empty() &&
-           platform::FindFilesNamed(names_.directory, IndexName(table)).empty();
+    for (const std::string& name : {table, IndexName(table)}) {
+        if (takenNames_.count(platform::FoldCase(name)) != 0 || platform::FileExists(Path(name)))
+            return false;
+    }
+    return true;
 }
 
 // The end of a table's failure: the table kit's reason is its own, so a disk left without room
@@ -235,6 +248,7 @@ Step Import::CreateResultTables() {
                            names_.tablePrefix + "\": delete some, or choose another output name.");
     }
     if (Step r = WriteJournal(speciesLetter, variablesLetter, multiRunLetter); !r.ok()) return r;
+    ListTakenNames();
     d_.componentCount = static_cast<int>(order_.size());
     d_.tableCount = 2 * d_.componentCount;
     d_.speciesCounts = {request_.leadingWord};

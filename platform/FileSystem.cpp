@@ -15,6 +15,16 @@ char Folded(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+}  // namespace
+
+std::string FoldCase(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = Folded(c);
+    return folded;
+}
+
+namespace {
+
 bool MatchFrom(std::string_view name, std::string_view pattern) {
     std::size_t n = 0;
     std::size_t p = 0;
@@ -40,10 +50,7 @@ bool MatchFrom(std::string_view name, std::string_view pattern) {
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Folded(a[i]) != Folded(b[i])) return false;
-    return true;
+    return a.size() == b.size() && FoldCase(a) == FoldCase(b);
 }
 
 // Names of the regular files in a directory that the test takes, sorted.

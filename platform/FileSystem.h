@@ -34,6 +34,9 @@ bool MatchesPattern(std::string_view name, std::string_view pattern);
 /// without regard to case, sorted by name; empty when the directory cannot be read.
 std::vector<std::string> FindFiles(const std::string& directory, std::string_view pattern);
 
+/// The name with A to Z as a to z: two names are the same file name when their folded forms are.
+std::string FoldCase(std::string_view name);
+
 /// Names (without directory) of the regular files in a directory spelt as name without regard
 /// to case, sorted; "*" and "?" in name are its own characters. Empty when there is none or the
 /// directory cannot be read.
