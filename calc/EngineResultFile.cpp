@@ -22,7 +22,8 @@ constexpr FieldSpan kValueFields[kResultValueCount] = {
     {36, 48}, {48, 59}, {59, 67}, {67, 75}, {75, 83}};
 // A longer line is not a result line: it is caught, not split.
 constexpr std::size_t kLongestLine = 255;
-constexpr std::size_t kReadBytes = std::size_t{1} << 20;
+// Read in pieces of this size: a buffer that stays in the cache and is reused.
+constexpr std::size_t kReadBytes = std::size_t{256} << 10;
 // Sorted order: type first, then the id (at most 8 digits).
 constexpr std::int64_t kTypeWeight = 1000000000;
 

@@ -12,8 +12,9 @@
 namespace tablekit {
 namespace {
 
-// Records are written in blocks of about this many bytes.
-constexpr std::size_t kBufferBytes = std::size_t{4} << 20;
+// Records are written in blocks of about this many bytes: a block that stays in the processor's
+// cache and is reused, rather than a large one whose fresh pages the kernel must first supply.
+constexpr std::size_t kBufferBytes = std::size_t{256} << 10;
 
 }  // namespace
 
