@@ -7,6 +7,8 @@
 #include <iterator>
 #include <utility>
 
+#include "tablekit/ShortBytes.h"
+
 namespace {
 
 constexpr unsigned short kNullable = r4null;
@@ -88,20 +90,6 @@ void Store(tablekit::TableBuilder& table, char* record, const tablekit::BuiltFie
         table.SetNumberAt(record, field, value);
 }
 
-// True when the 20 characters of two names are the same, compared as words.
-[[gnu::always_inline]] inline bool SameName(const char* a, const char* b) {
-    static_assert(kResultNameLength == 2 * sizeof(std::uint64_t) + sizeof(std::uint32_t));
-    std::uint64_t a0, a1, b0, b1;
-    std::uint32_t a2, b2;
-    std::memcpy(&a0, a, sizeof a0);
-    std::memcpy(&b0, b, sizeof b0);
-    std::memcpy(&a1, a + 8, sizeof a1);
-    std::memcpy(&b1, b + 8, sizeof b1);
-    std::memcpy(&a2, a + 16, sizeof a2);
-    std::memcpy(&b2, b + 16, sizeof b2);
-    return ((a0 ^ b0) | (a1 ^ b1) | (a2 ^ b2)) == 0;
-}
-
 }  // namespace
 
 // The message of a table that failed, with what the kit said of it.
@@ -149,7 +137,8 @@ unsigned ConvertedTables::FixedValues(int type) {
 [[gnu::always_inline]] inline bool ConvertedTables::SameLine(const PreviousLine& before,
                                                              const EngineResultLine& line) {
     return before.held && before.speciesId == line.speciesId && before.type == line.type &&
-           line.name.size() == kResultNameLength && SameName(before.name, line.name.data());
+           line.name.size() == kResultNameLength &&
+           tablekit::sameBytes<kResultNameLength>(before.name, line.name.data());
 }
 
 bool ConvertedTables::Create(const EngineResultFile& first, int observations,

@@ -1,6 +1,7 @@
 #include "calc/EngineResultFile.h"
 
 #include "calc/ResultNumberFields.h"
+#include "tablekit/ShortBytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,34 +33,11 @@ std::string_view Cut(std::string_view text, FieldSpan span) {
                        static_cast<std::size_t>(span.end - span.first));
 }
 
-// True when the kBytes bytes at a and b are equal, compared as words, their differences or-ed:
-// a field's fixed width makes it a few loads and no branch.
-template <std::size_t kBytes>
-[[gnu::always_inline]] inline bool EqualBytes(const char* a, const char* b) {
-    using resultfields::Word8;
-    if constexpr (kBytes >= 8) {
-        return [ a, b ]<std::size_t... k>(std::index_sequence<k...>) {
-            return ((Word8(a + 8 * k) ^ Word8(b + 8 * k)) | ... |
-                    (Word8(a + kBytes - 8) ^ Word8(b + kBytes - 8))) == 0;
-        }
-        (std::make_index_sequence<(kBytes - 1) / 8>());
-    } else if constexpr (kBytes >= 4) {
-        std::uint32_t x[2], y[2];
-        std::memcpy(&x[0], a, 4);
-        std::memcpy(&x[1], a + kBytes - 4, 4);
-        std::memcpy(&y[0], b, 4);
-        std::memcpy(&y[1], b + kBytes - 4, 4);
-        return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
-    } else {
-        return std::memcmp(a, b, kBytes) == 0;
-    }
-}
-
 // True when the field holds the same bytes in both lines.
 template <FieldSpan kSpan>
 [[gnu::always_inline]] inline bool Same(std::string_view text, std::string_view previous) {
-    return !previous.empty() && EqualBytes<kSpan.end - kSpan.first>(text.data() + kSpan.first,
-                                                                    previous.data() + kSpan.first);
+    return !previous.empty() && tablekit::sameBytes<kSpan.end - kSpan.first>(
+                                    text.data() + kSpan.first, previous.data() + kSpan.first);
 }
 
 // The observation number a block's lines are expected to have, with its text as the engine
@@ -90,7 +68,8 @@ bool ParseLineAgainst(std::string_view text, std::string_view previous,
               std::to_string(kResultLineLength);
         return false;
     }
-    if (expected.number > 0 && EqualBytes<sizeof expected.text>(text.data(), expected.text)) {
+    if (expected.number > 0 &&
+        tablekit::sameBytes<sizeof expected.text>(text.data(), expected.text)) {
         line.observation = expected.number;
     } else if (!ReadResultWhole(Cut(text, kObservationField), line.observation) ||
                line.observation < 1) {
@@ -193,15 +172,9 @@ bool EngineResultFile::Refill(std::size_t wanted) {
     if (end_ - start_ >= wanted || atEnd_) return end_ > start_;
     const std::size_t keep = havePrevious_ ? std::min(lineAt_.front(), start_) : start_;
     const std::size_t needed = (start_ - keep) + wanted + kReadBytes;
-    if (capacity_ < needed) {
-        // Not zeroed: only bytes read from the file and the line end after them are looked at.
-        auto grown = std::make_unique_for_overwrite<char[]>(needed);
-        if (end_ > keep) std::memcpy(grown.get(), buffer_.get() + keep, end_ - keep);
-        buffer_ = std::move(grown);
-        capacity_ = needed;
-    } else {
-        std::memmove(buffer_.get(), buffer_.get() + keep, end_ - keep);
-    }
+    if (end_ > keep) std::memmove(buffer_.get(), buffer_.get() + keep, end_ - keep);
+    // Left unset: only bytes read from the file and the line end after them are looked at.
+    tablekit::growUnset(buffer_, capacity_, end_ - keep, needed);
     end_ -= keep;
     start_ -= keep;
     for (std::size_t& at : lineAt_) at -= std::min(at, keep);
@@ -345,7 +318,7 @@ int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObs
         const std::string_view line(text, kResultLineLength);
         const std::string_view before(previous, kResultLineLength);
         if (text[kResultLineLength] != '\n' ||
-            !EqualBytes<kObservationField.end>(text, expectedObservation) ||
+            !tablekit::sameBytes<kObservationField.end>(text, expectedObservation) ||
             !Same<kIdentity>(line, before))
             break;
         EngineResultLine& taken = lines[i];

@@ -83,11 +83,7 @@ void CdxWriter::Reserve(std::size_t keys, int keyLength) {
 }
 
 void CdxWriter::Grow(std::size_t bytes) {
-    const std::size_t capacity = std::max(bytes, 2 * capacity_);
-    auto grown = std::make_unique_for_overwrite<unsigned char[]>(capacity);
-    if (size_ > 0) std::memcpy(grown.get(), file_.get(), size_);
-    file_ = std::move(grown);
-    capacity_ = capacity;
+    growUnset(file_, capacity_, size_, std::max(bytes, 2 * capacity_));
 }
 
 // A node or a header, zero: its free space stays so. Only what is taken is cleared, a node at

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 namespace tablekit {
 
@@ -73,6 +75,45 @@ inline void copyShort(char* to, const char* from, std::size_t n) {
     } else {
         std::memcpy(to, from, n);
     }
+}
+
+/// True when the kBytes bytes at a and b are equal, compared as words with their differences
+/// or-ed: a fixed width (a field's, a name's) makes it a few loads and no branch.
+template <std::size_t kBytes>
+[[gnu::always_inline]] inline bool sameBytes(const char* a, const char* b) {
+    if constexpr (kBytes >= 8) {
+        const auto word = [](const char* p) {
+            std::uint64_t v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
+        };
+        return [ a, b, word ]<std::size_t... k>(std::index_sequence<k...>) {
+            return ((word(a + 8 * k) ^ word(b + 8 * k)) | ... |
+                    (word(a + kBytes - 8) ^ word(b + kBytes - 8))) == 0;
+        }
+        (std::make_index_sequence<(kBytes - 1) / 8>());
+    } else if constexpr (kBytes >= 4) {
+        std::uint32_t x[2], y[2];
+        std::memcpy(&x[0], a, 4);
+        std::memcpy(&x[1], a + kBytes - 4, 4);
+        std::memcpy(&y[0], b, 4);
+        std::memcpy(&y[1], b + kBytes - 4, 4);
+        return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+    } else {
+        return std::memcmp(a, b, kBytes) == 0;
+    }
+}
+
+/// Makes array, of capacity elements, hold at least wanted, keeping its first kept (at most
+/// capacity); the elements past them are left unset: they are written before they are read.
+template <typename T>
+void growUnset(std::unique_ptr<T[]>& array, std::size_t& capacity, std::size_t kept,
+               std::size_t wanted) {
+    if (wanted <= capacity) return;
+    auto grown = std::make_unique_for_overwrite<T[]>(wanted);
+    if (kept > 0) std::memcpy(grown.get(), array.get(), kept * sizeof(T));
+    array = std::move(grown);
+    capacity = wanted;
 }
 
 }  // namespace tablekit

@@ -341,11 +341,7 @@ void WholeNumberKeys::Grow() {
 }
 
 void WholeNumberKeys::Reserve(std::size_t rows) {
-    if (rows * columns_ <= capacity_) return;
-    auto grown = std::make_unique_for_overwrite<std::uint64_t[]>(rows * columns_);
-    std::copy(values_.get(), values_.get() + size_, grown.get());
-    values_ = std::move(grown);
-    capacity_ = rows * columns_;
+    growUnset(values_, capacity_, size_, rows * columns_);
 }
 
 int WholeNumberKeys::PackedBits(const TagDescription& tag) const {
