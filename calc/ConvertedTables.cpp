@@ -171,6 +171,8 @@ bool ConvertedTables::Create(const EngineResultFile& first, int observations,
         outcome.error = TableMessage(variables_, variablesTable_ + " cannot be created");
         return false;
     }
+    species_.ShareKeyTexts(keyTexts_);
+    variables_.ShareKeyTexts(keyTexts_);
     species_.Reserve(static_cast<long>(observations) * lines);
     variables_.Reserve(static_cast<long>(observations) * kVariablesRecordsPerObservation);
     for (short j = kObsField; j <= kStochField; ++j) speciesFields_[j] = &species_.Field(j);

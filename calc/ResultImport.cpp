@@ -19,6 +19,7 @@
 #include "model/SpeciesTable.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
+#include "tablekit/KeyTexts.h"
 #include "widgets/ShowMessage.h"
 
 namespace {
@@ -98,7 +99,9 @@ class Import {
     std::vector<std::size_t> order_;   // the components in ascending id order
     std::vector<std::string> made_;    // tables made so far
     std::vector<std::string> variablesNames_;
-    std::set<std::string> takenNames_;  // the Output Path's files as the tables begin, case folded
+    std::set<std::string> takenNames_;
+    tablekit::KeyTexts keyTexts_;  // the key-part texts of every table's index  // the Output
+                                   // Path's files as the tables begin, case folded
     ImportOutcome outcome_;
 };
 
@@ -312,7 +315,8 @@ Step Import::ConvertComponentResults(std::size_t component, char speciesLetter,
                                "import: nothing was imported.");
         }
     }
-    ResultFileConverter converter(Path(species), Path(variables), Path(ResultFileName(id)));
+    ResultFileConverter converter(Path(species), Path(variables), Path(ResultFileName(id)),
+                                  &keyTexts_);
     const ConvertOutcome converted = converter.Convert(d_.observations);
     if (!converted.ok && converted.tableFailed)
         return Failure(ImportStatus::kTableFailed, converted.error + DiskNote());

@@ -46,10 +46,11 @@ std::vector<std::string> UniqueFieldNames(const std::vector<std::string>& names)
 }
 
 ResultFileConverter::ResultFileConverter(std::string speciesTable, std::string variablesTable,
-                                         std::string resultFile)
+                                         std::string resultFile, tablekit::KeyTexts* keyTexts)
     : speciesTable_(std::move(speciesTable)),
       variablesTable_(std::move(variablesTable)),
-      resultFile_(std::move(resultFile)) {}
+      resultFile_(std::move(resultFile)),
+      keyTexts_(keyTexts) {}
 
 namespace {
 
@@ -71,7 +72,7 @@ ConvertOutcome ResultFileConverter::Convert(int observations) {
             outcome.error = "The result file " + resultFile_ + " holds no observation.";
         return outcome;
     }
-    ConvertedTables tables(speciesTable_, variablesTable_);
+    ConvertedTables tables(speciesTable_, variablesTable_, keyTexts_);
     if (!tables.Create(file, observations, outcome)) return TableFailed(outcome);
     for (; read == EngineResultFile::Block::kRead; read = file.ReadBlock(outcome.error)) {
         if (++outcome.observations > observations) break;

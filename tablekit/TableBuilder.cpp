@@ -193,7 +193,7 @@ void TableBuilder::RefuseNull(const BuiltField& field) {
 bool TableBuilder::WriteIndex() {
     std::string error;
     if (keysFromValues_ && keys_.Usable(tags_)) {
-        int rc = keys_.Write(productionIndexPath(path_, false), tags_, error);
+        int rc = keys_.Write(productionIndexPath(path_, false), tags_, error, keyTexts_);
         if (rc == r4success) rc = file_->setProductionIndex(true, error);
         return rc == r4success || Fail(rc, error);
     }

@@ -18,6 +18,8 @@ struct TAG4INFO;
 
 namespace tablekit {
 
+class KeyTexts;
+
 /// Where a field of a table being built lies in its records and how it is stored.
 struct BuiltField {
     char type = 'C';
@@ -89,6 +91,9 @@ class TableBuilder {
     char* AppendCopies(int n, int back);
     /// Room for the keys of `records` records in all: a hint, so that they need not grow.
     void Reserve(long records);
+    /// The key-part texts its index takes, shared with other tables' (they must outlive Finish);
+    /// null, as at first, for texts of its own.
+    void ShareKeyTexts(KeyTexts* texts) { keyTexts_ = texts; }
 
     /// Sets a field of the current record from a whole number (as f4assignLong does); a key
     /// field keeps the value for the index. Always inline: it runs for every whole-number field
@@ -227,6 +232,7 @@ class TableBuilder {
     std::vector<WholeText> wholeTexts_;  ///< by field: the text of the whole number set last
     std::vector<TagDescription> tags_;
     WholeNumberKeys keys_;
+    KeyTexts* keyTexts_ = nullptr;
     bool keysFromValues_ = false;
     std::vector<char> blank_;
     std::size_t width_ = 0;

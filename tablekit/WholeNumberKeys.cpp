@@ -7,6 +7,7 @@
 #include "tablekit/CdxFormat.h"
 #include "tablekit/CdxWriter.h"
 #include "tablekit/DbfFile.h"
+#include "tablekit/KeyTexts.h"
 #include "tablekit/NumberText.h"
 #include "tablekit/PackedKeySort.h"
 #include "tablekit/ShortBytes.h"
@@ -33,58 +34,6 @@ int wholeDigits(const FieldLayout& field) {
 }
 
 constexpr std::uint64_t kNullValue = 0;
-
-// The texts of width of the values met last, so that a value met again is copied instead of
-// formatted: a small value (an observation's number) has a slot of its own, a larger one a slot
-// picked by a multiplicative hash of the value. The key parts of one width share them.
-class PartTexts {
-  public:
-    explicit PartTexts(int width)
-        : width_(static_cast<std::size_t>(width)),
-          values_(kSlots, kNoValue),
-          texts_(std::make_unique_for_overwrite<char[]>(kSlots * width_)) {}
-
-    int Width() const { return static_cast<int>(width_); }
-
-    /// The text of value, valid until the next call.
-    const char* Text(std::uint64_t value) {
-        const std::size_t slot =
-            value < kSlots ? static_cast<std::size_t>(value)
-                           : static_cast<std::size_t>((value * kSpread) >> (64 - kSlotBits));
-        char* text = texts_.get() + slot * width_;
-        if (values_[slot] != value) {
-            values_[slot] = value;
-            if (value == kNullValue)
-                std::memset(text, ' ', width_);
-            else
-                formatNumber(static_cast<double>(value - 1), static_cast<int>(width_), 0, text);
-        }
-        return text;
-    }
-
-  private:
-    static constexpr int kSlotBits = 11;
-    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
-    static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ULL;
-    static constexpr std::uint64_t kNoValue = ~std::uint64_t{0};
-    std::size_t width_;
-    std::vector<std::uint64_t> values_;
-    std::unique_ptr<char[]> texts_;  ///< read only where values_ holds the value
-};
-
-// The texts of each width the parts of a table's tags have.
-class TextsByWidth {
-  public:
-    PartTexts* Of(int width) {
-        for (const auto& texts : texts_)
-            if (texts->Width() == width) return texts.get();
-        texts_.push_back(std::make_unique<PartTexts>(width));
-        return texts_.back().get();
-    }
-
-  private:
-    std::vector<std::unique_ptr<PartTexts>> texts_;
-};
 
 // One part of a tag's key: where its text lies, and where its value lies in the packed key.
 struct Piece {
@@ -141,7 +90,7 @@ void Pack(const std::uint64_t* row, std::size_t columns, const std::vector<Piece
 // kept of the run before. False when a key stands before the one before it.
 class KeyAdder {
   public:
-    KeyAdder(CdxWriter& writer, const std::vector<Piece>& pieces, int length, TextsByWidth& texts,
+    KeyAdder(CdxWriter& writer, const std::vector<Piece>& pieces, int length, KeyTexts& texts,
              RepeatedEntries& kept)
         : writer_(writer),
           kept_(kept),
@@ -360,7 +309,7 @@ bool WholeNumberKeys::Usable(const std::vector<TagDescription>& tags) const {
 }
 
 int WholeNumberKeys::Write(const std::string& path, const std::vector<TagDescription>& tags,
-                           std::string& error) const {
+                           std::string& error, KeyTexts* shared) const {
     const std::size_t records = columns_ > 0 ? size_ / columns_ : 0;
     std::vector<const TagDescription*> byName;
     int longest = 0;
@@ -373,9 +322,8 @@ int WholeNumberKeys::Write(const std::string& path, const std::vector<TagDescrip
     CdxWriter writer;
     writer.Reserve(records * tags.size(), longest);
     std::vector<PackedKey> packed(records);
-    // Kept from one index to the next: the tables of a run share their observations' numbers and
-    // species, and one thread writes them.
-    static TextsByWidth texts;
+    KeyTexts own;
+    KeyTexts& texts = shared != nullptr ? *shared : own;
     RepeatedEntries kept;
     for (const TagDescription* tag : byName) {
         // The first part takes the highest bits.
