@@ -84,7 +84,7 @@ class EngineResultFile {
     unsigned ChangedFieldsAt(int i) const {
         return sortedChanged_
                    ? kEveryFieldChanged
-                   : changed_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])];
+                   : places_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])].changed;
     }
     static constexpr unsigned kValueChanged(int value) { return 1u << (value - 1); }
     static constexpr unsigned kIdentityChanged = 1u << kResultValueCount;
@@ -122,10 +122,14 @@ class EngineResultFile {
     std::size_t end_ = 0;
     bool atEnd_ = false;
     bool havePrevious_ = false;            ///< the block before is whole in the buffer
-    std::vector<std::size_t> lineAt_;      ///< where each line of the block lies in the buffer
+    /// Where a line of the block lies in the buffer, and ChangedFieldsAt's fields of it.
+    struct LinePlace {
+        std::size_t at = 0;
+        unsigned changed = kEveryFieldChanged;
+    };
+    std::vector<LinePlace> places_;        ///< the block's lines, file order
     std::vector<EngineResultLine> lines_;  ///< the block, file order
     std::vector<int> order_;               ///< the block's lines in sorted order
-    std::vector<unsigned> changed_;        ///< per line, file order: ChangedFieldsAt's fields
     bool sortedChanged_ = true;            ///< the block is the first, or sorted anew
     std::vector<std::int64_t> sortKeys_;
     std::unordered_map<std::int64_t, int> firstPosition_;  ///< line key -> line of observation 1
