@@ -86,9 +86,9 @@ template <std::uint64_t kLimits>
     return ((values + (kByteTops - kEachByte - kLimits)) | values) & kByteTops;
 }
 
-// Eight bytes of blanks, one '-' or none, digits, a point at byte kPoint and digits to the end,
-// as the engine's fixed forms end: their digits as one whole number and their sign; false for
-// any other bytes.
+// Eight bytes of blanks, one '-' or none, digits (none only after a '-', read as a full
+// conversion reads it), a point at byte kPoint and digits to the end, as the engine's fixed
+// forms end: their digits as one whole number and their sign; false for any other bytes.
 template <int kPoint>
 [[gnu::always_inline]] inline bool ReadPointedWord(std::uint64_t word, std::uint64_t& digits,
                                                    bool& negative) {
