@@ -386,6 +386,7 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
         return Damaged();
     };
     changed_.resize(static_cast<std::size_t>(count_));
+    everyLineUsual_ = true;
     for (int i = 0; i < count_; ++i) {
         EngineResultLine& parsed = lines_[static_cast<std::size_t>(i)];
         // Checked lines are taken one at a time.
@@ -408,6 +409,7 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
                           : std::string_view();
         at = static_cast<std::size_t>(text.data() - buffer_.get());
         changed_[static_cast<std::size_t>(i)] = kEveryFieldChanged;
+        everyLineUsual_ = false;
         const std::int64_t idBefore = parsed.speciesId;
         const int typeBefore = parsed.type;
         if (!ParseLineAgainst(text, previous, expected, parsed, why)) return fail(why);
