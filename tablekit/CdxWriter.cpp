@@ -263,6 +263,8 @@ void CdxWriter::Seal(RepeatedEntries& entries) const {
     }
     entries.top_[n] = 0;
     entries.bytes_.swap(laid);
+    entries.words_.resize(n);
+    for (std::size_t k = 0; k < n; ++k) entries.words_[k] = entries.counts_[k] | entries.recNos_[k];
     entries.sealed_ = true;
 }
 
@@ -292,12 +294,13 @@ std::size_t repeatedKeys(const PackedKey* keys, const std::uint64_t* rests, std:
 
 }  // namespace
 
-template <class RecNo>
-void CdxWriter::AddKept(RepeatedEntries& entries, std::size_t from, std::size_t n, RecNo recNo) {
-    if (!entries.sealed_) Seal(entries);
+template <class Word>
+void CdxWriter::AddKept(RepeatedEntries& entries, std::size_t from, std::size_t n, Word word) {
     Tree& t = tree_;
+    const auto recNo = [&t, word](std::size_t k) {
+        return static_cast<std::uint32_t>(word(k)) & t.recMask;
+    };
     const std::size_t entryBytes = static_cast<std::size_t>(t.entryBytes);
-    const std::uint64_t* const counts = entries.counts_.data();
     const std::uint32_t* const used = entries.used_.data();
     const std::uint32_t* const top = entries.top_.data();
     for (std::size_t k = from; k < n;) {
@@ -317,10 +320,9 @@ void CdxWriter::AddKept(RepeatedEntries& entries, std::size_t from, std::size_t 
                 ? std::min(fit, (room - sizeof(std::uint64_t)) / entryBytes + 1)
                 : 0;
         // Four a turn, each written before the next: the next covers the zero bytes past it.
-        const std::uint64_t* count = counts + k;
         std::size_t w = 0;
         const auto put = [&](std::size_t i, unsigned char* at) {
-            const std::uint64_t info = count[i] | recNo(k + i);
+            const std::uint64_t info = word(k + i);
             std::memcpy(at, &info, sizeof info);
         };
         for (; w + 4 <= words; w += 4, entry += 4 * entryBytes) {
@@ -331,7 +333,7 @@ void CdxWriter::AddKept(RepeatedEntries& entries, std::size_t from, std::size_t 
         }
         for (; w < words; ++w, entry += entryBytes) put(w, entry);
         for (std::size_t j = k + words; j < k + fit; ++j, entry += entryBytes) {
-            const std::uint64_t info = counts[j] | recNo(j);
+            const std::uint64_t info = word(j);
             for (std::size_t b = 0; b < entryBytes; ++b)
                 entry[b] = static_cast<unsigned char>(info >> (8 * b));
         }
@@ -357,16 +359,20 @@ std::size_t CdxWriter::AddRepeated(RepeatedEntries& entries, const PackedKey* ke
                                     : repeatedKeys(keys, entries.rests_.data(), 1,
                                                    std::min(available, entries.counts_.size()),
                                                    keys[0].value & ~entries.restMask_);
-    AddKept(entries, 1, n, [keys](std::size_t k) { return keys[k].recNo; });
+    if (!entries.sealed_) Seal(entries);
+    const std::uint64_t* const counts = entries.counts_.data();
+    AddKept(entries, 1, n, [keys, counts](std::size_t k) { return counts[k] | keys[k].recNo; });
     return n;
 }
 
 void CdxWriter::AddShifted(RepeatedEntries& entries, std::size_t from, std::size_t to,
                            std::int64_t delta) {
-    const std::uint32_t* const recNos = entries.recNos_.data();
-    // Modulo 2^32, as the record numbers are: a move back is a large one forward.
-    const std::uint32_t by = static_cast<std::uint32_t>(delta);
-    AddKept(entries, from, to, [recNos, by](std::size_t k) { return recNos[k] + by; });
+    if (!entries.sealed_) Seal(entries);
+    const std::uint64_t* const words = entries.words_.data();
+    // Modulo 2^64: a move back is a large one forward, and the record numbers moved stay within
+    // their bits.
+    const std::uint64_t by = static_cast<std::uint64_t>(delta);
+    AddKept(entries, from, to, [words, by](std::size_t k) { return words[k] + by; });
 }
 
 void CdxWriter::EndTag() {

@@ -87,8 +87,8 @@ class CdxWriter {
     std::uint32_t AllocateNode();
     void Seal(RepeatedEntries& entries) const;
     void TakeRepeatedKey(const RepeatedEntries& entries, std::size_t k, std::uint32_t recNo);
-    template <class RecNo>
-    void AddKept(RepeatedEntries& entries, std::size_t from, std::size_t n, RecNo recNo);
+    template <class Word>
+    void AddKept(RepeatedEntries& entries, std::size_t from, std::size_t n, Word word);
 
     std::unique_ptr<unsigned char[]> file_;  ///< the file being built: size_ bytes of capacity_
     std::size_t size_ = 0;

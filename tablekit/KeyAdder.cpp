@@ -148,26 +148,39 @@ bool KeyAdder::Add(const std::vector<PackedKey>& packed, const RepeatedRuns& rep
 
 bool KeyAdder::AddShiftedRun(std::uint64_t lead, const std::vector<KeptShift>& shifts) {
     const std::size_t n = kept_.size();
+    const std::size_t prefix = kept_.Prefix();
+    const std::size_t tail = static_cast<std::size_t>(length_) - prefix;
     const auto recNo = [this](std::size_t k, std::int64_t delta) {
         return static_cast<std::uint32_t>(kept_.RecNo(k) + static_cast<std::uint32_t>(delta));
     };
-    // Past the bits kept apart the first key is the kept run's first: Make takes it as any key.
-    Made made;
-    const PackedKey first(lead | kept_.Rest(0), recNo(0, shifts.front().delta));
-    if (!Make(first, made)) return false;
-    writer_.AddInOrder(key_.data(), made.shared, made.trail, first.recNo);
+    if (!started_ || (lead | kept_.Rest(0)) <= previous_) return false;
+    // The first key: its leading parts made from lead where they differ from the key before's,
+    // the rest the kept run's first key's.
+    int shared = -1;
+    for (std::size_t i = 0;
+         i < pieces_.size() && static_cast<std::size_t>(pieces_[i].offset) < prefix; ++i) {
+        const Piece& p = pieces_[i];
+        const std::uint64_t v = (lead >> p.shift) & p.mask;
+        if (v == ((previous_ >> p.shift) & p.mask)) continue;
+        const char* text = texts_[i]->Text(v);
+        char* at = key_.data() + p.offset;
+        if (shared < 0) shared = p.offset + sharedLength(at, text, p.width);
+        copyShort(at, text, static_cast<std::size_t>(p.width));
+    }
+    char* const rest = key_.data() + prefix;
+    if (shared < 0)
+        shared =
+            static_cast<int>(prefix) + sharedLength(rest, kept_.Tail(0), static_cast<int>(tail));
+    copyShort(rest, kept_.Tail(0), tail);
+    writer_.AddInOrder(key_.data(), shared, kept_.Trail(0), recNo(0, shifts.front().delta));
     std::size_t from = 1;
     for (const KeptShift& shift : shifts) {
         if (shift.end > from) writer_.AddShifted(kept_, from, shift.end, shift.delta);
         from = shift.end;
     }
-    if (n > 1) {
-        const std::size_t prefix = kept_.Prefix();
-        copyShort(key_.data() + prefix, kept_.Tail(n - 1),
-                  static_cast<std::size_t>(length_) - prefix);
-        previous_ = lead | kept_.Rest(n - 1);
-        previousRec_ = recNo(n - 1, shifts.back().delta);
-    }
+    copyShort(rest, kept_.Tail(n - 1), tail);
+    previous_ = lead | kept_.Rest(n - 1);
+    previousRec_ = recNo(n - 1, shifts.back().delta);
     return true;
 }
 

@@ -52,6 +52,7 @@ class RepeatedEntries {
     std::vector<std::uint64_t> rests_;   ///< its packed value's bits below the prefix's
     std::vector<std::uint64_t> counts_;  ///< its entry's counts, placed above the record number
     std::vector<std::uint32_t> recNos_;  ///< its record number
+    std::vector<std::uint64_t> words_;   ///< its entry: the counts and the record number
     std::vector<std::uint16_t> dup_;     ///< its leading bytes shared with the key before
     std::vector<std::uint16_t> trail_;   ///< its trailing blanks
     std::vector<std::uint32_t> used_;    ///< the bytes of a leaf the entries up to its own take
