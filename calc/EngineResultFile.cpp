@@ -150,7 +150,8 @@ bool EngineResultFile::OpenResultFile(const std::string& path, std::string& erro
     }
     dataOffset_ = static_cast<long>(start_);
     lines_.assign(static_cast<std::size_t>(count_), EngineResultLine{});
-    places_.assign(static_cast<std::size_t>(count_), LinePlace{});
+    lineAt_.assign(static_cast<std::size_t>(count_), 0);
+    changed_.assign(static_cast<std::size_t>(count_), kEveryFieldChanged);
     order_.clear();
     return RewindToData();
 }
@@ -170,14 +171,14 @@ bool EngineResultFile::RewindToData() {
 // with a line end.
 bool EngineResultFile::Refill(std::size_t wanted) {
     if (end_ - start_ >= wanted || atEnd_) return end_ > start_;
-    const std::size_t keep = havePrevious_ ? std::min(places_.front().at, start_) : start_;
+    const std::size_t keep = havePrevious_ ? std::min(lineAt_.front(), start_) : start_;
     const std::size_t needed = (start_ - keep) + wanted + kReadBytes;
     if (end_ > keep) std::memmove(buffer_.get(), buffer_.get() + keep, end_ - keep);
     // Left unset: only bytes read from the file and the line end after them are looked at.
     tablekit::growUnset(buffer_, capacity_, end_ - keep, needed);
     end_ -= keep;
     start_ -= keep;
-    for (LinePlace& place : places_) place.at -= std::min(place.at, keep);
+    for (std::size_t& at : lineAt_) at -= std::min(at, keep);
     while (end_ - start_ < wanted && !atEnd_) {
         const std::size_t n = std::fread(buffer_.get() + end_, 1,
                                          capacity_ - end_ - kResultFieldPadding, file_.get());
@@ -331,7 +332,8 @@ int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObs
     constexpr FieldSpan kIdentity = {kSpeciesIdField.first, kValueFields[0].first};
     const char* const buffer = buffer_.get();
     EngineResultLine* const lines = lines_.data();
-    LinePlace* const places = places_.data();
+    std::size_t* const lineAt = lineAt_.data();
+    unsigned* const changedFields = changed_.data();
     const int observation = expectedObservation_;
     std::uint32_t expected;
     std::memcpy(&expected, expectedObservation, sizeof expected);
@@ -343,8 +345,7 @@ int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObs
     const char* text = buffer + start_;
     int i = first;
     for (; i < stop; ++i, text += kStep) {
-        LinePlace& place = places[i];
-        const char* const previous = buffer + place.at;
+        const char* const previous = buffer + lineAt[i];
         std::uint32_t observationText;
         std::memcpy(&observationText, text, sizeof observationText);
         if (text[kResultLineLength] != '\n' || observationText != expected ||
@@ -356,7 +357,8 @@ int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObs
         if (!ReadChangedValues(text, previous, taken.values, changed)) break;
         taken.observation = observation;
         taken.name = std::string_view(text + kNameField.first, kResultNameLength);
-        place = {static_cast<std::size_t>(text - buffer), changed};
+        lineAt[i] = static_cast<std::size_t>(text - buffer);
+        changedFields[i] = changed;
     }
     start_ = static_cast<std::size_t>(text - buffer);
     lineNumber_ += i - first;
@@ -384,6 +386,7 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
     if (!Refill(static_cast<std::size_t>(count_) * (kLongestLine + 1) + 1) && start_ == end_)
         return Block::kEnd;
     const ExpectedObservation expected = Expect(expectedObservation_);
+    everyLineUsual_ = true;
     // While every line has the id and type of the same line of the block before, the block
     // holds the lines of the first as that one did, in the same sorted order: the check
     // against the first starts at the first line that differs, with the lines before it.
@@ -409,11 +412,13 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
         if (!NextLine(text)) return LinesEnded(i, error);
         ++lineNumber_;
         std::string why;
-        LinePlace& place = places_[static_cast<std::size_t>(i)];
+        std::size_t& at = lineAt_[static_cast<std::size_t>(i)];
         const std::string_view previous =
-            havePrevious_ ? std::string_view(buffer_.get() + place.at, kResultLineLength)
+            havePrevious_ ? std::string_view(buffer_.get() + at, kResultLineLength)
                           : std::string_view();
-        place = {static_cast<std::size_t>(text.data() - buffer_.get()), kEveryFieldChanged};
+        at = static_cast<std::size_t>(text.data() - buffer_.get());
+        changed_[static_cast<std::size_t>(i)] = kEveryFieldChanged;
+        everyLineUsual_ = false;
         const std::int64_t idBefore = parsed.speciesId;
         const int typeBefore = parsed.type;
         if (!ParseLineAgainst(text, previous, expected, parsed, why)) return fail(why);

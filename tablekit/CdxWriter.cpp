@@ -228,6 +228,7 @@ void CdxWriter::AddAndKeep(RepeatedEntries& entries, const char* key, int shared
     entries.usable_ = entries.usable_ && static_cast<std::size_t>(length - trail) > entries.prefix_;
     entries.tailLength_ = static_cast<std::size_t>(length) - entries.prefix_;
     entries.rests_.push_back(rest);
+    entries.recNos_.push_back(packed.recNo);
     entries.counts_.push_back(static_cast<std::uint64_t>(dup) << t.recBits |
                               static_cast<std::uint64_t>(trail) << (t.recBits + t.countBits));
     entries.dup_.push_back(static_cast<std::uint16_t>(dup));
@@ -262,15 +263,16 @@ void CdxWriter::Seal(RepeatedEntries& entries) const {
     }
     entries.top_[n] = 0;
     entries.bytes_.swap(laid);
+    entries.words_.resize(n);
+    for (std::size_t k = 0; k < n; ++k) entries.words_[k] = entries.counts_[k] | entries.recNos_[k];
     entries.sealed_ = true;
 }
 
 // A repeated key that starts a leaf is stored whole: made whole after the run's key k - 1 (the one
 // added before), it is added as any key.
 void CdxWriter::TakeRepeatedKey(const RepeatedEntries& entries, std::size_t k,
-                                std::uint32_t previousRec, std::uint32_t recNo) {
+                                std::uint32_t recNo) {
     Tree& t = tree_;
-    t.previousRec = previousRec;
     copyShort(t.previous.data() + entries.prefix_, entries.Tail(k - 1), entries.tailLength_);
     whole_.resize(t.previous.size());
     copyShort(whole_.data(), t.previous.data(), entries.prefix_);
@@ -292,20 +294,16 @@ std::size_t repeatedKeys(const PackedKey* keys, const std::uint64_t* rests, std:
 
 }  // namespace
 
-std::size_t CdxWriter::AddRepeated(RepeatedEntries& entries, const PackedKey* keys,
-                                   std::size_t available, std::size_t known) {
-    if (!entries.sealed_) Seal(entries);
+template <class Word>
+void CdxWriter::AddKept(RepeatedEntries& entries, std::size_t from, std::size_t n, Word word) {
     Tree& t = tree_;
-    const std::uint64_t* const rests = entries.rests_.data();
-    const std::size_t n =
-        known > 0 ? known
-                  : repeatedKeys(keys, rests, 1, std::min(available, entries.counts_.size()),
-                                 keys[0].value & ~entries.restMask_);
+    const auto recNo = [&t, word](std::size_t k) {
+        return static_cast<std::uint32_t>(word(k)) & t.recMask;
+    };
     const std::size_t entryBytes = static_cast<std::size_t>(t.entryBytes);
-    const std::uint64_t* const counts = entries.counts_.data();
     const std::uint32_t* const used = entries.used_.data();
     const std::uint32_t* const top = entries.top_.data();
-    for (std::size_t k = 1; k < n;) {
+    for (std::size_t k = from; k < n;) {
         // The entries that fit in the leaf: those whose entries and stored bytes fit in its free
         // space.
         const std::size_t free =
@@ -322,11 +320,9 @@ std::size_t CdxWriter::AddRepeated(RepeatedEntries& entries, const PackedKey* ke
                 ? std::min(fit, (room - sizeof(std::uint64_t)) / entryBytes + 1)
                 : 0;
         // Four a turn, each written before the next: the next covers the zero bytes past it.
-        const PackedKey* key = keys + k;
-        const std::uint64_t* count = counts + k;
         std::size_t w = 0;
         const auto put = [&](std::size_t i, unsigned char* at) {
-            const std::uint64_t info = count[i] | key[i].recNo;
+            const std::uint64_t info = word(k + i);
             std::memcpy(at, &info, sizeof info);
         };
         for (; w + 4 <= words; w += 4, entry += 4 * entryBytes) {
@@ -337,7 +333,7 @@ std::size_t CdxWriter::AddRepeated(RepeatedEntries& entries, const PackedKey* ke
         }
         for (; w < words; ++w, entry += entryBytes) put(w, entry);
         for (std::size_t j = k + words; j < k + fit; ++j, entry += entryBytes) {
-            const std::uint64_t info = counts[j] | keys[j].recNo;
+            const std::uint64_t info = word(j);
             for (std::size_t b = 0; b < entryBytes; ++b)
                 entry[b] = static_cast<unsigned char>(info >> (8 * b));
         }
@@ -347,14 +343,36 @@ std::size_t CdxWriter::AddRepeated(RepeatedEntries& entries, const PackedKey* ke
         std::memcpy(node + t.keyPos, entries.bytes_.data() + top[end], stored);
         t.count += fit;
         t.keys += fit;
+        if (fit > 0) t.previousRec = recNo(end - 1);
         k = end;
         if (k == n) break;
-        TakeRepeatedKey(entries, k, keys[k - 1].recNo, keys[k].recNo);
+        TakeRepeatedKey(entries, k, recNo(k));
         ++k;
     }
     copyShort(t.previous.data() + entries.prefix_, entries.Tail(n - 1), entries.tailLength_);
-    t.previousRec = keys[n - 1].recNo;
+    t.previousRec = recNo(n - 1);
+}
+
+std::size_t CdxWriter::AddRepeated(RepeatedEntries& entries, const PackedKey* keys,
+                                   std::size_t available, std::size_t known) {
+    const std::size_t n = known > 0 ? known
+                                    : repeatedKeys(keys, entries.rests_.data(), 1,
+                                                   std::min(available, entries.counts_.size()),
+                                                   keys[0].value & ~entries.restMask_);
+    if (!entries.sealed_) Seal(entries);
+    const std::uint64_t* const counts = entries.counts_.data();
+    AddKept(entries, 1, n, [keys, counts](std::size_t k) { return counts[k] | keys[k].recNo; });
     return n;
+}
+
+void CdxWriter::AddShifted(RepeatedEntries& entries, std::size_t from, std::size_t to,
+                           std::int64_t delta) {
+    if (!entries.sealed_) Seal(entries);
+    const std::uint64_t* const words = entries.words_.data();
+    // Modulo 2^64: a move back is a large one forward, and the record numbers moved stay within
+    // their bits.
+    const std::uint64_t by = static_cast<std::uint64_t>(delta);
+    AddKept(entries, from, to, [words, by](std::size_t k) { return words[k] + by; });
 }
 
 void CdxWriter::EndTag() {

@@ -44,6 +44,9 @@ class CdxWriter {
     /// available) are known to repeat it: they are not compared.
     std::size_t AddRepeated(RepeatedEntries& entries, const PackedKey* keys, std::size_t available,
                             std::size_t known = 0);
+    /// Adds the entries kept of the run's keys [from, to) (from at least 1, the key before them
+    /// added last), each key's record number moved by delta.
+    void AddShifted(RepeatedEntries& entries, std::size_t from, std::size_t to, std::int64_t delta);
     /// Ends the tag: the levels above its leaves and its header.
     void EndTag();
     /// Writes the tag directory (by name) and the file; r4success, or e4create or e4write with
@@ -83,8 +86,9 @@ class CdxWriter {
     std::size_t Take(std::size_t bytes);
     std::uint32_t AllocateNode();
     void Seal(RepeatedEntries& entries) const;
-    void TakeRepeatedKey(const RepeatedEntries& entries, std::size_t k, std::uint32_t previousRec,
-                         std::uint32_t recNo);
+    void TakeRepeatedKey(const RepeatedEntries& entries, std::size_t k, std::uint32_t recNo);
+    template <class Word>
+    void AddKept(RepeatedEntries& entries, std::size_t from, std::size_t n, Word word);
 
     std::unique_ptr<unsigned char[]> file_;  ///< the file being built: size_ bytes of capacity_
     std::size_t size_ = 0;

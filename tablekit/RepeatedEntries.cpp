@@ -10,6 +10,7 @@ void RepeatedEntries::Start(int prefix, int restBits) {
     sealed_ = false;
     rests_.clear();
     counts_.clear();
+    recNos_.clear();
     dup_.clear();
     trail_.clear();
     used_.clear();

@@ -30,6 +30,12 @@ class RepeatedEntries {
     bool StartsLikeRun(const PackedKey& key) const {
         return usable_ && !rests_.empty() && (key.value & restMask_) == rests_[0];
     }
+    /// The bytes the run's keys share.
+    std::size_t Prefix() const { return prefix_; }
+    /// The packed value's bits below the prefix's of the run's key k.
+    std::uint64_t Rest(std::size_t k) const { return rests_[k]; }
+    /// The record number of the run's key k.
+    std::uint32_t RecNo(std::size_t k) const { return recNos_[k]; }
     /// The trailing blanks of the run's key k.
     int Trail(std::size_t k) const { return trail_[k]; }
     /// The bytes past the prefix of the run's key k.
@@ -45,6 +51,8 @@ class RepeatedEntries {
     // By key of the run; the first key's entry follows a key of another prefix, it is never used.
     std::vector<std::uint64_t> rests_;   ///< its packed value's bits below the prefix's
     std::vector<std::uint64_t> counts_;  ///< its entry's counts, placed above the record number
+    std::vector<std::uint32_t> recNos_;  ///< its record number
+    std::vector<std::uint64_t> words_;   ///< its entry: the counts and the record number
     std::vector<std::uint16_t> dup_;     ///< its leading bytes shared with the key before
     std::vector<std::uint16_t> trail_;   ///< its trailing blanks
     std::vector<std::uint32_t> used_;    ///< the bytes of a leaf the entries up to its own take

@@ -2,13 +2,17 @@
 // of a 12-component, 150-species water (the engine benchmark's problem), and a 400-observation
 // titration of the 25-component, 400-species problem from the real database.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "calc/ResultImport.h"
 #include "engine/InputParser.h"
@@ -44,14 +48,16 @@ struct Times {
     double wall = 0.0;
     double user = 0.0;
     double system = 0.0;
+    double faults = 0.0;  ///< pages the kernel had to supply (minor faults)
 
     Times operator-(const Times& start) const {
-        return {wall - start.wall, user - start.user, system - start.system};
+        return {wall - start.wall, user - start.user, system - start.system, faults - start.faults};
     }
     Times& operator+=(const Times& more) {
         wall += more.wall;
         user += more.user;
         system += more.system;
+        faults += more.faults;
         return *this;
     }
     static Times Now() {
@@ -60,7 +66,8 @@ struct Times {
         const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
         return {std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
                     .count(),
-                seconds(usage.ru_utime), seconds(usage.ru_stime)};
+                seconds(usage.ru_utime), seconds(usage.ru_stime),
+                static_cast<double>(usage.ru_minflt)};
     }
 };
 
@@ -80,6 +87,52 @@ Times RunEngineOnce(const std::string& directory, const engine::Problem& problem
     fs::current_path(previous);
     if (status != 0) taken.wall = -1.0;
     return taken;
+}
+
+bool IsResultFile(const fs::path& file) {
+    return file.filename().string().rfind("1dex.", 0) == 0;
+}
+
+// The sizes of the tables and indexes an import wrote in directory.
+std::vector<std::uintmax_t> WrittenTableSizes(const fs::path& directory) {
+    std::vector<std::uintmax_t> sizes;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension == ".dbf" || extension == ".cdx") sizes.push_back(entry.file_size());
+    }
+    return sizes;
+}
+
+// The file traffic of an import with none of its work, in a fresh copy of the engine's files:
+// each result file read in 256 KB pieces, files of the tables' sizes written in such pieces,
+// the result files dropped. What the kernel must do for any import of these files.
+Times FileTrafficOnce(const fs::path& engineDir, const std::vector<std::uintmax_t>& tableSizes) {
+    tavrix_test::ScratchDirectory run("import-bench-traffic");
+    for (const auto& entry : fs::directory_iterator(engineDir))
+        fs::copy_file(entry.path(), run.path() / entry.path().filename());
+    std::vector<char> buffer(std::size_t{256} << 10, ' ');
+    const Times start = Times::Now();
+    for (const auto& entry : fs::directory_iterator(run.path())) {
+        if (!IsResultFile(entry.path())) continue;
+        const int fd = ::open(entry.path().c_str(), O_RDONLY);
+        while (fd >= 0 && ::read(fd, buffer.data(), buffer.size()) > 0) {
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    for (std::size_t k = 0; k < tableSizes.size(); ++k) {
+        const fs::path table = run.path() / ("table" + std::to_string(k));
+        const int fd = ::open(table.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+        for (std::uintmax_t left = tableSizes[k]; fd >= 0 && left > 0;) {
+            const std::size_t piece =
+                static_cast<std::size_t>(std::min<std::uintmax_t>(left, buffer.size()));
+            if (::write(fd, buffer.data(), piece) != static_cast<ssize_t>(piece)) break;
+            left -= piece;
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    for (const auto& entry : fs::directory_iterator(run.path()))
+        if (IsResultFile(entry.path())) ::unlink(entry.path().c_str());
+    return Times::Now() - start;
 }
 
 ImportRequest Request(const std::string& directory, const engine::Problem& problem,
@@ -114,6 +167,7 @@ void MeasureImport(benchmark::State& state, engine::Problem problem, int titrate
     }
     Times imports;
     std::uintmax_t tableBytes = 0;
+    std::vector<std::uintmax_t> written;
     for (auto _ : state) {
         state.PauseTiming();
         tavrix_test::ScratchDirectory run("import-bench-run");
@@ -127,19 +181,29 @@ void MeasureImport(benchmark::State& state, engine::Problem problem, int titrate
         imports += Times::Now() - start;
         state.PauseTiming();
         if (!outcome.ok()) state.SkipWithError(outcome.message.c_str());
+        written = WrittenTableSizes(run.path());
         tableBytes = static_cast<std::uintmax_t>(
             outcome.descriptor.sizes.empty() ? 0 : outcome.descriptor.sizes[0]);
         state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
+    Times traffic;
+    for (int k = 0; k < state.iterations(); ++k)
+        traffic += FileTrafficOnce(engineDir.path(), written);
     state.counters["engine_ms"] = engine.wall * 1000.0;
     state.counters["engine_sys_ms"] = engine.system * 1000.0;
     state.counters["import_ms"] = imports.wall / n * 1000.0;
     state.counters["import_user_ms"] = imports.user / n * 1000.0;
     state.counters["import_sys_ms"] = imports.system / n * 1000.0;
+    state.counters["import_faults"] = imports.faults / n;
+    state.counters["engine_faults"] = engine.faults;
     state.counters["import_to_engine"] = imports.wall / n / engine.wall;
     // The program's own share: the time outside the kernel's copying of file bytes.
     state.counters["user_import_to_engine"] = imports.user / n / engine.user;
+    // The kernel's floor: moving the files' bytes alone, by the clock and in the kernel.
+    state.counters["traffic_ms"] = traffic.wall / n * 1000.0;
+    state.counters["traffic_sys_ms"] = traffic.system / n * 1000.0;
+    state.counters["traffic_to_engine"] = traffic.wall / n / engine.wall;
     state.counters["table_MB"] = static_cast<double>(tableBytes) / 1e6;
 }
 

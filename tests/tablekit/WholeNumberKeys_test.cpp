@@ -206,6 +206,272 @@ TEST(WholeNumberKeys, WritesTheIndexOfTheKeysAsText) {
     }
 }
 
+// One call to the keys, applied alike to the rows that show what they must index.
+struct Call {
+    enum Kind { kRow, kCopies, kSetInLast, kSet, kSetNull } kind;
+    Row row = {};  ///< kRow: a blank row, then these values set
+    int field = 0;
+    std::int64_t value = 0;
+    std::size_t n = 0;  ///< kCopies, kSetInLast
+    std::size_t back = 0;
+};
+
+Call RowOf(Row row) {
+    return {Call::kRow, std::move(row)};
+}
+Call Copies(std::size_t n, std::size_t back) {
+    return {Call::kCopies, {}, 0, 0, n, back};
+}
+Call SetInLast(int field, std::int64_t value, std::size_t n) {
+    return {Call::kSetInLast, {}, field, value, n};
+}
+Call SetLast(int field, std::int64_t value) {
+    return {Call::kSet, {}, field, value};
+}
+Call NullLast(int field) {
+    return {Call::kSetNull, {}, field};
+}
+
+// The line i of an observation, as in Blocks.
+Row LineRow(int obs, int lines, int i) {
+    return {obs, 1000 + 37 * ((i * 7) % lines), i % 5 == 0 ? 2 : 3 + i % 2};
+}
+
+// Observations of `lines` lines as an import appends them: the first block's rows one by one,
+// each block after it a copy of the block before with its observation set in all its rows;
+// `more` adds calls after each block's (or in place of them, returning true).
+std::vector<Call> CopiedBlocks(int observations, int lines,
+                               const std::function<bool(int, std::vector<Call>&)>& more = nullptr) {
+    std::vector<Call> calls;
+    for (int obs = 1; obs <= observations; ++obs) {
+        if (more && more(obs, calls)) continue;
+        if (obs == 1) {
+            for (int i = 0; i < lines; ++i) calls.push_back(RowOf(LineRow(obs, lines, i)));
+        } else {
+            const std::size_t n = static_cast<std::size_t>(lines);
+            calls.push_back(Copies(n, n));
+            calls.push_back(SetInLast(kObs, obs, n));
+        }
+    }
+    return calls;
+}
+
+// A block of rows of its own: the lines of an observation, changed.
+void StoredBlock(std::vector<Call>& calls, int obs, int lines,
+                 const std::function<void(int, Row&)>& change) {
+    for (int i = 0; i < lines; ++i) {
+        Row row = LineRow(obs, lines, i);
+        change(i, row);
+        calls.push_back(RowOf(row));
+    }
+}
+
+void Apply(const Call& call, WholeNumberKeys& keys, std::vector<Row>& rows) {
+    const auto set = [&](int field, const std::optional<std::int64_t>& v) {
+        rows.back()[static_cast<std::size_t>(field)] = v;
+        if (v)
+            keys.Set(keys.ColumnOf(field), *v);
+        else
+            keys.SetNull(keys.ColumnOf(field));
+    };
+    switch (call.kind) {
+        case Call::kRow:
+            keys.AppendBlank();
+            rows.push_back(Row(kFieldCount, 0));
+            for (int f = 0; f < kFieldCount; ++f) set(f, call.row[static_cast<std::size_t>(f)]);
+            break;
+        case Call::kCopies:
+            keys.AppendCopies(call.n, call.back);
+            for (std::size_t k = 0; k < call.n; ++k) rows.push_back(rows[rows.size() - call.back]);
+            break;
+        case Call::kSetInLast:
+            keys.SetInLast(keys.ColumnOf(call.field), call.value, call.n);
+            for (std::size_t k = rows.size() - call.n; k < rows.size(); ++k)
+                rows[k][static_cast<std::size_t>(call.field)] = call.value;
+            break;
+        case Call::kSet:
+            set(call.field, call.value);
+            break;
+        case Call::kSetNull:
+            set(call.field, std::nullopt);
+            break;
+    }
+}
+
+TEST(WholeNumberKeys, IndexesCopiedBlocksAsTheirKeysAsText) {
+    static constexpr int kLines = 17;
+    const auto copies = [](int obs, std::vector<Call>& calls) {
+        calls.push_back(Copies(kLines, kLines));
+        calls.push_back(SetInLast(kObs, obs, kLines));
+    };
+    const struct {
+        const char* what;
+        std::vector<Call> calls;
+    } cases[] = {
+        {"copies of the first block over many leaves", CopiedBlocks(260, kLines)},
+        {"observations of one line", CopiedBlocks(400, 1)},
+        {"blocks whose lines changed places, copied after them",
+         CopiedBlocks(120, kLines,
+                      [](int obs, std::vector<Call>& calls) {
+                          if (obs != 50 && obs != 90) return false;
+                          StoredBlock(calls, obs, kLines, [obs](int i, Row& row) {
+                              const int from = obs == 50 ? kLines - 1 - i : (i + 5) % kLines;
+                              row = LineRow(obs, kLines, from);
+                          });
+                          return true;
+                      })},
+        {"a solid switching type in a block of its own, and back",
+         CopiedBlocks(100, kLines,
+                      [](int obs, std::vector<Call>& calls) {
+                          if (obs != 30 && obs != 70) return false;
+                          StoredBlock(calls, obs, kLines, [obs](int i, Row& row) {
+                              if (obs == 30 && i == 6) row[kType] = 5;
+                          });
+                          return true;
+                      })},
+        {"a key field set in a copied block's last record",
+         CopiedBlocks(80, kLines,
+                      [](int obs, std::vector<Call>& calls) {
+                          if (obs == 31) calls.push_back(SetLast(kType, 9));
+                          if (obs == 45) calls.push_back(SetLast(kId, 1));
+                          return false;
+                      })},
+        {"a key field null in a copied block's last record",
+         CopiedBlocks(80, kLines,
+                      [](int obs, std::vector<Call>& calls) {
+                          if (obs == 40) calls.push_back(NullLast(kId));
+                          return false;
+                      })},
+        {"a block's observation set in part of it",
+         CopiedBlocks(80, kLines,
+                      [&](int obs, std::vector<Call>& calls) {
+                          if (obs != 33) return false;
+                          calls.push_back(Copies(kLines, kLines));
+                          calls.push_back(SetInLast(kObs, obs, kLines - 3));
+                          return true;
+                      })},
+        {"a copied block's species set in all of it",
+         CopiedBlocks(80, kLines,
+                      [&](int obs, std::vector<Call>& calls) {
+                          if (obs == 20) calls.push_back(SetInLast(kId, 77, kLines));
+                          return false;
+                      })},
+        {"the last block's type set in all of it, and not its observation",
+         CopiedBlocks(80, kLines,
+                      [&](int obs, std::vector<Call>& calls) {
+                          if (obs != 80) return false;
+                          calls.push_back(Copies(kLines, kLines));
+                          calls.push_back(SetInLast(kType, 500, kLines));
+                          return true;
+                      })},
+        {"an observation set over two blocks", CopiedBlocks(80, kLines,
+                                                            [&](int obs, std::vector<Call>& calls) {
+                                                                if (obs == 20)
+                                                                    calls.push_back(SetInLast(
+                                                                        kObs, 20, 2 * kLines));
+                                                                return false;
+                                                            })},
+        {"an observation repeating the one before",
+         CopiedBlocks(80, kLines,
+                      [&](int obs, std::vector<Call>& calls) {
+                          if (obs != 40) return false;
+                          copies(39, calls);
+                          return true;
+                      })},
+        {"an observation falling back", CopiedBlocks(80, kLines,
+                                                     [&](int obs, std::vector<Call>& calls) {
+                                                         if (obs != 40) return false;
+                                                         copies(12, calls);
+                                                         return true;
+                                                     })},
+        {"a copied block with no observation set",
+         CopiedBlocks(80, kLines,
+                      [&](int obs, std::vector<Call>& calls) {
+                          if (obs != 40) return false;
+                          calls.push_back(Copies(kLines, kLines));
+                          return true;
+                      })},
+        {"a block copied in pieces", CopiedBlocks(80, kLines,
+                                                  [&](int obs, std::vector<Call>& calls) {
+                                                      if (obs != 40) return false;
+                                                      calls.push_back(Copies(10, kLines));
+                                                      calls.push_back(SetInLast(kObs, obs, 10));
+                                                      calls.push_back(Copies(kLines - 10, kLines));
+                                                      calls.push_back(
+                                                          SetInLast(kObs, obs, kLines - 10));
+                                                      return true;
+                                                  })},
+        {"a null part in the first block",
+         CopiedBlocks(80, kLines,
+                      [&](int obs, std::vector<Call>& calls) {
+                          if (obs == 1) {
+                              StoredBlock(calls, obs, kLines, [](int i, Row& row) {
+                                  if (i == kLines - 1) row[kId].reset();
+                                  if (i == 3) row[kType].reset();
+                              });
+                              return true;
+                          }
+                          return false;
+                      })},
+        {"a species twice in the first block", CopiedBlocks(80, kLines,
+                                                            [&](int obs, std::vector<Call>& calls) {
+                                                                if (obs != 1) return false;
+                                                                StoredBlock(calls, obs, kLines,
+                                                                            [](int i, Row& row) {
+                                                                                if (i == 4)
+                                                                                    row[kId] = 1000;
+                                                                            });
+                                                                return true;
+                                                            })},
+        {"a block of its own with a species the first lacks",
+         CopiedBlocks(80, kLines,
+                      [&](int obs, std::vector<Call>& calls) {
+                          if (obs != 50) return false;
+                          StoredBlock(calls, obs, kLines, [](int i, Row& row) {
+                              if (i == 4) row[kId] = 3;
+                          });
+                          return true;
+                      })},
+        {"a block of its own with two observations",
+         CopiedBlocks(80, kLines,
+                      [&](int obs, std::vector<Call>& calls) {
+                          if (obs != 50) return false;
+                          StoredBlock(calls, obs, kLines, [](int i, Row& row) {
+                              if (i == 4) row[kObs] = 51;
+                          });
+                          return true;
+                      })},
+        {"a record more between the blocks",
+         CopiedBlocks(80, kLines,
+                      [&](int obs, std::vector<Call>& calls) {
+                          if (obs == 50) calls.push_back(RowOf({50, 5, 3}));
+                          return false;
+                      })},
+    };
+    std::string error;
+    tablekit::TableLayout layout;
+    ASSERT_TRUE(tablekit::TableLayout::fromInfo(kFields, layout, error)) << error;
+    std::vector<tablekit::TagDescription> tags;
+    ASSERT_EQ(tablekit::describeTags(kTags, layout, "t.dbf", tags, error), r4success) << error;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        WholeNumberKeys keys;
+        ASSERT_TRUE(keys.Configure(tags, layout));
+        std::vector<Row> rows;
+        for (const Call& call : c.calls) Apply(call, keys, rows);
+        ASSERT_TRUE(keys.Usable(tags));
+        ASSERT_EQ(keys.Write(dir.File("values.cdx"), tags, error), r4success) << error;
+        ASSERT_TRUE(WriteFromTexts(rows, tags, dir.File("texts.cdx"), error)) << error;
+        const std::vector<char> fromValues = readBytes(dir.File("values.cdx"));
+        const std::vector<char> fromTexts = readBytes(dir.File("texts.cdx"));
+        ASSERT_EQ(fromValues.size(), fromTexts.size());
+        const auto at = std::mismatch(fromValues.begin(), fromValues.end(), fromTexts.begin());
+        EXPECT_TRUE(at.first == fromValues.end())
+            << "first difference at byte " << (at.first - fromValues.begin());
+    }
+}
+
 // Keys of 12 bits of block and 20 of line, in record order, for the sort.
 std::vector<PackedKey> Keys(std::size_t count,
                             const std::function<std::uint64_t(std::size_t)>& value) {
