@@ -105,13 +105,13 @@ TEST(ResultNumberFields, TheEnginesFormReadersDeclineWhatTheyCannotRead) {
 // digits, a byte with its top bit set) at any place is declined or read as the full conversion
 // reads it.
 TEST(ResultNumberFields, EveryPlaceOfTheEnginesFormsReadsAsAFullConversion) {
-    const char* const forms[] = {
-        "  1.2345E-07", " -9.8765E+12", "  5.0505E-99", " -6.7890E-25", " -0.0000E+00",
-        "  1.0000E+22", "   -12.3456",  "    -7.0809",  "     0.1234", "   123.4567",
-        " -12.345",     "   0.000",     "-123.456",     " 1234.56",    "-1234.56",
-        "   -1.23",     "    0.00",     "99999.99"};
-    const char nearBytes[] = {' ', '-',  '+', '.', ',', '/', '0', '9', ':', ';',
-                              'E', 'e',  'D', '*', ')', '\0', '\x7f', '\x80', '\xb9', '\xff'};
+    const char* const forms[] = {"  1.2345E-07", " -9.8765E+12", "  5.0505E-99", " -6.7890E-25",
+                                 " -0.0000E+00", "  1.0000E+22", "   -12.3456",  "    -7.0809",
+                                 "     0.1234",  "   123.4567",  " -12.345",     "   0.000",
+                                 "-123.456",     " 1234.56",     "-1234.56",     "   -1.23",
+                                 "    0.00",     "99999.99"};
+    const char nearBytes[] = {' ', '-', '+', '.', ',', '/',  '0',    '9',    ':',    ';',
+                              'E', 'e', 'D', '*', ')', '\0', '\x7f', '\x80', '\xb9', '\xff'};
     for (const std::string form : forms) {
         SCOPED_TRACE("form \"" + form + "\"");
         EXPECT_NE(ExpectFormReadersAgree(form), "");
