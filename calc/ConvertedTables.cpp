@@ -1,10 +1,8 @@
 #include "calc/ConvertedTables.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <utility>
 
 #include "tablekit/ShortBytes.h"
@@ -66,10 +64,10 @@ bool IsMissing(double value) {
 
 // The bits of a value: the missing value, neither zero nor NaN, has one pattern, so comparing
 // bits tells it as IsMissing does.
-std::uint64_t BitsOf(double value) {
+constexpr std::uint64_t BitsOf(double value) {
     return std::bit_cast<std::uint64_t>(value);
 }
-const std::uint64_t kMissingBits = BitsOf(kMissingResultValue);
+constexpr std::uint64_t kMissingBits = BitsOf(kMissingResultValue);
 static_assert(kMissingResultValue != 0.0 && kMissingResultValue == kMissingResultValue);
 
 void AssignOrNull(tablekit::TableBuilder& table, const tablekit::BuiltField& field, double value,
@@ -124,13 +122,22 @@ FIELD4INFO NullableField(const char* name, char type, unsigned short width,
     return {value, null || IsMissing(value)};
 }
 
-// The values whose stored form the type alone gives (as ValueOf gives it): conc null for types 3
-// and 5, log C null for type 3 and 0 for type 4.
-unsigned ConvertedTables::FixedValues(int type) {
-    unsigned fixed = 0;
-    if (type == 3 || type == 5) fixed |= EngineResultFile::kValueChanged(1);
-    if (type == 3 || type == 4) fixed |= EngineResultFile::kValueChanged(2);
-    return fixed;
+// The values whose stored form depends on the value (as ValueOf gives it): all but conc for
+// types 3 and 5 (null) and log C for types 3 (null) and 4 (0).
+unsigned ConvertedTables::FreeValues(int type) {
+    unsigned free = EngineResultFile::kEveryFieldChanged & ~EngineResultFile::kIdentityChanged;
+    if (type == 3 || type == 5) free &= ~EngineResultFile::kValueChanged(1);
+    if (type == 3 || type == 4) free &= ~EngineResultFile::kValueChanged(2);
+    return free;
+}
+
+// The values of the line that are stored as they stand, their null flags clear, unless the new
+// value is missing: those its type leaves free, but the coefficient, that are not stored null,
+// when it has a column to take them.
+inline void ConvertedTables::SetPlainValues(Slot& slot) {
+    constexpr unsigned kVariablesValues = EngineResultFile::kValueChanged(kResultValueCount) - 1;
+    slot.plain = slot.hasColumn ? slot.free & ~slot.nulls & kVariablesValues : 0;
+    slot.plainConcAndLogC = (slot.plain & kConcAndLogC) == kConcAndLogC;
 }
 
 // The same species, of the same type and name, as the line of the block before.
@@ -181,9 +188,12 @@ bool ConvertedTables::Create(const EngineResultFile& first, int observations,
         variablesFields_[j] = &variables_.Field(static_cast<int>(j));
     using tablekit::TableBuilder;
     plainDoubles_ = true;
+    // The four values side by side, as the fields are laid out.
     for (int k = 0; k < kVariablesRecordsPerObservation; ++k)
-        plainDoubles_ = plainDoubles_ && TableBuilder::AsPlainDouble(
-                                             *speciesFields_[kConcField + k], speciesValues_[k]);
+        plainDoubles_ =
+            plainDoubles_ &&
+            TableBuilder::AsPlainDouble(*speciesFields_[kConcField + k], speciesValues_[k]) &&
+            speciesValues_[k].offset == speciesValues_[0].offset + k * kRealWidth;
     tablekit::PlainDouble plain;
     for (std::size_t j = 3; j < variablesFields_.size(); ++j)
         plainDoubles_ = plainDoubles_ && TableBuilder::AsPlainDouble(*variablesFields_[j], plain);
@@ -200,7 +210,7 @@ bool ConvertedTables::AddRecords(const EngineResultFile& block, std::string& err
 
 // A line of a block mostly differs from the same line of the block before only in its
 // observation and some values: its record starts as a copy of that line's record, a block back,
-// and only the fields whose values changed are set again.
+// and its values are set again.
 bool ConvertedTables::AddSpeciesRecords(const EngineResultFile& block, std::string& error) {
     const tablekit::BuiltField* const* s = speciesFields_;
     const int lines = block.LinesPerObservation();
@@ -221,17 +231,11 @@ bool ConvertedTables::AddSpeciesRecords(const EngineResultFile& block, std::stri
             species_.SetText(*s[kNameField], line.name.data());
             species_.SetWhole(*s[kTypeField], line.type);
         }
-        for (int k = 0; k < kResultValueCount; ++k) {
-            const double raw = line.values[k];
-            if (sameLine && std::memcmp(&raw, &before.values[k], sizeof raw) == 0) continue;
-            before.values[k] = raw;
-            if (k == kResultValueCount - 1) {
-                AssignOrNull(species_, *s[kStochField], raw, false);
-            } else {
-                const StoredValue value = ValueOf(line, k);
-                AssignOrNull(species_, *s[kConcField + k], value.value, value.null);
-            }
+        for (int k = 0; k < kVariablesRecordsPerObservation; ++k) {
+            const StoredValue value = ValueOf(line, k);
+            AssignOrNull(species_, *s[kConcField + k], value.value, value.null);
         }
+        AssignOrNull(species_, *s[kStochField], line.values[kResultValueCount - 1], false);
         if (sameLine) continue;
         before.held = line.name.size() == kResultNameLength;
         before.speciesId = line.speciesId;
@@ -251,17 +255,28 @@ int ConvertedTables::ColumnOf(const EngineResultFile& block, int i) const {
 }
 
 // Every column gets its value or its null: each block holds the lines of the first, once each.
+// The lines' places are kept for the blocks after it that hold the same lines.
 bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::string& error) {
     const int lines = block.LinesPerObservation();
-    cells_.resize(static_cast<std::size_t>(lines));
+    slots_.resize(static_cast<std::size_t>(lines));
     for (int i = 0; i < lines; ++i) {
-        Cell& cell = cells_[static_cast<std::size_t>(i)];
+        Slot& slot = slots_[static_cast<std::size_t>(block.RawPlaceOf(i))];
         const int column = ColumnOf(block, i);
-        cell.field = column < 0 ? nullptr : variablesFields_[static_cast<std::size_t>(column) + 3];
-        if (cell.field != nullptr) tablekit::TableBuilder::AsPlainDouble(*cell.field, cell.plain);
+        slot.values = i * static_cast<int>(species_.RecordWidth()) + speciesValues_[0].offset;
+        // Every column is a plain double where plainDoubles_, without which no block is added
+        // by its slots.
+        slot.hasColumn = column >= 0;
+        slot.column = {};
+        if (slot.hasColumn)
+            tablekit::TableBuilder::AsPlainDouble(
+                *variablesFields_[static_cast<std::size_t>(column) + 3], slot.column);
         const EngineResultLine& line = block.LineAt(i);
-        for (int k = 0; k < kVariablesRecordsPerObservation; ++k) cell.values[k] = ValueOf(line, k);
-        cell.fixedValues = FixedValues(line.type);
+        slot.free = FreeValues(line.type);
+        slot.nulls = 0;
+        for (int k = 0; k < kVariablesRecordsPerObservation; ++k)
+            if (ValueOf(line, k).null) slot.nulls |= EngineResultFile::kValueChanged(k + 1);
+        slot.nulls &= slot.free;
+        SetPlainValues(slot);
     }
     for (int k = 0; k < kVariablesRecordsPerObservation; ++k) {
         if (variables_.Append() == nullptr) {
@@ -270,30 +285,31 @@ bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::st
         }
         variables_.SetWhole(*variablesFields_[1], block.ObservationAt(0));
         variables_.SetWhole(*variablesFields_[2], k + 1);
-        for (const Cell& cell : cells_)
-            if (cell.field != nullptr)
-                AssignOrNull(variables_, *cell.field, cell.values[k].value, cell.values[k].null);
+        for (int i = 0; i < lines; ++i) {
+            const int column = ColumnOf(block, i);
+            if (column < 0) continue;
+            const StoredValue value = ValueOf(block.LineAt(i), k);
+            AssignOrNull(variables_, *variablesFields_[static_cast<std::size_t>(column) + 3],
+                         value.value, value.null);
+        }
     }
     return true;
 }
 
 // True when every line is the same species, of the same type and name, at the same place as in
 // the block before, which both tables hold (as the reader tells it: the block it read before is
-// the one added before): then the lines have the columns they had.
+// the one added before): then the lines have the places and columns they had.
 bool ConvertedTables::SameLinesAsBefore(const EngineResultFile& block) const {
-    const int lines = block.LinesPerObservation();
-    if (!plainDoubles_ || !blockBefore_ || previous_.size() != static_cast<std::size_t>(lines) ||
-        cells_.size() != previous_.size())
-        return false;
-    for (int i = 0; i < lines; ++i)
-        if ((block.ChangedFieldsAt(i) & EngineResultFile::kIdentityChanged) != 0) return false;
-    return true;
+    const auto lines = static_cast<std::size_t>(block.LinesPerObservation());
+    return plainDoubles_ && blockBefore_ && previous_.size() == lines && slots_.size() == lines &&
+           block.SameLinesAsBefore();
 }
 
 // A block of the lines of the block before: its records in both tables start as copies of that
-// block's, and only its observation and the values whose text changed are set. The stored form
-// of a value depends on its line's type and value alone, so an unchanged value is stored as it
-// was, and the values kept of the block before stay those of this one.
+// block's, and only its observation and the values whose text changed are set (conc and log C
+// both where either changed). The stored form of a value depends on its line's type and
+// value alone, so an unchanged value is stored as it was; the lines are taken in file order, as
+// the reader holds them.
 bool ConvertedTables::AddChangedValues(const EngineResultFile& block, std::string& error) {
     const int lines = block.LinesPerObservation();
     char* const species = species_.AppendCopies(lines, lines);
@@ -311,48 +327,81 @@ bool ConvertedTables::AddChangedValues(const EngineResultFile& block, std::strin
     const int observation = block.ObservationAt(0);
     species_.SetWholeInLast(*speciesFields_[kObsField], observation, lines);
     variables_.SetWholeInLast(*variablesFields_[1], observation, kVariablesRecordsPerObservation);
-    const std::size_t speciesWidth = species_.RecordWidth();
-    const std::size_t variablesWidth = variables_.RecordWidth();
-    // Held apart from the records, which the compiler must take to overlap anything.
-    tablekit::PlainDouble speciesValues[kVariablesRecordsPerObservation];
-    std::copy(std::begin(speciesValues_), std::end(speciesValues_), speciesValues);
-    PreviousLine* before = previous_.data();
-    const Cell* cell = cells_.data();
-    char* record = species;
-    for (int i = 0; i < lines; ++i, ++before, ++cell, record += speciesWidth) {
-        const unsigned changedValues = block.ChangedFieldsAt(i) & ~cell->fixedValues;
+    // Held in locals, apart from the records, which the compiler must take to overlap anything.
+    const std::size_t recordWidth = variables_.RecordWidth();
+    const EngineResultLine* const line = block.RawLines().data();
+    const unsigned* const changed = block.RawChangedFields().data();
+    Slot* const slots = slots_.data();
+    for (std::size_t i = 0, n = slots_.size(); i < n; ++i) {
+        Slot& slot = slots[i];
+        unsigned changedValues = changed[i] & slot.free;
         if (changedValues == 0) continue;
-        const EngineResultLine& line = block.LineAt(i);
-        const bool hasColumn = cell->field != nullptr;
-        const int columnOffset = cell->plain.offset;
-        // Each value at its own place: k is a constant in each.
-        const auto changed = [&]<int k>() {
-            if ((changedValues & EngineResultFile::kValueChanged(k + 1)) == 0) return;
-            using tablekit::TableBuilder;
-            const double raw = line.values[k];
-            const double was = before->values[k];
-            before->values[k] = raw;
-            if constexpr (k == kResultValueCount - 1) {
-                Store(species_, record, *speciesFields_[kStochField], raw, IsMissing(raw));
-            } else if (((BitsOf(raw) == kMissingBits) | (BitsOf(was) == kMissingBits)) == 0) {
-                // A value its type leaves free is stored as it stands, null only when missing:
-                // between two values not missing its null flag stays clear.
-                std::memcpy(record + speciesValues[k].offset, &raw, sizeof raw);
-                if (hasColumn)
-                    std::memcpy(variables + k * variablesWidth + columnOffset, &raw, sizeof raw);
-            } else {
-                TableBuilder::SetPlainDouble(record, speciesValues[k], raw, IsMissing(raw));
-                if (hasColumn)
-                    TableBuilder::SetPlainDouble(variables + k * variablesWidth, cell->plain, raw,
-                                                 IsMissing(raw));
+        const double* const values = line[i].values;
+        // The values side by side, each kRealWidth bytes after the one before.
+        char* const stored = species + slot.values;
+        char* const column = variables + slot.column.offset;
+        if (slot.plainConcAndLogC) {
+            // Conc and log C change together in most lines of a titration: both are stored,
+            // changed or not, as they stand while neither is missing.
+            const double conc = values[0];
+            const double logC = values[1];
+            if (BitsOf(conc) != kMissingBits && BitsOf(logC) != kMissingBits) {
+                std::memcpy(stored, &conc, sizeof conc);
+                std::memcpy(stored + kRealWidth, &logC, sizeof logC);
+                std::memcpy(column, &conc, sizeof conc);
+                std::memcpy(column + recordWidth, &logC, sizeof logC);
+                changedValues &= ~kConcAndLogC;
             }
-        };
-        [&]<int... k>(std::integer_sequence<int, k...>) {
-            (changed.template operator()<k>(), ...);
         }
-        (std::make_integer_sequence<int, kResultValueCount>());
+        if (changedValues == 0) continue;
+        if ((changedValues & ~slot.plain) == 0) {
+            // Values whose null flags stay clear, as they do between two values not missing.
+            bool missing = false;
+            const auto store = [&]<int k>() {
+                if ((changedValues & EngineResultFile::kValueChanged(k + 1)) == 0) return;
+                const double value = values[k];
+                missing |= BitsOf(value) == kMissingBits;
+                std::memcpy(stored + k * kRealWidth, &value, sizeof value);
+                std::memcpy(column + k * recordWidth, &value, sizeof value);
+            };
+            [&]<int... k>(std::integer_sequence<int, k...>) {
+                (store.template operator()<k>(), ...);
+            }
+            (std::make_integer_sequence<int, kVariablesRecordsPerObservation>());
+            if (!missing) continue;
+        }
+        StoreChanged(slot, changedValues, values, stored - speciesValues_[0].offset, variables);
     }
     return true;
+}
+
+// The changed values of a line into its species record and the variables records, each with
+// its null flag.
+void ConvertedTables::StoreChanged(Slot& slot, unsigned changed, const double* values,
+                                   char* species, char* variables) {
+    const std::size_t variablesWidth = variables_.RecordWidth();
+    // Each value at its own place: k is a constant in each.
+    const auto store = [&]<int k>() {
+        constexpr unsigned bit = EngineResultFile::kValueChanged(k + 1);
+        if ((changed & bit) == 0) return;
+        const double raw = values[k];
+        const bool null = IsMissing(raw);
+        if constexpr (k == kResultValueCount - 1) {
+            Store(species_, species, *speciesFields_[kStochField], raw, null);
+        } else {
+            using tablekit::TableBuilder;
+            TableBuilder::SetPlainDouble(species, speciesValues_[k], raw, null);
+            if (slot.hasColumn)
+                TableBuilder::SetPlainDouble(variables + k * variablesWidth, slot.column, raw,
+                                             null);
+            slot.nulls = null ? slot.nulls | bit : slot.nulls & ~bit;
+        }
+    };
+    [&]<int... k>(std::integer_sequence<int, k...>) {
+        (store.template operator()<k>(), ...);
+    }
+    (std::make_integer_sequence<int, kResultValueCount>());
+    SetPlainValues(slot);
 }
 
 bool ConvertedTables::Finish(std::string& error) {

@@ -56,23 +56,33 @@ class ConvertedTables {
         std::int64_t speciesId = 0;
         int type = 0;
         char name[kResultNameLength] = {};
-        double values[kResultValueCount] = {};
     };
-    // Each line of a block as the four variables records store it.
-    struct Cell {
-        const tablekit::BuiltField* field;  ///< its column, null for a line without one
-        tablekit::PlainDouble plain;        ///< its column, when plainDoubles_
-        StoredValue values[kVariablesRecordsPerObservation];
-        unsigned fixedValues;  ///< FixedValues of its type
+    // Where a line of a block (in file order) is stored, as long as the blocks hold the lines of
+    // the block before.
+    struct Slot {
+        int values;                    ///< offset of its conc in the species records' block
+        tablekit::PlainDouble column;  ///< its column in each variables record
+        unsigned free;                 ///< the values its type leaves free (kValueChanged bits)
+        unsigned nulls;                ///< of them, the ones stored null (missing)
+        unsigned plain;                ///< SetPlainValues
+        bool plainConcAndLogC;         ///< both conc and log C are in plain
+        bool hasColumn;                ///< it has a column in the variables table
     };
 
+    // The two values that change in almost every line of a titration.
+    static constexpr unsigned kConcAndLogC =
+        EngineResultFile::kValueChanged(1) | EngineResultFile::kValueChanged(2);
+
     static StoredValue ValueOf(const EngineResultLine& line, int k);
-    static unsigned FixedValues(int type);
+    static unsigned FreeValues(int type);
+    static void SetPlainValues(Slot& slot);
     static bool SameLine(const PreviousLine& before, const EngineResultLine& line);
     bool AddSpeciesRecords(const EngineResultFile& block, std::string& error);
     bool AddVariablesRecords(const EngineResultFile& block, std::string& error);
     bool SameLinesAsBefore(const EngineResultFile& block) const;
     bool AddChangedValues(const EngineResultFile& block, std::string& error);
+    void StoreChanged(Slot& slot, unsigned changed, const double* values, char* species,
+                      char* variables);
     int ColumnOf(const EngineResultFile& block, int i) const;
 
     const std::string& speciesTable_;
@@ -84,7 +94,7 @@ class ConvertedTables {
     std::vector<const tablekit::BuiltField*> variablesFields_;                ///< 1-based
     std::vector<std::int64_t> columnKeys_;  ///< line key of each column, column order
     std::unordered_map<std::int64_t, int> columnOf_;
-    std::vector<Cell> cells_;  ///< the lines of the block before, their columns kept
+    std::vector<Slot> slots_;  ///< the lines of the block before, file order
     std::vector<PreviousLine> previous_;
     bool blockBefore_ = false;  ///< the block before is in both tables
     // The four values of the species table and every column of the variables table can be

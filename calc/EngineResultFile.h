@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -89,6 +90,16 @@ class EngineResultFile {
     static constexpr unsigned kValueChanged(int value) { return 1u << (value - 1); }
     static constexpr unsigned kIdentityChanged = 1u << kResultValueCount;
     static constexpr unsigned kEveryFieldChanged = (kIdentityChanged << 1) - 1;
+    /// True when every line is the one at its place in the block before, in the same sorted
+    /// order: none of them names kIdentityChanged.
+    bool SameLinesAsBefore() const { return !sortedChanged_ && everyLineUsual_; }
+    /// The lines of the block in file order, and the fields of each that may differ from those
+    /// of the same line of the block before (as ChangedFieldsAt names them, when
+    /// SameLinesAsBefore); both valid until the next block is read.
+    std::span<const EngineResultLine> RawLines() const { return lines_; }
+    std::span<const unsigned> RawChangedFields() const { return changed_; }
+    /// The place in file order of line i (0-based) in sorted order.
+    int RawPlaceOf(int i) const { return order_[static_cast<std::size_t>(i)]; }
     /// Type and species id of line i (0-based) in file order.
     int RawTypeAt(int i) const { return lines_[static_cast<std::size_t>(i)].type; }
     std::int64_t RawSpeciesIdAt(int i) const {
@@ -127,6 +138,7 @@ class EngineResultFile {
     std::vector<int> order_;               ///< the block's lines in sorted order
     std::vector<unsigned> changed_;        ///< per line, file order: ChangedFieldsAt's fields
     bool sortedChanged_ = true;            ///< the block is the first, or sorted anew
+    bool everyLineUsual_ = false;          ///< every line was taken by TakeUsualLines
     std::vector<std::int64_t> sortKeys_;
     std::unordered_map<std::int64_t, int> firstPosition_;  ///< line key -> line of observation 1
     std::vector<std::int64_t> firstKeys_;                  ///< keys of observation 1, file order

@@ -156,8 +156,11 @@ void WriteSpeciesThroughTheKit(const std::string& path,
 void WriteVariablesThroughTheKit(const std::string& path,
                                  const std::vector<std::vector<Line>>& blocks) {
     const std::vector<Line> first = Sorted(blocks.front());
+    // The first lines (sorted) that the table has room for take a column each.
     std::vector<std::string> names;
-    for (const Line& line : first) names.push_back(VariablesColumnName(line.type, line.name));
+    for (const Line& line : first)
+        if (names.size() < static_cast<std::size_t>(kMaxVariablesColumns))
+            names.push_back(VariablesColumnName(line.type, line.name));
     const std::vector<std::string> stored = UniqueFieldNames(names);
     std::vector<FIELD4INFO> fields = {Field("Obs", 'N', 11, 0), Field("Variables", 'N', 11, 0)};
     for (const std::string& name : stored) fields.push_back(Field(name.c_str(), 'B', 10, 0));
@@ -172,8 +175,11 @@ void WriteVariablesThroughTheKit(const std::string& path,
             ASSERT_EQ(d4append(data), r4success) << c4.errorText;
             f4assignLong(d4fieldJ(data, 1), block.front().observation);
             f4assignLong(d4fieldJ(data, 2), k + 1);
-            for (const Line& line : block)
-                AssignValue(d4fieldJ(data, static_cast<short>(3 + ColumnOf(first, line))), line, k);
+            for (const Line& line : block) {
+                const std::size_t column = ColumnOf(first, line);
+                if (column < names.size())
+                    AssignValue(d4fieldJ(data, static_cast<short>(3 + column)), line, k);
+            }
         }
     }
     ASSERT_NE(i4create(data, nullptr, kVariablesTags), nullptr) << c4.errorText;
@@ -209,6 +215,89 @@ TEST(ResultFileConverter, WritesTheTablesTheKitsCallsWriteRecordByRecord) {
         ASSERT_TRUE(outcome.ok) << outcome.error;
         ASSERT_NO_FATAL_FAILURE(WriteSpeciesThroughTheKit(dir / "kitsp.dbf", taken));
         ASSERT_NO_FATAL_FAILURE(WriteVariablesThroughTheKit(dir / "kitva.dbf", taken));
+        for (const char* table : {"sp", "va"}) {
+            SCOPED_TRACE(table);
+            const std::string name = table;
+            EXPECT_TRUE(Bytes(dir / (name + ".dbf"), true) ==
+                        Bytes(dir / ("kit" + name + ".dbf"), true));
+            EXPECT_TRUE(Bytes(dir / (name + ".cdx"), false) ==
+                        Bytes(dir / ("kit" + name + ".cdx"), false));
+        }
+    }
+}
+
+// Blocks of the same lines throughout, so that each after the first is stored by its changed
+// values: every type, each value of each line going missing and coming back at its own
+// observations, values that keep their text for a while, every value changing at once.
+std::vector<std::vector<Line>> SameLinesThroughout() {
+    const struct {
+        long id;
+        const char* name;
+        int type;
+    } species[] = {
+        {3, "H(+)", 1},      {3800, "OH-", 2}, {4100, "CO2 (g)", 3},      {5002, "Calcite", 4},
+        {5003, "Gypsum", 5}, {3, "pH", 6},     {600003, "Total H(+)", 7}, {3900, "HCO3-", 2}};
+    std::vector<std::vector<Line>> blocks;
+    for (int obs = 1; obs <= 14; ++obs) {
+        std::vector<Line> block;
+        int place = 0;
+        for (const auto& s : species) {
+            Line line = {obs, s.id, s.name, s.type, {}};
+            // From observation 10 on every value changes in every line, none missing.
+            const int pace = obs >= 10 ? obs : obs / (1 + place % 3);
+            for (int k = 0; k < 5; ++k) {
+                // A precipitated solid's log C is 0 whatever the engine wrote.
+                const bool missing =
+                    obs < 10 && (obs + 2 * k + place) % 5 == 0 && !(s.type == 4 && k == 1);
+                line.values[k] = missing ? kMissing : 1e-3 * (1 + k + place) + 0.25 * pace;
+            }
+            block.push_back(Read(Text(line)));
+            ++place;
+        }
+        blocks.push_back(block);
+    }
+    return blocks;
+}
+
+// More lines than the variables table has columns, each block of the same lines.
+std::vector<std::vector<Line>> MoreLinesThanColumns() {
+    std::vector<std::vector<Line>> blocks;
+    for (int obs = 1; obs <= 4; ++obs) {
+        std::vector<Line> block;
+        for (int i = 0; i < kMaxVariablesColumns + 48; ++i) {
+            const bool missing = (obs + i) % 7 == 0;
+            block.push_back(Read(Text({obs,
+                                       1000 + i,
+                                       "S" + std::to_string(i),
+                                       2,
+                                       {missing ? kMissing : 1e-6 * (obs + i), -6.0 + obs * 0.1,
+                                        -i * 0.01, missing ? kMissing : obs * 1.5, 1}})));
+        }
+        blocks.push_back(block);
+    }
+    return blocks;
+}
+
+TEST(ResultFileConverter, StoresTheChangedValuesOfTheSameLinesAsTheKitsCallsDo) {
+    const struct {
+        const char* what;
+        std::vector<std::vector<Line>> blocks;
+    } cases[] = {
+        {"values going missing and coming back", SameLinesThroughout()},
+        {"lines without a column", MoreLinesThanColumns()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tavrix_test::ScratchDirectory dir("tavrix-result-tables");
+        std::string results = std::to_string(c.blocks.front().size()) + "\n";
+        for (const std::vector<Line>& block : c.blocks)
+            for (const Line& line : block) results += Text(line);
+        tavrix_test::WriteWholeFile(dir / "1dex.3", results);
+        ResultFileConverter converter(dir / "sp.dbf", dir / "va.dbf", dir / "1dex.3");
+        const ConvertOutcome outcome = converter.Convert(static_cast<int>(c.blocks.size()));
+        ASSERT_TRUE(outcome.ok) << outcome.error;
+        ASSERT_NO_FATAL_FAILURE(WriteSpeciesThroughTheKit(dir / "kitsp.dbf", c.blocks));
+        ASSERT_NO_FATAL_FAILURE(WriteVariablesThroughTheKit(dir / "kitva.dbf", c.blocks));
         for (const char* table : {"sp", "va"}) {
             SCOPED_TRACE(table);
             const std::string name = table;
