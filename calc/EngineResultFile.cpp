@@ -310,6 +310,7 @@ int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObs
     const std::size_t whole = end_ > start ? (end_ - start) / kStep : 0;
     const int stop =
         first + static_cast<int>(std::min(whole, static_cast<std::size_t>(end - first)));
+    unsigned anyDiffers = 0;
     int i = first;
     for (; i < stop; ++i) {
         const char* const text = buffer + start;
@@ -347,10 +348,12 @@ int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObs
         taken.observation = observation;
         taken.name = Cut(line, kNameField);
         changed[i] = differs;
+        anyDiffers |= differs;
         lineAt[i] = start;
         start += kStep;
     }
     start_ = start;
+    changedInBlock_ |= anyDiffers;
     lineNumber_ += i - first;
     return i;
 }
@@ -386,7 +389,7 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
         return Damaged();
     };
     changed_.resize(static_cast<std::size_t>(count_));
-    everyLineUsual_ = true;
+    changedInBlock_ = 0;
     for (int i = 0; i < count_; ++i) {
         EngineResultLine& parsed = lines_[static_cast<std::size_t>(i)];
         // Checked lines are taken one at a time.
@@ -409,7 +412,7 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
                           : std::string_view();
         at = static_cast<std::size_t>(text.data() - buffer_.get());
         changed_[static_cast<std::size_t>(i)] = kEveryFieldChanged;
-        everyLineUsual_ = false;
+        changedInBlock_ = kEveryFieldChanged;
         const std::int64_t idBefore = parsed.speciesId;
         const int typeBefore = parsed.type;
         if (!ParseLineAgainst(text, previous, expected, parsed, why)) return fail(why);
