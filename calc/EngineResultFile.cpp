@@ -151,6 +151,7 @@ bool EngineResultFile::OpenResultFile(const std::string& path, std::string& erro
     dataOffset_ = static_cast<long>(start_);
     lines_.assign(static_cast<std::size_t>(count_), EngineResultLine{});
     lineAt_.assign(static_cast<std::size_t>(count_), 0);
+    changed_.assign(static_cast<std::size_t>(count_), kEveryFieldChanged);
     order_.clear();
     return RewindToData();
 }
@@ -282,10 +283,38 @@ namespace {
 
 // A changed value of a usual line in a form other than the engine's own, read in full; false
 // when the field holds no finite number (the full reading of the line then says why).
-inline bool ReadOtherForm(const char* text, int v, double& value) {
+[[gnu::noinline]] bool ReadOtherForm(const char* text, int v, double& value) {
     return ReadPaddedResultReal(Cut(std::string_view(text, kResultLineLength), kValueFields[v]),
                                 value) &&
            std::isfinite(value);
+}
+
+// Reads each value of a usual line whose text differs from that of previous into values, and
+// names it in changed; false when one of them holds no finite number.
+[[gnu::always_inline]] inline bool ReadChangedValues(const char* text, const char* previous,
+                                                     double* values, unsigned& changed) {
+    const auto differs = [&]<int v>() {
+        constexpr FieldSpan kSpan = kValueFields[v];
+        if (tablekit::sameBytes<kSpan.end - kSpan.first>(text + kSpan.first,
+                                                         previous + kSpan.first))
+            return false;
+        changed |= EngineResultFile::kValueChanged(v + 1);
+        return true;
+    };
+    // The engine's forms: "%12.4E", then "%11.4f", "%8.3f", "%8.2f" and "%8.2f".
+    const auto readFixed = [&]<int v, int kWidth, int kDecimals>() {
+        static_assert(kValueFields[v].end - kValueFields[v].first == kWidth);
+        return ReadFixedResultReal<kWidth, kDecimals>(text + kValueFields[v].first, values[v]) ||
+               ReadOtherForm(text, v, values[v]);
+    };
+    static_assert(kValueFields[0].end - kValueFields[0].first == 12);
+    return (!differs.template operator()<0>() ||
+            ReadExponentResultReal(text + kValueFields[0].first, values[0]) ||
+            ReadOtherForm(text, 0, values[0])) &&
+           (!differs.template operator()<1>() || readFixed.template operator()<1, 11, 4>()) &&
+           (!differs.template operator()<2>() || readFixed.template operator()<2, 8, 3>()) &&
+           (!differs.template operator()<3>() || readFixed.template operator()<3, 8, 2>()) &&
+           (!differs.template operator()<4>() || readFixed.template operator()<4, 8, 2>());
 }
 
 }  // namespace
@@ -299,60 +328,41 @@ inline bool ReadOtherForm(const char* text, int v, double& value) {
 // either that of the line before, which was taken, or of a field read here, which holds no line
 // end; so its line end is the first after its start.
 int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObservation) {
+    constexpr std::size_t kStep = kResultLineLength + 1;
+    constexpr FieldSpan kIdentity = {kSpeciesIdField.first, kValueFields[0].first};
     const char* const buffer = buffer_.get();
     EngineResultLine* const lines = lines_.data();
     std::size_t* const lineAt = lineAt_.data();
-    unsigned* const changed = changed_.data();
+    unsigned* const changedFields = changed_.data();
     const int observation = expectedObservation_;
+    std::uint32_t expected;
+    std::memcpy(&expected, expectedObservation, sizeof expected);
+    static_assert(sizeof expected == kObservationField.end);
     // The lines whose line end would lie in the bytes read, up to end.
-    constexpr std::size_t kStep = kResultLineLength + 1;
-    std::size_t start = start_;
-    const std::size_t whole = end_ > start ? (end_ - start) / kStep : 0;
+    const std::size_t whole = end_ > start_ ? (end_ - start_) / kStep : 0;
     const int stop =
         first + static_cast<int>(std::min(whole, static_cast<std::size_t>(end - first)));
     unsigned anyDiffers = 0;
+    const char* text = buffer + start_;
     int i = first;
-    for (; i < stop; ++i) {
-        const char* const text = buffer + start;
+    for (; i < stop; ++i, text += kStep) {
         const char* const previous = buffer + lineAt[i];
-        constexpr FieldSpan kIdentity = {kSpeciesIdField.first, kValueFields[0].first};
-        const std::string_view line(text, kResultLineLength);
-        const std::string_view before(previous, kResultLineLength);
-        if (text[kResultLineLength] != '\n' ||
-            !tablekit::sameBytes<kObservationField.end>(text, expectedObservation) ||
-            !Same<kIdentity>(line, before))
+        std::uint32_t observationText;
+        std::memcpy(&observationText, text, sizeof observationText);
+        if (text[kResultLineLength] != '\n' || observationText != expected ||
+            !tablekit::sameBytes<kIdentity.end - kIdentity.first>(text + kIdentity.first,
+                                                                  previous + kIdentity.first))
             break;
         EngineResultLine& taken = lines[i];
-        unsigned differs = 0;
-        const auto readExponentForm = [&] {
-            constexpr FieldSpan kSpan = kValueFields[0];
-            static_assert(kSpan.end - kSpan.first == 12);
-            if (Same<kSpan>(line, before)) return true;
-            differs |= kValueChanged(1);
-            return ReadExponentResultReal(text + kSpan.first, taken.values[0]) ||
-                   ReadOtherForm(text, 0, taken.values[0]);
-        };
-        const auto readFixedForm = [&]<int v, int kWidth, int kDecimals>() {
-            constexpr FieldSpan kSpan = kValueFields[v];
-            static_assert(kSpan.end - kSpan.first == kWidth);
-            if (Same<kSpan>(line, before)) return true;
-            differs |= kValueChanged(v + 1);
-            return ReadFixedResultReal<kWidth, kDecimals>(text + kSpan.first, taken.values[v]) ||
-                   ReadOtherForm(text, v, taken.values[v]);
-        };
-        if (!readExponentForm() || !readFixedForm.template operator()<1, 11, 4>() ||
-            !readFixedForm.template operator()<2, 8, 3>() ||
-            !readFixedForm.template operator()<3, 8, 2>() ||
-            !readFixedForm.template operator()<4, 8, 2>())
-            break;
+        unsigned changed = 0;
+        if (!ReadChangedValues(text, previous, taken.values, changed)) break;
         taken.observation = observation;
-        taken.name = Cut(line, kNameField);
-        changed[i] = differs;
-        anyDiffers |= differs;
-        lineAt[i] = start;
-        start += kStep;
+        taken.name = std::string_view(text + kNameField.first, kResultNameLength);
+        lineAt[i] = static_cast<std::size_t>(text - buffer);
+        changedFields[i] = changed;
+        anyDiffers |= changed;
     }
-    start_ = start;
+    start_ = static_cast<std::size_t>(text - buffer);
     changedInBlock_ |= anyDiffers;
     lineNumber_ += i - first;
     return i;
@@ -379,6 +389,7 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
     if (!Refill(static_cast<std::size_t>(count_) * (kLongestLine + 1) + 1) && start_ == end_)
         return Block::kEnd;
     const ExpectedObservation expected = Expect(expectedObservation_);
+    changedInBlock_ = 0;
     // While every line has the id and type of the same line of the block before, the block
     // holds the lines of the first as that one did, in the same sorted order: the check
     // against the first starts at the first line that differs, with the lines before it.
@@ -388,8 +399,6 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
                 " is damaged: " + why + ".";
         return Damaged();
     };
-    changed_.resize(static_cast<std::size_t>(count_));
-    changedInBlock_ = 0;
     for (int i = 0; i < count_; ++i) {
         EngineResultLine& parsed = lines_[static_cast<std::size_t>(i)];
         // Checked lines are taken one at a time.

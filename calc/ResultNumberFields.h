@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 /// Bytes past the end of a field that ReadPaddedResultReal may read (and ignores).
@@ -49,47 +51,60 @@ static_assert(std::endian::native == std::endian::little);
 inline constexpr std::uint64_t kEachByte = 0x0101010101010101;
 inline constexpr std::uint64_t kByteTops = 0x8080808080808080;
 
-// The top bit of each byte that is a digit, of a word xor-ed with '0' (a digit becomes its
-// value): each byte is tested whole, as no borrow passes from one byte to the next.
-[[gnu::always_inline]] inline std::uint64_t DigitTops(std::uint64_t values) {
-    return ~((values | kByteTops) - kEachByte * 10) & ~values & kByteTops;
-}
-
-// Eight digit values (0 to 9, one a byte, the first in the lowest) as the number they write.
+// Eight digit values (0 to 9, one a byte, the first in the lowest) as the number they write:
+// each multiply puts every group, times its weight, beside the next group (pairs, then fours,
+// then the eight), none of the sums reaching the group above. The last weight may be other than
+// 10000, for digits with a zero in their middle that is not one of them.
+template <std::uint64_t kFoursWeight = 10000>
 [[gnu::always_inline]] inline std::uint64_t EightDigits(std::uint64_t d) {
-    d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FF;
-    d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFF;
-    return (d * 10000 + (d >> 32)) & 0xFFFFFFFF;
+    d = (d * (10 << 8 | 1)) >> 8 & 0x00FF00FF00FF00FF;
+    d = (d * (100 << 16 | 1)) >> 16 & 0x0000FFFF0000FFFF;
+    return (d * (kFoursWeight << 32 | 1)) >> 32;
 }
 
-// Eight bytes of blanks, one '-' or none, digits, a point at byte kPoint and digits to the end,
-// as the engine's fixed forms end: their digits as one whole number and their sign; false for
-// any other bytes.
+// Eight digit values with a zero for a point at byte kPoint as the number the digits write
+// without it. A point at byte 3 or 4 falls in the second pair or at the start of the second
+// four: the first four then write ten times the digits before the point, or the second four
+// the three after it, and a last weight of 1000 joins them; elsewhere the digits before the
+// point move up over it.
+template <int kPoint>
+[[gnu::always_inline]] inline std::uint64_t PointedDigits(std::uint64_t values) {
+    if constexpr (kPoint == 3 || kPoint == 4) {
+        return EightDigits<1000>(values);
+    } else {
+        constexpr std::uint64_t kIntegerBytes = (std::uint64_t{1} << (8 * kPoint)) - 1;
+        const std::uint64_t integer = values & kIntegerBytes;
+        return EightDigits((values ^ integer) | integer << 8);
+    }
+}
+
+// The top bits of the bytes of values that are above their bytes of limits, 0 when none is:
+// each byte is tested whole, as no carry passes from one byte to the next unless a byte has its
+// top bit set, which is then above its limit anyway.
+template <std::uint64_t kLimits>
+[[gnu::always_inline]] inline std::uint64_t BytesAbove(std::uint64_t values) {
+    return ((values + (kByteTops - kEachByte - kLimits)) | values) & kByteTops;
+}
+
+// Eight bytes of blanks, one '-' or none, digits (none only after a '-', read as a full
+// conversion reads it), a point at byte kPoint and digits to the end, as the engine's fixed
+// forms end: their digits as one whole number and their sign; false for any other bytes.
 template <int kPoint>
 [[gnu::always_inline]] inline bool ReadPointedWord(std::uint64_t word, std::uint64_t& digits,
                                                    bool& negative) {
     static_assert(kPoint >= 1 && kPoint <= 6);
-    constexpr std::uint64_t kIntegerBytes = (std::uint64_t{1} << (8 * kPoint)) - 1;
-    constexpr std::uint64_t kFractionBytes = ~kIntegerBytes << 8;
     constexpr std::uint64_t kPointByte = std::uint64_t{0xFF} << (8 * kPoint);
-    const std::uint64_t values = word ^ (kEachByte * '0');
-    const std::uint64_t others = kByteTops & ~DigitTops(values);  // tops of the non-digits
-    // A digit, the point and only digits after it.
-    if ((others & (~kIntegerBytes | kPointByte >> 8)) != (kByteTops & kPointByte) ||
-        (values & kPointByte) != (std::uint64_t{'.' ^ '0'} << (8 * kPoint)))
-        return false;
-    // Up to the last non-digit before the point, blanks; the last may be the sign.
-    std::uint64_t before = 0;
-    negative = false;
-    if (const std::uint64_t blanks = others & kIntegerBytes; blanks != 0) {
-        const int last = 63 - std::countl_zero(blanks);
-        before = (std::uint64_t{2} << last) - 1;
-        const std::uint64_t unlike = (word ^ (kEachByte * ' ')) & before;
-        negative = unlike == (std::uint64_t{'-' ^ ' '} << (last - 7));
-        if (unlike != 0 && !negative) return false;
-    }
-    // The digits' values, those before the point moved up over it.
-    digits = EightDigits(((values & kIntegerBytes & ~before) << 8) | (values & kFractionBytes));
+    // The form's bytes: a digit is then its value and the point zero.
+    constexpr std::uint64_t kForm = kEachByte * '0' ^ (kPointByte & kEachByte * ('.' ^ '0'));
+    constexpr std::uint64_t kLimits = (kEachByte * 9) & ~kPointByte;
+    // The first byte that is not a blank, at most the last before the point; the blanks before
+    // it, and a '-' there, are cleared (a blank there is not, and fails as any byte but a digit).
+    constexpr std::uint64_t kLastBeforePoint = std::uint64_t{1} << (8 * (kPoint - 1));
+    const int first = std::countr_zero((word ^ kEachByte * ' ') | kLastBeforePoint) & 56;
+    negative = (word >> first & 0xFF) == '-';
+    const std::uint64_t values = (word ^ kForm) & ~std::uint64_t{0} << (first + (negative ? 8 : 0));
+    if (BytesAbove<kLimits>(values) != 0) return false;
+    digits = PointedDigits<kPoint>(values);
     return true;
 }
 
@@ -109,6 +124,49 @@ template <int kPoint>
 // of a halfway point between two doubles) and the exponent is within the powers held; false
 // otherwise, and for no digits.
 bool WideDecimal(std::uint64_t digits, int exponent, bool negative, double& value);
+
+}  // namespace resultfields
+
+namespace resultfields {
+
+// The exponent form's mantissa, as its five digits, times the factor then over the divisor of
+// its power's sign (its byte xor '+': 0 for '+', 6 for '-') and two digits: one of them is 1
+// and the other a power of ten a double holds, so the value is rounded once; NaN for the other
+// signs and where no such power does.
+struct ExactScale {
+    double times;
+    double over;
+};
+inline constexpr int kExponents = 100;
+inline constexpr auto kExactScales = [] {
+    std::array<ExactScale, 8 * kExponents> scales{};
+    for (int sign = 0; sign < 8; ++sign)
+        for (int e = 0; e < kExponents; ++e) {
+            const int exponent = (sign == 0 ? e : -e) - 4;
+            ExactScale& scale = scales[static_cast<std::size_t>(sign * kExponents + e)];
+            scale = {std::numeric_limits<double>::quiet_NaN(),
+                     std::numeric_limits<double>::quiet_NaN()};
+            if ((sign == 0 || sign == ('-' ^ '+')) && exponent >= -kLargestExactPower &&
+                exponent <= kLargestExactPower)
+                scale = exponent < 0 ? ExactScale{1.0, kExactPowersOfTen[-exponent]}
+                                     : ExactScale{kExactPowersOfTen[exponent], 1.0};
+        }
+    return scales;
+}();
+// The mantissa's sign by its byte xor ' ': 1 for a blank, -1 for '-', NaN for the bytes
+// between.
+inline constexpr auto kMantissaSigns = [] {
+    std::array<double, ('-' ^ ' ') + 1> signs{};
+    for (double& sign : signs) sign = std::numeric_limits<double>::quiet_NaN();
+    signs[0] = 1.0;
+    signs['-' ^ ' '] = -1.0;
+    return signs;
+}();
+
+// ReadExponentResultReal's field whose signs are not those of the form, or whose power of ten
+// is not one a double holds, its digits read: through the wide product, and where that cannot
+// decide the rounding the full conversion; false for signs not of the form.
+bool ReadExponentPastExact(const char* field, std::uint64_t digits, double& value);
 
 }  // namespace resultfields
 
@@ -168,8 +226,12 @@ template <int kWidth, int kDecimals>
     }
     std::uint64_t digits;
     bool negative;
-    return ReadPointedWord<7 - kDecimals>(Word8(field + kWidth - 8), digits, negative) &&
-           ExactDecimal(digits, -kDecimals, negative, value);
+    if (!ReadPointedWord<7 - kDecimals>(Word8(field + kWidth - 8), digits, negative)) return false;
+    // The one divide rounds once; the sign with the divisor keeps a negative zero.
+    static constexpr double kDivisors[2] = {kExactPowersOfTen[kDecimals],
+                                            -kExactPowersOfTen[kDecimals]};
+    value = static_cast<double>(digits) / kDivisors[negative ? 1 : 0];
+    return true;
 }
 
 /// A field of 12 bytes in the engine's exponent form ("%12.4E": a blank, a blank or '-', a
@@ -179,34 +241,24 @@ template <int kWidth, int kDecimals>
 /// another form, which ReadResultReal may still read.
 [[gnu::always_inline]] inline bool ReadExponentResultReal(const char* field, double& value) {
     using namespace resultfields;
-    // Bytes 0 to 7 with the blank, sign and point put as digits, to be checked apart.
-    constexpr std::uint64_t kDigitBytes = 0xFFFFFFFF00FF0000;
-    const std::uint64_t word = Word8(field);
-    const std::uint64_t text = word & ~kDigitBytes;
-    const std::uint64_t digitsText = (word & kDigitBytes) | (kEachByte * '0' & ~kDigitBytes);
-    const std::uint64_t values = digitsText - kEachByte * '0';
-    const bool negative = (word >> 8 & 0xFF) == '-';
-    if (text != (negative ? 0x2E002D20 : 0x2E002020) ||
-        ((digitsText + kEachByte * 0x46) | values) & kByteTops)
-        return false;
+    // The form's bytes, with a blank for the value's sign and '+' for the power's: a digit is
+    // then its value, every other byte zero, and a sign 0 (a blank, '+') or 13 and 6 ('-').
+    constexpr std::uint64_t kForm = 0x303030302E302020;  // "  0.0000", the first in the lowest
+    constexpr std::uint64_t kLimits = 0x0909090900090D00;
+    constexpr std::uint64_t kPowerForm = 0x30302B45;  // "E+00"
+    constexpr std::uint64_t kPowerLimits = 0x09090700;
+    const std::uint64_t values = Word8(field) ^ kForm;
     std::uint32_t power;
     std::memcpy(&power, field + 8, sizeof power);
-    const std::uint32_t powerValues = (power >> 16) - 0x3030;
-    const std::uint32_t sign = power & 0xFFFF;
-    if ((sign != ('E' | '-' << 8) && sign != ('E' | '+' << 8)) ||
-        (((power >> 16) + 0x4646) | powerValues) & 0x8080)
-        return false;
-    const int exponent = static_cast<int>((powerValues & 0xFF) * 10 + (powerValues >> 8));
-    // The digit before the point, then the four after it.
-    std::uint64_t fraction = values >> 32;
-    fraction = (fraction * 10 + (fraction >> 8)) & 0x00FF00FF;
-    fraction = (fraction * 100 + (fraction >> 16)) & 0xFFFF;
-    const std::uint64_t digits = ((values >> 16) & 0xFF) * 10000 + fraction;
-    // Past the exact powers of ten, the wide product, and where it cannot decide the rounding
-    // the full conversion, from the sign or the digit on.
-    const int decimalExponent = (sign >> 8 == '-' ? -exponent : exponent) - 4;
-    return ExactDecimal(digits, decimalExponent, negative, value) ||
-           WideDecimal(digits, decimalExponent, negative, value) ||
-           ReadAnyResultReal(std::string_view(field + (negative ? 1 : 2), negative ? 11 : 10),
-                             value);
+    const std::uint64_t powerValues = power ^ kPowerForm;
+    if ((BytesAbove<kLimits>(values) | BytesAbove<kPowerLimits>(powerValues)) != 0) return false;
+    // The signs, from their tables, tell the bytes between their limits that are none by a NaN.
+    const std::uint64_t digits = PointedDigits<3>(values & ~std::uint64_t{0xFF00});
+    const auto exponent = static_cast<std::uint32_t>(powerValues * 0xA01) >> 24;
+    const ExactScale& scale = kExactScales[(powerValues >> 8 & 0xFF) * kExponents + exponent];
+    const double v =
+        static_cast<double>(digits) * kMantissaSigns[values >> 8 & 0xFF] * scale.times / scale.over;
+    if (v != v) return ReadExponentPastExact(field, digits, value);
+    value = v;
+    return true;
 }

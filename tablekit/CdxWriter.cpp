@@ -220,51 +220,51 @@ std::uint32_t CdxWriter::FinishTree(std::size_t headerOffset, const std::string&
 void CdxWriter::AddAndKeep(RepeatedEntries& entries, const char* key, int shared, int trail,
                            const PackedKey& packed) {
     AddInOrder(key, shared, trail, packed.recNo);
-    const Tree& t = tree_;
-    const int length = t.keyLength;
-    const std::uint64_t rest = packed.value & entries.restMask_;
-    const bool first = entries.counts_.empty();
-    const int dup = first ? 0 : std::min(shared, length - trail);
-    entries.usable_ = entries.usable_ && static_cast<std::size_t>(length - trail) > entries.prefix_;
-    entries.tailLength_ = static_cast<std::size_t>(length) - entries.prefix_;
-    entries.rests_.push_back(rest);
-    entries.recNos_.push_back(packed.recNo);
-    entries.counts_.push_back(static_cast<std::uint64_t>(dup) << t.recBits |
-                              static_cast<std::uint64_t>(trail) << (t.recBits + t.countBits));
-    entries.dup_.push_back(static_cast<std::uint16_t>(dup));
-    entries.trail_.push_back(static_cast<std::uint16_t>(trail));
-    const std::size_t stored = static_cast<std::size_t>(length - dup - trail);
-    copyShort(extend(entries.bytes_, entries.bytesUsed_, stored), key + dup, stored);
-    copyShort(extend(entries.tails_, entries.tailsUsed_, entries.tailLength_),
-              key + entries.prefix_, entries.tailLength_);
+    copyShort(entries.NextTail(), key + entries.prefix_, entries.tailLength_);
+    entries.Keep(packed.value, packed.recNo, shared, trail);
 }
 
-// Lays the stored bytes out as a leaf holds them, so that the bytes of the entries that go into
-// one leaf are copied at once.
+// Makes the entries of the run kept, as AddInOrder makes them past a leaf's first, and lays their
+// stored bytes out as a leaf holds them, so that the bytes of the entries that go into one leaf
+// are copied at once. The keys past the first share the prefix and their trailing blanks lie
+// past it (else the run is not used): their stored bytes lie in their tails. The first's entry
+// is never taken, its bytes are not laid out.
 void CdxWriter::Seal(RepeatedEntries& entries) const {
-    const std::size_t n = entries.counts_.size();
-    const int length = tree_.keyLength;
-    std::vector<char>& laid = entries.laid_;
-    if (laid.size() < entries.bytesUsed_ || laid.empty()) grow(laid, entries.bytesUsed_);
-    entries.top_.resize(n + 1);
+    const Tree& t = tree_;
+    const std::size_t n = entries.count_;
+    const int length = t.keyLength;
+    const std::size_t prefix = entries.prefix_;
+    const std::size_t tail = entries.tailLength_;
+    entries.dup_.resize(n);
+    entries.counts_.resize(n);
+    entries.words_.resize(n);
     entries.used_.resize(n);
+    entries.top_.resize(n + 1);
+    std::size_t bytes = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const int trail = entries.trail_[k];
+        const int dup = k == 0 ? 0 : std::min<int>(entries.shared_[k], length - trail);
+        entries.dup_[k] = static_cast<std::uint16_t>(dup);
+        entries.counts_[k] = static_cast<std::uint64_t>(dup) << t.recBits |
+                             static_cast<std::uint64_t>(trail) << (t.recBits + t.countBits);
+        entries.words_[k] = entries.counts_[k] | entries.recNos_[k];
+        if (k > 0) bytes += static_cast<std::size_t>(length - dup - trail);
+    }
+    if (entries.bytes_.size() < bytes || entries.bytes_.empty()) grow(entries.bytes_, bytes);
     std::uint32_t used = 0;
-    std::size_t from = 0;
-    std::size_t top = entries.bytesUsed_;
+    std::size_t top = bytes;
     for (std::size_t k = 0; k < n; ++k) {
         entries.top_[k] = static_cast<std::uint32_t>(top);
-        const std::size_t stored =
-            static_cast<std::size_t>(length - entries.dup_[k] - entries.trail_[k]);
-        used += static_cast<std::uint32_t>(stored) + static_cast<std::uint32_t>(tree_.entryBytes);
+        const std::size_t dup = entries.dup_[k];
+        const std::size_t stored = static_cast<std::size_t>(length) - dup - entries.trail_[k];
+        used += static_cast<std::uint32_t>(stored) + static_cast<std::uint32_t>(t.entryBytes);
         entries.used_[k] = used;
+        if (k == 0) continue;
         top -= stored;
-        copyShort(laid.data() + top, entries.bytes_.data() + from, stored);
-        from += stored;
+        copyShort(entries.bytes_.data() + top, entries.tails_.data() + k * tail + (dup - prefix),
+                  stored);
     }
     entries.top_[n] = 0;
-    entries.bytes_.swap(laid);
-    entries.words_.resize(n);
-    for (std::size_t k = 0; k < n; ++k) entries.words_[k] = entries.counts_[k] | entries.recNos_[k];
     entries.sealed_ = true;
 }
 
@@ -357,7 +357,7 @@ std::size_t CdxWriter::AddRepeated(RepeatedEntries& entries, const PackedKey* ke
                                    std::size_t available, std::size_t known) {
     const std::size_t n = known > 0 ? known
                                     : repeatedKeys(keys, entries.rests_.data(), 1,
-                                                   std::min(available, entries.counts_.size()),
+                                                   std::min(available, entries.count_),
                                                    keys[0].value & ~entries.restMask_);
     if (!entries.sealed_) Seal(entries);
     const std::uint64_t* const counts = entries.counts_.data();
@@ -373,6 +373,41 @@ void CdxWriter::AddShifted(RepeatedEntries& entries, std::size_t from, std::size
     // their bits.
     const std::uint64_t by = static_cast<std::uint64_t>(delta);
     AddKept(entries, from, to, [words, by](std::size_t k) { return words[k] + by; });
+}
+
+void CdxWriter::AddShiftedBlocks(RepeatedEntries& entries, const char* leads, std::size_t count,
+                                 std::uint32_t step) {
+    if (!entries.sealed_) Seal(entries);
+    Tree& t = tree_;
+    const std::size_t prefix = entries.prefix_;
+    const std::size_t tail = entries.tailLength_;
+    const std::size_t n = entries.count_;
+    const int trail = entries.trail_[0];
+    const std::uint64_t* const words = entries.words_.data();
+    for (std::size_t j = 0; j < count; ++j) {
+        const char* const lead = leads + j * prefix;
+        const std::uint64_t by = static_cast<std::uint64_t>(j + 1) * step;
+        // The first key of a repeat shares less than the prefix with the key before (the run's
+        // last, as the key before holds it whole): the prefixes rise. Past the prefix it is the
+        // run's first key, whose trailing blanks lie past it.
+        std::size_t dup = static_cast<std::size_t>(
+            sharedLength(t.previous.data(), lead, static_cast<int>(prefix)));
+        std::size_t stored = static_cast<std::size_t>(t.keyLength - trail) - dup;
+        if (!LeafHolds(stored)) {
+            FinishLeaf();
+            StartLeaf();
+            stored += dup;
+            dup = 0;
+        }
+        const std::uint64_t word = (words[0] + by) | static_cast<std::uint64_t>(dup) << t.recBits;
+        char* const at = PutEntry(word, stored);
+        copyShort(at, lead + dup, prefix - dup);
+        copyShort(at + (prefix - dup), entries.Tail(0), tail - static_cast<std::size_t>(trail));
+        copyShort(t.previous.data(), lead, prefix);
+        copyShort(t.previous.data() + prefix, entries.Tail(0), tail);
+        t.previousRec = static_cast<std::uint32_t>(word) & t.recMask;
+        AddKept(entries, 1, n, [words, by](std::size_t k) { return words[k] + by; });
+    }
 }
 
 void CdxWriter::EndTag() {

@@ -100,6 +100,38 @@ TEST(ResultNumberFields, TheEnginesFormReadersDeclineWhatTheyCannotRead) {
     }
 }
 
+// Each of the engine's forms with every digit at every place is taken with the full
+// conversion's double, and with a byte near the form's own (a sign, a point, a neighbour of the
+// digits, a byte with its top bit set) at any place is declined or read as the full conversion
+// reads it.
+TEST(ResultNumberFields, EveryPlaceOfTheEnginesFormsReadsAsAFullConversion) {
+    const char* const forms[] = {"  1.2345E-07", " -9.8765E+12", "  5.0505E-99", " -6.7890E-25",
+                                 " -0.0000E+00", "  1.0000E+22", "   -12.3456",  "    -7.0809",
+                                 "     0.1234",  "   123.4567",  " -12.345",     "   0.000",
+                                 "-123.456",     " 1234.56",     "-1234.56",     "   -1.23",
+                                 "    0.00",     "99999.99"};
+    const char nearBytes[] = {' ', '-', '+', '.', ',', '/',  '0',    '9',    ':',    ';',
+                              'E', 'e', 'D', '*', ')', '\0', '\x7f', '\x80', '\xb9', '\xff'};
+    for (const std::string form : forms) {
+        SCOPED_TRACE("form \"" + form + "\"");
+        EXPECT_NE(ExpectFormReadersAgree(form), "");
+        for (std::size_t at = 0; at < form.size(); ++at) {
+            std::string field = form;
+            if (form[at] >= '0' && form[at] <= '9') {
+                for (char digit = '0'; digit <= '9'; ++digit) {
+                    field[at] = digit;
+                    EXPECT_NE(ExpectFormReadersAgree(field), "") << field;
+                }
+            }
+            for (const char near : nearBytes) {
+                field[at] = near;
+                ExpectFormReadersAgree(field);
+            }
+            if (HasFailure()) return;
+        }
+    }
+}
+
 TEST(ResultNumberFields, AwkwardFieldsReadAsAFullConversionReadsThem) {
     for (const char* field :
          {// The engine's own forms, and its mark of a missing value.
