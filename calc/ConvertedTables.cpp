@@ -327,6 +327,9 @@ bool ConvertedTables::AddChangedValues(const EngineResultFile& block, std::strin
     const int observation = block.ObservationAt(0);
     species_.SetWholeInLast(*speciesFields_[kObsField], observation, lines);
     variables_.SetWholeInLast(*variablesFields_[1], observation, kVariablesRecordsPerObservation);
+    // A block whose values all kept their text, as most do where the titrant barely reaches the
+    // component, is its copies.
+    if (block.ChangedFieldsOfAny() == 0) return true;
     // Held in locals, apart from the records, which the compiler must take to overlap anything.
     const std::size_t recordWidth = variables_.RecordWidth();
     const EngineResultLine* const line = block.RawLines().data();

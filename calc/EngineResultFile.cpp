@@ -419,6 +419,7 @@ int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObs
     const std::size_t whole = end_ > start_ ? (end_ - start_) / kStep : 0;
     const int stop =
         first + static_cast<int>(std::min(whole, static_cast<std::size_t>(end - first)));
+    unsigned anyDiffers = 0;
     const char* text = buffer + start_;
     int i = first;
     for (; i < stop; ++i, text += kStep) {
@@ -436,8 +437,10 @@ int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObs
         taken.name = std::string_view(text + kNameField.first, kResultNameLength);
         lineAt[i] = static_cast<std::size_t>(text - buffer);
         changedFields[i] = changed;
+        anyDiffers |= changed;
     }
     start_ = static_cast<std::size_t>(text - buffer);
+    changedInBlock_ |= anyDiffers;
     lineNumber_ += i - first;
     return i;
 }
@@ -463,7 +466,7 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
     if (!Refill(static_cast<std::size_t>(count_) * (kLongestLine + 1) + 1) && start_ == end_)
         return Block::kEnd;
     const ExpectedObservation expected = Expect(expectedObservation_);
-    everyLineUsual_ = true;
+    changedInBlock_ = 0;
     // While every line has the id and type of the same line of the block before, the block
     // holds the lines of the first as that one did, in the same sorted order: the check
     // against the first starts at the first line that differs, with the lines before it.
@@ -496,7 +499,7 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
         at = static_cast<std::size_t>(text.data() - buffer_.get());
         changed_[static_cast<std::size_t>(i)] = kEveryFieldChanged;
         known_[static_cast<std::size_t>(i)] = KnownForms{};
-        everyLineUsual_ = false;
+        changedInBlock_ = kEveryFieldChanged;
         const std::int64_t idBefore = parsed.speciesId;
         const int typeBefore = parsed.type;
         if (!ParseLineAgainst(text, previous, expected, parsed, why)) return fail(why);

@@ -91,9 +91,13 @@ class EngineResultFile {
     static constexpr unsigned kValueChanged(int value) { return 1u << (value - 1); }
     static constexpr unsigned kIdentityChanged = 1u << kResultValueCount;
     static constexpr unsigned kEveryFieldChanged = (kIdentityChanged << 1) - 1;
+    /// The fields that ChangedFieldsAt names for some line of the block.
+    unsigned ChangedFieldsOfAny() const {
+        return sortedChanged_ ? kEveryFieldChanged : changedInBlock_;
+    }
     /// True when every line is the one at its place in the block before, in the same sorted
     /// order: none of them names kIdentityChanged.
-    bool SameLinesAsBefore() const { return !sortedChanged_ && everyLineUsual_; }
+    bool SameLinesAsBefore() const { return (ChangedFieldsOfAny() & kIdentityChanged) == 0; }
     /// The lines of the block in file order, and the fields of each that may differ from those
     /// of the same line of the block before (as ChangedFieldsAt names them, when
     /// SameLinesAsBefore); both valid until the next block is read.
@@ -157,7 +161,7 @@ class EngineResultFile {
     std::vector<int> order_;               ///< the block's lines in sorted order
     std::vector<unsigned> changed_;        ///< per line, file order: ChangedFieldsAt's fields
     bool sortedChanged_ = true;            ///< the block is the first, or sorted anew
-    bool everyLineUsual_ = false;          ///< every line was taken by TakeUsualLines
+    unsigned changedInBlock_ = 0;          ///< ChangedFieldsOfAny, unless sortedChanged_
     std::vector<std::int64_t> sortKeys_;
     std::unordered_map<std::int64_t, int> firstPosition_;  ///< line key -> line of observation 1
     std::vector<std::int64_t> firstKeys_;                  ///< keys of observation 1, file order

@@ -86,13 +86,19 @@ void CdxWriter::Grow(std::size_t bytes) {
     growUnset(file_, capacity_, size_, std::max(bytes, 2 * capacity_));
 }
 
+// A node or a header at the file's end, its bytes unset.
+std::size_t CdxWriter::TakeUnset(std::size_t bytes) {
+    if (size_ + bytes > capacity_) Grow(size_ + bytes);
+    const std::size_t offset = size_;
+    size_ += bytes;
+    return offset;
+}
+
 // A node or a header, zero: its free space stays so. Only what is taken is cleared, a node at
 // a time.
 std::size_t CdxWriter::Take(std::size_t bytes) {
-    if (size_ + bytes > capacity_) Grow(size_ + bytes);
-    const std::size_t offset = size_;
+    const std::size_t offset = TakeUnset(bytes);
     std::memset(file_.get() + offset, 0, bytes);
-    size_ += bytes;
     return offset;
 }
 
@@ -129,8 +135,10 @@ void CdxWriter::BeginTree(int keyLength, std::uint32_t maxRecNo) {
     StartLeaf();
 }
 
+// A leaf's every byte is written: its header, its entries and keys as they come, its free space
+// as it is finished.
 void CdxWriter::StartLeaf() {
-    tree_.node = AllocateNode();
+    tree_.node = static_cast<std::uint32_t>(TakeUnset(kNodeSize));
     tree_.count = 0;
     tree_.keyPos = kNodeSize;
 }
@@ -139,6 +147,9 @@ void CdxWriter::FinishLeaf() {
     const Tree& t = tree_;
     unsigned char* p = file_.get() + t.node;
     const unsigned countMask = (1u << t.countBits) - 1;
+    const std::size_t entriesEnd = kLeafHeaderSize + t.count * t.entryBytes;
+    std::memset(p + entriesEnd, 0, t.keyPos - entriesEnd);
+    // Its neighbours are linked as the level is.
     PutLE16(p + kNodeAttributes, kAttrLeaf);
     PutLE16(p + kNodeKeyCount, static_cast<unsigned>(t.count));
     PutLE16(p + kLeafFreeSpace,
@@ -220,51 +231,51 @@ std::uint32_t CdxWriter::FinishTree(std::size_t headerOffset, const std::string&
 void CdxWriter::AddAndKeep(RepeatedEntries& entries, const char* key, int shared, int trail,
                            const PackedKey& packed) {
     AddInOrder(key, shared, trail, packed.recNo);
-    const Tree& t = tree_;
-    const int length = t.keyLength;
-    const std::uint64_t rest = packed.value & entries.restMask_;
-    const bool first = entries.counts_.empty();
-    const int dup = first ? 0 : std::min(shared, length - trail);
-    entries.usable_ = entries.usable_ && static_cast<std::size_t>(length - trail) > entries.prefix_;
-    entries.tailLength_ = static_cast<std::size_t>(length) - entries.prefix_;
-    entries.rests_.push_back(rest);
-    entries.recNos_.push_back(packed.recNo);
-    entries.counts_.push_back(static_cast<std::uint64_t>(dup) << t.recBits |
-                              static_cast<std::uint64_t>(trail) << (t.recBits + t.countBits));
-    entries.dup_.push_back(static_cast<std::uint16_t>(dup));
-    entries.trail_.push_back(static_cast<std::uint16_t>(trail));
-    const std::size_t stored = static_cast<std::size_t>(length - dup - trail);
-    copyShort(extend(entries.bytes_, entries.bytesUsed_, stored), key + dup, stored);
-    copyShort(extend(entries.tails_, entries.tailsUsed_, entries.tailLength_),
-              key + entries.prefix_, entries.tailLength_);
+    copyShort(entries.NextTail(), key + entries.prefix_, entries.tailLength_);
+    entries.Keep(packed.value, packed.recNo, shared, trail);
 }
 
-// Lays the stored bytes out as a leaf holds them, so that the bytes of the entries that go into
-// one leaf are copied at once.
+// Makes the entries of the run kept, as AddInOrder makes them past a leaf's first, and lays their
+// stored bytes out as a leaf holds them (each below the one before, from the last key's up), so
+// that the bytes of the entries that go into one leaf are copied at once. The keys past the first
+// share the prefix and their trailing blanks lie past it (else the run is not used): their
+// stored bytes lie in their tails. The first's entry is never taken, its bytes are not laid out.
 void CdxWriter::Seal(RepeatedEntries& entries) const {
-    const std::size_t n = entries.counts_.size();
-    const int length = tree_.keyLength;
-    std::vector<char>& laid = entries.laid_;
-    if (laid.size() < entries.bytesUsed_ || laid.empty()) grow(laid, entries.bytesUsed_);
-    entries.top_.resize(n + 1);
-    entries.used_.resize(n);
-    std::uint32_t used = 0;
-    std::size_t from = 0;
-    std::size_t top = entries.bytesUsed_;
-    for (std::size_t k = 0; k < n; ++k) {
-        entries.top_[k] = static_cast<std::uint32_t>(top);
-        const std::size_t stored =
-            static_cast<std::size_t>(length - entries.dup_[k] - entries.trail_[k]);
-        used += static_cast<std::uint32_t>(stored) + static_cast<std::uint32_t>(tree_.entryBytes);
-        entries.used_[k] = used;
-        top -= stored;
-        copyShort(laid.data() + top, entries.bytes_.data() + from, stored);
-        from += stored;
-    }
+    const Tree& t = tree_;
+    const std::size_t n = entries.count_;
+    const int length = t.keyLength;
+    const std::size_t prefix = entries.prefix_;
+    const std::size_t tail = entries.tailLength_;
+    const std::uint32_t entryBytes = static_cast<std::uint32_t>(t.entryBytes);
+    entries.dup_.Hold(n);
+    entries.counts_.Hold(n);
+    entries.words_.Hold(n);
+    entries.used_.Hold(n);
+    entries.top_.Hold(n + 1);
+    const std::size_t most = n * tail;  // no key stores more than its tail
+    entries.bytes_.Hold(most);
+    std::uint32_t top = 0;
     entries.top_[n] = 0;
-    entries.bytes_.swap(laid);
-    entries.words_.resize(n);
-    for (std::size_t k = 0; k < n; ++k) entries.words_[k] = entries.counts_[k] | entries.recNos_[k];
+    for (std::size_t k = n; k-- > 0;) {
+        const int trail = entries.trail_[k];
+        const int dup = k == 0 ? 0 : std::min<int>(entries.shared_[k], length - trail);
+        entries.dup_[k] = static_cast<std::uint16_t>(dup);
+        entries.counts_[k] = static_cast<std::uint64_t>(dup) << t.recBits |
+                             static_cast<std::uint64_t>(trail) << (t.recBits + t.countBits);
+        entries.words_[k] = entries.counts_[k] | entries.recNos_[k];
+        // The bytes of a leaf the entries up to k's take, but for a constant: only differences
+        // are taken.
+        entries.used_[k] =
+            static_cast<std::uint32_t>(most) - top + static_cast<std::uint32_t>(k + 1) * entryBytes;
+        if (k > 0) {
+            const std::size_t stored = static_cast<std::size_t>(length - dup - trail);
+            copyShort(entries.bytes_.data() + top,
+                      entries.tails_.data() + k * tail + (static_cast<std::size_t>(dup) - prefix),
+                      stored);
+            top += static_cast<std::uint32_t>(stored);
+        }
+        entries.top_[k] = top;
+    }
     entries.sealed_ = true;
 }
 
@@ -273,11 +284,22 @@ void CdxWriter::Seal(RepeatedEntries& entries) const {
 void CdxWriter::TakeRepeatedKey(const RepeatedEntries& entries, std::size_t k,
                                 std::uint32_t recNo) {
     Tree& t = tree_;
-    copyShort(t.previous.data() + entries.prefix_, entries.Tail(k - 1), entries.tailLength_);
-    whole_.resize(t.previous.size());
-    copyShort(whole_.data(), t.previous.data(), entries.prefix_);
-    copyShort(whole_.data() + entries.prefix_, entries.Tail(k), entries.tailLength_);
-    AddInOrder(whole_.data(), entries.dup_[k], entries.trail_[k], recNo);
+    const std::size_t prefix = entries.prefix_;
+    const std::size_t tail = entries.tailLength_;
+    // The leaf's last key (the run's key k - 1) is the one its parent takes.
+    copyShort(t.previous.data() + prefix, entries.Tail(k - 1), tail);
+    if (t.count > 0) {
+        FinishLeaf();
+        StartLeaf();
+    }
+    const std::size_t trail = entries.trail_[k];
+    const std::uint64_t info = recNo | static_cast<std::uint64_t>(trail)
+                                           << (t.recBits + t.countBits);
+    char* const at = PutEntry(info, prefix + tail - trail);
+    copyShort(at, t.previous.data(), prefix);
+    copyShort(at + prefix, entries.Tail(k), tail - trail);
+    copyShort(t.previous.data() + prefix, entries.Tail(k), tail);
+    t.previousRec = recNo;
 }
 
 namespace {
@@ -357,7 +379,7 @@ std::size_t CdxWriter::AddRepeated(RepeatedEntries& entries, const PackedKey* ke
                                    std::size_t available, std::size_t known) {
     const std::size_t n = known > 0 ? known
                                     : repeatedKeys(keys, entries.rests_.data(), 1,
-                                                   std::min(available, entries.counts_.size()),
+                                                   std::min(available, entries.count_),
                                                    keys[0].value & ~entries.restMask_);
     if (!entries.sealed_) Seal(entries);
     const std::uint64_t* const counts = entries.counts_.data();
@@ -373,6 +395,41 @@ void CdxWriter::AddShifted(RepeatedEntries& entries, std::size_t from, std::size
     // their bits.
     const std::uint64_t by = static_cast<std::uint64_t>(delta);
     AddKept(entries, from, to, [words, by](std::size_t k) { return words[k] + by; });
+}
+
+void CdxWriter::AddShiftedBlocks(RepeatedEntries& entries, const char* leads, std::size_t count,
+                                 std::uint32_t step) {
+    if (!entries.sealed_) Seal(entries);
+    Tree& t = tree_;
+    const std::size_t prefix = entries.prefix_;
+    const std::size_t tail = entries.tailLength_;
+    const std::size_t n = entries.count_;
+    const int trail = entries.trail_[0];
+    const std::uint64_t* const words = entries.words_.data();
+    for (std::size_t j = 0; j < count; ++j) {
+        const char* const lead = leads + j * prefix;
+        const std::uint64_t by = static_cast<std::uint64_t>(j + 1) * step;
+        // The first key of a repeat shares less than the prefix with the key before (the run's
+        // last, as the key before holds it whole): the prefixes rise. Past the prefix it is the
+        // run's first key, whose trailing blanks lie past it.
+        std::size_t dup = static_cast<std::size_t>(
+            sharedLength(t.previous.data(), lead, static_cast<int>(prefix)));
+        std::size_t stored = static_cast<std::size_t>(t.keyLength - trail) - dup;
+        if (!LeafHolds(stored)) {
+            FinishLeaf();
+            StartLeaf();
+            stored += dup;
+            dup = 0;
+        }
+        const std::uint64_t word = (words[0] + by) | static_cast<std::uint64_t>(dup) << t.recBits;
+        char* const at = PutEntry(word, stored);
+        copyShort(at, lead + dup, prefix - dup);
+        copyShort(at + (prefix - dup), entries.Tail(0), tail - static_cast<std::size_t>(trail));
+        copyShort(t.previous.data(), lead, prefix);
+        copyShort(t.previous.data() + prefix, entries.Tail(0), tail);
+        t.previousRec = static_cast<std::uint32_t>(word) & t.recMask;
+        AddKept(entries, 1, n, [words, by](std::size_t k) { return words[k] + by; });
+    }
 }
 
 void CdxWriter::EndTag() {

@@ -47,6 +47,10 @@ class CdxWriter {
     /// Adds the entries kept of the run's keys [from, to) (from at least 1, the key before them
     /// added last), each key's record number moved by delta.
     void AddShifted(RepeatedEntries& entries, std::size_t from, std::size_t to, std::int64_t delta);
+    /// Adds the run kept again `count` times after it, repeat j (0-based) with the prefix at
+    /// leads + j * prefix, each rising, and record numbers (j + 1) * step past the run's.
+    void AddShiftedBlocks(RepeatedEntries& entries, const char* leads, std::size_t count,
+                          std::uint32_t step);
     /// Ends the tag: the levels above its leaves and its header.
     void EndTag();
     /// Writes the tag directory (by name) and the file; r4success, or e4create or e4write with
@@ -84,9 +88,15 @@ class CdxWriter {
     void LinkLevel();
     void Grow(std::size_t bytes);
     std::size_t Take(std::size_t bytes);
+    std::size_t TakeUnset(std::size_t bytes);
     std::uint32_t AllocateNode();
     void Seal(RepeatedEntries& entries) const;
     void TakeRepeatedKey(const RepeatedEntries& entries, std::size_t k, std::uint32_t recNo);
+    /// True when the leaf being filled holds one more entry of that many stored bytes.
+    bool LeafHolds(std::size_t stored) const;
+    /// Writes the next entry of the leaf (its counts and record number in info); its stored
+    /// bytes go where it returns.
+    char* PutEntry(std::uint64_t info, std::size_t stored);
     template <class Word>
     void AddKept(RepeatedEntries& entries, std::size_t from, std::size_t n, Word word);
 
@@ -98,7 +108,6 @@ class CdxWriter {
     std::string expression_;
     bool inTag_ = false;
     std::vector<std::pair<std::string, std::uint32_t>> directory_;  ///< names and header offsets
-    std::vector<char> whole_;  ///< a repeated key made whole to start a leaf
 };
 
 inline bool CdxWriter::Add(const char* key, std::uint32_t recNo) {
@@ -123,9 +132,7 @@ inline bool CdxWriter::Add(const char* key, std::uint32_t recNo) {
     const int length = t.keyLength;
     int dup = t.count > 0 ? std::min(shared, length - trail) : 0;
     std::size_t stored = static_cast<std::size_t>(length - dup - trail);
-    if (t.count > 0 &&
-        cdx::kLeafHeaderSize + (t.count + 1) * t.entryBytes + (cdx::kNodeSize - t.keyPos) + stored >
-            cdx::kNodeSize) {
+    if (!LeafHolds(stored)) {
         FinishLeaf();
         StartLeaf();
         dup = 0;
@@ -133,6 +140,20 @@ inline bool CdxWriter::Add(const char* key, std::uint32_t recNo) {
     }
     const std::uint64_t info = recNo | (static_cast<std::uint64_t>(dup) << t.recBits) |
                                (static_cast<std::uint64_t>(trail) << (t.recBits + t.countBits));
+    copyShort(PutEntry(info, stored), key + dup, stored);
+    copyShort(t.previous.data() + shared, key + shared, static_cast<std::size_t>(length - shared));
+    t.previousRec = recNo;
+}
+
+inline bool CdxWriter::LeafHolds(std::size_t stored) const {
+    const Tree& t = tree_;
+    return t.count == 0 || cdx::kLeafHeaderSize + (t.count + 1) * t.entryBytes +
+                                   (cdx::kNodeSize - t.keyPos) + stored <=
+                               cdx::kNodeSize;
+}
+
+[[gnu::always_inline]] inline char* CdxWriter::PutEntry(std::uint64_t info, std::size_t stored) {
+    Tree& t = tree_;
     unsigned char* const node = file_.get() + t.node;
     unsigned char* const entry = node + cdx::kLeafHeaderSize + t.count * t.entryBytes;
     t.keyPos -= stored;
@@ -143,11 +164,9 @@ inline bool CdxWriter::Add(const char* key, std::uint32_t recNo) {
         for (int b = 0; b < t.entryBytes; ++b)
             entry[b] = static_cast<unsigned char>(info >> (8 * b));
     }
-    copyShort(reinterpret_cast<char*>(node + t.keyPos), key + dup, stored);
-    copyShort(t.previous.data() + shared, key + shared, static_cast<std::size_t>(length - shared));
-    t.previousRec = recNo;
     ++t.keys;
     ++t.count;
+    return reinterpret_cast<char*>(node + t.keyPos);
 }
 
 }  // namespace tablekit

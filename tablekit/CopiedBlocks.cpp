@@ -31,7 +31,7 @@ BlockKeys addBlockByBlock(const KeyBlocks& blocks, const std::uint64_t* rows, st
                           const std::vector<Piece>& pieces, KeyAdder& adder) {
     const std::size_t length = blocks.length;
     std::vector<PackedKey> keys(length);
-    std::vector<KeptShift> shifts(1);
+    const std::vector<KeptShift> chain = {{length, 0}};
     for (std::size_t n = 0; n < blocks.stored.size(); ++n) {
         const std::size_t first = blocks.stored[n];
         for (std::size_t i = 0; i < length; ++i) {
@@ -40,13 +40,12 @@ BlockKeys addBlockByBlock(const KeyBlocks& blocks, const std::uint64_t* rows, st
                        static_cast<std::uint32_t>(record + 1)};
         }
         std::sort(keys.begin(), keys.end(), before);
-        if (!adder.AddRun(keys.data(), length, pieces[0].width, pieces[0].shift))
+        if (!adder.KeepRun(keys.data(), length, pieces[0].width, pieces[0].shift) ||
+            !adder.AddShiftedRun(blocks.values[first] << pieces[0].shift, chain))
             return BlockKeys::kOutOfOrder;
-        for (std::size_t b = first + 1; b < chainEnd(blocks, n); ++b) {
-            shifts[0] = {length, static_cast<std::int64_t>((b - first) * length)};
-            if (!adder.AddShiftedRun(blocks.values[b] << pieces[0].shift, shifts))
-                return BlockKeys::kOutOfOrder;
-        }
+        if (!adder.AddShiftedBlocks(blocks.values.data() + first + 1,
+                                    chainEnd(blocks, n) - first - 1, length))
+            return BlockKeys::kOutOfOrder;
     }
     return BlockKeys::kAdded;
 }
@@ -84,9 +83,9 @@ BlockKeys addLineByLine(const KeyBlocks& blocks, const std::uint64_t* rows, std:
                        static_cast<std::uint32_t>(b * length + places[n * length] + 1)};
     }
     const int restBits = pieces[parts - 1].shift;
-    if (!adder.AddRun(keys.data(), count, pieces[parts].offset, restBits))
+    if (!adder.KeepRun(keys.data(), count, pieces[parts].offset, restBits))
         return BlockKeys::kOutOfOrder;
-    for (std::size_t r = 1; r < length; ++r) {
+    for (std::size_t r = 0; r < length; ++r) {
         for (std::size_t n = 0; n < chains; ++n)
             shifts[n].delta = static_cast<std::int64_t>(places[n * length + r]) -
                               static_cast<std::int64_t>(places[n * length]);

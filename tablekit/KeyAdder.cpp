@@ -64,7 +64,7 @@ bool KeyAdder::Make(const PackedKey& k, Made& made) {
 }
 
 bool KeyAdder::AddRun(const PackedKey* keys, std::size_t n, int prefix, int restBits) {
-    kept_.Start(prefix, restBits);
+    kept_.Start(prefix, restBits, length_, n);
     for (std::size_t i = 0; i < n; ++i) {
         Made made;
         if (!Make(keys[i], made)) return false;
@@ -146,6 +146,33 @@ bool KeyAdder::Add(const std::vector<PackedKey>& packed, const RepeatedRuns& rep
     return true;
 }
 
+bool KeyAdder::KeepRun(const PackedKey* keys, std::size_t n, int prefix, int restBits) {
+    kept_.Start(prefix, restBits, length_, n);
+    const std::size_t tail = static_cast<std::size_t>(length_ - prefix);
+    const std::uint64_t lead = n > 0 ? keys[0].value >> restBits : 0;
+    std::size_t first = 0;  // the first part past the prefix
+    while (first < pieces_.size() && pieces_[first].offset < prefix) ++first;
+    for (std::size_t k = 0; k < n; ++k) {
+        const PackedKey& key = keys[k];
+        if (key.value >> restBits != lead) return false;
+        if (k > 0 && !(keys[k - 1].value < key.value ||
+                       (keys[k - 1].value == key.value && keys[k - 1].recNo < key.recNo)))
+            return false;
+        char* const text = kept_.NextTail();
+        for (std::size_t i = first; i < pieces_.size(); ++i) {
+            const Piece& p = pieces_[i];
+            copyShort(text + (p.offset - prefix), texts_[i]->Text((key.value >> p.shift) & p.mask),
+                      static_cast<std::size_t>(p.width));
+        }
+        std::size_t trail = 0;
+        while (trail < tail && text[tail - 1 - trail] == ' ') ++trail;
+        const int shared =
+            k == 0 ? 0 : prefix + sharedLength(text - tail, text, static_cast<int>(tail));
+        kept_.Keep(key.value, key.recNo, shared, static_cast<int>(trail));
+    }
+    return true;
+}
+
 bool KeyAdder::AddShiftedRun(std::uint64_t lead, const std::vector<KeptShift>& shifts) {
     const std::size_t n = kept_.size();
     const std::size_t prefix = kept_.Prefix();
@@ -153,7 +180,7 @@ bool KeyAdder::AddShiftedRun(std::uint64_t lead, const std::vector<KeptShift>& s
     const auto recNo = [this](std::size_t k, std::int64_t delta) {
         return static_cast<std::uint32_t>(kept_.RecNo(k) + static_cast<std::uint32_t>(delta));
     };
-    if (!started_ || (lead | kept_.Rest(0)) <= previous_) return false;
+    if (!kept_.Usable() || (started_ && (lead | kept_.Rest(0)) <= previous_)) return false;
     // The first key: its leading parts made from lead where they differ from the key before's,
     // the rest the kept run's first key's.
     int shared = -1;
@@ -161,10 +188,10 @@ bool KeyAdder::AddShiftedRun(std::uint64_t lead, const std::vector<KeptShift>& s
          i < pieces_.size() && static_cast<std::size_t>(pieces_[i].offset) < prefix; ++i) {
         const Piece& p = pieces_[i];
         const std::uint64_t v = (lead >> p.shift) & p.mask;
-        if (v == ((previous_ >> p.shift) & p.mask)) continue;
+        if (started_ && v == ((previous_ >> p.shift) & p.mask)) continue;
         const char* text = texts_[i]->Text(v);
         char* at = key_.data() + p.offset;
-        if (shared < 0) shared = p.offset + sharedLength(at, text, p.width);
+        if (shared < 0) shared = started_ ? p.offset + sharedLength(at, text, p.width) : 0;
         copyShort(at, text, static_cast<std::size_t>(p.width));
     }
     char* const rest = key_.data() + prefix;
@@ -179,8 +206,30 @@ bool KeyAdder::AddShiftedRun(std::uint64_t lead, const std::vector<KeptShift>& s
         from = shift.end;
     }
     copyShort(rest, kept_.Tail(n - 1), tail);
+    started_ = true;
     previous_ = lead | kept_.Rest(n - 1);
     previousRec_ = recNo(n - 1, shifts.back().delta);
+    return true;
+}
+
+bool KeyAdder::AddShiftedBlocks(const std::uint64_t* values, std::size_t count, std::size_t step) {
+    if (count == 0) return true;
+    const Piece& lead = pieces_[0];
+    const std::size_t n = kept_.size();
+    const std::size_t width = static_cast<std::size_t>(lead.width);
+    if (!started_ || kept_.Prefix() != width ||
+        (values[0] << lead.shift | kept_.Rest(0)) <= previous_)
+        return false;
+    leads_.Hold(count * width);
+    for (std::size_t j = 0; j < count; ++j) {
+        if (j > 0 && values[j] <= values[j - 1]) return false;
+        copyShort(leads_.data() + j * width, texts_[0]->Text(values[j]), width);
+    }
+    writer_.AddShiftedBlocks(kept_, leads_.data(), count, static_cast<std::uint32_t>(step));
+    copyShort(key_.data(), leads_.data() + (count - 1) * width, width);
+    copyShort(key_.data() + width, kept_.Tail(n - 1), static_cast<std::size_t>(length_) - width);
+    previous_ = values[count - 1] << lead.shift | kept_.Rest(n - 1);
+    previousRec_ = static_cast<std::uint32_t>(kept_.RecNo(n - 1) + count * step);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tablekit/PackedKeySort.h"
+#include "tablekit/ShortBytes.h"
 
 namespace tablekit {
 
@@ -48,9 +49,16 @@ class KeyAdder {
     /// Adds keys[0..n), sorted, that share their bits above the lowest restBits and their first
     /// prefix bytes, keeping their entries as the run that AddShiftedRun repeats.
     bool AddRun(const PackedKey* keys, std::size_t n, int prefix, int restBits);
-    /// Adds the keys of the run kept again, their bits above its restBits now lead and their
+    /// Keeps keys[0..n), sorted, that share their bits above the lowest restBits and their first
+    /// prefix bytes, as the run that AddShiftedRun adds, adding none of them.
+    bool KeepRun(const PackedKey* keys, std::size_t n, int prefix, int restBits);
+    /// Adds the keys of the run kept (again), their bits above its restBits now lead and their
     /// record numbers moved as shifts say (in order, the last ending at the run's end).
     bool AddShiftedRun(std::uint64_t lead, const std::vector<KeptShift>& shifts);
+
+    /// Adds the keys of the run kept again `count` times, their first parts values[0..count)
+    /// (rising) and their record numbers (j + 1) * step past the run's in repeat j.
+    bool AddShiftedBlocks(const std::uint64_t* values, std::size_t count, std::size_t step);
 
   private:
     struct Made {
@@ -65,6 +73,7 @@ class KeyAdder {
     const std::vector<Piece>& pieces_;
     int length_;
     std::vector<char> key_;          ///< the text of the key added last
+    UnsetArray<char> leads_;         ///< the first parts' texts of repeated runs
     std::vector<PartTexts*> texts_;  ///< by part
     int pieceOfBit_[64] = {};        ///< the part that holds each bit of the packed key
     bool started_ = false;

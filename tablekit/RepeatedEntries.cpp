@@ -1,22 +1,18 @@
 #include "tablekit/RepeatedEntries.h"
 
 namespace tablekit {
-
-void RepeatedEntries::Start(int prefix, int restBits) {
+void RepeatedEntries::Start(int prefix, int restBits, int keyLength, std::size_t most) {
     prefix_ = static_cast<std::size_t>(prefix);
-    tailLength_ = 0;
+    tailLength_ = static_cast<std::size_t>(keyLength - prefix);
     restMask_ = (std::uint64_t{1} << restBits) - 1;
+    count_ = 0;
     usable_ = true;
     sealed_ = false;
-    rests_.clear();
-    counts_.clear();
-    recNos_.clear();
-    dup_.clear();
-    trail_.clear();
-    used_.clear();
-    top_.clear();
-    bytesUsed_ = 0;
-    tailsUsed_ = 0;
+    rests_.Hold(most);
+    recNos_.Hold(most);
+    shared_.Hold(most);
+    trail_.Hold(most);
+    tails_.Hold(most * tailLength_);
 }
 
 }  // namespace tablekit

@@ -228,7 +228,8 @@ TEST(ResultFileConverter, WritesTheTablesTheKitsCallsWriteRecordByRecord) {
 
 // Blocks of the same lines throughout, so that each after the first is stored by its changed
 // values: every type, each value of each line going missing and coming back at its own
-// observations, values that keep their text for a while, every value changing at once.
+// observations, values that keep their text for a while, every value changing at once, then
+// none, then only in the first line.
 std::vector<std::vector<Line>> SameLinesThroughout() {
     const struct {
         long id;
@@ -253,6 +254,15 @@ std::vector<std::vector<Line>> SameLinesThroughout() {
             }
             block.push_back(Read(Text(line)));
             ++place;
+        }
+        blocks.push_back(block);
+    }
+    for (int obs = 15; obs <= 17; ++obs) {
+        std::vector<Line> block = blocks.back();
+        for (Line& line : block) line.observation = obs;
+        if (obs == 16) {
+            block.front().values[0] *= 2;
+            block.front() = Read(Text(block.front()));
         }
         blocks.push_back(block);
     }
