@@ -317,11 +317,8 @@ bool EngineResultFile::ReadFirstValue(const char* text, double& value, KnownForm
 // named in changed; false when one of them holds no finite number. The first two change in
 // nearly every line, in their forms' digits alone: while the text around those stays, their
 // values come from the digits and what known says of the line before.
-[[gnu::always_inline]] inline bool EngineResultFile::ReadChangedValues(const char* text,
-                                                                       const char* previous,
-                                                                       double* values,
-                                                                       unsigned& changed,
-                                                                       KnownForms& known) {
+[[gnu::always_inline]] inline bool EngineResultFile::ReadChangedValues(
+    const char* text, const char* previous, double* values, unsigned& changed, KnownForms& known) {
     using resultfields::Word8;
     const auto differ = [&]<int v>() {
         constexpr FieldSpan kSpan = kValueFields[v];
@@ -340,9 +337,8 @@ bool EngineResultFile::ReadFirstValue(const char* text, double& value, KnownForm
         std::uint64_t digits = 0;
         const bool sameForm = ((firstChange & 0xFFFF) | powerChange >> 32) == 0 &&
                               ReadExponentMantissa(first, digits);
-        const double v = sameForm
-                             ? static_cast<double>(digits) * known.firstTimes / known.firstOver
-                             : KnownForms::kUnknown;
+        const double v = sameForm ? static_cast<double>(digits) * known.firstTimes / known.firstOver
+                                  : KnownForms::kUnknown;
         if (v == v) {
             values[0] = v;
         } else if (!(sameForm && known.firstPower != KnownForms::kNoPower &&
@@ -375,8 +371,8 @@ bool EngineResultFile::ReadFirstValue(const char* text, double& value, KnownForm
                 values[1] = static_cast<double>(digits) / FixedDivisor<4>(negative);
                 // A '-' just before the point leaves no digit there to be read alone.
                 known.secondLead = digits - digits % 100000;
-                known.secondDivisor = text[kSecond + 5] == '-' ? KnownForms::kUnknown
-                                                                : FixedDivisor<4>(negative);
+                known.secondDivisor =
+                    text[kSecond + 5] == '-' ? KnownForms::kUnknown : FixedDivisor<4>(negative);
             } else {
                 known.secondDivisor = KnownForms::kUnknown;
                 if (!ReadOtherForm(text, 1, values[1])) return false;

@@ -270,8 +270,7 @@ template <int kDecimals>
 /// The first eight bytes of a field in the engine's exponent form whose blank and sign are taken
 /// as they stand: the mantissa's five digits as one whole number; false when one of them is not
 /// a digit or the point not one.
-[[gnu::always_inline]] inline bool ReadExponentMantissa(std::uint64_t word,
-                                                        std::uint64_t& digits) {
+[[gnu::always_inline]] inline bool ReadExponentMantissa(std::uint64_t word, std::uint64_t& digits) {
     using namespace resultfields;
     constexpr std::uint64_t kForm = 0x303030302E300000;  // "??0.0000", the first in the lowest
     constexpr std::uint64_t kLimits = 0x0909090900090000;
