@@ -86,13 +86,19 @@ void CdxWriter::Grow(std::size_t bytes) {
     growUnset(file_, capacity_, size_, std::max(bytes, 2 * capacity_));
 }
 
+// A node or a header at the file's end, its bytes unset.
+std::size_t CdxWriter::TakeUnset(std::size_t bytes) {
+    if (size_ + bytes > capacity_) Grow(size_ + bytes);
+    const std::size_t offset = size_;
+    size_ += bytes;
+    return offset;
+}
+
 // A node or a header, zero: its free space stays so. Only what is taken is cleared, a node at
 // a time.
 std::size_t CdxWriter::Take(std::size_t bytes) {
-    if (size_ + bytes > capacity_) Grow(size_ + bytes);
-    const std::size_t offset = size_;
+    const std::size_t offset = TakeUnset(bytes);
     std::memset(file_.get() + offset, 0, bytes);
-    size_ += bytes;
     return offset;
 }
 
@@ -129,8 +135,10 @@ void CdxWriter::BeginTree(int keyLength, std::uint32_t maxRecNo) {
     StartLeaf();
 }
 
+// A leaf's every byte is written: its header, its entries and keys as they come, its free space
+// as it is finished.
 void CdxWriter::StartLeaf() {
-    tree_.node = AllocateNode();
+    tree_.node = static_cast<std::uint32_t>(TakeUnset(kNodeSize));
     tree_.count = 0;
     tree_.keyPos = kNodeSize;
 }
@@ -139,6 +147,9 @@ void CdxWriter::FinishLeaf() {
     const Tree& t = tree_;
     unsigned char* p = file_.get() + t.node;
     const unsigned countMask = (1u << t.countBits) - 1;
+    const std::size_t entriesEnd = kLeafHeaderSize + t.count * t.entryBytes;
+    std::memset(p + entriesEnd, 0, t.keyPos - entriesEnd);
+    // Its neighbours are linked as the level is.
     PutLE16(p + kNodeAttributes, kAttrLeaf);
     PutLE16(p + kNodeKeyCount, static_cast<unsigned>(t.count));
     PutLE16(p + kLeafFreeSpace,
@@ -225,46 +236,46 @@ void CdxWriter::AddAndKeep(RepeatedEntries& entries, const char* key, int shared
 }
 
 // Makes the entries of the run kept, as AddInOrder makes them past a leaf's first, and lays their
-// stored bytes out as a leaf holds them, so that the bytes of the entries that go into one leaf
-// are copied at once. The keys past the first share the prefix and their trailing blanks lie
-// past it (else the run is not used): their stored bytes lie in their tails. The first's entry
-// is never taken, its bytes are not laid out.
+// stored bytes out as a leaf holds them (each below the one before, from the last key's up), so
+// that the bytes of the entries that go into one leaf are copied at once. The keys past the first
+// share the prefix and their trailing blanks lie past it (else the run is not used): their
+// stored bytes lie in their tails. The first's entry is never taken, its bytes are not laid out.
 void CdxWriter::Seal(RepeatedEntries& entries) const {
     const Tree& t = tree_;
     const std::size_t n = entries.count_;
     const int length = t.keyLength;
     const std::size_t prefix = entries.prefix_;
     const std::size_t tail = entries.tailLength_;
-    entries.dup_.resize(n);
-    entries.counts_.resize(n);
-    entries.words_.resize(n);
-    entries.used_.resize(n);
-    entries.top_.resize(n + 1);
-    std::size_t bytes = 0;
-    for (std::size_t k = 0; k < n; ++k) {
+    const std::uint32_t entryBytes = static_cast<std::uint32_t>(t.entryBytes);
+    entries.dup_.Hold(n);
+    entries.counts_.Hold(n);
+    entries.words_.Hold(n);
+    entries.used_.Hold(n);
+    entries.top_.Hold(n + 1);
+    const std::size_t most = n * tail;  // no key stores more than its tail
+    entries.bytes_.Hold(most);
+    std::uint32_t top = 0;
+    entries.top_[n] = 0;
+    for (std::size_t k = n; k-- > 0;) {
         const int trail = entries.trail_[k];
         const int dup = k == 0 ? 0 : std::min<int>(entries.shared_[k], length - trail);
         entries.dup_[k] = static_cast<std::uint16_t>(dup);
         entries.counts_[k] = static_cast<std::uint64_t>(dup) << t.recBits |
                              static_cast<std::uint64_t>(trail) << (t.recBits + t.countBits);
         entries.words_[k] = entries.counts_[k] | entries.recNos_[k];
-        if (k > 0) bytes += static_cast<std::size_t>(length - dup - trail);
+        // The bytes of a leaf the entries up to k's take, but for a constant: only differences
+        // are taken.
+        entries.used_[k] =
+            static_cast<std::uint32_t>(most) - top + static_cast<std::uint32_t>(k + 1) * entryBytes;
+        if (k > 0) {
+            const std::size_t stored = static_cast<std::size_t>(length - dup - trail);
+            copyShort(entries.bytes_.data() + top,
+                      entries.tails_.data() + k * tail + (static_cast<std::size_t>(dup) - prefix),
+                      stored);
+            top += static_cast<std::uint32_t>(stored);
+        }
+        entries.top_[k] = top;
     }
-    if (entries.bytes_.size() < bytes || entries.bytes_.empty()) grow(entries.bytes_, bytes);
-    std::uint32_t used = 0;
-    std::size_t top = bytes;
-    for (std::size_t k = 0; k < n; ++k) {
-        entries.top_[k] = static_cast<std::uint32_t>(top);
-        const std::size_t dup = entries.dup_[k];
-        const std::size_t stored = static_cast<std::size_t>(length) - dup - entries.trail_[k];
-        used += static_cast<std::uint32_t>(stored) + static_cast<std::uint32_t>(t.entryBytes);
-        entries.used_[k] = used;
-        if (k == 0) continue;
-        top -= stored;
-        copyShort(entries.bytes_.data() + top, entries.tails_.data() + k * tail + (dup - prefix),
-                  stored);
-    }
-    entries.top_[n] = 0;
     entries.sealed_ = true;
 }
 
@@ -273,11 +284,22 @@ void CdxWriter::Seal(RepeatedEntries& entries) const {
 void CdxWriter::TakeRepeatedKey(const RepeatedEntries& entries, std::size_t k,
                                 std::uint32_t recNo) {
     Tree& t = tree_;
-    copyShort(t.previous.data() + entries.prefix_, entries.Tail(k - 1), entries.tailLength_);
-    whole_.resize(t.previous.size());
-    copyShort(whole_.data(), t.previous.data(), entries.prefix_);
-    copyShort(whole_.data() + entries.prefix_, entries.Tail(k), entries.tailLength_);
-    AddInOrder(whole_.data(), entries.dup_[k], entries.trail_[k], recNo);
+    const std::size_t prefix = entries.prefix_;
+    const std::size_t tail = entries.tailLength_;
+    // The leaf's last key (the run's key k - 1) is the one its parent takes.
+    copyShort(t.previous.data() + prefix, entries.Tail(k - 1), tail);
+    if (t.count > 0) {
+        FinishLeaf();
+        StartLeaf();
+    }
+    const std::size_t trail = entries.trail_[k];
+    const std::uint64_t info = recNo | static_cast<std::uint64_t>(trail)
+                                           << (t.recBits + t.countBits);
+    char* const at = PutEntry(info, prefix + tail - trail);
+    copyShort(at, t.previous.data(), prefix);
+    copyShort(at + prefix, entries.Tail(k), tail - trail);
+    copyShort(t.previous.data() + prefix, entries.Tail(k), tail);
+    t.previousRec = recNo;
 }
 
 namespace {

@@ -88,6 +88,7 @@ class CdxWriter {
     void LinkLevel();
     void Grow(std::size_t bytes);
     std::size_t Take(std::size_t bytes);
+    std::size_t TakeUnset(std::size_t bytes);
     std::uint32_t AllocateNode();
     void Seal(RepeatedEntries& entries) const;
     void TakeRepeatedKey(const RepeatedEntries& entries, std::size_t k, std::uint32_t recNo);
@@ -107,7 +108,6 @@ class CdxWriter {
     std::string expression_;
     bool inTag_ = false;
     std::vector<std::pair<std::string, std::uint32_t>> directory_;  ///< names and header offsets
-    std::vector<char> whole_;  ///< a repeated key made whole to start a leaf
 };
 
 inline bool CdxWriter::Add(const char* key, std::uint32_t recNo) {

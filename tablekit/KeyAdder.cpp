@@ -220,7 +220,7 @@ bool KeyAdder::AddShiftedBlocks(const std::uint64_t* values, std::size_t count, 
     if (!started_ || kept_.Prefix() != width ||
         (values[0] << lead.shift | kept_.Rest(0)) <= previous_)
         return false;
-    if (leads_.size() < count * width) leads_.resize(count * width);
+    leads_.Hold(count * width);
     for (std::size_t j = 0; j < count; ++j) {
         if (j > 0 && values[j] <= values[j - 1]) return false;
         copyShort(leads_.data() + j * width, texts_[0]->Text(values[j]), width);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tablekit/PackedKeySort.h"
+#include "tablekit/ShortBytes.h"
 
 namespace tablekit {
 
@@ -72,7 +73,7 @@ class KeyAdder {
     const std::vector<Piece>& pieces_;
     int length_;
     std::vector<char> key_;          ///< the text of the key added last
-    std::vector<char> leads_;        ///< the first parts' texts of repeated runs
+    UnsetArray<char> leads_;         ///< the first parts' texts of repeated runs
     std::vector<PartTexts*> texts_;  ///< by part
     int pieceOfBit_[64] = {};        ///< the part that holds each bit of the packed key
     bool started_ = false;

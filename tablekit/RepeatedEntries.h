@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tablekit/PackedKeySort.h"
+#include "tablekit/ShortBytes.h"
 
 namespace tablekit {
 
@@ -65,18 +66,18 @@ class RepeatedEntries {
     // By key of the run, room for `most` of them taken at the start; the first key's entry
     // follows a key of another prefix, it is never used. Only what the key brings is kept as it
     // is added, its entry made as the run is sealed.
-    std::vector<std::uint64_t> rests_;   ///< its packed value's bits below the prefix's
-    std::vector<std::uint32_t> recNos_;  ///< its record number
-    std::vector<std::uint16_t> shared_;  ///< its leading bytes shared with the key before
-    std::vector<std::uint16_t> trail_;   ///< its trailing blanks
-    std::vector<char> tails_;            ///< its bytes past the prefix
+    UnsetArray<std::uint64_t> rests_;   ///< its packed value's bits below the prefix's
+    UnsetArray<std::uint32_t> recNos_;  ///< its record number
+    UnsetArray<std::uint16_t> shared_;  ///< its leading bytes shared with the key before
+    UnsetArray<std::uint16_t> trail_;   ///< its trailing blanks
+    UnsetArray<char> tails_;            ///< its bytes past the prefix
     // Made as the run is sealed.
-    std::vector<std::uint16_t> dup_;     ///< its leading bytes stored as shared
-    std::vector<std::uint64_t> counts_;  ///< its entry's counts, placed above the record number
-    std::vector<std::uint64_t> words_;   ///< its entry: the counts and the record number
-    std::vector<std::uint32_t> used_;    ///< the bytes of a leaf the entries up to its own take
-    std::vector<std::uint32_t> top_;     ///< where its stored bytes end in bytes_, and a last 0
-    std::vector<char> bytes_;  ///< the stored bytes as a leaf holds them: each below the one before
+    UnsetArray<std::uint16_t> dup_;     ///< its leading bytes stored as shared
+    UnsetArray<std::uint64_t> counts_;  ///< its entry's counts, placed above the record number
+    UnsetArray<std::uint64_t> words_;   ///< its entry: the counts and the record number
+    UnsetArray<std::uint32_t> used_;    ///< the bytes of a leaf the entries up to its own take
+    UnsetArray<std::uint32_t> top_;     ///< where its stored bytes end in bytes_, and a last 0
+    UnsetArray<char> bytes_;  ///< the stored bytes as a leaf holds them: each below the one before
 };
 
 }  // namespace tablekit

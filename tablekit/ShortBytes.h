@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -115,5 +116,26 @@ void growUnset(std::unique_ptr<T[]>& array, std::size_t& capacity, std::size_t k
     array = std::move(grown);
     capacity = wanted;
 }
+
+/// An array of room that grows, never shrinking, to what a use needs (its elements not kept as it
+/// grows), its elements left unset: each is written before it is read.
+template <typename T>
+class UnsetArray {
+  public:
+    /// Room for n elements (at least one, so that it always has an address).
+    T* Hold(std::size_t n) {
+        if (n > capacity_ || array_ == nullptr)
+            growUnset(array_, capacity_, 0, std::max({n, 2 * capacity_, std::size_t{1}}));
+        return array_.get();
+    }
+    T* data() { return array_.get(); }
+    const T* data() const { return array_.get(); }
+    T& operator[](std::size_t k) { return array_[k]; }
+    const T& operator[](std::size_t k) const { return array_[k]; }
+
+  private:
+    std::unique_ptr<T[]> array_;
+    std::size_t capacity_ = 0;
+};
 
 }  // namespace tablekit
