@@ -150,9 +150,8 @@ bool EngineResultFile::OpenResultFile(const std::string& path, std::string& erro
     }
     dataOffset_ = static_cast<long>(start_);
     lines_.assign(static_cast<std::size_t>(count_), EngineResultLine{});
-    lineAt_.assign(static_cast<std::size_t>(count_), 0);
     changed_.assign(static_cast<std::size_t>(count_), kEveryFieldChanged);
-    known_.assign(static_cast<std::size_t>(count_), KnownForms{});
+    reads_.assign(static_cast<std::size_t>(count_), LineRead{});
     order_.clear();
     return RewindToData();
 }
@@ -172,14 +171,14 @@ bool EngineResultFile::RewindToData() {
 // with a line end.
 bool EngineResultFile::Refill(std::size_t wanted) {
     if (end_ - start_ >= wanted || atEnd_) return end_ > start_;
-    const std::size_t keep = havePrevious_ ? std::min(lineAt_.front(), start_) : start_;
+    const std::size_t keep = havePrevious_ ? std::min(reads_.front().at, start_) : start_;
     const std::size_t needed = (start_ - keep) + wanted + kReadBytes;
     if (end_ > keep) std::memmove(buffer_.get(), buffer_.get() + keep, end_ - keep);
     // Left unset: only bytes read from the file and the line end after them are looked at.
     tablekit::growUnset(buffer_, capacity_, end_ - keep, needed);
     end_ -= keep;
     start_ -= keep;
-    for (std::size_t& at : lineAt_) at -= std::min(at, keep);
+    for (LineRead& read : reads_) read.at -= std::min(read.at, keep);
     while (end_ - start_ < wanted && !atEnd_) {
         const std::size_t n = std::fread(buffer_.get() + end_, 1,
                                          capacity_ - end_ - kResultFieldPadding, file_.get());
@@ -294,12 +293,12 @@ namespace {
 
 // The first value of a usual line read from its text alone, with what it tells of the same
 // line of the next block; false when it holds no finite number.
-bool EngineResultFile::ReadFirstValue(const char* text, double& value, KnownForms& known) {
+bool EngineResultFile::ReadFirstValue(const char* text, double& value, LineRead& known) {
     const char* const field = text + kValueFields[0].first;
     resultfields::ExactScale scale;
-    known.firstPower = KnownForms::kNoPower;
+    known.firstPower = LineRead::kNoPower;
     if (!ReadExponentResultReal(field, value, scale)) {
-        known.firstTimes = known.firstOver = KnownForms::kUnknown;
+        known.firstTimes = known.firstOver = LineRead::kUnknown;
         return ReadOtherForm(text, 0, value);
     }
     known.firstTimes = scale.times;
@@ -318,7 +317,7 @@ bool EngineResultFile::ReadFirstValue(const char* text, double& value, KnownForm
 // nearly every line, in their forms' digits alone: while the text around those stays, their
 // values come from the digits and what known says of the line before.
 [[gnu::always_inline]] inline bool EngineResultFile::ReadChangedValues(
-    const char* text, const char* previous, double* values, unsigned& changed, KnownForms& known) {
+    const char* text, const char* previous, double* values, unsigned& changed, LineRead& known) {
     using resultfields::Word8;
     const auto differ = [&]<int v>() {
         constexpr FieldSpan kSpan = kValueFields[v];
@@ -338,10 +337,10 @@ bool EngineResultFile::ReadFirstValue(const char* text, double& value, KnownForm
         const bool sameForm = ((firstChange & 0xFFFF) | powerChange >> 32) == 0 &&
                               ReadExponentMantissa(first, digits);
         const double v = sameForm ? static_cast<double>(digits) * known.firstTimes / known.firstOver
-                                  : KnownForms::kUnknown;
+                                  : LineRead::kUnknown;
         if (v == v) {
             values[0] = v;
-        } else if (!(sameForm && known.firstPower != KnownForms::kNoPower &&
+        } else if (!(sameForm && known.firstPower != LineRead::kNoPower &&
                      resultfields::WideDecimal(digits, known.firstPower, known.firstNegative,
                                                values[0])) &&
                    !ReadFirstValue(text, values[0], known)) {
@@ -360,9 +359,10 @@ bool EngineResultFile::ReadFirstValue(const char* text, double& value, KnownForm
         changed |= EngineResultFile::kValueChanged(2);
         // With its first five bytes those of the line before, the leading digits known of that.
         std::uint64_t digits;
-        double v = KnownForms::kUnknown;
+        double v = LineRead::kUnknown;
         if ((headChange & kSecondLead) == 0 && ReadFixedTail<4>(second, digits))
-            v = static_cast<double>(known.secondLead + digits) / known.secondDivisor;
+            v = static_cast<double>(static_cast<std::int64_t>(known.secondLead + digits)) /
+                known.secondDivisor;
         if (v == v) {
             values[1] = v;
         } else {
@@ -372,9 +372,9 @@ bool EngineResultFile::ReadFirstValue(const char* text, double& value, KnownForm
                 // A '-' just before the point leaves no digit there to be read alone.
                 known.secondLead = digits - digits % 100000;
                 known.secondDivisor =
-                    text[kSecond + 5] == '-' ? KnownForms::kUnknown : FixedDivisor<4>(negative);
+                    text[kSecond + 5] == '-' ? LineRead::kUnknown : FixedDivisor<4>(negative);
             } else {
-                known.secondDivisor = KnownForms::kUnknown;
+                known.secondDivisor = LineRead::kUnknown;
                 if (!ReadOtherForm(text, 1, values[1])) return false;
             }
         }
@@ -403,42 +403,38 @@ int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObs
     constexpr std::size_t kStep = kResultLineLength + 1;
     constexpr FieldSpan kIdentity = {kSpeciesIdField.first, kValueFields[0].first};
     const char* const buffer = buffer_.get();
-    EngineResultLine* const lines = lines_.data();
-    std::size_t* const lineAt = lineAt_.data();
-    unsigned* const changedFields = changed_.data();
-    KnownForms* const known = known_.data();
     const int observation = expectedObservation_;
     std::uint32_t expected;
     std::memcpy(&expected, expectedObservation, sizeof expected);
     static_assert(sizeof expected == kObservationField.end);
     // The lines whose line end would lie in the bytes read, up to end.
     const std::size_t whole = end_ > start_ ? (end_ - start_) / kStep : 0;
-    const int stop =
-        first + static_cast<int>(std::min(whole, static_cast<std::size_t>(end - first)));
-    unsigned anyDiffers = 0;
+    const std::size_t lines = std::min(whole, static_cast<std::size_t>(end - first));
     const char* text = buffer + start_;
-    int i = first;
-    for (; i < stop; ++i, text += kStep) {
-        const char* const previous = buffer + lineAt[i];
+    const char* const textEnd = text + lines * kStep;
+    EngineResultLine* taken = lines_.data() + first;
+    LineRead* read = reads_.data() + first;
+    unsigned* changed = changed_.data() + first;
+    for (; text != textEnd; text += kStep, ++taken, ++read, ++changed) {
+        const char* const previous = buffer + read->at;
         std::uint32_t observationText;
         std::memcpy(&observationText, text, sizeof observationText);
         if (text[kResultLineLength] != '\n' || observationText != expected ||
             !tablekit::sameBytes<kIdentity.end - kIdentity.first>(text + kIdentity.first,
                                                                   previous + kIdentity.first))
             break;
-        EngineResultLine& taken = lines[i];
-        unsigned changed = 0;
-        if (!ReadChangedValues(text, previous, taken.values, changed, known[i])) break;
-        taken.observation = observation;
-        taken.name = std::string_view(text + kNameField.first, kResultNameLength);
-        lineAt[i] = static_cast<std::size_t>(text - buffer);
-        changedFields[i] = changed;
-        anyDiffers |= changed;
+        unsigned fields = 0;
+        if (!ReadChangedValues(text, previous, taken->values, fields, *read)) break;
+        taken->observation = observation;
+        taken->name = std::string_view(text + kNameField.first, kResultNameLength);
+        read->at = static_cast<std::size_t>(text - buffer);
+        *changed = fields;
+        changedInBlock_ |= fields;
     }
     start_ = static_cast<std::size_t>(text - buffer);
-    changedInBlock_ |= anyDiffers;
-    lineNumber_ += i - first;
-    return i;
+    const int stop = first + static_cast<int>(read - (reads_.data() + first));
+    lineNumber_ += stop - first;
+    return stop;
 }
 
 // The file ended, or cannot be read, before line index of the block.
@@ -488,13 +484,12 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
         if (!NextLine(text)) return LinesEnded(i, error);
         ++lineNumber_;
         std::string why;
-        std::size_t& at = lineAt_[static_cast<std::size_t>(i)];
+        LineRead& read = reads_[static_cast<std::size_t>(i)];
         const std::string_view previous =
-            havePrevious_ ? std::string_view(buffer_.get() + at, kResultLineLength)
+            havePrevious_ ? std::string_view(buffer_.get() + read.at, kResultLineLength)
                           : std::string_view();
-        at = static_cast<std::size_t>(text.data() - buffer_.get());
+        read = LineRead{static_cast<std::size_t>(text.data() - buffer_.get())};
         changed_[static_cast<std::size_t>(i)] = kEveryFieldChanged;
-        known_[static_cast<std::size_t>(i)] = KnownForms{};
         changedInBlock_ = kEveryFieldChanged;
         const std::int64_t idBefore = parsed.speciesId;
         const int typeBefore = parsed.type;
