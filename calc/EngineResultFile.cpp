@@ -334,8 +334,8 @@ bool EngineResultFile::ReadFirstValue(const char* text, double& value, LineRead&
         changed |= EngineResultFile::kValueChanged(1);
         // With its blank, sign and power those of the line before, the scale known of that.
         std::uint64_t digits = 0;
-        const bool sameForm = ((firstChange & 0xFFFF) | powerChange >> 32) == 0 &&
-                              ReadExponentMantissa(first, digits);
+        const bool sameForm =
+            ((firstChange & 0xFFFF) | powerChange >> 32) == 0 && ReadFixedTail<4>(first, digits);
         const double v = sameForm ? static_cast<double>(digits) * known.firstTimes / known.firstOver
                                   : LineRead::kUnknown;
         if (v == v) {

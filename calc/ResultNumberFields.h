@@ -251,8 +251,9 @@ template <int kWidth, int kDecimals>
 }
 
 /// The last eight bytes of a fixed form's field with kDecimals decimals whose first bytes, up
-/// to the last before the digit before the point, are taken as they stand: the digits from that
-/// digit on as one whole number; false when one of them is not a digit or the point not one.
+/// to the last before the digit before the point, are taken as they stand (or the exponent
+/// form's first eight, with four decimals): the digits from that digit on as one whole number;
+/// false when one of them is not a digit or the point not one.
 template <int kDecimals>
 [[gnu::always_inline]] inline bool ReadFixedTail(std::uint64_t word, std::uint64_t& digits) {
     using namespace resultfields;
@@ -264,19 +265,6 @@ template <int kDecimals>
     const std::uint64_t values = (word ^ kForm) & kTail;
     if (BytesAbove<kLimits>(values) != 0) return false;
     digits = PointedDigits<kPoint>(values);
-    return true;
-}
-
-/// The first eight bytes of a field in the engine's exponent form whose blank and sign are taken
-/// as they stand: the mantissa's five digits as one whole number; false when one of them is not
-/// a digit or the point not one.
-[[gnu::always_inline]] inline bool ReadExponentMantissa(std::uint64_t word, std::uint64_t& digits) {
-    using namespace resultfields;
-    constexpr std::uint64_t kForm = 0x303030302E300000;  // "??0.0000", the first in the lowest
-    constexpr std::uint64_t kLimits = 0x0909090900090000;
-    const std::uint64_t values = (word ^ kForm) & ~std::uint64_t{0xFFFF};
-    if (BytesAbove<kLimits>(values) != 0) return false;
-    digits = PointedDigits<3>(values);
     return true;
 }
 
