@@ -312,6 +312,23 @@ bool EngineResultFile::ReadFirstValue(const char* text, double& value, LineRead&
     return true;
 }
 
+// The second value of a usual line read from its text alone, with what it tells of the same
+// line of the next block; false when it holds no finite number.
+bool EngineResultFile::ReadSecondValue(const char* text, double& value, LineRead& known) {
+    constexpr int kSecond = kValueFields[1].first;
+    std::uint64_t digits;
+    bool negative;
+    if (!ReadFixedDigits<11, 4>(text + kSecond, digits, negative)) {
+        known.secondDivisor = LineRead::kUnknown;
+        return ReadOtherForm(text, 1, value);
+    }
+    value = static_cast<double>(digits) / FixedDivisor<4>(negative);
+    // A '-' just before the point leaves no digit there to be read alone.
+    known.secondLead = digits - digits % 100000;
+    known.secondDivisor = text[kSecond + 5] == '-' ? LineRead::kUnknown : FixedDivisor<4>(negative);
+    return true;
+}
+
 // Each value of a usual line whose text differs from that of previous, read into values and
 // named in changed; false when one of them holds no finite number. The first two change in
 // nearly every line, in their forms' digits alone: while the text around those stays, their
@@ -365,18 +382,8 @@ bool EngineResultFile::ReadFirstValue(const char* text, double& value, LineRead&
                 known.secondDivisor;
         if (v == v) {
             values[1] = v;
-        } else {
-            bool negative;
-            if (ReadFixedDigits<11, 4>(text + kSecond, digits, negative)) {
-                values[1] = static_cast<double>(digits) / FixedDivisor<4>(negative);
-                // A '-' just before the point leaves no digit there to be read alone.
-                known.secondLead = digits - digits % 100000;
-                known.secondDivisor =
-                    text[kSecond + 5] == '-' ? LineRead::kUnknown : FixedDivisor<4>(negative);
-            } else {
-                known.secondDivisor = LineRead::kUnknown;
-                if (!ReadOtherForm(text, 1, values[1])) return false;
-            }
+        } else if (!ReadSecondValue(text, values[1], known)) {
+            return false;
         }
     }
     // "%8.3f", "%8.2f" and "%8.2f", which seldom change.

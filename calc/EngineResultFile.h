@@ -158,6 +158,7 @@ class EngineResultFile {
     static bool ReadChangedValues(const char* text, const char* previous, double* values,
                                   unsigned& changed, LineRead& known);
     static bool ReadFirstValue(const char* text, double& value, LineRead& known);
+    static bool ReadSecondValue(const char* text, double& value, LineRead& known);
     std::vector<EngineResultLine> lines_;  ///< the block, file order
     std::vector<int> order_;               ///< the block's lines in sorted order
     std::vector<unsigned> changed_;        ///< per line, file order: ChangedFieldsAt's fields
