@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -158,7 +159,7 @@ bool EngineResultFile::OpenResultFile(const std::string& path, std::string& erro
 
 bool EngineResultFile::RewindToData() {
     if (!file_ || std::fseek(file_.get(), dataOffset_, SEEK_SET) != 0) return false;
-    start_ = end_ = 0;
+    start_ = end_ = blockStart_ = 0;
     atEnd_ = false;
     havePrevious_ = false;
     lineNumber_ = 1;
@@ -166,19 +167,35 @@ bool EngineResultFile::RewindToData() {
     return true;
 }
 
-// Keeps the bytes not yet taken, and the block before them, and reads on until wanted bytes are
-// there or the file ends; the buffer keeps room past them for a field's padding, which starts
-// with a line end.
+// Keeps the bytes not yet taken, those of the block being read and of the block before it, and
+// reads on until wanted bytes are there or the file ends; the places of the lines kept and
+// their names move with them. The buffer keeps room past them for a field's padding, which
+// starts with a line end.
 bool EngineResultFile::Refill(std::size_t wanted) {
     if (end_ - start_ >= wanted || atEnd_) return end_ > start_;
-    const std::size_t keep = havePrevious_ ? std::min(reads_.front().at, start_) : start_;
+    std::size_t keep = blockStart_;
+    if (havePrevious_)
+        for (const LineRead& read : reads_) keep = std::min(keep, read.at);
     const std::size_t needed = (start_ - keep) + wanted + kReadBytes;
-    if (end_ > keep) std::memmove(buffer_.get(), buffer_.get() + keep, end_ - keep);
+    const char* const kept = buffer_.get() + keep;
+    const char* const keptEnd = buffer_.get() + end_;
+    std::vector<std::size_t>& names = nameAt_;
+    names.resize(lines_.size());
+    for (std::size_t j = 0; j < lines_.size(); ++j) {
+        const char* const name = lines_[j].name.data();
+        const bool inside = !std::less<>()(name, kept) && std::less<>()(name, keptEnd);
+        names[j] = inside ? static_cast<std::size_t>(name - kept) : kNotKept;
+    }
+    if (end_ > keep) std::memmove(buffer_.get(), kept, end_ - keep);
     // Left unset: only bytes read from the file and the line end after them are looked at.
     tablekit::growUnset(buffer_, capacity_, end_ - keep, needed);
     end_ -= keep;
     start_ -= keep;
+    blockStart_ -= keep;
     for (LineRead& read : reads_) read.at -= std::min(read.at, keep);
+    for (std::size_t j = 0; j < lines_.size(); ++j)
+        if (names[j] != kNotKept)
+            lines_[j].name = std::string_view(buffer_.get() + names[j], lines_[j].name.size());
     while (end_ - start_ < wanted && !atEnd_) {
         const std::size_t n = std::fread(buffer_.get() + end_, 1,
                                          capacity_ - end_ - kResultFieldPadding, file_.get());
@@ -189,8 +206,6 @@ bool EngineResultFile::Refill(std::size_t wanted) {
     return end_ > start_;
 }
 
-// The next line without its line end (a line of more than kLongestLine characters is given cut
-// there, to be refused); false at the end of the file.
 bool EngineResultFile::NextLine(std::string_view& line) {
     if (end_ - start_ < kLongestLine + 2 && !Refill(kLongestLine + 2)) return false;
     const char* begin = buffer_.get() + start_;
@@ -460,9 +475,11 @@ EngineResultFile::Block EngineResultFile::LinesEnded(int index, std::string& err
 }
 
 EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
-    // A block is taken whole from the buffer, so that the names stay where they are; the lines
-    // of the block before stay too, and fields that did not change are not read again.
-    if (!Refill(static_cast<std::size_t>(count_) * (kLongestLine + 1) + 1) && start_ == end_)
+    // The lines of the block before stay in the buffer beside those of this one, and fields
+    // that did not change are not read again; a block of usual lines is read in at once, longer
+    // lines as they come.
+    blockStart_ = start_;
+    if (!Refill(static_cast<std::size_t>(count_) * (kResultLineLength + 1) + 1) && start_ == end_)
         return Block::kEnd;
     const ExpectedObservation expected = Expect(expectedObservation_);
     changedInBlock_ = 0;

@@ -136,6 +136,9 @@ class EngineResultFile {
     std::size_t capacity_ = 0;
     std::size_t start_ = 0;
     std::size_t end_ = 0;
+    std::size_t blockStart_ = 0;       ///< where the block being read starts in the buffer
+    std::vector<std::size_t> nameAt_;  ///< Refill's: where each line's name lies in what it keeps
+    static constexpr std::size_t kNotKept = ~std::size_t{0};
     bool atEnd_ = false;
     bool havePrevious_ = false;  ///< the block before is whole in the buffer
     /// Where a line of the block lies in the buffer, and what reading two of its values found,

@@ -3,8 +3,10 @@
 // leaves the Output Path as it found it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -296,6 +298,50 @@ TEST(ResultFileChecks, ValuesChangingFromBlockToBlockAreReadAsEachLineAlone) {
         EXPECT_EQ(file.ReadBlock(error), EngineResultFile::Block::kDamaged);
         EXPECT_EQ(error, "Line " + std::to_string(reference.damagedLine) + " of the result file " +
                              path + " is damaged: " + reference.why + ".");
+    }
+}
+
+// A file many times the reader's buffer whose blocks come at random with line ends alone or with
+// carriage returns before them, so that the buffer is refilled in the middle of blocks: every
+// block is read as its lines read alone are, names and all.
+TEST(ResultFileChecks, BlocksAcrossTheBuffersRefillsAreReadAsEachLineAlone) {
+    for (const unsigned seed : {83u, 84u, 85u, 86u, 87u, 88u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::minstd_rand random(seed);
+        std::string text = "    3\n";
+        for (int observation = 1; observation <= 9999; ++observation) {
+            std::string block = ThreeLines('1');
+            char number[8];
+            std::snprintf(number, sizeof number, "%4d", observation);
+            for (std::size_t p = 0; p < block.size(); p += kResultLineLength + 1) {
+                block.replace(p, 4, number);
+                const char digit = static_cast<char>('0' + observation % 10);
+                block[p + 41] = digit;  // a digit of the concentration
+                block[p + 56] = digit;  // and of log C
+            }
+            if (random() % 2 == 0) {
+                for (std::size_t p = block.size(); p > 0; p -= kResultLineLength + 1)
+                    block.insert(p - 1, "\r");
+            }
+            text += block;
+        }
+        ScratchDirectory dir;
+        const std::string path = dir.File("1dex.3");
+        WriteWholeFile(path, text);
+        const ReferenceRead reference = ReadReference(text);
+        ASSERT_TRUE(reference.comparable);
+        ASSERT_EQ(reference.damagedLine, 0);
+        EngineResultFile file;
+        std::string error;
+        ASSERT_TRUE(file.OpenResultFile(path, error)) << error;
+        for (std::size_t b = 0; b < reference.blocks.size(); ++b) {
+            SCOPED_TRACE("block " + std::to_string(b));
+            ASSERT_EQ(file.ReadBlock(error), EngineResultFile::Block::kRead) << error;
+            ExpectBlockAsReference(file, reference.blocks[b],
+                                   b == 0 ? std::vector<ReferenceLine>() : reference.blocks[b - 1]);
+            if (HasFailure()) return;
+        }
+        EXPECT_EQ(file.ReadBlock(error), EngineResultFile::Block::kEnd) << error;
     }
 }
 
