@@ -208,16 +208,19 @@ TEST(WholeNumberKeys, WritesTheIndexOfTheKeysAsText) {
 
 // One call to the keys, applied alike to the rows that show what they must index.
 struct Call {
-    enum Kind { kRow, kCopies, kSetInLast, kSet, kSetNull } kind;
+    enum Kind { kRow, kCopy, kCopies, kSetInLast, kSet, kSetNull } kind;
     Row row = {};  ///< kRow: a blank row, then these values set
     int field = 0;
     std::int64_t value = 0;
-    std::size_t n = 0;  ///< kCopies, kSetInLast
-    std::size_t back = 0;
+    std::size_t n = 0;     ///< kCopies, kSetInLast
+    std::size_t back = 0;  ///< kCopy, kCopies
 };
 
 Call RowOf(Row row) {
     return {Call::kRow, std::move(row)};
+}
+Call Copy(std::size_t back) {
+    return {Call::kCopy, {}, 0, 0, 0, back};
 }
 Call Copies(std::size_t n, std::size_t back) {
     return {Call::kCopies, {}, 0, 0, n, back};
@@ -266,6 +269,14 @@ void StoredBlock(std::vector<Call>& calls, int obs, int lines,
     }
 }
 
+// The first block with species of a case's own, so that the rows of a case before, left in
+// memory, cannot stand in for rows the keys fail to copy; true for that block.
+bool OwnSpecies(int obs, int lines, std::int64_t offset, std::vector<Call>& calls) {
+    if (obs != 1) return false;
+    StoredBlock(calls, obs, lines, [offset](int, Row& row) { row[kId] = *row[kId] + offset; });
+    return true;
+}
+
 void Apply(const Call& call, WholeNumberKeys& keys, std::vector<Row>& rows) {
     const auto set = [&](int field, const std::optional<std::int64_t>& v) {
         rows.back()[static_cast<std::size_t>(field)] = v;
@@ -279,6 +290,10 @@ void Apply(const Call& call, WholeNumberKeys& keys, std::vector<Row>& rows) {
             keys.AppendBlank();
             rows.push_back(Row(kFieldCount, 0));
             for (int f = 0; f < kFieldCount; ++f) set(f, call.row[static_cast<std::size_t>(f)]);
+            break;
+        case Call::kCopy:
+            keys.AppendCopy(call.back);
+            rows.push_back(rows[rows.size() - call.back]);
             break;
         case Call::kCopies:
             keys.AppendCopies(call.n, call.back);
@@ -393,6 +408,8 @@ TEST(WholeNumberKeys, IndexesCopiedBlocksAsTheirKeysAsText) {
                       })},
         {"a block copied in pieces", CopiedBlocks(80, kLines,
                                                   [&](int obs, std::vector<Call>& calls) {
+                                                      if (OwnSpecies(obs, kLines, 600000, calls))
+                                                          return true;
                                                       if (obs != 40) return false;
                                                       calls.push_back(Copies(10, kLines));
                                                       calls.push_back(SetInLast(kObs, obs, 10));
@@ -441,9 +458,22 @@ TEST(WholeNumberKeys, IndexesCopiedBlocksAsTheirKeysAsText) {
                           });
                           return true;
                       })},
+        {"a block's records copied one by one from a copied block, a line changed",
+         CopiedBlocks(80, 11,
+                      [&](int obs, std::vector<Call>& calls) {
+                          if (OwnSpecies(obs, 11, 500000, calls)) return true;
+                          if (obs != 40) return false;
+                          for (int i = 0; i < 11; ++i) {
+                              calls.push_back(Copy(11));
+                              calls.push_back(SetLast(kObs, obs));
+                              if (i == 3) calls.push_back(SetLast(kType, 5));
+                          }
+                          return true;
+                      })},
         {"a record more between the blocks",
          CopiedBlocks(80, kLines,
                       [&](int obs, std::vector<Call>& calls) {
+                          if (OwnSpecies(obs, kLines, 700000, calls)) return true;
                           if (obs == 50) calls.push_back(RowOf({50, 5, 3}));
                           return false;
                       })},
