@@ -150,8 +150,8 @@ bool EngineResultFile::OpenResultFile(const std::string& path, std::string& erro
     }
     dataOffset_ = static_cast<long>(start_);
     lines_.assign(static_cast<std::size_t>(count_), EngineResultLine{});
-    lineAt_.assign(static_cast<std::size_t>(count_), 0);
     changed_.assign(static_cast<std::size_t>(count_), kEveryFieldChanged);
+    reads_.assign(static_cast<std::size_t>(count_), LineRead{});
     order_.clear();
     return RewindToData();
 }
@@ -171,14 +171,14 @@ bool EngineResultFile::RewindToData() {
 // with a line end.
 bool EngineResultFile::Refill(std::size_t wanted) {
     if (end_ - start_ >= wanted || atEnd_) return end_ > start_;
-    const std::size_t keep = havePrevious_ ? std::min(lineAt_.front(), start_) : start_;
+    const std::size_t keep = havePrevious_ ? std::min(reads_.front().at, start_) : start_;
     const std::size_t needed = (start_ - keep) + wanted + kReadBytes;
     if (end_ > keep) std::memmove(buffer_.get(), buffer_.get() + keep, end_ - keep);
     // Left unset: only bytes read from the file and the line end after them are looked at.
     tablekit::growUnset(buffer_, capacity_, end_ - keep, needed);
     end_ -= keep;
     start_ -= keep;
-    for (std::size_t& at : lineAt_) at -= std::min(at, keep);
+    for (LineRead& read : reads_) read.at -= std::min(read.at, keep);
     while (end_ - start_ < wanted && !atEnd_) {
         const std::size_t n = std::fread(buffer_.get() + end_, 1,
                                          capacity_ - end_ - kResultFieldPadding, file_.get());
@@ -289,35 +289,107 @@ namespace {
            std::isfinite(value);
 }
 
-// Reads each value of a usual line whose text differs from that of previous into values, and
-// names it in changed; false when one of them holds no finite number.
-[[gnu::always_inline]] inline bool ReadChangedValues(const char* text, const char* previous,
-                                                     double* values, unsigned& changed) {
-    const auto differs = [&]<int v>() {
+}  // namespace
+
+// The first value of a usual line read from its text alone, with what it tells of the same
+// line of the next block; false when it holds no finite number.
+bool EngineResultFile::ReadFirstValue(const char* text, double& value, LineRead& known) {
+    const char* const field = text + kValueFields[0].first;
+    resultfields::ExactScale scale;
+    known.firstPower = LineRead::kNoPower;
+    if (!ReadExponentResultReal(field, value, scale)) {
+        known.firstTimes = known.firstOver = LineRead::kUnknown;
+        return ReadOtherForm(text, 0, value);
+    }
+    known.firstTimes = scale.times;
+    known.firstOver = scale.over;
+    if (scale.times != scale.times) {
+        // Past the exact powers of ten, with the signs of the form (others are not read).
+        const int exponent = (field[10] - '0') * 10 + (field[11] - '0');
+        known.firstPower = (field[9] == '-' ? -exponent : exponent) - 4;
+        known.firstNegative = field[1] == '-';
+    }
+    return true;
+}
+
+// Each value of a usual line whose text differs from that of previous, read into values and
+// named in changed; false when one of them holds no finite number. The first two change in
+// nearly every line, in their forms' digits alone: while the text around those stays, their
+// values come from the digits and what known says of the line before.
+[[gnu::always_inline]] inline bool EngineResultFile::ReadChangedValues(
+    const char* text, const char* previous, double* values, unsigned& changed, LineRead& known) {
+    using resultfields::Word8;
+    const auto differ = [&]<int v>() {
         constexpr FieldSpan kSpan = kValueFields[v];
-        if (tablekit::sameBytes<kSpan.end - kSpan.first>(text + kSpan.first,
-                                                         previous + kSpan.first))
-            return false;
-        changed |= EngineResultFile::kValueChanged(v + 1);
-        return true;
+        return !tablekit::sameBytes<kSpan.end - kSpan.first>(text + kSpan.first,
+                                                             previous + kSpan.first);
     };
-    // The engine's forms: "%12.4E", then "%11.4f", "%8.3f", "%8.2f" and "%8.2f".
+    // "%12.4E": a blank, the sign, the digits, and at byte 8 the power.
+    static_assert(kValueFields[0].end - kValueFields[0].first == 12);
+    constexpr int kFirst = kValueFields[0].first;
+    const std::uint64_t first = Word8(text + kFirst);
+    const std::uint64_t firstChange = first ^ Word8(previous + kFirst);
+    const std::uint64_t powerChange = Word8(text + kFirst + 4) ^ Word8(previous + kFirst + 4);
+    if ((firstChange | powerChange) != 0) {
+        changed |= EngineResultFile::kValueChanged(1);
+        // With its blank, sign and power those of the line before, the scale known of that.
+        std::uint64_t digits = 0;
+        const bool sameForm = ((firstChange & 0xFFFF) | powerChange >> 32) == 0 &&
+                              ReadExponentMantissa(first, digits);
+        const double v = sameForm ? static_cast<double>(digits) * known.firstTimes / known.firstOver
+                                  : LineRead::kUnknown;
+        if (v == v) {
+            values[0] = v;
+        } else if (!(sameForm && known.firstPower != LineRead::kNoPower &&
+                     resultfields::WideDecimal(digits, known.firstPower, known.firstNegative,
+                                               values[0])) &&
+                   !ReadFirstValue(text, values[0], known)) {
+            return false;
+        }
+    }
+    // "%11.4f": blanks, the sign and the leading digits in its first five bytes, then the digit
+    // before the point, the point and four digits, the last eight bytes from byte 3.
+    static_assert(kValueFields[1].end - kValueFields[1].first == 11);
+    constexpr int kSecond = kValueFields[1].first;
+    constexpr std::uint64_t kSecondLead = 0xFFFFFFFFFF;  // bytes 0 to 4
+    const std::uint64_t headChange = Word8(text + kSecond) ^ Word8(previous + kSecond);
+    const std::uint64_t second = Word8(text + kSecond + 3);
+    const std::uint64_t secondChange = second ^ Word8(previous + kSecond + 3);
+    if ((headChange | secondChange) != 0) {
+        changed |= EngineResultFile::kValueChanged(2);
+        // With its first five bytes those of the line before, the leading digits known of that.
+        std::uint64_t digits;
+        double v = LineRead::kUnknown;
+        if ((headChange & kSecondLead) == 0 && ReadFixedTail<4>(second, digits))
+            v = static_cast<double>(static_cast<std::int64_t>(known.secondLead + digits)) /
+                known.secondDivisor;
+        if (v == v) {
+            values[1] = v;
+        } else {
+            bool negative;
+            if (ReadFixedDigits<11, 4>(text + kSecond, digits, negative)) {
+                values[1] = static_cast<double>(digits) / FixedDivisor<4>(negative);
+                // A '-' just before the point leaves no digit there to be read alone.
+                known.secondLead = digits - digits % 100000;
+                known.secondDivisor =
+                    text[kSecond + 5] == '-' ? LineRead::kUnknown : FixedDivisor<4>(negative);
+            } else {
+                known.secondDivisor = LineRead::kUnknown;
+                if (!ReadOtherForm(text, 1, values[1])) return false;
+            }
+        }
+    }
+    // "%8.3f", "%8.2f" and "%8.2f", which seldom change.
     const auto readFixed = [&]<int v, int kWidth, int kDecimals>() {
         static_assert(kValueFields[v].end - kValueFields[v].first == kWidth);
+        if (!differ.template operator()<v>()) return true;
+        changed |= EngineResultFile::kValueChanged(v + 1);
         return ReadFixedResultReal<kWidth, kDecimals>(text + kValueFields[v].first, values[v]) ||
                ReadOtherForm(text, v, values[v]);
     };
-    static_assert(kValueFields[0].end - kValueFields[0].first == 12);
-    return (!differs.template operator()<0>() ||
-            ReadExponentResultReal(text + kValueFields[0].first, values[0]) ||
-            ReadOtherForm(text, 0, values[0])) &&
-           (!differs.template operator()<1>() || readFixed.template operator()<1, 11, 4>()) &&
-           (!differs.template operator()<2>() || readFixed.template operator()<2, 8, 3>()) &&
-           (!differs.template operator()<3>() || readFixed.template operator()<3, 8, 2>()) &&
-           (!differs.template operator()<4>() || readFixed.template operator()<4, 8, 2>());
+    return readFixed.template operator()<2, 8, 3>() && readFixed.template operator()<3, 8, 2>() &&
+           readFixed.template operator()<4, 8, 2>();
 }
-
-}  // namespace
 
 // Takes the lines from first on, up to end, while each is as the engine writes the lines after
 // the first block: 83 characters and a line end, the expected observation, and the species id,
@@ -331,41 +403,38 @@ int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObs
     constexpr std::size_t kStep = kResultLineLength + 1;
     constexpr FieldSpan kIdentity = {kSpeciesIdField.first, kValueFields[0].first};
     const char* const buffer = buffer_.get();
-    EngineResultLine* const lines = lines_.data();
-    std::size_t* const lineAt = lineAt_.data();
-    unsigned* const changedFields = changed_.data();
     const int observation = expectedObservation_;
     std::uint32_t expected;
     std::memcpy(&expected, expectedObservation, sizeof expected);
     static_assert(sizeof expected == kObservationField.end);
     // The lines whose line end would lie in the bytes read, up to end.
     const std::size_t whole = end_ > start_ ? (end_ - start_) / kStep : 0;
-    const int stop =
-        first + static_cast<int>(std::min(whole, static_cast<std::size_t>(end - first)));
-    unsigned anyDiffers = 0;
+    const std::size_t lines = std::min(whole, static_cast<std::size_t>(end - first));
     const char* text = buffer + start_;
-    int i = first;
-    for (; i < stop; ++i, text += kStep) {
-        const char* const previous = buffer + lineAt[i];
+    const char* const textEnd = text + lines * kStep;
+    EngineResultLine* taken = lines_.data() + first;
+    LineRead* read = reads_.data() + first;
+    unsigned* changed = changed_.data() + first;
+    for (; text != textEnd; text += kStep, ++taken, ++read, ++changed) {
+        const char* const previous = buffer + read->at;
         std::uint32_t observationText;
         std::memcpy(&observationText, text, sizeof observationText);
         if (text[kResultLineLength] != '\n' || observationText != expected ||
             !tablekit::sameBytes<kIdentity.end - kIdentity.first>(text + kIdentity.first,
                                                                   previous + kIdentity.first))
             break;
-        EngineResultLine& taken = lines[i];
-        unsigned changed = 0;
-        if (!ReadChangedValues(text, previous, taken.values, changed)) break;
-        taken.observation = observation;
-        taken.name = std::string_view(text + kNameField.first, kResultNameLength);
-        lineAt[i] = static_cast<std::size_t>(text - buffer);
-        changedFields[i] = changed;
-        anyDiffers |= changed;
+        unsigned fields = 0;
+        if (!ReadChangedValues(text, previous, taken->values, fields, *read)) break;
+        taken->observation = observation;
+        taken->name = std::string_view(text + kNameField.first, kResultNameLength);
+        read->at = static_cast<std::size_t>(text - buffer);
+        *changed = fields;
+        changedInBlock_ |= fields;
     }
     start_ = static_cast<std::size_t>(text - buffer);
-    changedInBlock_ |= anyDiffers;
-    lineNumber_ += i - first;
-    return i;
+    const int stop = first + static_cast<int>(read - (reads_.data() + first));
+    lineNumber_ += stop - first;
+    return stop;
 }
 
 // The file ended, or cannot be read, before line index of the block.
@@ -415,11 +484,11 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
         if (!NextLine(text)) return LinesEnded(i, error);
         ++lineNumber_;
         std::string why;
-        std::size_t& at = lineAt_[static_cast<std::size_t>(i)];
+        LineRead& read = reads_[static_cast<std::size_t>(i)];
         const std::string_view previous =
-            havePrevious_ ? std::string_view(buffer_.get() + at, kResultLineLength)
+            havePrevious_ ? std::string_view(buffer_.get() + read.at, kResultLineLength)
                           : std::string_view();
-        at = static_cast<std::size_t>(text.data() - buffer_.get());
+        read = LineRead{static_cast<std::size_t>(text.data() - buffer_.get())};
         changed_[static_cast<std::size_t>(i)] = kEveryFieldChanged;
         changedInBlock_ = kEveryFieldChanged;
         const std::int64_t idBefore = parsed.speciesId;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -136,8 +137,27 @@ class EngineResultFile {
     std::size_t start_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;
-    bool havePrevious_ = false;            ///< the block before is whole in the buffer
-    std::vector<std::size_t> lineAt_;      ///< where each line of the block lies in the buffer
+    bool havePrevious_ = false;  ///< the block before is whole in the buffer
+    /// Where a line of the block lies in the buffer, and what reading two of its values found,
+    /// for the same line of the next block while the text around their digits stays: the first
+    /// value's factor (with its sign) and divisor, or past those its power of ten and sign, and
+    /// the second's digits before its last five and its divisor; NaN (and kNoPower) where not
+    /// known.
+    struct LineRead {
+        std::size_t at = 0;
+        double firstTimes = kUnknown;
+        double firstOver = kUnknown;
+        int firstPower = kNoPower;
+        bool firstNegative = false;
+        std::uint64_t secondLead = 0;
+        double secondDivisor = kUnknown;
+        static constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+        static constexpr int kNoPower = std::numeric_limits<int>::min();
+    };
+    std::vector<LineRead> reads_;  ///< per line, file order
+    static bool ReadChangedValues(const char* text, const char* previous, double* values,
+                                  unsigned& changed, LineRead& known);
+    static bool ReadFirstValue(const char* text, double& value, LineRead& known);
     std::vector<EngineResultLine> lines_;  ///< the block, file order
     std::vector<int> order_;               ///< the block's lines in sorted order
     std::vector<unsigned> changed_;        ///< per line, file order: ChangedFieldsAt's fields

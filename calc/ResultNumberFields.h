@@ -210,11 +210,12 @@ bool ReadExponentPastExact(const char* field, std::uint64_t digits, double& valu
     return true;
 }
 
-/// A field of kWidth bytes in the engine's fixed form with kDecimals decimals ("%*.*f"): the
-/// double nearest to it, as ReadResultReal gives it; false when the field holds another form,
-/// which ReadResultReal may still read.
+/// A field of kWidth bytes in the engine's fixed form with kDecimals decimals ("%*.*f"): its
+/// digits as one whole number and its sign; false when the field holds another form, which
+/// ReadResultReal may still read.
 template <int kWidth, int kDecimals>
-[[gnu::always_inline]] inline bool ReadFixedResultReal(const char* field, double& value) {
+[[gnu::always_inline]] inline bool ReadFixedDigits(const char* field, std::uint64_t& digits,
+                                                   bool& negative) {
     using namespace resultfields;
     static_assert(kWidth >= 8 && kWidth <= 11 && kDecimals >= 1 && kDecimals <= 6);
     // Blanks before the last eight bytes.
@@ -224,13 +225,58 @@ template <int kWidth, int kDecimals>
         std::memcpy(&head, field, sizeof head);
         if ((head & kHead) != (0x20202020 & kHead)) return false;
     }
-    std::uint64_t digits;
-    bool negative;
-    if (!ReadPointedWord<7 - kDecimals>(Word8(field + kWidth - 8), digits, negative)) return false;
-    // The one divide rounds once; the sign with the divisor keeps a negative zero.
+    return ReadPointedWord<7 - kDecimals>(Word8(field + kWidth - 8), digits, negative);
+}
+
+/// The divisor of a fixed form's whole number of digits: the one divide rounds once, as a full
+/// conversion does, and the sign with the divisor keeps a negative zero.
+template <int kDecimals>
+[[gnu::always_inline]] inline double FixedDivisor(bool negative) {
+    using resultfields::kExactPowersOfTen;
     static constexpr double kDivisors[2] = {kExactPowersOfTen[kDecimals],
                                             -kExactPowersOfTen[kDecimals]};
-    value = static_cast<double>(digits) / kDivisors[negative ? 1 : 0];
+    return kDivisors[negative ? 1 : 0];
+}
+
+/// A field of kWidth bytes in the engine's fixed form with kDecimals decimals ("%*.*f"): the
+/// double nearest to it, as ReadResultReal gives it; false when the field holds another form,
+/// which ReadResultReal may still read.
+template <int kWidth, int kDecimals>
+[[gnu::always_inline]] inline bool ReadFixedResultReal(const char* field, double& value) {
+    std::uint64_t digits;
+    bool negative;
+    if (!ReadFixedDigits<kWidth, kDecimals>(field, digits, negative)) return false;
+    value = static_cast<double>(digits) / FixedDivisor<kDecimals>(negative);
+    return true;
+}
+
+/// The last eight bytes of a fixed form's field with kDecimals decimals whose first bytes, up
+/// to the last before the digit before the point, are taken as they stand: the digits from that
+/// digit on as one whole number; false when one of them is not a digit or the point not one.
+template <int kDecimals>
+[[gnu::always_inline]] inline bool ReadFixedTail(std::uint64_t word, std::uint64_t& digits) {
+    using namespace resultfields;
+    constexpr int kPoint = 7 - kDecimals;
+    constexpr std::uint64_t kPointByte = std::uint64_t{0xFF} << (8 * kPoint);
+    constexpr std::uint64_t kForm = kEachByte * '0' ^ (kPointByte & kEachByte * ('.' ^ '0'));
+    constexpr std::uint64_t kTail = ~std::uint64_t{0} << (8 * (kPoint - 1));
+    constexpr std::uint64_t kLimits = kEachByte * 9 & kTail & ~kPointByte;
+    const std::uint64_t values = (word ^ kForm) & kTail;
+    if (BytesAbove<kLimits>(values) != 0) return false;
+    digits = PointedDigits<kPoint>(values);
+    return true;
+}
+
+/// The first eight bytes of a field in the engine's exponent form whose blank and sign are taken
+/// as they stand: the mantissa's five digits as one whole number; false when one of them is not
+/// a digit or the point not one.
+[[gnu::always_inline]] inline bool ReadExponentMantissa(std::uint64_t word, std::uint64_t& digits) {
+    using namespace resultfields;
+    constexpr std::uint64_t kForm = 0x303030302E300000;  // "??0.0000", the first in the lowest
+    constexpr std::uint64_t kLimits = 0x0909090900090000;
+    const std::uint64_t values = (word ^ kForm) & ~std::uint64_t{0xFFFF};
+    if (BytesAbove<kLimits>(values) != 0) return false;
+    digits = PointedDigits<3>(values);
     return true;
 }
 
@@ -238,8 +284,11 @@ template <int kWidth, int kDecimals>
 /// digit, a point, four digits, "E", a sign and two digits): the double nearest to it, as
 /// ReadResultReal gives it, through the full conversion only when its power of ten is not one a
 /// double holds and the wide product cannot decide the rounding; false when the field holds
-/// another form, which ReadResultReal may still read.
-[[gnu::always_inline]] inline bool ReadExponentResultReal(const char* field, double& value) {
+/// another form, which ReadResultReal may still read. scale is then the mantissa's digits'
+/// factor, with the sign, and divisor that gave the value, or NaN for the wide product or the
+/// full conversion.
+[[gnu::always_inline]] inline bool ReadExponentResultReal(const char* field, double& value,
+                                                          resultfields::ExactScale& scale) {
     using namespace resultfields;
     // The form's bytes, with a blank for the value's sign and '+' for the power's: a digit is
     // then its value, every other byte zero, and a sign 0 (a blank, '+') or 13 and 6 ('-').
@@ -255,10 +304,16 @@ template <int kWidth, int kDecimals>
     // The signs, from their tables, tell the bytes between their limits that are none by a NaN.
     const std::uint64_t digits = PointedDigits<3>(values & ~std::uint64_t{0xFF00});
     const auto exponent = static_cast<std::uint32_t>(powerValues * 0xA01) >> 24;
-    const ExactScale& scale = kExactScales[(powerValues >> 8 & 0xFF) * kExponents + exponent];
-    const double v =
-        static_cast<double>(digits) * kMantissaSigns[values >> 8 & 0xFF] * scale.times / scale.over;
+    scale = kExactScales[(powerValues >> 8 & 0xFF) * kExponents + exponent];
+    scale.times *= kMantissaSigns[values >> 8 & 0xFF];
+    const double v = static_cast<double>(digits) * scale.times / scale.over;
     if (v != v) return ReadExponentPastExact(field, digits, value);
     value = v;
     return true;
+}
+
+/// As ReadExponentResultReal, without the scale.
+[[gnu::always_inline]] inline bool ReadExponentResultReal(const char* field, double& value) {
+    resultfields::ExactScale scale;
+    return ReadExponentResultReal(field, value, scale);
 }

@@ -230,5 +230,74 @@ TEST(ResultFileChecks, LaterBlocksAreReadAsEachLineAlone) {
     }
 }
 
+// One field of the first line through four observations: the reader, which reads a value from
+// what it found of the same line before while the text around its digits stays, reads and
+// refuses each block as the lines read alone are, whatever the field turns into.
+TEST(ResultFileChecks, ValuesChangingFromBlockToBlockAreReadAsEachLineAlone) {
+    const struct {
+        const char* what;
+        int at;
+        std::vector<std::string> texts;  // of the field, observation by observation
+    } cases[] = {
+        {"a concentration through exact and wide powers and a change of sign",
+         36,
+         {"  1.2345E-30", "  1.2346E-30", "  1.2346E-05", "  1.2347E-05", " -1.2347E-05"}},
+        {"a concentration in another form",
+         36,
+         {"  1.2345E-05", "  1.2346E-05", "  1.2347e-05", "  1.2348e-05", "  1.2348E-05"}},
+        {"a concentration with three digits of power",
+         36,
+         {"  1.0000E-05", " 1.0000E-100", " 1.0001E-100", " 1.0001E-101", " 1.0002E-101"}},
+        {"a concentration's digit damaged",
+         36,
+         {"  1.2345E-05", "  1.2346E-05", "  1.2347E-05", "  1.23:7E-05", "  1.2348E-05"}},
+        {"a concentration's power damaged",
+         36,
+         {"  1.2345E-05", "  1.2346E-05", "  1.2347E-05", "  1.2347E*05", "  1.2348E-05"}},
+        {"a log C through its leading digits",
+         48,
+         {"   -12.3456", "   -12.3457", "   -10.0000", "    -9.9999", "   -10.0001"}},
+        {"a log C with a sign just before its point",
+         48,
+         {"     -.1234", "     -.1235", "     5.1235", "     -.1236", "     -.1237"}},
+        {"a log C's digit damaged",
+         48,
+         {"   -12.3456", "   -12.3457", "   -12.3458", "   -12.34x8", "   -12.3459"}},
+        {"a log C's point moved",
+         48,
+         {"   -12.3456", "   -12.3457", "   -12.3458", "   -123.458", "   -12.3459"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = "    3\n";
+        for (std::size_t b = 0; b < c.texts.size(); ++b) {
+            std::string block = ThreeLines(static_cast<char>('1' + b));
+            block.replace(static_cast<std::size_t>(c.at), c.texts[b].size(), c.texts[b]);
+            text += block;
+        }
+        ScratchDirectory dir;
+        const std::string path = dir.File("1dex.3");
+        WriteWholeFile(path, text);
+        const ReferenceRead reference = ReadReference(text);
+        ASSERT_TRUE(reference.comparable);
+        EngineResultFile file;
+        std::string error;
+        ASSERT_TRUE(file.OpenResultFile(path, error)) << error;
+        for (std::size_t b = 0; b < reference.blocks.size(); ++b) {
+            if (reference.blocks[b].size() < 3) break;
+            ASSERT_EQ(file.ReadBlock(error), EngineResultFile::Block::kRead) << error;
+            ExpectBlockAsReference(file, reference.blocks[b],
+                                   b == 0 ? std::vector<ReferenceLine>() : reference.blocks[b - 1]);
+        }
+        if (reference.damagedLine == 0) {
+            EXPECT_EQ(file.ReadBlock(error), EngineResultFile::Block::kEnd) << error;
+            continue;
+        }
+        EXPECT_EQ(file.ReadBlock(error), EngineResultFile::Block::kDamaged);
+        EXPECT_EQ(error, "Line " + std::to_string(reference.damagedLine) + " of the result file " +
+                             path + " is damaged: " + reference.why + ".");
+    }
+}
+
 }  // namespace
 }  // namespace calctest

@@ -193,6 +193,31 @@ std::string Bytes(const std::string& path, bool table) {
     return bytes;
 }
 
+// The result file of the blocks converted, and the same tables written through the kit's calls
+// record by record: both tables and both indexes hold the same bytes.
+void ExpectTheKitsBytes(const std::vector<std::vector<Line>>& blocks) {
+    tavrix_test::ScratchDirectory dir("tavrix-result-tables");
+    char count[16];
+    std::snprintf(count, sizeof count, "%5zu\n", blocks.front().size());
+    std::string results = count;
+    for (const std::vector<Line>& block : blocks)
+        for (const Line& line : block) results += Text(line);
+    tavrix_test::WriteWholeFile(dir / "1dex.3", results);
+    ResultFileConverter converter(dir / "sp.dbf", dir / "va.dbf", dir / "1dex.3");
+    const ConvertOutcome outcome = converter.Convert(static_cast<int>(blocks.size()));
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    ASSERT_NO_FATAL_FAILURE(WriteSpeciesThroughTheKit(dir / "kitsp.dbf", blocks));
+    ASSERT_NO_FATAL_FAILURE(WriteVariablesThroughTheKit(dir / "kitva.dbf", blocks));
+    for (const char* table : {"sp", "va"}) {
+        SCOPED_TRACE(table);
+        const std::string name = table;
+        EXPECT_TRUE(Bytes(dir / (name + ".dbf"), true) ==
+                    Bytes(dir / ("kit" + name + ".dbf"), true));
+        EXPECT_TRUE(Bytes(dir / (name + ".cdx"), false) ==
+                    Bytes(dir / ("kit" + name + ".cdx"), false));
+    }
+}
+
 TEST(ResultFileConverter, WritesTheTablesTheKitsCallsWriteRecordByRecord) {
     const std::vector<std::vector<Line>> blocks = Observations();
     const struct {
@@ -205,24 +230,7 @@ TEST(ResultFileConverter, WritesTheTablesTheKitsCallsWriteRecordByRecord) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<std::vector<Line>> taken(blocks.begin(), blocks.begin() + c.observations);
-        tavrix_test::ScratchDirectory dir("tavrix-result-tables");
-        std::string results = "    8\n";
-        for (const std::vector<Line>& block : taken)
-            for (const Line& line : block) results += Text(line);
-        tavrix_test::WriteWholeFile(dir / "1dex.3", results);
-        ResultFileConverter converter(dir / "sp.dbf", dir / "va.dbf", dir / "1dex.3");
-        const ConvertOutcome outcome = converter.Convert(static_cast<int>(taken.size()));
-        ASSERT_TRUE(outcome.ok) << outcome.error;
-        ASSERT_NO_FATAL_FAILURE(WriteSpeciesThroughTheKit(dir / "kitsp.dbf", taken));
-        ASSERT_NO_FATAL_FAILURE(WriteVariablesThroughTheKit(dir / "kitva.dbf", taken));
-        for (const char* table : {"sp", "va"}) {
-            SCOPED_TRACE(table);
-            const std::string name = table;
-            EXPECT_TRUE(Bytes(dir / (name + ".dbf"), true) ==
-                        Bytes(dir / ("kit" + name + ".dbf"), true));
-            EXPECT_TRUE(Bytes(dir / (name + ".cdx"), false) ==
-                        Bytes(dir / ("kit" + name + ".cdx"), false));
-        }
+        ExpectTheKitsBytes(taken);
     }
 }
 
@@ -298,24 +306,7 @@ TEST(ResultFileConverter, StoresTheChangedValuesOfTheSameLinesAsTheKitsCallsDo) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        tavrix_test::ScratchDirectory dir("tavrix-result-tables");
-        std::string results = std::to_string(c.blocks.front().size()) + "\n";
-        for (const std::vector<Line>& block : c.blocks)
-            for (const Line& line : block) results += Text(line);
-        tavrix_test::WriteWholeFile(dir / "1dex.3", results);
-        ResultFileConverter converter(dir / "sp.dbf", dir / "va.dbf", dir / "1dex.3");
-        const ConvertOutcome outcome = converter.Convert(static_cast<int>(c.blocks.size()));
-        ASSERT_TRUE(outcome.ok) << outcome.error;
-        ASSERT_NO_FATAL_FAILURE(WriteSpeciesThroughTheKit(dir / "kitsp.dbf", c.blocks));
-        ASSERT_NO_FATAL_FAILURE(WriteVariablesThroughTheKit(dir / "kitva.dbf", c.blocks));
-        for (const char* table : {"sp", "va"}) {
-            SCOPED_TRACE(table);
-            const std::string name = table;
-            EXPECT_TRUE(Bytes(dir / (name + ".dbf"), true) ==
-                        Bytes(dir / ("kit" + name + ".dbf"), true));
-            EXPECT_TRUE(Bytes(dir / (name + ".cdx"), false) ==
-                        Bytes(dir / ("kit" + name + ".cdx"), false));
-        }
+        ExpectTheKitsBytes(c.blocks);
     }
 }
 
