@@ -316,6 +316,32 @@ std::size_t repeatedKeys(const PackedKey* keys, const std::uint64_t* rests, std:
 
 }  // namespace
 
+namespace {
+
+// Writes the entries of words k..k + count as words, entry after entry, each written before the
+// next: the next covers the zero bytes past it. Four a turn, of a stride known at compile time
+// where it is the usual (kStride, else 0 and stride).
+template <std::size_t kStride, class Word>
+unsigned char* putWords(unsigned char* entry, std::size_t stride, std::size_t k, std::size_t count,
+                        Word word) {
+    const std::size_t step = kStride != 0 ? kStride : stride;
+    const auto put = [&](std::size_t i, unsigned char* at) {
+        const std::uint64_t info = word(k + i);
+        std::memcpy(at, &info, sizeof info);
+    };
+    std::size_t w = 0;
+    for (; w + 4 <= count; w += 4, entry += 4 * step) {
+        put(w, entry);
+        put(w + 1, entry + step);
+        put(w + 2, entry + 2 * step);
+        put(w + 3, entry + 3 * step);
+    }
+    for (; w < count; ++w, entry += step) put(w, entry);
+    return entry;
+}
+
+}  // namespace
+
 template <class Word>
 void CdxWriter::AddKept(RepeatedEntries& entries, std::size_t from, std::size_t n, Word word) {
     Tree& t = tree_;
@@ -335,25 +361,18 @@ void CdxWriter::AddKept(RepeatedEntries& entries, std::size_t from, std::size_t 
         unsigned char* const node = file_.get() + t.node;
         unsigned char* entry = node + kLeafHeaderSize + t.count * entryBytes;
         // As words while the bytes past an entry are free space, zero as they stay; the stored
-        // bytes come after them.
+        // bytes come after them. The last ones byte by byte.
         const std::size_t room = t.keyPos - kLeafHeaderSize - t.count * entryBytes;
         const std::size_t words =
             room >= sizeof(std::uint64_t)
                 ? std::min(fit, (room - sizeof(std::uint64_t)) / entryBytes + 1)
                 : 0;
-        // Four a turn, each written before the next: the next covers the zero bytes past it.
-        std::size_t w = 0;
-        const auto put = [&](std::size_t i, unsigned char* at) {
-            const std::uint64_t info = word(k + i);
-            std::memcpy(at, &info, sizeof info);
-        };
-        for (; w + 4 <= words; w += 4, entry += 4 * entryBytes) {
-            put(w, entry);
-            put(w + 1, entry + entryBytes);
-            put(w + 2, entry + 2 * entryBytes);
-            put(w + 3, entry + 3 * entryBytes);
-        }
-        for (; w < words; ++w, entry += entryBytes) put(w, entry);
+        if (entryBytes == 3)
+            entry = putWords<3>(entry, entryBytes, k, words, word);
+        else if (entryBytes == 4)
+            entry = putWords<4>(entry, entryBytes, k, words, word);
+        else
+            entry = putWords<0>(entry, entryBytes, k, words, word);
         for (std::size_t j = k + words; j < k + fit; ++j, entry += entryBytes) {
             const std::uint64_t info = word(j);
             for (std::size_t b = 0; b < entryBytes; ++b)

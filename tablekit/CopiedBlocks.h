@@ -10,12 +10,15 @@ class KeyAdder;
 struct Piece;
 
 /// Records appended as copies of the block of records right before them, of which a single
-/// column was set since (to one value in every record of the block) or none.
+/// column was set since (to one value in every record of the block) or none. Its records are
+/// those of the first stored block of its chain (`from`), the column set in all.
 struct CopiedBlock {
     std::size_t first;  ///< its first record, 0-based
     std::size_t length;
     int column;           ///< -1 when none was set
     std::uint64_t value;  ///< as the keys keep it
+    std::size_t from;     ///< the first record of the stored block its records repeat
+    bool rowsSet;         ///< its rows are written (else they are unset)
 };
 
 /// A table's records as blocks of one length, each stored or a copy of the block before with

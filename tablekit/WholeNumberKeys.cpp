@@ -80,6 +80,7 @@ bool WholeNumberKeys::Configure(const std::vector<TagDescription>& tags,
     columnOf_.assign(layout.fields.size(), -1);
     copied_.clear();
     copiedEnd_ = kNoBlock;
+    unsetEnd_ = 0;
     limits_.clear();
     columns_ = 0;
     size_ = 0;
@@ -107,6 +108,80 @@ bool WholeNumberKeys::Configure(const std::vector<TagDescription>& tags,
     return true;
 }
 
+void WholeNumberKeys::AppendCopies(std::size_t n, std::size_t back) {
+    const std::size_t first = size_ / columns_;
+    while (size_ + n * columns_ > capacity_) Grow();
+    std::uint64_t* rows = values_.get() + size_;
+    if (n != back || n == 0) {
+        SetRowsOf(first - back, first - back + n);
+        copyInPages(rows, rows - back * columns_, n * columns_ * sizeof *rows);
+        size_ += n * columns_;
+        return;
+    }
+    // A copy of the block before: of its chain's stored block, with what was set in that block.
+    CopiedBlock block{first, n, -1, kNull, first - n, false};
+    if (!copied_.empty() && copied_.back().first + copied_.back().length > first - n) {
+        const CopiedBlock& before = copied_.back();
+        if (before.first == first - n && before.length == n) {
+            block.column = before.column;
+            block.value = before.value;
+            block.from = before.from;
+        } else {
+            SetRowsOf(first - n, first);
+        }
+    }
+    copied_.push_back(block);
+    size_ += n * columns_;
+    copiedEnd_ = size_;
+    unsetEnd_ = first + n;
+}
+
+void WholeNumberKeys::SetInLast(int column, std::int64_t value, std::size_t n) {
+    const std::uint64_t stored = Kept(column, value);
+    // The last block's rows are unset: only what reads them sets them, and that appends after it.
+    if (size_ == copiedEnd_ && copied_.back().length == n &&
+        (copied_.back().column < 0 || copied_.back().column == column)) {
+        copied_.back().column = column;
+        copied_.back().value = stored;
+        return;
+    }
+    DropCopiedFrom(size_ / columns_ - n);
+    std::uint64_t* const last = values_.get() + size_ - columns_ + column;
+    const std::size_t columns = columns_;  // the stores below could be taken to change it
+    for (std::uint64_t* at = last - (n - 1) * columns; at <= last; at += columns) *at = stored;
+}
+
+// Blocks that reach past record r are no longer copies as they were made: their rows are set,
+// and they are taken as stored.
+void WholeNumberKeys::DropCopiedFrom(std::size_t r) {
+    SetRowsOf(r, size_ / columns_);
+    while (!copied_.empty() && copied_.back().first + copied_.back().length > r) copied_.pop_back();
+    copiedEnd_ = kNoBlock;
+}
+
+// The rows of records [first, end) set where they are in blocks whose rows are unset. A block's
+// rows are those of a stored block before it, which are set: the blocks are set in any order.
+void WholeNumberKeys::SetRowsOf(std::size_t first, std::size_t end) {
+    if (first >= unsetEnd_ || first >= end) return;
+    for (std::size_t b = copied_.size(); b-- > 0 && copied_[b].first + copied_[b].length > first;) {
+        CopiedBlock& block = copied_[b];
+        if (!block.rowsSet && block.first < end) SetRows(block);
+    }
+    std::size_t b = copied_.size();
+    while (b > 0 && copied_[b - 1].rowsSet) --b;
+    unsetEnd_ = b > 0 ? copied_[b - 1].first + copied_[b - 1].length : 0;
+}
+
+void WholeNumberKeys::SetRows(CopiedBlock& block) {
+    std::uint64_t* const rows = values_.get() + block.first * columns_;
+    copyInPages(rows, values_.get() + block.from * columns_,
+                block.length * columns_ * sizeof *rows);
+    if (block.column >= 0)
+        for (std::size_t i = 0; i < block.length; ++i)
+            rows[i * columns_ + static_cast<std::size_t>(block.column)] = block.value;
+    block.rowsSet = true;
+}
+
 void WholeNumberKeys::Grow() {
     Reserve(std::max(kFirstRows, 2 * capacity_ / columns_));
 }
@@ -131,7 +206,7 @@ bool WholeNumberKeys::Usable(const std::vector<TagDescription>& tags) const {
 }
 
 int WholeNumberKeys::Write(const std::string& path, const std::vector<TagDescription>& tags,
-                           std::string& error, KeyTexts* shared) const {
+                           std::string& error, KeyTexts* shared) {
     const std::size_t records = columns_ > 0 ? size_ / columns_ : 0;
     std::vector<const TagDescription*> byName;
     int longest = 0;
@@ -175,6 +250,7 @@ int WholeNumberKeys::Write(const std::string& path, const std::vector<TagDescrip
         BlockKeys added = inBlocks ? addBlockKeys(blocks, values_.get(), columns_, pieces, adder)
                                    : BlockKeys::kNotTaken;
         if (added == BlockKeys::kNotTaken) {
+            SetRowsOf(0, records);
             packed.resize(records);
             Pack(values_.get(), columns_, pieces, packed);
             RepeatedRuns repeated;

@@ -35,44 +35,25 @@ class WholeNumberKeys {
     }
     /// A new record's row: the values of the record `back` rows before it.
     void AppendCopy(std::size_t back) {
+        const std::size_t from = size_ / columns_ - back;
+        if (from < unsetEnd_) SetRowsOf(from, from + 1);
         std::uint64_t* row = NextRow();
-        const std::uint64_t* from = row - back * columns_;
-        for (std::size_t c = 0; c < columns_; ++c) row[c] = from[c];
+        const std::uint64_t* source = row - back * columns_;
+        for (std::size_t c = 0; c < columns_; ++c) row[c] = source[c];
     }
     /// New records' rows: n rows, each the values of the row `back` rows before it (n <= back).
-    /// A block of copies of the block before (n == back) is noted as such while only SetInLast
-    /// changes it, in a single column.
-    void AppendCopies(std::size_t n, std::size_t back) {
-        while (size_ + n * columns_ > capacity_) Grow();
-        std::uint64_t* rows = values_.get() + size_;
-        copyInPages(rows, rows - back * columns_, n * columns_ * sizeof *rows);
-        if (n == back && n > 0) {
-            copied_.push_back({size_ / columns_, n, -1, 0});
-            copiedEnd_ = size_ + n * columns_;
-        }
-        size_ += n * columns_;
-    }
+    /// A block of copies of the block before (n == back) is noted as such, its rows left unset,
+    /// while only SetInLast sets it, in a single column in all its rows.
+    void AppendCopies(std::size_t n, std::size_t back);
     /// Room for `rows` rows in all, so that they are appended without growing.
     void Reserve(std::size_t rows);
     /// The value of column c in each of the last n rows, as Set gives it to each.
-    void SetInLast(int column, std::int64_t value, std::size_t n) {
-        const bool wholeBlock = size_ == copiedEnd_ && copied_.back().length == n &&
-                                (copied_.back().column < 0 || copied_.back().column == column);
-        Store(column, value);
-        std::uint64_t* const last = values_.get() + size_ - columns_ + column;
-        const std::uint64_t stored = *last;
-        const std::size_t columns = columns_;  // the stores below could be taken to change it
-        for (std::uint64_t* at = last - (n - 1) * columns; at < last; at += columns) *at = stored;
-        if (wholeBlock)
-            copied_.back() = {copied_.back().first, n, column, stored};
-        else
-            DropCopiedFrom(size_ / columns_ - n);
-    }
+    void SetInLast(int column, std::int64_t value, std::size_t n);
     /// The current record's value in column c. A value that its key parts or its field cannot
     /// show as a whole number of its own makes the keys unusable.
     void Set(int column, std::int64_t value) {
         if (size_ == copiedEnd_) DropCopiedFrom(size_ / columns_ - 1);
-        Store(column, value);
+        values_[size_ - columns_ + static_cast<std::size_t>(column)] = Kept(column, value);
     }
     /// The current record's value in column c is null: its key parts are blank.
     void SetNull(int column) {
@@ -88,26 +69,25 @@ class WholeNumberKeys {
     /// key parts' texts taken from texts where given (shared with other tables), else its own;
     /// r4success, or the kit's error code with a message naming the file.
     int Write(const std::string& path, const std::vector<TagDescription>& tags, std::string& error,
-              KeyTexts* texts = nullptr) const;
+              KeyTexts* texts = nullptr);
 
   private:
     static constexpr std::uint64_t kNull = 0;        ///< else a value v is kept as v + 1
     static constexpr std::uint64_t kBlankValue = 1;  ///< a blank numeric field reads as 0
     static constexpr std::size_t kNoBlock = ~std::size_t{0};
 
-    void Store(int column, std::int64_t value) {
-        std::uint64_t& stored = values_[size_ - columns_ + static_cast<std::size_t>(column)];
+    // The value as kept, taken into the column's largest; one that the column cannot show makes
+    // the keys unusable.
+    std::uint64_t Kept(int column, std::int64_t value) {
         const bool shown = value >= 0 && static_cast<std::uint64_t>(value) < limits_[column];
-        stored = static_cast<std::uint64_t>(value) + 1;
+        const std::uint64_t stored = static_cast<std::uint64_t>(value) + 1;
         usable_ = usable_ && shown;
         if (stored > largest_[column]) largest_[column] = stored;
+        return stored;
     }
-    // Blocks that reach past record r are no longer copies as they were made.
-    void DropCopiedFrom(std::size_t r) {
-        while (!copied_.empty() && copied_.back().first + copied_.back().length > r)
-            copied_.pop_back();
-        copiedEnd_ = kNoBlock;
-    }
+    void DropCopiedFrom(std::size_t r);
+    void SetRowsOf(std::size_t first, std::size_t end);
+    void SetRows(CopiedBlock& block);
     std::uint64_t* NextRow() {
         if (size_ + columns_ > capacity_) Grow();
         std::uint64_t* row = values_.get() + size_;
@@ -127,6 +107,7 @@ class WholeNumberKeys {
     bool usable_ = false;
     std::vector<CopiedBlock> copied_;   ///< in record order
     std::size_t copiedEnd_ = kNoBlock;  ///< size_ as the last of them ends, while it is the last
+    std::size_t unsetEnd_ = 0;  ///< the records of the blocks whose rows are unset end before
 };
 
 }  // namespace tablekit

@@ -122,6 +122,21 @@ bool WriteFromTexts(const std::vector<Row>& rows, std::vector<tablekit::TagDescr
     return writer.Write(path, error) == r4success;
 }
 
+// The layout and tags of the tables here.
+void DescribeTables(tablekit::TableLayout& layout, std::vector<tablekit::TagDescription>& tags) {
+    std::string error;
+    ASSERT_TRUE(tablekit::TableLayout::fromInfo(kFields, layout, error)) << error;
+    ASSERT_EQ(tablekit::describeTags(kTags, layout, "t.dbf", tags, error), r4success) << error;
+}
+
+void ExpectSameBytes(const std::string& path, const std::string& other) {
+    const std::vector<char> a = readBytes(path);
+    const std::vector<char> b = readBytes(other);
+    ASSERT_EQ(a.size(), b.size());
+    const auto at = std::mismatch(a.begin(), a.end(), b.begin());
+    EXPECT_TRUE(at.first == a.end()) << "first difference at byte " << (at.first - a.begin());
+}
+
 TEST(WholeNumberKeys, WritesTheIndexOfTheKeysAsText) {
     const struct {
         const char* what;
@@ -189,35 +204,32 @@ TEST(WholeNumberKeys, WritesTheIndexOfTheKeysAsText) {
     };
     std::string error;
     tablekit::TableLayout layout;
-    ASSERT_TRUE(tablekit::TableLayout::fromInfo(kFields, layout, error)) << error;
     std::vector<tablekit::TagDescription> tags;
-    ASSERT_EQ(tablekit::describeTags(kTags, layout, "t.dbf", tags, error), r4success) << error;
+    ASSERT_NO_FATAL_FAILURE(DescribeTables(layout, tags));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchDirectory dir;
         ASSERT_TRUE(WriteFromValues(c.rows, layout, tags, dir.File("values.cdx"), error)) << error;
         ASSERT_TRUE(WriteFromTexts(c.rows, tags, dir.File("texts.cdx"), error)) << error;
-        const std::vector<char> fromValues = readBytes(dir.File("values.cdx"));
-        const std::vector<char> fromTexts = readBytes(dir.File("texts.cdx"));
-        ASSERT_EQ(fromValues.size(), fromTexts.size());
-        const auto at = std::mismatch(fromValues.begin(), fromValues.end(), fromTexts.begin());
-        EXPECT_TRUE(at.first == fromValues.end())
-            << "first difference at byte " << (at.first - fromValues.begin());
+        ExpectSameBytes(dir.File("values.cdx"), dir.File("texts.cdx"));
     }
 }
 
 // One call to the keys, applied alike to the rows that show what they must index.
 struct Call {
-    enum Kind { kRow, kCopies, kSetInLast, kSet, kSetNull } kind;
+    enum Kind { kRow, kCopy, kCopies, kSetInLast, kSet, kSetNull } kind;
     Row row = {};  ///< kRow: a blank row, then these values set
     int field = 0;
     std::int64_t value = 0;
-    std::size_t n = 0;  ///< kCopies, kSetInLast
-    std::size_t back = 0;
+    std::size_t n = 0;     ///< kCopies, kSetInLast
+    std::size_t back = 0;  ///< kCopy, kCopies
 };
 
 Call RowOf(Row row) {
     return {Call::kRow, std::move(row)};
+}
+Call Copy(std::size_t back) {
+    return {Call::kCopy, {}, 0, 0, 0, back};
 }
 Call Copies(std::size_t n, std::size_t back) {
     return {Call::kCopies, {}, 0, 0, n, back};
@@ -266,6 +278,14 @@ void StoredBlock(std::vector<Call>& calls, int obs, int lines,
     }
 }
 
+// The first block with species of a case's own, so that the rows of a case before, left in
+// memory, cannot stand in for rows the keys fail to copy; true for that block.
+bool OwnSpecies(int obs, int lines, std::int64_t offset, std::vector<Call>& calls) {
+    if (obs != 1) return false;
+    StoredBlock(calls, obs, lines, [offset](int, Row& row) { row[kId] = *row[kId] + offset; });
+    return true;
+}
+
 void Apply(const Call& call, WholeNumberKeys& keys, std::vector<Row>& rows) {
     const auto set = [&](int field, const std::optional<std::int64_t>& v) {
         rows.back()[static_cast<std::size_t>(field)] = v;
@@ -279,6 +299,10 @@ void Apply(const Call& call, WholeNumberKeys& keys, std::vector<Row>& rows) {
             keys.AppendBlank();
             rows.push_back(Row(kFieldCount, 0));
             for (int f = 0; f < kFieldCount; ++f) set(f, call.row[static_cast<std::size_t>(f)]);
+            break;
+        case Call::kCopy:
+            keys.AppendCopy(call.back);
+            rows.push_back(rows[rows.size() - call.back]);
             break;
         case Call::kCopies:
             keys.AppendCopies(call.n, call.back);
@@ -298,12 +322,29 @@ void Apply(const Call& call, WholeNumberKeys& keys, std::vector<Row>& rows) {
     }
 }
 
+using More = std::function<bool(int, std::vector<Call>&)>;
+
+// Observations `at` written as blocks of their own, their lines changed.
+More OwnBlocks(std::vector<int> at, int lines, std::function<void(int, int, Row&)> change) {
+    return [=](int obs, std::vector<Call>& calls) {
+        if (std::find(at.begin(), at.end(), obs) == at.end()) return false;
+        StoredBlock(calls, obs, lines, [&](int i, Row& row) { change(obs, i, row); });
+        return true;
+    };
+}
+
+// Observation `at` written by these calls, in place of a copy of the block before.
+More InPlaceOf(int at, std::vector<Call> instead) {
+    return [=](int obs, std::vector<Call>& calls) {
+        if (obs != at) return false;
+        calls.insert(calls.end(), instead.begin(), instead.end());
+        return true;
+    };
+}
+
 TEST(WholeNumberKeys, IndexesCopiedBlocksAsTheirKeysAsText) {
     static constexpr int kLines = 17;
-    const auto copies = [](int obs, std::vector<Call>& calls) {
-        calls.push_back(Copies(kLines, kLines));
-        calls.push_back(SetInLast(kObs, obs, kLines));
-    };
+    constexpr std::size_t n = kLines;
     const struct {
         const char* what;
         std::vector<Call> calls;
@@ -312,23 +353,17 @@ TEST(WholeNumberKeys, IndexesCopiedBlocksAsTheirKeysAsText) {
         {"observations of one line", CopiedBlocks(400, 1)},
         {"blocks whose lines changed places, copied after them",
          CopiedBlocks(120, kLines,
-                      [](int obs, std::vector<Call>& calls) {
-                          if (obs != 50 && obs != 90) return false;
-                          StoredBlock(calls, obs, kLines, [obs](int i, Row& row) {
-                              const int from = obs == 50 ? kLines - 1 - i : (i + 5) % kLines;
-                              row = LineRow(obs, kLines, from);
-                          });
-                          return true;
-                      })},
+                      OwnBlocks({50, 90}, kLines,
+                                [](int obs, int i, Row& row) {
+                                    const int from = obs == 50 ? kLines - 1 - i : (i + 5) % kLines;
+                                    row = LineRow(obs, kLines, from);
+                                }))},
         {"a solid switching type in a block of its own, and back",
          CopiedBlocks(100, kLines,
-                      [](int obs, std::vector<Call>& calls) {
-                          if (obs != 30 && obs != 70) return false;
-                          StoredBlock(calls, obs, kLines, [obs](int i, Row& row) {
-                              if (obs == 30 && i == 6) row[kType] = 5;
-                          });
-                          return true;
-                      })},
+                      OwnBlocks({30, 70}, kLines,
+                                [](int obs, int i, Row& row) {
+                                    if (obs == 30 && i == 6) row[kType] = 5;
+                                }))},
         {"a key field set in a copied block's last record",
          CopiedBlocks(80, kLines,
                       [](int obs, std::vector<Call>& calls) {
@@ -338,121 +373,81 @@ TEST(WholeNumberKeys, IndexesCopiedBlocksAsTheirKeysAsText) {
                       })},
         {"a key field null in a copied block's last record",
          CopiedBlocks(80, kLines,
-                      [](int obs, std::vector<Call>& calls) {
-                          if (obs == 40) calls.push_back(NullLast(kId));
-                          return false;
-                      })},
+                      InPlaceOf(40, {Copies(n, n), SetInLast(kObs, 40, n), NullLast(kId)}))},
         {"a block's observation set in part of it",
-         CopiedBlocks(80, kLines,
-                      [&](int obs, std::vector<Call>& calls) {
-                          if (obs != 33) return false;
-                          calls.push_back(Copies(kLines, kLines));
-                          calls.push_back(SetInLast(kObs, obs, kLines - 3));
-                          return true;
-                      })},
+         CopiedBlocks(80, kLines, InPlaceOf(33, {Copies(n, n), SetInLast(kObs, 33, n - 3)}))},
         {"a copied block's species set in all of it",
-         CopiedBlocks(80, kLines,
-                      [&](int obs, std::vector<Call>& calls) {
-                          if (obs == 20) calls.push_back(SetInLast(kId, 77, kLines));
-                          return false;
-                      })},
+         CopiedBlocks(
+             80, kLines,
+             InPlaceOf(20, {Copies(n, n), SetInLast(kObs, 20, n), SetInLast(kId, 77, n)}))},
         {"the last block's type set in all of it, and not its observation",
-         CopiedBlocks(80, kLines,
-                      [&](int obs, std::vector<Call>& calls) {
-                          if (obs != 80) return false;
-                          calls.push_back(Copies(kLines, kLines));
-                          calls.push_back(SetInLast(kType, 500, kLines));
-                          return true;
-                      })},
-        {"an observation set over two blocks", CopiedBlocks(80, kLines,
-                                                            [&](int obs, std::vector<Call>& calls) {
-                                                                if (obs == 20)
-                                                                    calls.push_back(SetInLast(
-                                                                        kObs, 20, 2 * kLines));
-                                                                return false;
-                                                            })},
+         CopiedBlocks(80, kLines, InPlaceOf(80, {Copies(n, n), SetInLast(kType, 500, n)}))},
+        {"an observation set over two blocks",
+         CopiedBlocks(80, kLines, InPlaceOf(20, {Copies(n, n), SetInLast(kObs, 20, 2 * n)}))},
         {"an observation repeating the one before",
-         CopiedBlocks(80, kLines,
-                      [&](int obs, std::vector<Call>& calls) {
-                          if (obs != 40) return false;
-                          copies(39, calls);
-                          return true;
-                      })},
-        {"an observation falling back", CopiedBlocks(80, kLines,
-                                                     [&](int obs, std::vector<Call>& calls) {
-                                                         if (obs != 40) return false;
-                                                         copies(12, calls);
-                                                         return true;
-                                                     })},
+         CopiedBlocks(80, kLines, InPlaceOf(40, {Copies(n, n), SetInLast(kObs, 39, n)}))},
+        {"an observation falling back",
+         CopiedBlocks(80, kLines, InPlaceOf(40, {Copies(n, n), SetInLast(kObs, 12, n)}))},
         {"a copied block with no observation set",
+         CopiedBlocks(80, kLines, InPlaceOf(40, {Copies(n, n)}))},
+        {"a block copied in pieces",
          CopiedBlocks(80, kLines,
-                      [&](int obs, std::vector<Call>& calls) {
-                          if (obs != 40) return false;
-                          calls.push_back(Copies(kLines, kLines));
-                          return true;
+                      [](int obs, std::vector<Call>& calls) {
+                          return OwnSpecies(obs, kLines, 600000, calls) ||
+                                 InPlaceOf(40, {Copies(10, n), SetInLast(kObs, 40, 10),
+                                                Copies(n - 10, n), SetInLast(kObs, 40, n - 10)})(
+                                     obs, calls);
                       })},
-        {"a block copied in pieces", CopiedBlocks(80, kLines,
-                                                  [&](int obs, std::vector<Call>& calls) {
-                                                      if (obs != 40) return false;
-                                                      calls.push_back(Copies(10, kLines));
-                                                      calls.push_back(SetInLast(kObs, obs, 10));
-                                                      calls.push_back(Copies(kLines - 10, kLines));
-                                                      calls.push_back(
-                                                          SetInLast(kObs, obs, kLines - 10));
-                                                      return true;
-                                                  })},
-        {"a null part in the first block",
-         CopiedBlocks(80, kLines,
-                      [&](int obs, std::vector<Call>& calls) {
-                          if (obs == 1) {
-                              StoredBlock(calls, obs, kLines, [](int i, Row& row) {
-                                  if (i == kLines - 1) row[kId].reset();
-                                  if (i == 3) row[kType].reset();
-                              });
-                              return true;
-                          }
-                          return false;
-                      })},
+        {"a null part in the first block", CopiedBlocks(80, kLines,
+                                                        OwnBlocks({1}, kLines,
+                                                                  [](int, int i, Row& row) {
+                                                                      if (i == kLines - 1)
+                                                                          row[kId].reset();
+                                                                      if (i == 3)
+                                                                          row[kType].reset();
+                                                                  }))},
         {"a species twice in the first block", CopiedBlocks(80, kLines,
-                                                            [&](int obs, std::vector<Call>& calls) {
-                                                                if (obs != 1) return false;
-                                                                StoredBlock(calls, obs, kLines,
-                                                                            [](int i, Row& row) {
-                                                                                if (i == 4)
-                                                                                    row[kId] = 1000;
-                                                                            });
-                                                                return true;
-                                                            })},
+                                                            OwnBlocks({1}, kLines,
+                                                                      [](int, int i, Row& row) {
+                                                                          if (i == 4)
+                                                                              row[kId] = 1000;
+                                                                      }))},
         {"a block of its own with a species the first lacks",
          CopiedBlocks(80, kLines,
-                      [&](int obs, std::vector<Call>& calls) {
-                          if (obs != 50) return false;
-                          StoredBlock(calls, obs, kLines, [](int i, Row& row) {
-                              if (i == 4) row[kId] = 3;
-                          });
-                          return true;
-                      })},
+                      OwnBlocks({50}, kLines,
+                                [](int, int i, Row& row) {
+                                    if (i == 4) row[kId] = 3;
+                                }))},
         {"a block of its own with two observations",
          CopiedBlocks(80, kLines,
-                      [&](int obs, std::vector<Call>& calls) {
-                          if (obs != 50) return false;
-                          StoredBlock(calls, obs, kLines, [](int i, Row& row) {
-                              if (i == 4) row[kObs] = 51;
-                          });
+                      OwnBlocks({50}, kLines,
+                                [](int, int i, Row& row) {
+                                    if (i == 4) row[kObs] = 51;
+                                }))},
+        {"a block's records copied one by one from a copied block, a line changed",
+         CopiedBlocks(80, 11,
+                      [](int obs, std::vector<Call>& calls) {
+                          if (OwnSpecies(obs, 11, 500000, calls)) return true;
+                          if (obs != 40) return false;
+                          for (int i = 0; i < 11; ++i) {
+                              calls.push_back(Copy(11));
+                              calls.push_back(SetLast(kObs, obs));
+                              if (i == 3) calls.push_back(SetLast(kType, 5));
+                          }
                           return true;
                       })},
         {"a record more between the blocks",
          CopiedBlocks(80, kLines,
-                      [&](int obs, std::vector<Call>& calls) {
+                      [](int obs, std::vector<Call>& calls) {
+                          if (OwnSpecies(obs, kLines, 700000, calls)) return true;
                           if (obs == 50) calls.push_back(RowOf({50, 5, 3}));
                           return false;
                       })},
     };
     std::string error;
     tablekit::TableLayout layout;
-    ASSERT_TRUE(tablekit::TableLayout::fromInfo(kFields, layout, error)) << error;
     std::vector<tablekit::TagDescription> tags;
-    ASSERT_EQ(tablekit::describeTags(kTags, layout, "t.dbf", tags, error), r4success) << error;
+    ASSERT_NO_FATAL_FAILURE(DescribeTables(layout, tags));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchDirectory dir;
@@ -463,12 +458,7 @@ TEST(WholeNumberKeys, IndexesCopiedBlocksAsTheirKeysAsText) {
         ASSERT_TRUE(keys.Usable(tags));
         ASSERT_EQ(keys.Write(dir.File("values.cdx"), tags, error), r4success) << error;
         ASSERT_TRUE(WriteFromTexts(rows, tags, dir.File("texts.cdx"), error)) << error;
-        const std::vector<char> fromValues = readBytes(dir.File("values.cdx"));
-        const std::vector<char> fromTexts = readBytes(dir.File("texts.cdx"));
-        ASSERT_EQ(fromValues.size(), fromTexts.size());
-        const auto at = std::mismatch(fromValues.begin(), fromValues.end(), fromTexts.begin());
-        EXPECT_TRUE(at.first == fromValues.end())
-            << "first difference at byte " << (at.first - fromValues.begin());
+        ExpectSameBytes(dir.File("values.cdx"), dir.File("texts.cdx"));
     }
 }
 
