@@ -264,7 +264,16 @@ template <int kDecimals>
     constexpr std::uint64_t kLimits = kEachByte * 9 & kTail & ~kPointByte;
     const std::uint64_t values = (word ^ kForm) & kTail;
     if (BytesAbove<kLimits>(values) != 0) return false;
-    digits = PointedDigits<kPoint>(values);
+    if constexpr (kDecimals == 4) {
+        // One digit and four decimals, the decimals joined in the upper half alone, where the
+        // multiplies of two steps need no mask past the first.
+        auto decimals = static_cast<std::uint32_t>(values >> 32);
+        decimals = (decimals * (10 << 8 | 1)) >> 8 & 0x00FF00FF;
+        decimals = (decimals * (100 << 16 | 1)) >> 16;
+        digits = (values >> 16 & 0xFF) * 10000 + decimals;
+    } else {
+        digits = PointedDigits<kPoint>(values);
+    }
     return true;
 }
 

@@ -104,6 +104,28 @@ TEST(ResultNumberFields, TheEnginesFormReadersDeclineWhatTheyCannotRead) {
 // conversion's double, and with a byte near the form's own (a sign, a point, a neighbour of the
 // digits, a byte with its top bit set) at any place is declined or read as the full conversion
 // reads it.
+// The reader of the digit before the point and four decimals, given the exponent form's first
+// eight bytes or the last eight of "%11.4f", reads those digits or declines when any of them is
+// not a digit or the point not one, whatever the two bytes before them.
+void ExpectTailAsItsDigits(const std::string& field) {
+    if (field.size() != 12 && field.size() != 11) return;
+    const std::size_t at = field.size() == 12 ? 0 : 3;
+    std::uint64_t word;
+    std::memcpy(&word, field.data() + at, sizeof word);
+    const std::string tail = field.substr(at + 2, 6);
+    bool form = tail[1] == '.';
+    std::uint64_t expected = 0;
+    for (const std::size_t k : {0, 2, 3, 4, 5}) {
+        form = form && tail[k] >= '0' && tail[k] <= '9';
+        expected = expected * 10 + static_cast<std::uint64_t>(tail[k] - '0');
+    }
+    std::uint64_t digits = 0;
+    ASSERT_EQ(ReadFixedTail<4>(word, digits), form) << field;
+    if (form) {
+        EXPECT_EQ(digits, expected) << field;
+    }
+}
+
 TEST(ResultNumberFields, EveryPlaceOfTheEnginesFormsReadsAsAFullConversion) {
     const char* const forms[] = {"  1.2345E-07", " -9.8765E+12", "  5.0505E-99", " -6.7890E-25",
                                  " -0.0000E+00", "  1.0000E+22", "   -12.3456",  "    -7.0809",
@@ -121,11 +143,13 @@ TEST(ResultNumberFields, EveryPlaceOfTheEnginesFormsReadsAsAFullConversion) {
                 for (char digit = '0'; digit <= '9'; ++digit) {
                     field[at] = digit;
                     EXPECT_NE(ExpectFormReadersAgree(field), "") << field;
+                    ExpectTailAsItsDigits(field);
                 }
             }
             for (const char near : nearBytes) {
                 field[at] = near;
                 ExpectFormReadersAgree(field);
+                ExpectTailAsItsDigits(field);
             }
             if (HasFailure()) return;
         }
