@@ -175,16 +175,20 @@ bool EngineResultFile::Refill(std::size_t wanted) {
     if (end_ - start_ >= wanted || atEnd_) return end_ > start_;
     std::size_t keep = blockStart_;
     if (havePrevious_)
-        for (const LineRead& read : reads_) keep = std::min(keep, read.at);
+        for (const LineRead& read : reads_)
+            keep = std::min(keep, static_cast<std::size_t>(read.at - buffer_.get()));
     const std::size_t needed = (start_ - keep) + wanted + kReadBytes;
+    // Where the names and the lines of the block before lie in what is kept, before it moves.
     const char* const kept = buffer_.get() + keep;
     const char* const keptEnd = buffer_.get() + end_;
-    std::vector<std::size_t>& names = nameAt_;
-    names.resize(lines_.size());
-    for (std::size_t j = 0; j < lines_.size(); ++j) {
+    const std::size_t lines = lines_.size();
+    std::vector<std::size_t>& offsets = keptOffsets_;
+    offsets.resize(2 * lines);
+    for (std::size_t j = 0; j < lines; ++j) {
         const char* const name = lines_[j].name.data();
         const bool inside = !std::less<>()(name, kept) && std::less<>()(name, keptEnd);
-        names[j] = inside ? static_cast<std::size_t>(name - kept) : kNotKept;
+        offsets[j] = inside ? static_cast<std::size_t>(name - kept) : kNotKept;
+        offsets[lines + j] = havePrevious_ ? static_cast<std::size_t>(reads_[j].at - kept) : 0;
     }
     if (end_ > keep) std::memmove(buffer_.get(), kept, end_ - keep);
     // Left unset: only bytes read from the file and the line end after them are looked at.
@@ -192,10 +196,11 @@ bool EngineResultFile::Refill(std::size_t wanted) {
     end_ -= keep;
     start_ -= keep;
     blockStart_ -= keep;
-    for (LineRead& read : reads_) read.at -= std::min(read.at, keep);
-    for (std::size_t j = 0; j < lines_.size(); ++j)
-        if (names[j] != kNotKept)
-            lines_[j].name = std::string_view(buffer_.get() + names[j], lines_[j].name.size());
+    for (std::size_t j = 0; j < lines; ++j) {
+        if (offsets[j] != kNotKept)
+            lines_[j].name = std::string_view(buffer_.get() + offsets[j], lines_[j].name.size());
+        if (havePrevious_) reads_[j].at = buffer_.get() + offsets[lines + j];
+    }
     while (end_ - start_ < wanted && !atEnd_) {
         const std::size_t n = std::fread(buffer_.get() + end_, 1,
                                          capacity_ - end_ - kResultFieldPadding, file_.get());
@@ -438,7 +443,7 @@ int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObs
     LineRead* read = reads_.data() + first;
     unsigned* changed = changed_.data() + first;
     for (; text != textEnd; text += kStep, ++taken, ++read, ++changed) {
-        const char* const previous = buffer + read->at;
+        const char* const previous = read->at;
         std::uint32_t observationText;
         std::memcpy(&observationText, text, sizeof observationText);
         if (text[kResultLineLength] != '\n' || observationText != expected ||
@@ -449,7 +454,7 @@ int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObs
         if (!ReadChangedValues(text, previous, taken->values, fields, *read)) break;
         taken->observation = observation;
         taken->name = std::string_view(text + kNameField.first, kResultNameLength);
-        read->at = static_cast<std::size_t>(text - buffer);
+        read->at = text;
         *changed = fields;
         changedInBlock_ |= fields;
     }
@@ -510,9 +515,8 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
         std::string why;
         LineRead& read = reads_[static_cast<std::size_t>(i)];
         const std::string_view previous =
-            havePrevious_ ? std::string_view(buffer_.get() + read.at, kResultLineLength)
-                          : std::string_view();
-        read = LineRead{static_cast<std::size_t>(text.data() - buffer_.get())};
+            havePrevious_ ? std::string_view(read.at, kResultLineLength) : std::string_view();
+        read = LineRead{text.data()};
         changed_[static_cast<std::size_t>(i)] = kEveryFieldChanged;
         changedInBlock_ = kEveryFieldChanged;
         const std::int64_t idBefore = parsed.speciesId;

@@ -136,8 +136,9 @@ class EngineResultFile {
     std::size_t capacity_ = 0;
     std::size_t start_ = 0;
     std::size_t end_ = 0;
-    std::size_t blockStart_ = 0;       ///< where the block being read starts in the buffer
-    std::vector<std::size_t> nameAt_;  ///< Refill's: where each line's name lies in what it keeps
+    std::size_t blockStart_ = 0;  ///< where the block being read starts in the buffer
+    std::vector<std::size_t>
+        keptOffsets_;  ///< Refill's: where names and lines lie in what it keeps
     static constexpr std::size_t kNotKept = ~std::size_t{0};
     bool atEnd_ = false;
     bool havePrevious_ = false;  ///< the block before is whole in the buffer
@@ -147,7 +148,7 @@ class EngineResultFile {
     /// the second's digits before its last five and its divisor; NaN (and kNoPower) where not
     /// known.
     struct LineRead {
-        std::size_t at = 0;
+        const char* at = nullptr;
         double firstTimes = kUnknown;
         double firstOver = kUnknown;
         int firstPower = kNoPower;
