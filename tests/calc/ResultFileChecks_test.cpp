@@ -232,6 +232,34 @@ TEST(ResultFileChecks, LaterBlocksAreReadAsEachLineAlone) {
     }
 }
 
+// The file of text read block by block as its lines read alone are, up to its end or to the
+// line they refuse, which the reader refuses with the same message.
+void ExpectReadAsEachLineAlone(const std::string& text) {
+    ScratchDirectory dir;
+    const std::string path = dir.File("1dex.3");
+    WriteWholeFile(path, text);
+    const ReferenceRead reference = ReadReference(text);
+    ASSERT_TRUE(reference.comparable);
+    EngineResultFile file;
+    std::string error;
+    ASSERT_TRUE(file.OpenResultFile(path, error)) << error;
+    for (std::size_t b = 0; b < reference.blocks.size(); ++b) {
+        SCOPED_TRACE("block " + std::to_string(b));
+        if (static_cast<int>(reference.blocks[b].size()) < file.LinesPerObservation()) break;
+        ASSERT_EQ(file.ReadBlock(error), EngineResultFile::Block::kRead) << error;
+        ExpectBlockAsReference(file, reference.blocks[b],
+                               b == 0 ? std::vector<ReferenceLine>() : reference.blocks[b - 1]);
+        if (::testing::Test::HasFailure()) return;
+    }
+    if (reference.damagedLine == 0) {
+        EXPECT_EQ(file.ReadBlock(error), EngineResultFile::Block::kEnd) << error;
+        return;
+    }
+    EXPECT_EQ(file.ReadBlock(error), EngineResultFile::Block::kDamaged);
+    EXPECT_EQ(error, "Line " + std::to_string(reference.damagedLine) + " of the result file " +
+                         path + " is damaged: " + reference.why + ".");
+}
+
 // One field of the first line through four observations: the reader, which reads a value from
 // what it found of the same line before while the text around its digits stays, reads and
 // refuses each block as the lines read alone are, whatever the field turns into.
@@ -277,27 +305,7 @@ TEST(ResultFileChecks, ValuesChangingFromBlockToBlockAreReadAsEachLineAlone) {
             block.replace(static_cast<std::size_t>(c.at), c.texts[b].size(), c.texts[b]);
             text += block;
         }
-        ScratchDirectory dir;
-        const std::string path = dir.File("1dex.3");
-        WriteWholeFile(path, text);
-        const ReferenceRead reference = ReadReference(text);
-        ASSERT_TRUE(reference.comparable);
-        EngineResultFile file;
-        std::string error;
-        ASSERT_TRUE(file.OpenResultFile(path, error)) << error;
-        for (std::size_t b = 0; b < reference.blocks.size(); ++b) {
-            if (reference.blocks[b].size() < 3) break;
-            ASSERT_EQ(file.ReadBlock(error), EngineResultFile::Block::kRead) << error;
-            ExpectBlockAsReference(file, reference.blocks[b],
-                                   b == 0 ? std::vector<ReferenceLine>() : reference.blocks[b - 1]);
-        }
-        if (reference.damagedLine == 0) {
-            EXPECT_EQ(file.ReadBlock(error), EngineResultFile::Block::kEnd) << error;
-            continue;
-        }
-        EXPECT_EQ(file.ReadBlock(error), EngineResultFile::Block::kDamaged);
-        EXPECT_EQ(error, "Line " + std::to_string(reference.damagedLine) + " of the result file " +
-                             path + " is damaged: " + reference.why + ".");
+        ExpectReadAsEachLineAlone(text);
     }
 }
 
@@ -325,23 +333,8 @@ TEST(ResultFileChecks, BlocksAcrossTheBuffersRefillsAreReadAsEachLineAlone) {
             }
             text += block;
         }
-        ScratchDirectory dir;
-        const std::string path = dir.File("1dex.3");
-        WriteWholeFile(path, text);
-        const ReferenceRead reference = ReadReference(text);
-        ASSERT_TRUE(reference.comparable);
-        ASSERT_EQ(reference.damagedLine, 0);
-        EngineResultFile file;
-        std::string error;
-        ASSERT_TRUE(file.OpenResultFile(path, error)) << error;
-        for (std::size_t b = 0; b < reference.blocks.size(); ++b) {
-            SCOPED_TRACE("block " + std::to_string(b));
-            ASSERT_EQ(file.ReadBlock(error), EngineResultFile::Block::kRead) << error;
-            ExpectBlockAsReference(file, reference.blocks[b],
-                                   b == 0 ? std::vector<ReferenceLine>() : reference.blocks[b - 1]);
-            if (HasFailure()) return;
-        }
-        EXPECT_EQ(file.ReadBlock(error), EngineResultFile::Block::kEnd) << error;
+        ExpectReadAsEachLineAlone(text);
+        if (HasFailure()) return;
     }
 }
 
