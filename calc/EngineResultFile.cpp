@@ -161,7 +161,7 @@ bool EngineResultFile::RewindToData() {
     if (!file_ || std::fseek(file_.get(), dataOffset_, SEEK_SET) != 0) return false;
     start_ = end_ = blockStart_ = 0;
     atEnd_ = false;
-    havePrevious_ = false;
+    ForgetBlockBefore();
     lineNumber_ = 1;
     expectedObservation_ = 1;
     return true;
@@ -188,7 +188,8 @@ bool EngineResultFile::Refill(std::size_t wanted) {
         const char* const name = lines_[j].name.data();
         const bool inside = !std::less<>()(name, kept) && std::less<>()(name, keptEnd);
         offsets[j] = inside ? static_cast<std::size_t>(name - kept) : kNotKept;
-        offsets[lines + j] = havePrevious_ ? static_cast<std::size_t>(reads_[j].at - kept) : 0;
+        const char* const at = reads_[j].at;
+        offsets[lines + j] = at != nullptr ? static_cast<std::size_t>(at - kept) : kNotKept;
     }
     if (end_ > keep) std::memmove(buffer_.get(), kept, end_ - keep);
     // Left unset: only bytes read from the file and the line end after them are looked at.
@@ -199,7 +200,7 @@ bool EngineResultFile::Refill(std::size_t wanted) {
     for (std::size_t j = 0; j < lines; ++j) {
         if (offsets[j] != kNotKept)
             lines_[j].name = std::string_view(buffer_.get() + offsets[j], lines_[j].name.size());
-        if (havePrevious_) reads_[j].at = buffer_.get() + offsets[lines + j];
+        if (offsets[lines + j] != kNotKept) reads_[j].at = buffer_.get() + offsets[lines + j];
     }
     while (end_ - start_ < wanted && !atEnd_) {
         const std::size_t n = std::fread(buffer_.get() + end_, 1,
@@ -293,9 +294,16 @@ bool EngineResultFile::SortBlock() {
     return true;
 }
 
+// The next block is read in full, its lines alone: nothing of the lines before it is kept, so
+// that the places kept are only those of the lines read since, in the buffer.
+void EngineResultFile::ForgetBlockBefore() {
+    havePrevious_ = false;
+    std::fill(reads_.begin(), reads_.end(), LineRead{});
+}
+
 // A damaged block leaves no block before the next one to compare with.
 EngineResultFile::Block EngineResultFile::Damaged() {
-    havePrevious_ = false;
+    ForgetBlockBefore();
     return Block::kDamaged;
 }
 
@@ -471,7 +479,7 @@ EngineResultFile::Block EngineResultFile::LinesEnded(int index, std::string& err
         return Damaged();
     }
     if (index == 0) {
-        havePrevious_ = false;
+        ForgetBlockBefore();
         return Block::kEnd;
     }
     error = "The result file " + path_ + " ends inside observation " +

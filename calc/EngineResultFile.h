@@ -121,6 +121,7 @@ class EngineResultFile {
     bool CheckAgainstFirst(const EngineResultLine& line, int index, std::string& why);
     bool SortBlock();
     Block LinesEnded(int index, std::string& error);
+    void ForgetBlockBefore();
     Block Damaged();
 
     struct FileCloser {
