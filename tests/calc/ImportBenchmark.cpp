@@ -150,7 +150,8 @@ ImportRequest Request(const std::string& directory, const engine::Problem& probl
     return request;
 }
 
-// The best of three engine runs of the problem, then imports of a fresh copy of its files.
+// The best of three engine runs of the problem, then imports of a fresh copy of its files: their
+// mean, and their best beside the engine's best.
 void MeasureImport(benchmark::State& state, engine::Problem problem, int titrated,
                    const std::string& points) {
     problem.components[static_cast<std::size_t>(titrated)].variable = 1;
@@ -166,6 +167,7 @@ void MeasureImport(benchmark::State& state, engine::Problem problem, int titrate
         if (again.wall >= 0.0 && again.wall < engine.wall) engine = again;
     }
     Times imports;
+    double bestImport = 0.0;  // wall, to set beside the engine's best run
     std::uintmax_t tableBytes = 0;
     std::vector<std::uintmax_t> written;
     for (auto _ : state) {
@@ -178,7 +180,9 @@ void MeasureImport(benchmark::State& state, engine::Problem problem, int titrate
         state.ResumeTiming();
         const Times start = Times::Now();
         const ImportOutcome outcome = ImportRunResults(request);
-        imports += Times::Now() - start;
+        const Times taken = Times::Now() - start;
+        imports += taken;
+        if (bestImport == 0.0 || taken.wall < bestImport) bestImport = taken.wall;
         state.PauseTiming();
         if (!outcome.ok()) state.SkipWithError(outcome.message.c_str());
         written = WrittenTableSizes(run.path());
@@ -198,6 +202,7 @@ void MeasureImport(benchmark::State& state, engine::Problem problem, int titrate
     state.counters["import_faults"] = imports.faults / n;
     state.counters["engine_faults"] = engine.faults;
     state.counters["import_to_engine"] = imports.wall / n / engine.wall;
+    state.counters["best_import_to_engine"] = bestImport / engine.wall;
     // The program's own share: the time outside the kernel's copying of file bytes.
     state.counters["user_import_to_engine"] = imports.user / n / engine.user;
     // The kernel's floor: moving the files' bytes alone, by the clock and in the kernel.
