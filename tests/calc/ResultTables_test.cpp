@@ -96,7 +96,8 @@ const TAG4INFO kVariablesTags[] = {{kObsTagName, "str(Obs,7,0)+str(Variables,11,
 // Value k (conc, log C, log K, % total) as the tables hold it: missing values null, no
 // concentration for types 3 and 5, no log C for type 3 and 0 for type 4.
 void AssignValue(FIELD4* field, const Line& line, int k) {
-    const bool null = line.values[k] == kMissing ||
+    const bool solidsLogC = k == 1 && line.type == 4;  // 0 whatever the engine wrote
+    const bool null = (line.values[k] == kMissing && !solidsLogC) ||
                       (k == 0 && (line.type == 3 || line.type == 5)) || (k == 1 && line.type == 3);
     if (null)
         f4assignNull(field);
@@ -255,9 +256,8 @@ std::vector<std::vector<Line>> SameLinesThroughout() {
             // From observation 10 on every value changes in every line, none missing.
             const int pace = obs >= 10 ? obs : obs / (1 + place % 3);
             for (int k = 0; k < 5; ++k) {
-                // A precipitated solid's log C is 0 whatever the engine wrote.
-                const bool missing =
-                    obs < 10 && (obs + 2 * k + place) % 5 == 0 && !(s.type == 4 && k == 1);
+                // A precipitated solid's log C missing too: it is stored 0 all the same.
+                const bool missing = obs < 10 && (obs + 2 * k + place) % 5 == 0;
                 line.values[k] = missing ? kMissing : 1e-3 * (1 + k + place) + 0.25 * pace;
             }
             block.push_back(Read(Text(line)));
