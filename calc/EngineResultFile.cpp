@@ -26,6 +26,10 @@ constexpr FieldSpan kValueFields[kResultValueCount] = {
 constexpr std::size_t kLongestLine = 255;
 // Read in pieces of this size: a buffer that stays in the cache and is reused.
 constexpr std::size_t kReadBytes = std::size_t{256} << 10;
+// The C library reads a request straight into the buffer in whole pages, and a remainder
+// through its own page-sized buffer at the cost of another read and a copy: requests are made
+// in whole pages.
+constexpr std::size_t kReadPage = 4096;
 // Sorted order: type first, then the id (at most 8 digits).
 constexpr std::int64_t kTypeWeight = 1000000000;
 
@@ -203,8 +207,9 @@ bool EngineResultFile::Refill(std::size_t wanted) {
         if (offsets[lines + j] != kNotKept) reads_[j].at = buffer_.get() + offsets[lines + j];
     }
     while (end_ - start_ < wanted && !atEnd_) {
-        const std::size_t n = std::fread(buffer_.get() + end_, 1,
-                                         capacity_ - end_ - kResultFieldPadding, file_.get());
+        std::size_t room = capacity_ - end_ - kResultFieldPadding;
+        if (room > kReadPage) room -= room % kReadPage;
+        const std::size_t n = std::fread(buffer_.get() + end_, 1, room, file_.get());
         end_ += n;
         if (n == 0) atEnd_ = true;
     }
