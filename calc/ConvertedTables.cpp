@@ -136,7 +136,7 @@ unsigned ConvertedTables::FreeValues(int type) {
 // when it has a column to take them.
 inline void ConvertedTables::SetPlainValues(Slot& slot) {
     constexpr unsigned kVariablesValues = EngineResultFile::kValueChanged(kResultValueCount) - 1;
-    slot.plain = slot.hasColumn ? slot.free & ~slot.nulls & kVariablesValues : 0;
+    slot.plain = slot.field != nullptr ? slot.free & ~slot.nulls & kVariablesValues : 0;
     slot.plainConcAndLogC = (slot.plain & kConcAndLogC) == kConcAndLogC;
 }
 
@@ -263,13 +263,11 @@ bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::st
         Slot& slot = slots_[static_cast<std::size_t>(block.RawPlaceOf(i))];
         const int column = ColumnOf(block, i);
         slot.values = i * static_cast<int>(species_.RecordWidth()) + speciesValues_[0].offset;
+        slot.field = column < 0 ? nullptr : variablesFields_[static_cast<std::size_t>(column) + 3];
         // Every column is a plain double where plainDoubles_, without which no block is added
         // by its slots.
-        slot.hasColumn = column >= 0;
         slot.column = {};
-        if (slot.hasColumn)
-            tablekit::TableBuilder::AsPlainDouble(
-                *variablesFields_[static_cast<std::size_t>(column) + 3], slot.column);
+        if (slot.field != nullptr) tablekit::TableBuilder::AsPlainDouble(*slot.field, slot.column);
         const EngineResultLine& line = block.LineAt(i);
         slot.free = FreeValues(line.type);
         slot.nulls = 0;
@@ -285,12 +283,12 @@ bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::st
         }
         variables_.SetWhole(*variablesFields_[1], block.ObservationAt(0));
         variables_.SetWhole(*variablesFields_[2], k + 1);
+        // Each line sets its own column: file order serves as well as any.
         for (int i = 0; i < lines; ++i) {
-            const int column = ColumnOf(block, i);
-            if (column < 0) continue;
-            const StoredValue value = ValueOf(block.LineAt(i), k);
-            AssignOrNull(variables_, *variablesFields_[static_cast<std::size_t>(column) + 3],
-                         value.value, value.null);
+            const Slot& slot = slots_[static_cast<std::size_t>(i)];
+            if (slot.field == nullptr) continue;
+            const StoredValue value = ValueOf(block.RawLines()[static_cast<std::size_t>(i)], k);
+            AssignOrNull(variables_, *slot.field, value.value, value.null);
         }
     }
     return true;
@@ -394,7 +392,7 @@ void ConvertedTables::StoreChanged(Slot& slot, unsigned changed, const double* v
         } else {
             using tablekit::TableBuilder;
             TableBuilder::SetPlainDouble(species, speciesValues_[k], raw, null);
-            if (slot.hasColumn)
+            if (slot.field != nullptr)
                 TableBuilder::SetPlainDouble(variables + k * variablesWidth, slot.column, raw,
                                              null);
             slot.nulls = null ? slot.nulls | bit : slot.nulls & ~bit;
