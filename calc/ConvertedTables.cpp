@@ -70,13 +70,13 @@ constexpr std::uint64_t BitsOf(double value) {
 constexpr std::uint64_t kMissingBits = BitsOf(kMissingResultValue);
 static_assert(kMissingResultValue != 0.0 && kMissingResultValue == kMissingResultValue);
 
+// The value or its null into the table's current record.
 void AssignOrNull(tablekit::TableBuilder& table, const tablekit::BuiltField& field, double value,
                   bool null) {
-    if (null || IsMissing(value)) {
+    if (null)
         table.SetNull(field);
-    } else {
+    else
         table.SetNumber(field, value);
-    }
 }
 
 // The value or its null into a record of the table's last block.
@@ -235,7 +235,8 @@ bool ConvertedTables::AddSpeciesRecords(const EngineResultFile& block, std::stri
             const StoredValue value = ValueOf(line, k);
             AssignOrNull(species_, *s[kConcField + k], value.value, value.null);
         }
-        AssignOrNull(species_, *s[kStochField], line.values[kResultValueCount - 1], false);
+        const double stoch = line.values[kResultValueCount - 1];
+        AssignOrNull(species_, *s[kStochField], stoch, IsMissing(stoch));
         if (sameLine) continue;
         before.held = line.name.size() == kResultNameLength;
         before.speciesId = line.speciesId;
