@@ -16,7 +16,6 @@ constexpr unsigned short kRealWidth = 8;
 constexpr unsigned short kVariablesRealWidth = 10;
 constexpr unsigned short kStochWidth = 7;
 constexpr unsigned short kStochDecimals = 2;
-constexpr int kVariablesRecordsPerObservation = ConvertedTables::kVariablesRecordsPerObservation;
 
 // Field numbers (1-based) of the species table.
 enum SpeciesField : short {
@@ -297,11 +296,10 @@ bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::st
 
 // True when every line is the same species, of the same type and name, at the same place as in
 // the block before, which both tables hold (as the reader tells it: the block it read before is
-// the one added before): then the lines have the places and columns they had.
+// the one added before): then the lines have the places and columns they had, and the slots
+// made for them (every block of a file has as many lines).
 bool ConvertedTables::SameLinesAsBefore(const EngineResultFile& block) const {
-    const auto lines = static_cast<std::size_t>(block.LinesPerObservation());
-    return plainDoubles_ && blockBefore_ && previous_.size() == lines && slots_.size() == lines &&
-           block.SameLinesAsBefore();
+    return plainDoubles_ && blockBefore_ && block.SameLinesAsBefore();
 }
 
 // A block of the lines of the block before: its records in both tables start as copies of that
