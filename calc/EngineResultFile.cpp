@@ -338,8 +338,7 @@ bool EngineResultFile::ReadFirstValue(const char* text, double& value, LineRead&
     known.firstOver = scale.over;
     if (scale.times != scale.times) {
         // Past the exact powers of ten, with the signs of the form (others are not read).
-        const int exponent = (field[10] - '0') * 10 + (field[11] - '0');
-        known.firstPower = (field[9] == '-' ? -exponent : exponent) - 4;
+        known.firstPower = resultfields::ExponentFormPower(field);
         known.firstNegative = field[1] == '-';
     }
     return true;
