@@ -550,7 +550,12 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
         }
         if (checking && !CheckAgainstFirst(parsed, i, why)) return fail(why);
     }
-    sortedChanged_ = (checking && SortBlock()) || !havePrevious_;
+    // Lines that moved in sorted order are not those at their places before: every field of
+    // every line is named. (A first block, read in full, names them all already.)
+    if (checking && SortBlock()) {
+        std::fill(changed_.begin(), changed_.end(), kEveryFieldChanged);
+        changedInBlock_ = kEveryFieldChanged;
+    }
     ++expectedObservation_;
     havePrevious_ = true;
     return Block::kRead;
