@@ -286,8 +286,7 @@ bool EngineResultFile::CheckAgainstFirst(const EngineResultLine& line, int index
 bool EngineResultFile::SortBlock() {
     sortKeys_.resize(lines_.size());
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        sortKeys_[i] =
-            RawTypeAt(static_cast<int>(i)) * kTypeWeight + RawSpeciesIdAt(static_cast<int>(i));
+        sortKeys_[i] = lines_[i].type * kTypeWeight + lines_[i].speciesId;
     const auto before = [this](int a, int b) {
         return sortKeys_[static_cast<std::size_t>(a)] < sortKeys_[static_cast<std::size_t>(b)];
     };

@@ -101,11 +101,6 @@ class EngineResultFile {
     std::span<const unsigned> RawChangedFields() const { return changed_; }
     /// The place in file order of line i (0-based) in sorted order.
     int RawPlaceOf(int i) const { return order_[static_cast<std::size_t>(i)]; }
-    /// Type and species id of line i (0-based) in file order.
-    int RawTypeAt(int i) const { return lines_[static_cast<std::size_t>(i)].type; }
-    std::int64_t RawSpeciesIdAt(int i) const {
-        return lines_[static_cast<std::size_t>(i)].speciesId;
-    }
 
   private:
     const EngineResultLine& Sorted(int i) const {
