@@ -163,6 +163,13 @@ inline constexpr auto kMantissaSigns = [] {
     return signs;
 }();
 
+// The power of ten of the exponent form's mantissa digits: its exponent, with the sign at byte
+// 9 ('-' or else '+'), less its four decimals.
+[[gnu::always_inline]] inline int ExponentFormPower(const char* field) {
+    const int exponent = (field[10] - '0') * 10 + (field[11] - '0');
+    return (field[9] == '-' ? -exponent : exponent) - 4;
+}
+
 // ReadExponentResultReal's field whose signs are not those of the form, or whose power of ten
 // is not one a double holds, its digits read: through the wide product, and where that cannot
 // decide the rounding the full conversion; false for signs not of the form.
