@@ -18,7 +18,7 @@ struct FieldSpan {
 };
 constexpr FieldSpan kObservationField = {0, 4};
 constexpr FieldSpan kSpeciesIdField = {4, 12};
-constexpr FieldSpan kNameField = {13, 33};
+constexpr FieldSpan kNameField = {13, 13 + kResultNameLength};
 constexpr FieldSpan kTypeField = {34, 35};
 constexpr FieldSpan kValueFields[kResultValueCount] = {
     {36, 48}, {48, 59}, {59, 67}, {67, 75}, {75, 83}};
