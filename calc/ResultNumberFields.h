@@ -125,10 +125,6 @@ template <int kPoint>
 // otherwise, and for no digits.
 bool WideDecimal(std::uint64_t digits, int exponent, bool negative, double& value);
 
-}  // namespace resultfields
-
-namespace resultfields {
-
 // The exponent form's mantissa, as its five digits, times the factor then over the divisor of
 // its power's sign (its byte xor '+': 0 for '+', 6 for '-') and two digits: one of them is 1
 // and the other a power of ten a double holds, so the value is rounded once; NaN for the other
