@@ -151,11 +151,11 @@ inline void ConvertedTables::SetPlainValues(Slot& slot) {
     slot.plainConcAndLogC = (slot.plain & kConcAndLogC) == kConcAndLogC;
 }
 
-// The same species, of the same type and name, as the line of the block before.
+// The same species, of the same type and name (the 20 characters the reader cuts from every
+// line), as the line of the block before.
 [[gnu::always_inline]] inline bool ConvertedTables::SameLine(const PreviousLine& before,
                                                              const EngineResultLine& line) {
     return before.held && before.speciesId == line.speciesId && before.type == line.type &&
-           line.name.size() == kResultNameLength &&
            tablekit::sameBytes<kResultNameLength>(before.name, line.name.data());
 }
 
@@ -249,10 +249,10 @@ bool ConvertedTables::AddSpeciesRecords(const EngineResultFile& block, std::stri
         const double stoch = line.values[kResultValueCount - 1];
         AssignOrNull(species_, *s[kStochField], stoch, IsMissing(stoch));
         if (sameLine) continue;
-        before.held = line.name.size() == kResultNameLength;
+        before.held = true;
         before.speciesId = line.speciesId;
         before.type = line.type;
-        if (before.held) std::memcpy(before.name, line.name.data(), kResultNameLength);
+        std::memcpy(before.name, line.name.data(), kResultNameLength);
     }
     return true;
 }
