@@ -155,9 +155,7 @@ bool KeyAdder::KeepRun(const PackedKey* keys, std::size_t n, int prefix, int res
     for (std::size_t k = 0; k < n; ++k) {
         const PackedKey& key = keys[k];
         if (key.value >> restBits != lead) return false;
-        if (k > 0 && !(keys[k - 1].value < key.value ||
-                       (keys[k - 1].value == key.value && keys[k - 1].recNo < key.recNo)))
-            return false;
+        if (k > 0 && !keyBefore(keys[k - 1], key)) return false;
         char* const text = kept_.NextTail();
         for (std::size_t i = first; i < pieces_.size(); ++i) {
             const Piece& p = pieces_[i];

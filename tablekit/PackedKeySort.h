@@ -16,6 +16,11 @@ struct PackedKey {
     std::uint32_t recNo;
 };
 
+/// True when key a stands before key b: by value, equal values by record number.
+inline bool keyBefore(const PackedKey& a, const PackedKey& b) {
+    return a.value < b.value || (a.value == b.value && a.recNo < b.recNo);
+}
+
 /// Runs of sorted keys found repeating the run right before them: each run's keys share their
 /// bits above the lowest restBits, and those lowest bits are the run before's, key for key (that
 /// run of the same length, its keys too sharing their bits above them).
