@@ -6,6 +6,9 @@
 
 namespace tablekit {
 
+/// A key part's value as the keys keep it when null; a value v is kept as v + 1.
+constexpr std::uint64_t kNullKeyValue = 0;
+
 /// A key packed into an integer that orders as the key does, with its record number.
 struct PackedKey {
     /// Left unset: keys are made in bulk, each written before it is read.
