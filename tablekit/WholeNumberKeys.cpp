@@ -11,6 +11,7 @@
 #include "tablekit/KeyTexts.h"
 #include "tablekit/NumberText.h"
 #include "tablekit/PackedKeySort.h"
+#include "tablekit/PageCopy.h"
 #include "tablekit/ShortBytes.h"
 #include "tablekit/TableKit.h"
 #include "tablekit/TagDescription.h"

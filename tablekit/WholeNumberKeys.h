@@ -7,7 +7,6 @@
 
 #include "tablekit/CopiedBlocks.h"
 #include "tablekit/PackedKeySort.h"
-#include "tablekit/PageCopy.h"
 
 namespace tablekit {
 
