@@ -73,8 +73,8 @@ bool KeyAdder::AddRun(const PackedKey* keys, std::size_t n, int prefix, int rest
     return true;
 }
 
-// Adds keys[0] and the keys after it that repeat the run kept, the first known of them known to;
-// returns how many.
+// Adds keys[0] and the keys after it that repeat the run kept (the first `known` of them known to
+// repeat it); returns how many.
 std::size_t KeyAdder::AddRepeated(const PackedKey* keys, std::size_t available, std::size_t known) {
     // Past its first part the first key is the kept run's first: only that part is made.
     const Piece& lead = pieces_[0];
