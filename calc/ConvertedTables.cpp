@@ -16,7 +16,6 @@ constexpr unsigned short kRealWidth = 8;
 constexpr unsigned short kVariablesRealWidth = 10;
 constexpr unsigned short kStochWidth = 7;
 constexpr unsigned short kStochDecimals = 2;
-constexpr int kVariablesRecordsPerObservation = ConvertedTables::kVariablesRecordsPerObservation;
 
 // Field numbers (1-based) of the species table.
 enum SpeciesField : short {
@@ -70,13 +69,13 @@ constexpr std::uint64_t BitsOf(double value) {
 constexpr std::uint64_t kMissingBits = BitsOf(kMissingResultValue);
 static_assert(kMissingResultValue != 0.0 && kMissingResultValue == kMissingResultValue);
 
+// The value or its null into the table's current record.
 void AssignOrNull(tablekit::TableBuilder& table, const tablekit::BuiltField& field, double value,
                   bool null) {
-    if (null || IsMissing(value)) {
+    if (null)
         table.SetNull(field);
-    } else {
+    else
         table.SetNumber(field, value);
-    }
 }
 
 // The value or its null into a record of the table's last block.
@@ -136,7 +135,7 @@ unsigned ConvertedTables::FreeValues(int type) {
 // when it has a column to take them.
 inline void ConvertedTables::SetPlainValues(Slot& slot) {
     constexpr unsigned kVariablesValues = EngineResultFile::kValueChanged(kResultValueCount) - 1;
-    slot.plain = slot.hasColumn ? slot.free & ~slot.nulls & kVariablesValues : 0;
+    slot.plain = slot.field != nullptr ? slot.free & ~slot.nulls & kVariablesValues : 0;
     slot.plainConcAndLogC = (slot.plain & kConcAndLogC) == kConcAndLogC;
 }
 
@@ -235,7 +234,8 @@ bool ConvertedTables::AddSpeciesRecords(const EngineResultFile& block, std::stri
             const StoredValue value = ValueOf(line, k);
             AssignOrNull(species_, *s[kConcField + k], value.value, value.null);
         }
-        AssignOrNull(species_, *s[kStochField], line.values[kResultValueCount - 1], false);
+        const double stoch = line.values[kResultValueCount - 1];
+        AssignOrNull(species_, *s[kStochField], stoch, IsMissing(stoch));
         if (sameLine) continue;
         before.held = line.name.size() == kResultNameLength;
         before.speciesId = line.speciesId;
@@ -263,13 +263,11 @@ bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::st
         Slot& slot = slots_[static_cast<std::size_t>(block.RawPlaceOf(i))];
         const int column = ColumnOf(block, i);
         slot.values = i * static_cast<int>(species_.RecordWidth()) + speciesValues_[0].offset;
+        slot.field = column < 0 ? nullptr : variablesFields_[static_cast<std::size_t>(column) + 3];
         // Every column is a plain double where plainDoubles_, without which no block is added
         // by its slots.
-        slot.hasColumn = column >= 0;
         slot.column = {};
-        if (slot.hasColumn)
-            tablekit::TableBuilder::AsPlainDouble(
-                *variablesFields_[static_cast<std::size_t>(column) + 3], slot.column);
+        if (slot.field != nullptr) tablekit::TableBuilder::AsPlainDouble(*slot.field, slot.column);
         const EngineResultLine& line = block.LineAt(i);
         slot.free = FreeValues(line.type);
         slot.nulls = 0;
@@ -285,12 +283,12 @@ bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::st
         }
         variables_.SetWhole(*variablesFields_[1], block.ObservationAt(0));
         variables_.SetWhole(*variablesFields_[2], k + 1);
+        // Each line sets its own column: file order serves as well as any.
         for (int i = 0; i < lines; ++i) {
-            const int column = ColumnOf(block, i);
-            if (column < 0) continue;
-            const StoredValue value = ValueOf(block.LineAt(i), k);
-            AssignOrNull(variables_, *variablesFields_[static_cast<std::size_t>(column) + 3],
-                         value.value, value.null);
+            const Slot& slot = slots_[static_cast<std::size_t>(i)];
+            if (slot.field == nullptr) continue;
+            const StoredValue value = ValueOf(block.RawLines()[static_cast<std::size_t>(i)], k);
+            AssignOrNull(variables_, *slot.field, value.value, value.null);
         }
     }
     return true;
@@ -298,11 +296,10 @@ bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::st
 
 // True when every line is the same species, of the same type and name, at the same place as in
 // the block before, which both tables hold (as the reader tells it: the block it read before is
-// the one added before): then the lines have the places and columns they had.
+// the one added before): then the lines have the places and columns they had, and the slots
+// made for them (every block of a file has as many lines).
 bool ConvertedTables::SameLinesAsBefore(const EngineResultFile& block) const {
-    const auto lines = static_cast<std::size_t>(block.LinesPerObservation());
-    return plainDoubles_ && blockBefore_ && previous_.size() == lines && slots_.size() == lines &&
-           block.SameLinesAsBefore();
+    return plainDoubles_ && blockBefore_ && block.SameLinesAsBefore();
 }
 
 // A block of the lines of the block before: its records in both tables start as copies of that
@@ -394,7 +391,7 @@ void ConvertedTables::StoreChanged(Slot& slot, unsigned changed, const double* v
         } else {
             using tablekit::TableBuilder;
             TableBuilder::SetPlainDouble(species, speciesValues_[k], raw, null);
-            if (slot.hasColumn)
+            if (slot.field != nullptr)
                 TableBuilder::SetPlainDouble(variables + k * variablesWidth, slot.column, raw,
                                              null);
             slot.nulls = null ? slot.nulls | bit : slot.nulls & ~bit;

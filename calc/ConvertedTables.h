@@ -65,8 +65,8 @@ class ConvertedTables {
         unsigned free;                 ///< the values its type leaves free (kValueChanged bits)
         unsigned nulls;                ///< of them, the ones stored null (missing)
         unsigned plain;                ///< SetPlainValues
-        bool plainConcAndLogC;         ///< both conc and log C are in plain
-        bool hasColumn;                ///< it has a column in the variables table
+        const tablekit::BuiltField* field;  ///< its column in the variables table, or null
+        bool plainConcAndLogC;              ///< both conc and log C are in plain
     };
 
     // The two values that change in almost every line of a titration.

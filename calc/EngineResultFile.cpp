@@ -18,7 +18,7 @@ struct FieldSpan {
 };
 constexpr FieldSpan kObservationField = {0, 4};
 constexpr FieldSpan kSpeciesIdField = {4, 12};
-constexpr FieldSpan kNameField = {13, 33};
+constexpr FieldSpan kNameField = {13, 13 + kResultNameLength};
 constexpr FieldSpan kTypeField = {34, 35};
 constexpr FieldSpan kValueFields[kResultValueCount] = {
     {36, 48}, {48, 59}, {59, 67}, {67, 75}, {75, 83}};
@@ -286,8 +286,7 @@ bool EngineResultFile::CheckAgainstFirst(const EngineResultLine& line, int index
 bool EngineResultFile::SortBlock() {
     sortKeys_.resize(lines_.size());
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        sortKeys_[i] =
-            RawTypeAt(static_cast<int>(i)) * kTypeWeight + RawSpeciesIdAt(static_cast<int>(i));
+        sortKeys_[i] = lines_[i].type * kTypeWeight + lines_[i].speciesId;
     const auto before = [this](int a, int b) {
         return sortKeys_[static_cast<std::size_t>(a)] < sortKeys_[static_cast<std::size_t>(b)];
     };
@@ -338,8 +337,7 @@ bool EngineResultFile::ReadFirstValue(const char* text, double& value, LineRead&
     known.firstOver = scale.over;
     if (scale.times != scale.times) {
         // Past the exact powers of ten, with the signs of the form (others are not read).
-        const int exponent = (field[10] - '0') * 10 + (field[11] - '0');
-        known.firstPower = (field[9] == '-' ? -exponent : exponent) - 4;
+        known.firstPower = resultfields::ExponentFormPower(field);
         known.firstNegative = field[1] == '-';
     }
     return true;
@@ -551,7 +549,12 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
         }
         if (checking && !CheckAgainstFirst(parsed, i, why)) return fail(why);
     }
-    sortedChanged_ = (checking && SortBlock()) || !havePrevious_;
+    // Lines that moved in sorted order are not those at their places before: every field of
+    // every line is named. (A first block, read in full, names them all already.)
+    if (checking && SortBlock()) {
+        std::fill(changed_.begin(), changed_.end(), kEveryFieldChanged);
+        changedInBlock_ = kEveryFieldChanged;
+    }
     ++expectedObservation_;
     havePrevious_ = true;
     return Block::kRead;

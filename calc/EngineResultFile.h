@@ -84,32 +84,23 @@ class EngineResultFile {
     /// name or type; a field not named holds the same text, so the same value. Every field of
     /// the first block, or of a block whose lines moved in sorted order, is named.
     unsigned ChangedFieldsAt(int i) const {
-        return sortedChanged_
-                   ? kEveryFieldChanged
-                   : changed_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])];
+        return changed_[static_cast<std::size_t>(order_[static_cast<std::size_t>(i)])];
     }
     static constexpr unsigned kValueChanged(int value) { return 1u << (value - 1); }
     static constexpr unsigned kIdentityChanged = 1u << kResultValueCount;
     static constexpr unsigned kEveryFieldChanged = (kIdentityChanged << 1) - 1;
     /// The fields that ChangedFieldsAt names for some line of the block.
-    unsigned ChangedFieldsOfAny() const {
-        return sortedChanged_ ? kEveryFieldChanged : changedInBlock_;
-    }
+    unsigned ChangedFieldsOfAny() const { return changedInBlock_; }
     /// True when every line is the one at its place in the block before, in the same sorted
     /// order: none of them names kIdentityChanged.
     bool SameLinesAsBefore() const { return (ChangedFieldsOfAny() & kIdentityChanged) == 0; }
     /// The lines of the block in file order, and the fields of each that may differ from those
-    /// of the same line of the block before (as ChangedFieldsAt names them, when
-    /// SameLinesAsBefore); both valid until the next block is read.
+    /// of the same line of the block before (as ChangedFieldsAt names them); both valid until the
+    /// next block is read.
     std::span<const EngineResultLine> RawLines() const { return lines_; }
     std::span<const unsigned> RawChangedFields() const { return changed_; }
     /// The place in file order of line i (0-based) in sorted order.
     int RawPlaceOf(int i) const { return order_[static_cast<std::size_t>(i)]; }
-    /// Type and species id of line i (0-based) in file order.
-    int RawTypeAt(int i) const { return lines_[static_cast<std::size_t>(i)].type; }
-    std::int64_t RawSpeciesIdAt(int i) const {
-        return lines_[static_cast<std::size_t>(i)].speciesId;
-    }
 
   private:
     const EngineResultLine& Sorted(int i) const {
@@ -167,8 +158,7 @@ class EngineResultFile {
     std::vector<EngineResultLine> lines_;  ///< the block, file order
     std::vector<int> order_;               ///< the block's lines in sorted order
     std::vector<unsigned> changed_;        ///< per line, file order: ChangedFieldsAt's fields
-    bool sortedChanged_ = true;            ///< the block is the first, or sorted anew
-    unsigned changedInBlock_ = 0;          ///< ChangedFieldsOfAny, unless sortedChanged_
+    unsigned changedInBlock_ = 0;          ///< ChangedFieldsOfAny's fields
     std::vector<std::int64_t> sortKeys_;
     std::unordered_map<std::int64_t, int> firstPosition_;  ///< line key -> line of observation 1
     std::vector<std::int64_t> firstKeys_;                  ///< keys of observation 1, file order

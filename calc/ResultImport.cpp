@@ -99,9 +99,8 @@ class Import {
     std::vector<std::size_t> order_;   // the components in ascending id order
     std::vector<std::string> made_;    // tables made so far
     std::vector<std::string> variablesNames_;
-    std::set<std::string> takenNames_;
-    tablekit::KeyTexts keyTexts_;  // the key-part texts of every table's index  // the Output
-                                   // Path's files as the tables begin, case folded
+    std::set<std::string> takenNames_;  // the Output Path's files as the tables begin, folded
+    tablekit::KeyTexts keyTexts_;       // the key-part texts of every table's index
     ImportOutcome outcome_;
 };
 

@@ -187,11 +187,8 @@ bool WideDecimal(std::uint64_t digits, int exponent, bool negative, double& valu
 
 bool ReadExponentPastExact(const char* field, std::uint64_t digits, double& value) {
     const bool negative = field[1] == '-';
-    const bool down = field[9] == '-';
-    if ((!negative && field[1] != ' ') || (!down && field[9] != '+')) return false;
-    const int exponent = (field[10] - '0') * 10 + (field[11] - '0');
-    const int decimalExponent = (down ? -exponent : exponent) - 4;
-    return WideDecimal(digits, decimalExponent, negative, value) ||
+    if ((!negative && field[1] != ' ') || (field[9] != '-' && field[9] != '+')) return false;
+    return WideDecimal(digits, ExponentFormPower(field), negative, value) ||
            ReadAnyResultReal(std::string_view(field + (negative ? 1 : 2), negative ? 11 : 10),
                              value);
 }

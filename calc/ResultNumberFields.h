@@ -125,10 +125,6 @@ template <int kPoint>
 // otherwise, and for no digits.
 bool WideDecimal(std::uint64_t digits, int exponent, bool negative, double& value);
 
-}  // namespace resultfields
-
-namespace resultfields {
-
 // The exponent form's mantissa, as its five digits, times the factor then over the divisor of
 // its power's sign (its byte xor '+': 0 for '+', 6 for '-') and two digits: one of them is 1
 // and the other a power of ten a double holds, so the value is rounded once; NaN for the other
@@ -162,6 +158,13 @@ inline constexpr auto kMantissaSigns = [] {
     signs['-' ^ ' '] = -1.0;
     return signs;
 }();
+
+// The power of ten of the exponent form's mantissa digits: its exponent, with the sign at byte
+// 9 ('-' or else '+'), less its four decimals.
+[[gnu::always_inline]] inline int ExponentFormPower(const char* field) {
+    const int exponent = (field[10] - '0') * 10 + (field[11] - '0');
+    return (field[9] == '-' ? -exponent : exponent) - 4;
+}
 
 // ReadExponentResultReal's field whose signs are not those of the form, or whose power of ten
 // is not one a double holds, its digits read: through the wide product, and where that cannot

@@ -1,7 +1,6 @@
 #include "model/TvdStore.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -35,16 +34,6 @@ bool IsRegularFile(const std::string& path) {
     return fs::is_regular_file(fs::symlink_status(path, ec));
 }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 // The index files of the tables as they stand in directory: the table's stem exactly, the
 // extension in any case. The names are compared, never matched as patterns.
 std::vector<std::vector<std::string>> IndexFiles(const std::vector<std::string>& tables,
@@ -56,7 +45,8 @@ std::vector<std::vector<std::string>> IndexFiles(const std::vector<std::string>&
         if (!entry.is_regular_file(typeError) || entry.is_symlink(typeError)) continue;
         const std::string name = entry.path().filename().string();
         const std::size_t dot = name.size() - std::char_traits<char>::length(kIndexExtension);
-        if (name.size() <= 4 || !SameIgnoringCase(name.substr(dot), kIndexExtension)) continue;
+        if (name.size() <= 4 || !platform::SameNameIgnoringCase(name.substr(dot), kIndexExtension))
+            continue;
         for (std::size_t t = 0; t < tables.size(); ++t) {
             if (fs::path(tables[t]).stem().string() == name.substr(0, dot))
                 found[t].push_back(name);

@@ -1,7 +1,6 @@
 #include "output/DataObjectList.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -9,20 +8,6 @@
 #include "model/RunConfiguration.h"
 #include "platform/FileSystem.h"
 #include "platform/Places.h"
-
-namespace {
-
-std::string Folded(const std::string& text) {
-    std::string folded = text;
-    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return folded;
-}
-
-}  // namespace
-
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && Folded(a) == Folded(b);
-}
 
 int CountTvdObjects(const std::string& directory, bool cleanIncomplete) {
     if (cleanIncomplete) SettleOutputPath(directory, true);
@@ -50,7 +35,7 @@ int PreselectedObject(const std::vector<std::string>& names, const std::string& 
     int folded = -1;
     for (int i = 0; i < static_cast<int>(names.size()); ++i) {
         if (names[i] == outputName) exact = i;
-        if (SameNameIgnoringCase(names[i], outputName)) folded = i;
+        if (platform::SameNameIgnoringCase(names[i], outputName)) folded = i;
     }
     if (exact >= 0) return exact;
     return folded >= 0 ? folded : 0;

@@ -19,9 +19,6 @@ std::vector<std::string> ListTvdObjects(const std::string& directory);
 /// one equal without regard to case; 0 when none.
 int PreselectedObject(const std::vector<std::string>& names, const std::string& outputName);
 
-/// True when two file names are equal without regard to case.
-bool SameNameIgnoringCase(const std::string& a, const std::string& b);
-
 /// The directory as an absolute path without a trailing "/" (except "/" itself); empty for an
 /// empty path.
 std::string AbsoluteDirectory(const std::string& directory);

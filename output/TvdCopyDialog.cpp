@@ -33,7 +33,7 @@ constexpr const char* kNotReadyText =
 
 bool HoldsName(const std::string& directory, const std::string& name) {
     for (const std::string& file : platform::FindFiles(directory, "*"))
-        if (SameNameIgnoringCase(file, name)) return true;
+        if (platform::SameNameIgnoringCase(file, name)) return true;
     return false;
 }
 

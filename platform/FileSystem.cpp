@@ -15,16 +15,6 @@ char Folded(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-}  // namespace
-
-std::string FoldCase(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) c = Folded(c);
-    return folded;
-}
-
-namespace {
-
 bool MatchFrom(std::string_view name, std::string_view pattern) {
     std::size_t n = 0;
     std::size_t p = 0;
@@ -49,10 +39,6 @@ bool MatchFrom(std::string_view name, std::string_view pattern) {
     return p == pattern.size();
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && FoldCase(a) == FoldCase(b);
-}
-
 // Names of the regular files in a directory that the test takes, sorted.
 template <typename Taken>
 std::vector<std::string> FilesWhere(const std::string& directory, Taken taken) {
@@ -73,6 +59,17 @@ std::vector<std::string> FilesWhere(const std::string& directory, Taken taken) {
 constexpr fs::perms kWriteBits = fs::perms::owner_write;
 
 }  // namespace
+
+std::string FoldCase(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = Folded(c);
+    return folded;
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return Folded(x) == Folded(y); });
+}
 
 std::string CurrentDirectory() {
     std::error_code ec;
@@ -112,8 +109,8 @@ std::vector<std::string> FindFiles(const std::string& directory, std::string_vie
 }
 
 std::vector<std::string> FindFilesNamed(const std::string& directory, std::string_view name) {
-    return FilesWhere(directory,
-                      [name](const std::string& found) { return SameIgnoringCase(found, name); });
+    return FilesWhere(
+        directory, [name](const std::string& found) { return SameNameIgnoringCase(found, name); });
 }
 
 bool IsReadOnly(const std::string& path) {

@@ -37,6 +37,9 @@ std::vector<std::string> FindFiles(const std::string& directory, std::string_vie
 /// The name with A to Z as a to z: two names are the same file name when their folded forms are.
 std::string FoldCase(std::string_view name);
 
+/// True when the two names are the same file name: equal but for the case of A to Z.
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
 /// Names (without directory) of the regular files in a directory spelt as name without regard
 /// to case, sorted; "*" and "?" in name are its own characters. Empty when there is none or the
 /// directory cannot be read.

@@ -3,24 +3,16 @@
 #include <QDir>
 #include <QStorageInfo>
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FileSystem.h"
+
 namespace platform {
-namespace {
-
-std::string Folded(const std::string& text) {
-    std::string folded = text;
-    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return folded;
-}
-
-}  // namespace
 
 bool NameLessIgnoringCase(const std::string& a, const std::string& b) {
-    const std::string fa = Folded(a);
-    const std::string fb = Folded(b);
+    const std::string fa = FoldCase(a);
+    const std::string fb = FoldCase(b);
     return fa != fb ? fa < fb : a < b;
 }
 

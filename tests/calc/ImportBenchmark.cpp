@@ -90,7 +90,13 @@ Times RunEngineOnce(const std::string& directory, const engine::Problem& problem
 }
 
 bool IsResultFile(const fs::path& file) {
-    return file.filename().string().rfind("1dex.", 0) == 0;
+    return file.filename().string().rfind(engine::kResultFilePrefix, 0) == 0;
+}
+
+// A fresh copy of the engine's files, in a new directory.
+void CopyEngineFiles(const fs::path& engineDir, const tavrix_test::ScratchDirectory& run) {
+    for (const auto& entry : fs::directory_iterator(engineDir))
+        fs::copy_file(entry.path(), run.path() / entry.path().filename());
 }
 
 // The sizes of the tables and indexes an import wrote in directory.
@@ -108,8 +114,7 @@ std::vector<std::uintmax_t> WrittenTableSizes(const fs::path& directory) {
 // the result files dropped. What the kernel must do for any import of these files.
 Times FileTrafficOnce(const fs::path& engineDir, const std::vector<std::uintmax_t>& tableSizes) {
     tavrix_test::ScratchDirectory run("import-bench-traffic");
-    for (const auto& entry : fs::directory_iterator(engineDir))
-        fs::copy_file(entry.path(), run.path() / entry.path().filename());
+    CopyEngineFiles(engineDir, run);
     std::vector<char> buffer(std::size_t{256} << 10, ' ');
     const Times start = Times::Now();
     for (const auto& entry : fs::directory_iterator(run.path())) {
@@ -173,8 +178,7 @@ void MeasureImport(benchmark::State& state, engine::Problem problem, int titrate
     for (auto _ : state) {
         state.PauseTiming();
         tavrix_test::ScratchDirectory run("import-bench-run");
-        for (const auto& entry : fs::directory_iterator(engineDir.path()))
-            fs::copy_file(entry.path(), run.path() / entry.path().filename());
+        CopyEngineFiles(engineDir.path(), run);
         const ImportRequest request = Request(
             run.str(), problem, problem.components[static_cast<std::size_t>(titrated)].name);
         state.ResumeTiming();

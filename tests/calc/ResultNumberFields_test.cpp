@@ -100,10 +100,6 @@ TEST(ResultNumberFields, TheEnginesFormReadersDeclineWhatTheyCannotRead) {
     }
 }
 
-// Each of the engine's forms with every digit at every place is taken with the full
-// conversion's double, and with a byte near the form's own (a sign, a point, a neighbour of the
-// digits, a byte with its top bit set) at any place is declined or read as the full conversion
-// reads it.
 // The reader of the digit before the point and four decimals, given the exponent form's first
 // eight bytes or the last eight of "%11.4f", reads those digits or declines when any of them is
 // not a digit or the point not one, whatever the two bytes before them.
@@ -126,6 +122,10 @@ void ExpectTailAsItsDigits(const std::string& field) {
     }
 }
 
+// Each of the engine's forms with every digit at every place is taken with the full
+// conversion's double, and with a byte near the form's own (a sign, a point, a neighbour of the
+// digits, a byte with its top bit set) at any place is declined or read as the full conversion
+// reads it.
 TEST(ResultNumberFields, EveryPlaceOfTheEnginesFormsReadsAsAFullConversion) {
     const char* const forms[] = {"  1.2345E-07", " -9.8765E+12", "  5.0505E-99", " -6.7890E-25",
                                  " -0.0000E+00", "  1.0000E+22", "   -12.3456",  "    -7.0809",
