@@ -57,6 +57,16 @@ std::vector<FIELD4INFO> SpeciesFields() {
             FIELD4INFO{}};
 }
 
+// What a line's type makes of its value k (0-based), whatever the engine wrote: no conc for
+// types 3 and 5, no log C for type 3 and a log C of 0 for a precipitated solid (4).
+enum class ByType { kAsWritten, kNull, kZero };
+constexpr ByType StoredByType(int type, int k) {
+    if (k == 0 && (type == 3 || type == 5)) return ByType::kNull;
+    if (k == 1 && type == 3) return ByType::kNull;
+    if (k == 1 && type == 4) return ByType::kZero;
+    return ByType::kAsWritten;
+}
+
 bool IsMissing(double value) {
     return value == kMissingResultValue;
 }
@@ -111,22 +121,24 @@ FIELD4INFO NullableField(const char* name, char type, unsigned short width,
 // Value k (0-based) of a line; inline, k mostly a constant.
 [[gnu::always_inline]] inline ConvertedTables::StoredValue ConvertedTables::ValueOf(
     const EngineResultLine& line, int k) {
-    double value = line.values[k];
-    bool null = false;
-    if (k == 0) null = line.type == 3 || line.type == 5;
-    if (k == 1) {
-        null = line.type == 3;
-        if (line.type == 4) value = 0.0;
+    const double value = line.values[k];
+    switch (StoredByType(line.type, k)) {
+        case ByType::kNull:
+            return {value, true};
+        case ByType::kZero:
+            return {0.0, false};
+        case ByType::kAsWritten:
+            break;
     }
-    return {value, null || IsMissing(value)};
+    return {value, IsMissing(value)};
 }
 
-// The values whose stored form depends on the value (as ValueOf gives it): all but conc for
-// types 3 and 5 (null) and log C for types 3 (null) and 4 (0).
+// The values whose stored form depends on the value (as ValueOf gives it).
 unsigned ConvertedTables::FreeValues(int type) {
-    unsigned free = EngineResultFile::kEveryFieldChanged & ~EngineResultFile::kIdentityChanged;
-    if (type == 3 || type == 5) free &= ~EngineResultFile::kValueChanged(1);
-    if (type == 3 || type == 4) free &= ~EngineResultFile::kValueChanged(2);
+    unsigned free = 0;
+    for (int k = 0; k < kResultValueCount; ++k)
+        if (StoredByType(type, k) == ByType::kAsWritten)
+            free |= EngineResultFile::kValueChanged(k + 1);
     return free;
 }
 

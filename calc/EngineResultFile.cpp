@@ -494,9 +494,9 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
     // The lines of the block before stay in the buffer beside those of this one, and fields
     // that did not change are not read again; a block of usual lines is read in at once, longer
     // lines as they come.
+    // The file's end, or a read that failed, is told at the block's first line.
     blockStart_ = start_;
-    if (!Refill(static_cast<std::size_t>(count_) * (kResultLineLength + 1) + 1) && start_ == end_)
-        return Block::kEnd;
+    Refill(static_cast<std::size_t>(count_) * (kResultLineLength + 1) + 1);
     const ExpectedObservation expected = Expect(expectedObservation_);
     changedInBlock_ = 0;
     // While every line has the id and type of the same line of the block before, the block

@@ -187,13 +187,6 @@ void WriteVariablesThroughTheKit(const std::string& path,
     ASSERT_EQ(d4close(data), r4success) << c4.errorText;
 }
 
-// A file's bytes, a table's day of last update (bytes 1 to 3) left out.
-std::string Bytes(const std::string& path, bool table) {
-    std::string bytes = tavrix_test::ReadWholeFile(path);
-    if (table && bytes.size() > 4) bytes.replace(1, 3, 3, '\0');
-    return bytes;
-}
-
 // The result file of the blocks converted, and the same tables written through the kit's calls
 // record by record: both tables and both indexes hold the same bytes.
 void ExpectTheKitsBytes(const std::vector<std::vector<Line>>& blocks) {
@@ -212,10 +205,10 @@ void ExpectTheKitsBytes(const std::vector<std::vector<Line>>& blocks) {
     for (const char* table : {"sp", "va"}) {
         SCOPED_TRACE(table);
         const std::string name = table;
-        EXPECT_TRUE(Bytes(dir / (name + ".dbf"), true) ==
-                    Bytes(dir / ("kit" + name + ".dbf"), true));
-        EXPECT_TRUE(Bytes(dir / (name + ".cdx"), false) ==
-                    Bytes(dir / ("kit" + name + ".cdx"), false));
+        EXPECT_TRUE(tavrix_test::ReadTableBytes(dir / (name + ".dbf")) ==
+                    tavrix_test::ReadTableBytes(dir / ("kit" + name + ".dbf")));
+        EXPECT_TRUE(tavrix_test::ReadWholeFile(dir / (name + ".cdx")) ==
+                    tavrix_test::ReadWholeFile(dir / ("kit" + name + ".cdx")));
     }
 }
 

@@ -32,6 +32,7 @@ namespace calctest {
 namespace {
 
 namespace fs = std::filesystem;
+using tavrix_test::ReadTableBytes;
 using tavrix_test::ReadWholeFile;
 
 constexpr int kRounds = 30;
@@ -73,12 +74,6 @@ struct ObjectImage {
     bool operator==(const ObjectImage&) const = default;
 };
 
-std::string TableBytes(const std::string& path) {
-    std::string bytes = ReadWholeFile(path);
-    if (bytes.size() > 4) bytes.replace(1, 3, 3, '\0');
-    return bytes;
-}
-
 bool ReadObject(const std::string& folder, const std::string& descriptorName, ObjectImage& image,
                 std::string& why) {
     TvdDescriptor d;
@@ -92,7 +87,7 @@ bool ReadObject(const std::string& folder, const std::string& descriptorName, Ob
             why = descriptorName + " names " + table + ", which is not there";
             return false;
         }
-        image.tables.push_back(TableBytes(path));
+        image.tables.push_back(ReadTableBytes(path));
         if (fs::exists(index)) image.tables.push_back(ReadWholeFile(index));
     }
     for (std::string& name : d.tableNames) name = "table";

@@ -12,6 +12,14 @@ inline std::string ReadWholeFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+/// A table's bytes with the day of its last update (bytes 1 to 3) blanked, for tables that may
+/// have been written either side of midnight.
+inline std::string ReadTableBytes(const std::string& path) {
+    std::string bytes = ReadWholeFile(path);
+    if (bytes.size() > 4) bytes.replace(1, 3, 3, '\0');
+    return bytes;
+}
+
 /// Writes bytes as the whole content of a file, replacing what it held.
 inline void WriteWholeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
