@@ -112,8 +112,7 @@ void ExpectSameBytes(const std::string& path, const std::string& other) {
     const std::vector<char> a = readBytes(path);
     const std::vector<char> b = readBytes(other);
     ASSERT_EQ(a.size(), b.size());
-    const auto at = std::mismatch(a.begin(), a.end(), b.begin());
-    EXPECT_TRUE(at.first == a.end()) << "first difference at byte " << (at.first - a.begin());
+    EXPECT_TRUE(a == b) << tablekit_test::firstDifference(a, b);
 }
 
 // One call to the keys, applied alike to the rows that show what they must index.
