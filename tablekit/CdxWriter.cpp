@@ -27,9 +27,8 @@ void grow(std::vector<char>& buffer, std::size_t size) {
 }
 
 // Room for n more bytes past the used ones of buffer, which grows by doubling; never empty, so
-// that even no bytes are copied to an address. Inlined: it runs for each key kept and each leaf.
-[[gnu::always_inline]] inline char* extend(std::vector<char>& buffer, std::size_t& used,
-                                           std::size_t n) {
+// that even no bytes are copied to an address.
+char* extend(std::vector<char>& buffer, std::size_t& used, std::size_t n) {
     if (used + n > buffer.size() || buffer.empty()) grow(buffer, used + n);
     char* at = buffer.data() + used;
     used += n;

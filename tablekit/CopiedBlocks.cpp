@@ -3,13 +3,10 @@
 #include <algorithm>
 
 #include "tablekit/KeyAdder.h"
+#include "tablekit/PackedKeySort.h"
 
 namespace tablekit {
 namespace {
-
-bool before(const PackedKey& a, const PackedKey& b) {
-    return a.value < b.value || (a.value == b.value && a.recNo < b.recNo);
-}
 
 // The packed values of the pieces [0, parts) of a row.
 std::uint64_t packed(const std::uint64_t* row, const std::vector<Piece>& pieces,
@@ -39,7 +36,7 @@ BlockKeys addBlockByBlock(const KeyBlocks& blocks, const std::uint64_t* rows, st
             keys[i] = {packed(rows + record * columns, pieces, pieces.size()),
                        static_cast<std::uint32_t>(record + 1)};
         }
-        std::sort(keys.begin(), keys.end(), before);
+        std::sort(keys.begin(), keys.end(), keyBefore);
         if (!adder.KeepRun(keys.data(), length, pieces[0].width, pieces[0].shift) ||
             !adder.AddShiftedRun(blocks.values[first] << pieces[0].shift, chain))
             return BlockKeys::kOutOfOrder;

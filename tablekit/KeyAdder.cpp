@@ -73,8 +73,8 @@ bool KeyAdder::AddRun(const PackedKey* keys, std::size_t n, int prefix, int rest
     return true;
 }
 
-// Adds keys[0] and the keys after it that repeat the run kept, the first known of them known to;
-// returns how many.
+// Adds keys[0] and the keys after it that repeat the run kept (the first `known` of them known to
+// repeat it); returns how many.
 std::size_t KeyAdder::AddRepeated(const PackedKey* keys, std::size_t available, std::size_t known) {
     // Past its first part the first key is the kept run's first: only that part is made.
     const Piece& lead = pieces_[0];
@@ -155,9 +155,7 @@ bool KeyAdder::KeepRun(const PackedKey* keys, std::size_t n, int prefix, int res
     for (std::size_t k = 0; k < n; ++k) {
         const PackedKey& key = keys[k];
         if (key.value >> restBits != lead) return false;
-        if (k > 0 && !(keys[k - 1].value < key.value ||
-                       (keys[k - 1].value == key.value && keys[k - 1].recNo < key.recNo)))
-            return false;
+        if (k > 0 && !keyBefore(keys[k - 1], key)) return false;
         char* const text = kept_.NextTail();
         for (std::size_t i = first; i < pieces_.size(); ++i) {
             const Piece& p = pieces_[i];

@@ -15,9 +15,6 @@ class PartTexts;
 class RepeatedEntries;
 struct RepeatedRuns;
 
-/// A key part's value as the keys keep it when null; a value v is kept as v + 1.
-constexpr std::uint64_t kNullKeyValue = 0;
-
 /// One part of a tag's key: where its text lies, and where its value lies in the packed key.
 struct Piece {
     int column;

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "tablekit/NumberText.h"
+#include "tablekit/PackedKeySort.h"
 
 namespace tablekit {
 
 /// The texts of one width of the key-part values met last, so that a value met again is copied
 /// instead of formatted: a small value (an observation's number) has a slot of its own, a larger
-/// one a slot picked by a multiplicative hash of the value. A value v is kept as v + 1, 0 being
-/// null (blanks).
+/// one a slot picked by a multiplicative hash of the value. A value is as the keys keep it: v + 1,
+/// or kNullKeyValue for blanks.
 class PartTexts {
   public:
     explicit PartTexts(int width)
@@ -31,7 +32,7 @@ class PartTexts {
         char* text = texts_.get() + slot * width_;
         if (values_[slot] != value) {
             values_[slot] = value;
-            if (value == kNullText)
+            if (value == kNullKeyValue)
                 std::memset(text, ' ', width_);
             else
                 formatNumber(static_cast<double>(value - 1), static_cast<int>(width_), 0, text);
@@ -44,7 +45,6 @@ class PartTexts {
     static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
     static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ULL;
     static constexpr std::uint64_t kNoValue = ~std::uint64_t{0};
-    static constexpr std::uint64_t kNullText = 0;
     std::size_t width_;
     std::vector<std::uint64_t> values_;
     std::unique_ptr<char[]> texts_;  ///< read only where values_ holds the value

@@ -21,10 +21,6 @@ std::uint64_t lowMask(int bits) {
     return bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
 }
 
-bool before(const PackedKey& a, const PackedKey& b) {
-    return a.value < b.value || (a.value == b.value && a.recNo < b.recNo);
-}
-
 // True when the keys stand in order of their lowest bits.
 bool lowBitsInOrder(const std::vector<PackedKey>& keys, int bits) {
     const std::uint64_t mask = lowMask(bits);
@@ -132,7 +128,7 @@ class RunSorter {
         if (n > kRadixRun)
             radixSort(run, n, low_, rest_, spare_, counts_);
         else
-            std::sort(run, run + n, before);
+            std::sort(run, run + n, keyBefore);
         remembered_ = remember;
         if (!remember) return;
         sortedEnd_ = first + n;

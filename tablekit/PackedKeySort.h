@@ -6,6 +6,9 @@
 
 namespace tablekit {
 
+/// A key part's value as the keys keep it when null; a value v is kept as v + 1.
+constexpr std::uint64_t kNullKeyValue = 0;
+
 /// A key packed into an integer that orders as the key does, with its record number.
 struct PackedKey {
     /// Left unset: keys are made in bulk, each written before it is read.
@@ -15,6 +18,11 @@ struct PackedKey {
     std::uint64_t value;
     std::uint32_t recNo;
 };
+
+/// True when key a stands before key b: by value, equal values by record number.
+inline bool keyBefore(const PackedKey& a, const PackedKey& b) {
+    return a.value < b.value || (a.value == b.value && a.recNo < b.recNo);
+}
 
 /// Runs of sorted keys found repeating the run right before them: each run's keys share their
 /// bits above the lowest restBits, and those lowest bits are the run before's, key for key (that

@@ -11,6 +11,7 @@
 #include "tablekit/KeyTexts.h"
 #include "tablekit/NumberText.h"
 #include "tablekit/PackedKeySort.h"
+#include "tablekit/PageCopy.h"
 #include "tablekit/ShortBytes.h"
 #include "tablekit/TableKit.h"
 #include "tablekit/TagDescription.h"
@@ -119,7 +120,7 @@ void WholeNumberKeys::AppendCopies(std::size_t n, std::size_t back) {
         return;
     }
     // A copy of the block before: of its chain's stored block, with what was set in that block.
-    CopiedBlock block{first, n, -1, kNull, first - n, false};
+    CopiedBlock block{first, n, -1, kNullKeyValue, first - n, false};
     if (!copied_.empty() && copied_.back().first + copied_.back().length > first - n) {
         const CopiedBlock& before = copied_.back();
         if (before.first == first - n && before.length == n) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tablekit/CopiedBlocks.h"
-#include "tablekit/PageCopy.h"
+#include "tablekit/PackedKeySort.h"
 
 namespace tablekit {
 
@@ -58,7 +58,7 @@ class WholeNumberKeys {
     /// The current record's value in column c is null: its key parts are blank.
     void SetNull(int column) {
         if (size_ == copiedEnd_) DropCopiedFrom(size_ / columns_ - 1);
-        values_[size_ - columns_ + static_cast<std::size_t>(column)] = kNull;
+        values_[size_ - columns_ + static_cast<std::size_t>(column)] = kNullKeyValue;
     }
     /// A field of some column took a value other than a whole number: the keys are unusable.
     void Invalidate() { usable_ = false; }
@@ -72,7 +72,6 @@ class WholeNumberKeys {
               KeyTexts* texts = nullptr);
 
   private:
-    static constexpr std::uint64_t kNull = 0;        ///< else a value v is kept as v + 1
     static constexpr std::uint64_t kBlankValue = 1;  ///< a blank numeric field reads as 0
     static constexpr std::size_t kNoBlock = ~std::size_t{0};
 

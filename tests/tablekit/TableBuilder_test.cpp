@@ -19,6 +19,7 @@ namespace {
 using tablekit::TableBuilder;
 using tablekit_test::ErrorCapture;
 using tablekit_test::FileSizeLimit;
+using tablekit_test::firstDifference;
 using tablekit_test::readBytes;
 using tavrix_test::ScratchDirectory;
 
@@ -185,12 +186,17 @@ std::vector<char> TableBytes(const std::string& path) {
     return bytes;
 }
 
-// The first offset where two files differ, for the message.
-std::string FirstDifference(const std::vector<char>& a, const std::vector<char>& b) {
-    std::size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
-    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
-           ", first difference at " + std::to_string(i);
+// The table built against the one the kit's calls wrote, byte for byte but for the day of the
+// update, and so their indexes where there are tags.
+void ExpectTheKitsBytes(const ScratchDirectory& dir, const TAG4INFO* tags) {
+    const std::vector<char> kit = TableBytes(dir.File("kit.dbf"));
+    const std::vector<char> built = TableBytes(dir.File("built.dbf"));
+    EXPECT_TRUE(kit == built) << "table: " << firstDifference(kit, built);
+    if (tags != nullptr) {
+        const std::vector<char> kitIndex = readBytes(dir.File("kit.cdx"));
+        const std::vector<char> builtIndex = readBytes(dir.File("built.cdx"));
+        EXPECT_TRUE(kitIndex == builtIndex) << "index: " << firstDifference(kitIndex, builtIndex);
+    }
 }
 
 TEST(TableBuilder, WritesTheBytesTheKitsCallsWrite) {
@@ -287,17 +293,8 @@ TEST(TableBuilder, WritesTheBytesTheKitsCallsWrite) {
         ASSERT_NO_FATAL_FAILURE(WriteThroughTheKit(dir.File("kit.dbf"), c.tags, c.records));
         TableBuilder table;
         ASSERT_TRUE(Build(table, dir.File("built.dbf"), c.tags, c.records)) << table.Error();
-
-        const std::vector<char> kit = TableBytes(dir.File("kit.dbf"));
-        const std::vector<char> built = TableBytes(dir.File("built.dbf"));
-        EXPECT_TRUE(kit == built) << "table: " << FirstDifference(kit, built);
+        ExpectTheKitsBytes(dir, c.tags);
         EXPECT_EQ(std::filesystem::exists(dir.File("built.cdx")), c.tags != nullptr);
-        if (c.tags != nullptr) {
-            const std::vector<char> kitIndex = readBytes(dir.File("kit.cdx"));
-            const std::vector<char> builtIndex = readBytes(dir.File("built.cdx"));
-            EXPECT_TRUE(kitIndex == builtIndex)
-                << "index: " << FirstDifference(kitIndex, builtIndex);
-        }
         // The kit opens it, index checked, with every record.
         CODE4 c4;
         code4init(&c4);
@@ -462,15 +459,7 @@ TEST(TableBuilder, BlocksOfCopiesWriteTheBytesOfTheirRecordsOneByOne) {
         ASSERT_TRUE(
             BuildInBlocks(table, dir.File("built.dbf"), c.tags, c.records, c.lines, c.piece))
             << table.Error();
-        const std::vector<char> kit = TableBytes(dir.File("kit.dbf"));
-        const std::vector<char> built = TableBytes(dir.File("built.dbf"));
-        EXPECT_TRUE(kit == built) << "table: " << FirstDifference(kit, built);
-        if (c.tags != nullptr) {
-            const std::vector<char> kitIndex = readBytes(dir.File("kit.cdx"));
-            const std::vector<char> builtIndex = readBytes(dir.File("built.cdx"));
-            EXPECT_TRUE(kitIndex == builtIndex)
-                << "index: " << FirstDifference(kitIndex, builtIndex);
-        }
+        ExpectTheKitsBytes(dir, c.tags);
     }
 }
 

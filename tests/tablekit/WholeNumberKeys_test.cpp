@@ -44,6 +44,11 @@ const TAG4INFO kTags[] = {
 // A record's key fields; an empty one is null.
 using Row = std::vector<std::optional<std::int64_t>>;
 
+// The line i of an observation of `lines` lines.
+Row LineRow(int obs, int lines, int i) {
+    return {obs, 1000 + 37 * ((i * 7) % lines), i % 5 == 0 ? 2 : 3 + i % 2};
+}
+
 // Blocks of `lines` rows an observation, as an import writes them: each line the same species
 // in the same place of every block, its type fixed; `change` alters a row.
 std::vector<Row> Blocks(int observations, int lines,
@@ -51,37 +56,11 @@ std::vector<Row> Blocks(int observations, int lines,
     std::vector<Row> rows;
     for (int obs = 1; obs <= observations; ++obs)
         for (int i = 0; i < lines; ++i) {
-            Row row = {obs, 1000 + 37 * ((i * 7) % lines), i % 5 == 0 ? 2 : 3 + i % 2};
+            Row row = LineRow(obs, lines, i);
             if (change) change(obs, i, row);
             rows.push_back(row);
         }
     return rows;
-}
-
-// The index through the whole numbers; false with the message when it cannot be written.
-bool WriteFromValues(const std::vector<Row>& rows, const tablekit::TableLayout& layout,
-                     const std::vector<tablekit::TagDescription>& tags, const std::string& path,
-                     std::string& error) {
-    WholeNumberKeys keys;
-    if (!keys.Configure(tags, layout)) {
-        error = "the tags are not of whole numbers";
-        return false;
-    }
-    for (const Row& row : rows) {
-        keys.AppendBlank();
-        for (int f = 0; f < kFieldCount; ++f) {
-            const int column = keys.ColumnOf(f);
-            if (row[static_cast<std::size_t>(f)])
-                keys.Set(column, *row[static_cast<std::size_t>(f)]);
-            else
-                keys.SetNull(column);
-        }
-    }
-    if (!keys.Usable(tags)) {
-        error = "the keys cannot be made from the values";
-        return false;
-    }
-    return keys.Write(path, tags, error) == r4success;
 }
 
 // The key of a row as text: each part right-aligned in its width, blank when null.
@@ -133,8 +112,73 @@ void ExpectSameBytes(const std::string& path, const std::string& other) {
     const std::vector<char> a = readBytes(path);
     const std::vector<char> b = readBytes(other);
     ASSERT_EQ(a.size(), b.size());
-    const auto at = std::mismatch(a.begin(), a.end(), b.begin());
-    EXPECT_TRUE(at.first == a.end()) << "first difference at byte " << (at.first - a.begin());
+    EXPECT_TRUE(a == b) << tablekit_test::firstDifference(a, b);
+}
+
+// One call to the keys, applied alike to the rows that show what they must index.
+struct Call {
+    enum Kind { kRow, kCopy, kCopies, kSetInLast, kSet, kSetNull } kind;
+    Row row = {};  ///< kRow: a blank row, then these values set
+    int field = 0;
+    std::int64_t value = 0;
+    std::size_t n = 0;     ///< kCopies, kSetInLast
+    std::size_t back = 0;  ///< kCopy, kCopies
+};
+
+Call RowOf(Row row) {
+    return {Call::kRow, std::move(row)};
+}
+
+void Apply(const Call& call, WholeNumberKeys& keys, std::vector<Row>& rows) {
+    const auto set = [&](int field, const std::optional<std::int64_t>& v) {
+        rows.back()[static_cast<std::size_t>(field)] = v;
+        if (v)
+            keys.Set(keys.ColumnOf(field), *v);
+        else
+            keys.SetNull(keys.ColumnOf(field));
+    };
+    switch (call.kind) {
+        case Call::kRow:
+            keys.AppendBlank();
+            rows.push_back(Row(kFieldCount, 0));
+            for (int f = 0; f < kFieldCount; ++f) set(f, call.row[static_cast<std::size_t>(f)]);
+            break;
+        case Call::kCopy:
+            keys.AppendCopy(call.back);
+            rows.push_back(rows[rows.size() - call.back]);
+            break;
+        case Call::kCopies:
+            keys.AppendCopies(call.n, call.back);
+            for (std::size_t k = 0; k < call.n; ++k) rows.push_back(rows[rows.size() - call.back]);
+            break;
+        case Call::kSetInLast:
+            keys.SetInLast(keys.ColumnOf(call.field), call.value, call.n);
+            for (std::size_t k = rows.size() - call.n; k < rows.size(); ++k)
+                rows[k][static_cast<std::size_t>(call.field)] = call.value;
+            break;
+        case Call::kSet:
+            set(call.field, call.value);
+            break;
+        case Call::kSetNull:
+            set(call.field, std::nullopt);
+            break;
+    }
+}
+
+// The index the keys write after the calls against the one the kit's writer makes of the rows
+// the calls give, their keys as text: the same bytes.
+void ExpectTheIndexOfTheTexts(const std::vector<Call>& calls, const tablekit::TableLayout& layout,
+                              const std::vector<tablekit::TagDescription>& tags) {
+    WholeNumberKeys keys;
+    ASSERT_TRUE(keys.Configure(tags, layout)) << "the tags are not of whole numbers";
+    std::vector<Row> rows;
+    for (const Call& call : calls) Apply(call, keys, rows);
+    ASSERT_TRUE(keys.Usable(tags)) << "the keys cannot be made from the values";
+    ScratchDirectory dir;
+    std::string error;
+    ASSERT_EQ(keys.Write(dir.File("values.cdx"), tags, error), r4success) << error;
+    ASSERT_TRUE(WriteFromTexts(rows, tags, dir.File("texts.cdx"), error)) << error;
+    ExpectSameBytes(dir.File("values.cdx"), dir.File("texts.cdx"));
 }
 
 TEST(WholeNumberKeys, WritesTheIndexOfTheKeysAsText) {
@@ -202,32 +246,17 @@ TEST(WholeNumberKeys, WritesTheIndexOfTheKeysAsText) {
         {"observations descending",
          Blocks(90, 20, [](int obs, int, Row& row) { row[kObs] = 1000 - obs; })},
     };
-    std::string error;
     tablekit::TableLayout layout;
     std::vector<tablekit::TagDescription> tags;
     ASSERT_NO_FATAL_FAILURE(DescribeTables(layout, tags));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ScratchDirectory dir;
-        ASSERT_TRUE(WriteFromValues(c.rows, layout, tags, dir.File("values.cdx"), error)) << error;
-        ASSERT_TRUE(WriteFromTexts(c.rows, tags, dir.File("texts.cdx"), error)) << error;
-        ExpectSameBytes(dir.File("values.cdx"), dir.File("texts.cdx"));
+        std::vector<Call> calls;
+        for (const Row& row : c.rows) calls.push_back(RowOf(row));
+        ASSERT_NO_FATAL_FAILURE(ExpectTheIndexOfTheTexts(calls, layout, tags));
     }
 }
 
-// One call to the keys, applied alike to the rows that show what they must index.
-struct Call {
-    enum Kind { kRow, kCopy, kCopies, kSetInLast, kSet, kSetNull } kind;
-    Row row = {};  ///< kRow: a blank row, then these values set
-    int field = 0;
-    std::int64_t value = 0;
-    std::size_t n = 0;     ///< kCopies, kSetInLast
-    std::size_t back = 0;  ///< kCopy, kCopies
-};
-
-Call RowOf(Row row) {
-    return {Call::kRow, std::move(row)};
-}
 Call Copy(std::size_t back) {
     return {Call::kCopy, {}, 0, 0, 0, back};
 }
@@ -242,11 +271,6 @@ Call SetLast(int field, std::int64_t value) {
 }
 Call NullLast(int field) {
     return {Call::kSetNull, {}, field};
-}
-
-// The line i of an observation, as in Blocks.
-Row LineRow(int obs, int lines, int i) {
-    return {obs, 1000 + 37 * ((i * 7) % lines), i % 5 == 0 ? 2 : 3 + i % 2};
 }
 
 // Observations of `lines` lines as an import appends them: the first block's rows one by one,
@@ -284,42 +308,6 @@ bool OwnSpecies(int obs, int lines, std::int64_t offset, std::vector<Call>& call
     if (obs != 1) return false;
     StoredBlock(calls, obs, lines, [offset](int, Row& row) { row[kId] = *row[kId] + offset; });
     return true;
-}
-
-void Apply(const Call& call, WholeNumberKeys& keys, std::vector<Row>& rows) {
-    const auto set = [&](int field, const std::optional<std::int64_t>& v) {
-        rows.back()[static_cast<std::size_t>(field)] = v;
-        if (v)
-            keys.Set(keys.ColumnOf(field), *v);
-        else
-            keys.SetNull(keys.ColumnOf(field));
-    };
-    switch (call.kind) {
-        case Call::kRow:
-            keys.AppendBlank();
-            rows.push_back(Row(kFieldCount, 0));
-            for (int f = 0; f < kFieldCount; ++f) set(f, call.row[static_cast<std::size_t>(f)]);
-            break;
-        case Call::kCopy:
-            keys.AppendCopy(call.back);
-            rows.push_back(rows[rows.size() - call.back]);
-            break;
-        case Call::kCopies:
-            keys.AppendCopies(call.n, call.back);
-            for (std::size_t k = 0; k < call.n; ++k) rows.push_back(rows[rows.size() - call.back]);
-            break;
-        case Call::kSetInLast:
-            keys.SetInLast(keys.ColumnOf(call.field), call.value, call.n);
-            for (std::size_t k = rows.size() - call.n; k < rows.size(); ++k)
-                rows[k][static_cast<std::size_t>(call.field)] = call.value;
-            break;
-        case Call::kSet:
-            set(call.field, call.value);
-            break;
-        case Call::kSetNull:
-            set(call.field, std::nullopt);
-            break;
-    }
 }
 
 using More = std::function<bool(int, std::vector<Call>&)>;
@@ -444,21 +432,12 @@ TEST(WholeNumberKeys, IndexesCopiedBlocksAsTheirKeysAsText) {
                           return false;
                       })},
     };
-    std::string error;
     tablekit::TableLayout layout;
     std::vector<tablekit::TagDescription> tags;
     ASSERT_NO_FATAL_FAILURE(DescribeTables(layout, tags));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ScratchDirectory dir;
-        WholeNumberKeys keys;
-        ASSERT_TRUE(keys.Configure(tags, layout));
-        std::vector<Row> rows;
-        for (const Call& call : c.calls) Apply(call, keys, rows);
-        ASSERT_TRUE(keys.Usable(tags));
-        ASSERT_EQ(keys.Write(dir.File("values.cdx"), tags, error), r4success) << error;
-        ASSERT_TRUE(WriteFromTexts(rows, tags, dir.File("texts.cdx"), error)) << error;
-        ExpectSameBytes(dir.File("values.cdx"), dir.File("texts.cdx"));
+        ASSERT_NO_FATAL_FAILURE(ExpectTheIndexOfTheTexts(c.calls, layout, tags));
     }
 }
 
