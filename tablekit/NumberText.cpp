@@ -12,7 +12,6 @@ namespace {
 constexpr int kFastDecimals = 3;  // 10^3 times a 53-bit significand still fits 64 bits
 constexpr std::uint64_t kDecimalScale[kFastDecimals + 1] = {1, 10, 100, 1000};
 constexpr std::uint64_t kLargestFast = 1000000000000000000ULL;  // 10^18
-constexpr int kMaxWholeDigits = 15;
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"

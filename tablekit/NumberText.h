@@ -2,6 +2,10 @@
 
 namespace tablekit {
 
+/// The most digits of a whole number a double holds exactly, and so formatNumber writes as its
+/// digits.
+inline constexpr int kMaxWholeDigits = 15;
+
 /// Writes value right-aligned into width bytes with decimals, exactly as printf's "%*.*f" would;
 /// '*' filled when it does not fit or is not finite.
 void formatNumber(double value, int width, int decimals, char* out);

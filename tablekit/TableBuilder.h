@@ -196,9 +196,10 @@ class TableBuilder {
     const char* WholeTextOf(const BuiltField& field, std::int64_t value) {
         WholeText& last = wholeTexts_[static_cast<std::size_t>(field.index)];
         const bool next = last.set && value > 0 && value - 1 == last.value && field.decimals == 0;
-        // The text is formatNumber's: a last digit below 9 takes one more, as the next number.
+        // The text is formatNumber's: a last digit below 9 takes one more, as the next number,
+        // in a field too narrow for more digits than a double holds exactly.
         char& lastDigit = last.text[field.length - 1];
-        if (next && lastDigit >= '0' && lastDigit < '9') {
+        if (next && field.length <= kMaxWholeDigits && lastDigit >= '0' && lastDigit < '9') {
             ++lastDigit;
             last.value = value;
         } else if (next && nextWholeNumber(last.text, field.length)) {

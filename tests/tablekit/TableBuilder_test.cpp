@@ -27,12 +27,12 @@ constexpr std::size_t kDateOffset = 1;
 constexpr std::size_t kDateBytes = 3;
 
 // A result-shaped table: whole numbers, a name, doubles and a number with decimals, all nullable
-// but the name.
-const FIELD4INFO kFields[] = {{"Obs", 'N', 11, 0, r4null},  {"SpeciesID", 'N', 11, 0, r4null},
-                              {"Name", 'C', 20, 0, 0},      {"Type", 'N', 3, 0, r4null},
-                              {"Conc", 'B', 8, 0, r4null},  {"LogC", 'B', 8, 0, r4null},
-                              {"Stoch", 'N', 7, 2, r4null}, {nullptr, 0, 0, 0, 0}};
-enum Field { kObs = 1, kId, kName, kType, kConc, kLogC, kStoch };
+// but the name; and a whole number wider than a double's exact digits.
+const FIELD4INFO kFields[] = {
+    {"Obs", 'N', 11, 0, r4null},  {"SpeciesID", 'N', 11, 0, r4null}, {"Name", 'C', 20, 0, 0},
+    {"Type", 'N', 3, 0, r4null},  {"Conc", 'B', 8, 0, r4null},       {"LogC", 'B', 8, 0, r4null},
+    {"Stoch", 'N', 7, 2, r4null}, {"Count", 'N', 18, 0, r4null},     {nullptr, 0, 0, 0, 0}};
+enum Field { kObs = 1, kId, kName, kType, kConc, kLogC, kStoch, kCount };
 
 const TAG4INFO kResultTags[] = {
     {"OBS_TAG", "str(Obs,7,0)+str(SpeciesID,11,0)", nullptr, 0, 0},
@@ -239,6 +239,11 @@ TEST(TableBuilder, WritesTheBytesTheKitsCallsWrite) {
          Blocks(10, 10,
                 [](int obs, int i, Record& r) {
                     if (obs == 3 && i == 2) r.sets.push_back(Whole(kObs, 123456789));
+                })},
+        {"whole numbers one apart past a double's exact digits", kResultTags,
+         Blocks(2, 6,
+                [](int obs, int i, Record& r) {
+                    r.sets.push_back(Whole(kCount, (std::int64_t{1} << 53) - 3 + 6 * obs + i));
                 })},
         {"a negative whole number in a key", kResultTags,
          Blocks(10, 10,
