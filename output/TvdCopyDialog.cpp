@@ -32,9 +32,7 @@ constexpr const char* kNotReadyText =
     "to write to a CD.";
 
 bool HoldsName(const std::string& directory, const std::string& name) {
-    for (const std::string& file : platform::FindFiles(directory, "*"))
-        if (platform::SameNameIgnoringCase(file, name)) return true;
-    return false;
+    return !platform::FindFilesNamed(directory, name).empty();
 }
 
 }  // namespace
