@@ -3,10 +3,11 @@
 #include "calc/ResultNumberFields.h"
 #include "tablekit/ShortBytes.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <utility>
 
 namespace {
@@ -155,6 +156,7 @@ bool EngineResultFile::OpenResultFile(const std::string& path, std::string& erro
     }
     dataOffset_ = static_cast<long>(start_);
     lines_.assign(static_cast<std::size_t>(count_), EngineResultLine{});
+    names_ = std::make_unique<char[]>(static_cast<std::size_t>(count_) * kResultNameLength);
     changed_.assign(static_cast<std::size_t>(count_), kEveryFieldChanged);
     reads_.assign(static_cast<std::size_t>(count_), LineRead{});
     order_.clear();
@@ -172,8 +174,8 @@ bool EngineResultFile::RewindToData() {
 }
 
 // Keeps the bytes not yet taken, those of the block being read and of the block before it, and
-// reads on until wanted bytes are there or the file ends; the places of the lines kept and
-// their names move with them. The buffer keeps room past them for a field's padding, which
+// reads on until wanted bytes are there or the file ends; the places of the lines kept move
+// with them. The buffer keeps room past them for a field's padding, which
 // starts with a line end.
 bool EngineResultFile::Refill(std::size_t wanted) {
     if (end_ - start_ >= wanted || atEnd_) return end_ > start_;
@@ -182,18 +184,14 @@ bool EngineResultFile::Refill(std::size_t wanted) {
         for (const LineRead& read : reads_)
             keep = std::min(keep, static_cast<std::size_t>(read.at - buffer_.get()));
     const std::size_t needed = (start_ - keep) + wanted + kReadBytes;
-    // Where the names and the lines of the block before lie in what is kept, before it moves.
+    // Where the lines of the block before lie in what is kept, before it moves.
     const char* const kept = buffer_.get() + keep;
-    const char* const keptEnd = buffer_.get() + end_;
     const std::size_t lines = lines_.size();
     std::vector<std::size_t>& offsets = keptOffsets_;
-    offsets.resize(2 * lines);
+    offsets.resize(lines);
     for (std::size_t j = 0; j < lines; ++j) {
-        const char* const name = lines_[j].name.data();
-        const bool inside = !std::less<>()(name, kept) && std::less<>()(name, keptEnd);
-        offsets[j] = inside ? static_cast<std::size_t>(name - kept) : kNotKept;
         const char* const at = reads_[j].at;
-        offsets[lines + j] = at != nullptr ? static_cast<std::size_t>(at - kept) : kNotKept;
+        offsets[j] = at != nullptr ? static_cast<std::size_t>(at - kept) : kNotKept;
     }
     if (end_ > keep) std::memmove(buffer_.get(), kept, end_ - keep);
     // Left unset: only bytes read from the file and the line end after them are looked at.
@@ -201,11 +199,8 @@ bool EngineResultFile::Refill(std::size_t wanted) {
     end_ -= keep;
     start_ -= keep;
     blockStart_ -= keep;
-    for (std::size_t j = 0; j < lines; ++j) {
-        if (offsets[j] != kNotKept)
-            lines_[j].name = std::string_view(buffer_.get() + offsets[j], lines_[j].name.size());
-        if (offsets[lines + j] != kNotKept) reads_[j].at = buffer_.get() + offsets[lines + j];
-    }
+    for (std::size_t j = 0; j < lines; ++j)
+        if (offsets[j] != kNotKept) reads_[j].at = buffer_.get() + offsets[j];
     while (end_ - start_ < wanted && !atEnd_) {
         std::size_t room = capacity_ - end_ - kResultFieldPadding;
         if (room > kReadPage) room -= room % kReadPage;
@@ -330,11 +325,11 @@ bool EngineResultFile::ReadFirstValue(const char* text, double& value, LineRead&
     resultfields::ExactScale scale;
     known.firstPower = LineRead::kNoPower;
     if (!ReadExponentResultReal(field, value, scale)) {
-        known.firstTimes = known.firstOver = LineRead::kUnknown;
+        known.times[0] = known.over[0] = LineRead::kUnknown;
         return ReadOtherForm(text, 0, value);
     }
-    known.firstTimes = scale.times;
-    known.firstOver = scale.over;
+    known.times[0] = scale.times;
+    known.over[0] = scale.over;
     if (scale.times != scale.times) {
         // Past the exact powers of ten, with the signs of the form (others are not read).
         known.firstPower = resultfields::ExponentFormPower(field);
@@ -350,41 +345,58 @@ bool EngineResultFile::ReadSecondValue(const char* text, double& value, LineRead
     std::uint64_t digits;
     bool negative;
     if (!ReadFixedDigits<11, 4>(text + kSecond, digits, negative)) {
-        known.secondDivisor = LineRead::kUnknown;
+        known.over[1] = LineRead::kUnknown;
         return ReadOtherForm(text, 1, value);
     }
     value = static_cast<double>(digits) / FixedDivisor<4>(negative);
     // A '-' just before the point leaves no digit there to be read alone.
-    known.secondLead = digits - digits % 100000;
-    known.secondDivisor = text[kSecond + 5] == '-' ? LineRead::kUnknown : FixedDivisor<4>(negative);
+    known.lead[1] = static_cast<double>(digits - digits % 100000);
+    known.over[1] = text[kSecond + 5] == '-' ? LineRead::kUnknown : FixedDivisor<4>(negative);
     return true;
 }
 
-// Each value of a usual line whose text differs from that of previous, read into values and
-// named in changed; false when one of them holds no finite number. The first two change in
-// nearly every line, in their forms' digits alone: while the text around those stays, their
-// values come from the digits and what known says of the line before.
-[[gnu::always_inline]] inline bool EngineResultFile::ReadChangedValues(
-    const char* text, const char* previous, double* values, unsigned& changed, LineRead& known) {
+static_assert(EngineResultFile::kValueChanged(1) == 1 && EngineResultFile::kValueChanged(2) == 2);
+
+namespace {
+
+// "%12.4E" at byte 36: a blank, the sign, a digit, the point and four digits, and from byte 44
+// "E", the power's sign and two digits. "%11.4f" at byte 48: blanks, the sign and the leading
+// digits up to byte 52, then from byte 53 a digit, the point and four digits. Both values'
+// digits from the one before the point on are bytes 2 to 7 of the words at bytes 36 and 51,
+// the high halves of the 16 bytes at 43.
+constexpr int kFirstDigitsWord = 36;
+constexpr int kFirstPowerWord = 44;
+constexpr int kSecondDigitsWord = 51;
+constexpr int kSecondPiece = kSecondDigitsWord - 8;
+static_assert(kValueFields[0].first == kFirstDigitsWord &&
+              kValueFields[0].end == kFirstPowerWord + 4 &&
+              kValueFields[1].first == kFirstPowerWord + 4 &&
+              kValueFields[1].end == kSecondDigitsWord + 8);
+// Of the bytes 36 to 51 (bits 0 to 15) and 43 to 58 (bits 16 to 31): those around the digits,
+// the first value's blank, sign and power and the second's bytes up to 52.
+constexpr std::uint32_t kAroundDigits = 0x3 | 0xFF00 | 1u << (16 + 52 - kSecondPiece);
+
+}  // namespace
+
+// The first two values of a usual line, one of which at least changed its text, each read
+// alone: from its digits and what known says of the line before while the text around them
+// stays, else in full. Both are named as changed; kUnreadable when one holds no finite number.
+unsigned EngineResultFile::ReadFirstTwoAlone(const char* text, const char* previous, double* values,
+                                             LineRead& known) {
     using resultfields::Word8;
-    const auto differ = [&]<int v>() {
-        constexpr FieldSpan kSpan = kValueFields[v];
-        return !tablekit::sameBytes<kSpan.end - kSpan.first>(text + kSpan.first,
-                                                             previous + kSpan.first);
-    };
-    // "%12.4E": a blank, the sign, the digits, and at byte 8 the power.
-    static_assert(kValueFields[0].end - kValueFields[0].first == 12);
-    constexpr int kFirst = kValueFields[0].first;
-    const std::uint64_t first = Word8(text + kFirst);
-    const std::uint64_t firstChange = first ^ Word8(previous + kFirst);
-    const std::uint64_t powerChange = Word8(text + kFirst + 4) ^ Word8(previous + kFirst + 4);
-    if ((firstChange | powerChange) != 0) {
-        changed |= EngineResultFile::kValueChanged(1);
-        // With its blank, sign and power those of the line before, the scale known of that.
+    const std::uint64_t first = Word8(text + kFirstDigitsWord);
+    const std::uint64_t firstChange = first ^ Word8(previous + kFirstDigitsWord);
+    const std::uint64_t powerChange =
+        Word8(text + kFirstPowerWord) ^ Word8(previous + kFirstPowerWord);
+    const std::uint64_t second = Word8(text + kSecondDigitsWord);
+    const std::uint64_t secondChange = second ^ Word8(previous + kSecondDigitsWord);
+    if ((firstChange | (powerChange & 0xFFFFFFFF)) != 0) {
+        // With its blank, sign and power those of the line before, the scale known of that, or
+        // past the exact powers of ten its power.
         std::uint64_t digits = 0;
-        const bool sameForm =
-            ((firstChange & 0xFFFF) | powerChange >> 32) == 0 && ReadFixedTail<4>(first, digits);
-        const double v = sameForm ? static_cast<double>(digits) * known.firstTimes / known.firstOver
+        const bool sameForm = ((firstChange & 0xFFFF) | (powerChange & 0xFFFFFFFF)) == 0 &&
+                              ReadFixedTail<4>(first, digits);
+        const double v = sameForm ? static_cast<double>(digits) * known.times[0] / known.over[0]
                                   : LineRead::kUnknown;
         if (v == v) {
             values[0] = v;
@@ -392,41 +404,124 @@ bool EngineResultFile::ReadSecondValue(const char* text, double& value, LineRead
                      resultfields::WideDecimal(digits, known.firstPower, known.firstNegative,
                                                values[0])) &&
                    !ReadFirstValue(text, values[0], known)) {
-            return false;
+            return kUnreadable;
         }
     }
-    // "%11.4f": blanks, the sign and the leading digits in its first five bytes, then the digit
-    // before the point, the point and four digits, the last eight bytes from byte 3.
-    static_assert(kValueFields[1].end - kValueFields[1].first == 11);
-    constexpr int kSecond = kValueFields[1].first;
-    constexpr std::uint64_t kSecondLead = 0xFFFFFFFFFF;  // bytes 0 to 4
-    const std::uint64_t headChange = Word8(text + kSecond) ^ Word8(previous + kSecond);
-    const std::uint64_t second = Word8(text + kSecond + 3);
-    const std::uint64_t secondChange = second ^ Word8(previous + kSecond + 3);
-    if ((headChange | secondChange) != 0) {
-        changed |= EngineResultFile::kValueChanged(2);
+    if (((powerChange >> 32) | secondChange) != 0) {
         // With its first five bytes those of the line before, the leading digits known of that.
         std::uint64_t digits;
         double v = LineRead::kUnknown;
-        if ((headChange & kSecondLead) == 0 && ReadFixedTail<4>(second, digits))
-            v = static_cast<double>(static_cast<std::int64_t>(known.secondLead + digits)) /
-                known.secondDivisor;
+        if (((powerChange >> 32) | (secondChange & 0xFF00)) == 0 &&
+            ReadFixedTail<4>(second, digits))
+            v = (static_cast<double>(digits) + known.lead[1]) / known.over[1];
         if (v == v) {
             values[1] = v;
         } else if (!ReadSecondValue(text, values[1], known)) {
-            return false;
+            return kUnreadable;
         }
     }
-    // "%8.3f", "%8.2f" and "%8.2f", which seldom change.
+    return kFirstTwo;
+}
+
+// The first two values of a usual line whose texts around their digits stayed and whose digits
+// are digits (the first's as firstDigits), worked out at once as first and second, NaN where
+// what known says of the line before is not enough (unknown: bit 0 for the first, 1 for the
+// second): those read in full where their text changed (bit 0 and 1 of changed), the others
+// taken. Both are named as changed; kUnreadable when one holds no finite number.
+unsigned EngineResultFile::ReadPastKnown(const char* text, double first, double second,
+                                         std::uint64_t firstDigits, unsigned unknown,
+                                         unsigned changed, double* values, LineRead& known) {
+    if ((unknown & 1) == 0) {
+        values[0] = first;
+    } else if ((changed & 1) != 0 &&
+               !(known.firstPower != LineRead::kNoPower &&
+                 resultfields::WideDecimal(firstDigits, known.firstPower, known.firstNegative,
+                                           values[0])) &&
+               !ReadFirstValue(text, values[0], known)) {
+        return kUnreadable;
+    }
+    if ((unknown & 2) == 0) {
+        values[1] = second;
+    } else if ((changed & 2) != 0 && !ReadSecondValue(text, values[1], known)) {
+        return kUnreadable;
+    }
+    return kFirstTwo;
+}
+
+// The first two values of a usual line whose text differs from that of previous, read into
+// values; returns the fields to name as changed, both where either changed (they change
+// together), or kUnreadable when one of them holds no finite number. Both change in nearly
+// every line, in their digits alone: while the text around those stays, both values are worked
+// out at once from their digits and what known says of the line before, as the full reading of
+// each gives it (one rounding, of a multiply or a divide by a power of ten a double holds); a
+// value whose text did not change comes out as it was.
+[[gnu::always_inline]] inline unsigned EngineResultFile::ReadFirstTwo(const char* text,
+                                                                      const char* previous,
+                                                                      double* values,
+                                                                      LineRead& known) {
+    const auto piece = [](const char* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    };
+    const __m128i head = piece(text + kFirstDigitsWord);
+    const __m128i tail = piece(text + kSecondPiece);
+    const auto same = static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(head, piece(previous + kFirstDigitsWord))) |
+        _mm_movemask_epi8(_mm_cmpeq_epi8(tail, piece(previous + kSecondPiece))) << 16);
+    if (same == 0xFFFFFFFF) return 0;
+    if ((~same & kAroundDigits) != 0) return ReadFirstTwoAlone(text, previous, values, known);
+    // Bytes 2 to 7 of each word: a digit, the point (zero once xor-ed with the form) and four
+    // digits, each at most 9.
+    const __m128i words =
+        _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(head), _mm_castsi128_pd(tail), 0b10));
+    const __m128i form = _mm_set1_epi64x(0x303030302E300000);
+    const __m128i digitBytes = _mm_set1_epi64x(static_cast<long long>(0xFFFFFFFFFFFF0000));
+    const __m128i limits = _mm_set1_epi64x(0x0909090900090000);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i d = _mm_and_si128(_mm_xor_si128(words, form), digitBytes);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(d, limits), zero)) != 0xFFFF)
+        return ReadFirstTwoAlone(text, previous, values, known);
+    // Each word's digits times their weights, in pairs of 32 bits, summed within each word.
+    const __m128i weights = _mm_set_epi16(1, 10, 100, 1000, 0, 10000, 0, 0);
+    const __m128i low = _mm_madd_epi16(_mm_unpacklo_epi8(d, zero), weights);
+    const __m128i high = _mm_madd_epi16(_mm_unpackhi_epi8(d, zero), weights);
+    __m128i sums = _mm_add_epi32(_mm_unpacklo_epi64(low, high), _mm_unpackhi_epi64(low, high));
+    sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(2, 3, 0, 1)));
+    sums = _mm_shuffle_epi32(sums, _MM_SHUFFLE(3, 2, 2, 0));
+    // The digits and the lead are whole numbers below 2^53, their sum exact; one of times and
+    // over is 1.
+    __m128d v = _mm_add_pd(_mm_cvtepi32_pd(sums), _mm_load_pd(known.lead));
+    v = _mm_div_pd(_mm_mul_pd(v, _mm_load_pd(known.times)), _mm_load_pd(known.over));
+    const auto unknown = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpunord_pd(v, v)));
+    if (unknown != 0) {
+        // The first value's bytes 36 to 47, the second's 48 to 58.
+        const unsigned changed =
+            ((~same & 0xFFF) != 0 ? 1u : 0u) | ((~same & 0xFFE0F000) != 0 ? 2u : 0u);
+        return ReadPastKnown(text, _mm_cvtsd_f64(v), _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)),
+                             static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums)), unknown, changed,
+                             values, known);
+    }
+    _mm_storeu_pd(values, v);
+    return kFirstTwo;
+}
+
+// Values 3 to 5 of a usual line ("%8.3f", "%8.2f", "%8.2f", which seldom change), those whose
+// text differs from that of previous read into values; returns the fields to name as changed,
+// or kUnreadable when one of them holds no finite number.
+unsigned EngineResultFile::ReadLastThree(const char* text, const char* previous, double* values) {
+    unsigned changed = 0;
     const auto readFixed = [&]<int v, int kWidth, int kDecimals>() {
         static_assert(kValueFields[v].end - kValueFields[v].first == kWidth);
-        if (!differ.template operator()<v>()) return true;
+        if (tablekit::sameBytes<kWidth>(text + kValueFields[v].first,
+                                        previous + kValueFields[v].first))
+            return true;
         changed |= EngineResultFile::kValueChanged(v + 1);
         return ReadFixedResultReal<kWidth, kDecimals>(text + kValueFields[v].first, values[v]) ||
                ReadOtherForm(text, v, values[v]);
     };
     return readFixed.template operator()<2, 8, 3>() && readFixed.template operator()<3, 8, 2>() &&
-           readFixed.template operator()<4, 8, 2>();
+                   readFixed.template operator()<4, 8, 2>()
+               ? changed
+               : kUnreadable;
 }
 
 // Takes the lines from first on, up to end, while each is as the engine writes the lines after
@@ -439,7 +534,11 @@ bool EngineResultFile::ReadSecondValue(const char* text, double& value, LineRead
 // end; so its line end is the first after its start.
 int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObservation) {
     constexpr std::size_t kStep = kResultLineLength + 1;
-    constexpr FieldSpan kIdentity = {kSpeciesIdField.first, kValueFields[0].first};
+    // The identity's 32 bytes, and the last three values' 24, as two pieces of 16 each.
+    constexpr int kIdentity = kSpeciesIdField.first;
+    static_assert(kValueFields[0].first - kIdentity == 32);
+    constexpr int kLastThree = kValueFields[2].first;
+    static_assert(kValueFields[4].end - kLastThree == 24 && kValueFields[4].end == 83);
     const char* const buffer = buffer_.get();
     const int observation = expectedObservation_;
     std::uint32_t expected;
@@ -448,31 +547,45 @@ int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObs
     // The lines whose line end would lie in the bytes read, up to end.
     const std::size_t whole = end_ > start_ ? (end_ - start_) / kStep : 0;
     const std::size_t lines = std::min(whole, static_cast<std::size_t>(end - first));
-    const char* text = buffer + start_;
-    const char* const textEnd = text + lines * kStep;
-    EngineResultLine* taken = lines_.data() + first;
-    LineRead* read = reads_.data() + first;
-    unsigned* changed = changed_.data() + first;
-    for (; text != textEnd; text += kStep, ++taken, ++read, ++changed) {
-        const char* const previous = read->at;
+    const char* const start = buffer + start_;
+    EngineResultLine* const taken = lines_.data() + first;
+    LineRead* const read = reads_.data() + first;
+    unsigned* const changed = changed_.data() + first;
+    unsigned changedInBlock = 0;
+    const auto piece = [](const char* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    };
+    const auto samePieces = [&](const char* text, const char* previous, int at) {
+        return _mm_and_si128(_mm_cmpeq_epi8(piece(text + at), piece(previous + at)),
+                             _mm_cmpeq_epi8(piece(text + at + 8 * (at == kLastThree ? 1 : 2)),
+                                            piece(previous + at + 8 * (at == kLastThree ? 1 : 2))));
+    };
+    std::size_t k = 0;
+    for (const char* text = start; k < lines; ++k, text += kStep) {
+        const char* const previous = read[k].at;
         std::uint32_t observationText;
         std::memcpy(&observationText, text, sizeof observationText);
-        if (text[kResultLineLength] != '\n' || observationText != expected ||
-            !tablekit::sameBytes<kIdentity.end - kIdentity.first>(text + kIdentity.first,
-                                                                  previous + kIdentity.first))
-            break;
+        if (text[kResultLineLength] != '\n' || observationText != expected) break;
+        const __m128i identity = samePieces(text, previous, kIdentity);
+        const __m128i lastThree = samePieces(text, previous, kLastThree);
         unsigned fields = 0;
-        if (!ReadChangedValues(text, previous, taken->values, fields, *read)) break;
-        taken->observation = observation;
-        taken->name = std::string_view(text + kNameField.first, kResultNameLength);
-        read->at = text;
-        *changed = fields;
-        changedInBlock_ |= fields;
+        if (_mm_movemask_epi8(_mm_and_si128(identity, lastThree)) != 0xFFFF) {
+            if (_mm_movemask_epi8(identity) != 0xFFFF) break;
+            fields = ReadLastThree(text, previous, taken[k].values);
+            if (fields == kUnreadable) break;
+        }
+        const unsigned firstTwo = ReadFirstTwo(text, previous, taken[k].values, read[k]);
+        if (firstTwo == kUnreadable) break;
+        fields |= firstTwo;
+        taken[k].observation = observation;
+        read[k].at = text;
+        changed[k] = fields;
+        changedInBlock |= fields;
     }
-    start_ = static_cast<std::size_t>(text - buffer);
-    const int stop = first + static_cast<int>(read - (reads_.data() + first));
-    lineNumber_ += stop - first;
-    return stop;
+    changedInBlock_ |= changedInBlock;
+    start_ += k * kStep;
+    lineNumber_ += static_cast<long>(k);
+    return first + static_cast<int>(k);
 }
 
 // The file ended, or cannot be read, before line index of the block.
@@ -527,12 +640,17 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
         LineRead& read = reads_[static_cast<std::size_t>(i)];
         const std::string_view previous =
             havePrevious_ ? std::string_view(read.at, kResultLineLength) : std::string_view();
-        read = LineRead{text.data()};
+        read = LineRead{};
+        read.at = text.data();
         changed_[static_cast<std::size_t>(i)] = kEveryFieldChanged;
         changedInBlock_ = kEveryFieldChanged;
         const std::int64_t idBefore = parsed.speciesId;
         const int typeBefore = parsed.type;
         if (!ParseLineAgainst(text, previous, expected, parsed, why)) return fail(why);
+        // The name is kept apart from the buffer: a line taken as usual has the same one.
+        char* const name = names_.get() + static_cast<std::size_t>(i) * kResultNameLength;
+        std::memcpy(name, parsed.name.data(), kResultNameLength);
+        parsed.name = std::string_view(name, kResultNameLength);
         if (parsed.observation != expectedObservation_) {
             error = "Line " + std::to_string(lineNumber_) + " of the result file " + path_ +
                     " belongs to observation " + std::to_string(parsed.observation) +

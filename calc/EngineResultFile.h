@@ -128,34 +128,42 @@ class EngineResultFile {
     std::size_t capacity_ = 0;
     std::size_t start_ = 0;
     std::size_t end_ = 0;
-    std::size_t blockStart_ = 0;  ///< where the block being read starts in the buffer
-    std::vector<std::size_t>
-        keptOffsets_;  ///< Refill's: where names and lines lie in what it keeps
+    std::size_t blockStart_ = 0;            ///< where the block being read starts in the buffer
+    std::vector<std::size_t> keptOffsets_;  ///< Refill's: where lines lie in what it keeps
     static constexpr std::size_t kNotKept = ~std::size_t{0};
     bool atEnd_ = false;
     bool havePrevious_ = false;  ///< the block before is whole in the buffer
-    /// Where a line of the block lies in the buffer, and what reading two of its values found,
-    /// for the same line of the next block while the text around their digits stays: the first
-    /// value's factor (with its sign) and divisor, or past those its power of ten and sign, and
-    /// the second's digits before its last five and its divisor; NaN (and kNoPower) where not
-    /// known.
-    struct LineRead {
+    /// Where a line of the block lies in the buffer, and what reading its first two values found,
+    /// for the same line of the next block while the text around their digits stays: each value
+    /// is its digits from the one before the point on, plus lead, times times, over over (the
+    /// first's lead 0, the second's times 1, each side by side for both values to be worked out
+    /// at once); NaN where not known. Past the first value's exact powers of ten, its power and
+    /// sign (kNoPower where not known).
+    struct alignas(16) LineRead {
+        double lead[2] = {0.0, 0.0};
+        double times[2] = {kUnknown, 1.0};
+        double over[2] = {kUnknown, kUnknown};
         const char* at = nullptr;
-        double firstTimes = kUnknown;
-        double firstOver = kUnknown;
         int firstPower = kNoPower;
         bool firstNegative = false;
-        std::uint64_t secondLead = 0;
-        double secondDivisor = kUnknown;
         static constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
         static constexpr int kNoPower = std::numeric_limits<int>::min();
     };
     std::vector<LineRead> reads_;  ///< per line, file order
-    static bool ReadChangedValues(const char* text, const char* previous, double* values,
-                                  unsigned& changed, LineRead& known);
+    static constexpr unsigned kUnreadable = ~0u;
+    static constexpr unsigned kFirstTwo = 0x3;  ///< kValueChanged(1) | kValueChanged(2)
+    static unsigned ReadFirstTwo(const char* text, const char* previous, double* values,
+                                 LineRead& known);
+    static unsigned ReadFirstTwoAlone(const char* text, const char* previous, double* values,
+                                      LineRead& known);
+    static unsigned ReadPastKnown(const char* text, double first, double second,
+                                  std::uint64_t firstDigits, unsigned unknown, unsigned changed,
+                                  double* values, LineRead& known);
+    static unsigned ReadLastThree(const char* text, const char* previous, double* values);
     static bool ReadFirstValue(const char* text, double& value, LineRead& known);
     static bool ReadSecondValue(const char* text, double& value, LineRead& known);
     std::vector<EngineResultLine> lines_;  ///< the block, file order
+    std::unique_ptr<char[]> names_;        ///< per line, file order: the 20 characters of its name
     std::vector<int> order_;               ///< the block's lines in sorted order
     std::vector<unsigned> changed_;        ///< per line, file order: ChangedFieldsAt's fields
     unsigned changedInBlock_ = 0;          ///< ChangedFieldsOfAny's fields
