@@ -81,18 +81,9 @@ bool ReadResultReal(std::string_view field, double& value) {
 
 namespace {
 
-// A power of ten as its first 128 bits, cut (not rounded), and the power of two they stand at:
-// 10^q lies in [m, m + 1) * 2^binary, m = high * 2^64 + low, with the top bit of high set.
-struct WidePower {
-    std::uint64_t high;
-    std::uint64_t low;
-    int binary;
-};
-
-// The powers held: those of the engine's exponent form (two exponent digits, four decimals)
-// with room on both sides.
-constexpr int kLeastWidePower = -120;
-constexpr int kMostWidePower = 120;
+using resultfields::kLeastWidePower;
+using resultfields::kMostWidePower;
+using resultfields::WidePower;
 
 // Big whole numbers as 32-bit limbs, the lowest first, wide enough for 2^600 and 10^120.
 template <std::size_t kLimbs>
@@ -141,11 +132,11 @@ constexpr auto MakeWidePowers() {
     return powers;
 }
 
-constexpr auto kWidePowers = MakeWidePowers();
-
 }  // namespace
 
 namespace resultfields {
+
+constinit const std::array<WidePower, kWidePowerCount> kWidePowers = MakeWidePowers();
 
 // The digits, moved up to a top bit of 64, times the power's 128 bits: a product of 192 bits
 // with its top bit at 191 or 190, below the true one by less than 2^64 (the digits times the
@@ -153,7 +144,7 @@ namespace resultfields {
 // the product decides the rounding unless the bits after the round bit are all ones down to
 // the last 64 (the true value may reach the halfway point) or the product is the halfway point
 // itself (the true value may be above it, or on it, to be rounded to even).
-bool WideDecimal(std::uint64_t digits, int exponent, bool negative, double& value) {
+bool WideDecimalInFull(std::uint64_t digits, int exponent, bool negative, double& value) {
     if (digits == 0 || exponent < kLeastWidePower || exponent > kMostWidePower) return false;
     const WidePower& power = kWidePowers[static_cast<std::size_t>(exponent - kLeastWidePower)];
     const int zeros = std::countl_zero(digits);

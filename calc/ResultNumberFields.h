@@ -119,11 +119,56 @@ template <int kPoint>
     return true;
 }
 
+// A power of ten as its first 128 bits, cut (not rounded), and the power of two they stand at:
+// 10^q lies in [m, m + 1) * 2^binary, m = high * 2^64 + low, with the top bit of high set.
+struct WidePower {
+    std::uint64_t high;
+    std::uint64_t low;
+    int binary;
+};
+
+// The powers held: those of the engine's exponent form (two exponent digits, four decimals)
+// with room on both sides.
+inline constexpr int kLeastWidePower = -120;
+inline constexpr int kMostWidePower = 120;
+inline constexpr std::size_t kWidePowerCount = kMostWidePower - kLeastWidePower + 1;
+extern const std::array<WidePower, kWidePowerCount> kWidePowers;
+
+// WideDecimal through the product with all 128 bits of the power.
+bool WideDecimalInFull(std::uint64_t digits, int exponent, bool negative, double& value);
+
 // The value of digits times ten to the exponent through a product with a power of ten held to
 // 128 bits, when that product decides the rounding (as it does unless it lies within its error
 // of a halfway point between two doubles) and the exponent is within the powers held; false
-// otherwise, and for no digits.
-bool WideDecimal(std::uint64_t digits, int exponent, bool negative, double& value);
+// otherwise, and for no digits. The product with the power's first 64 bits alone mostly
+// decides it: the rest adds less than one to its upper 64 bits, which changes neither the
+// double's bits nor the round bit, nor brings the product to a halfway point or within its
+// error of one, while the bits after the round bit are neither all zeros nor all ones.
+[[gnu::always_inline]] inline bool WideDecimal(std::uint64_t digits, int exponent, bool negative,
+                                               double& value) {
+    if (digits == 0 || exponent < kLeastWidePower || exponent > kMostWidePower) return false;
+    const WidePower& power = kWidePowers[static_cast<std::size_t>(exponent - kLeastWidePower)];
+    const int zeros = std::countl_zero(digits);
+    using Wide = unsigned __int128;
+    const auto top = static_cast<std::uint64_t>((Wide{digits << zeros} * power.high) >> 64);
+    const int cut = 10 + static_cast<int>(top >> 63);  // bits of top after the double's 53
+    const std::uint64_t half = std::uint64_t{1} << (cut - 1);
+    const std::uint64_t after = top & (half - 1);
+    if (after == 0 || after == half - 1)
+        return WideDecimalInFull(digits, exponent, negative, value);
+    std::uint64_t mantissa = (top >> cut) + ((top & half) != 0 ? 1 : 0);
+    int binary = 128 + cut + power.binary - zeros;
+    if (mantissa >> 53 != 0) {
+        mantissa >>= 1;
+        ++binary;
+    }
+    const int biased = binary + 1075;  // of a mantissa of 53 bits, the first implied
+    if (biased < 1 || biased > 2046) return false;
+    value = std::bit_cast<double>((negative ? std::uint64_t{1} << 63 : 0) |
+                                  std::uint64_t(biased) << 52 |
+                                  (mantissa & ((std::uint64_t{1} << 52) - 1)));
+    return true;
+}
 
 // The exponent form's mantissa, as its five digits, times the factor then over the divisor of
 // its power's sign (its byte xor '+': 0 for '+', 6 for '-') and two digits: one of them is 1

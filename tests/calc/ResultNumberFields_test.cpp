@@ -210,15 +210,19 @@ TEST(ResultNumberFields, TheEnginesFormatsReadAsAFullConversionOverManyValues) {
     }
 }
 
-// The wide product, where it decides, gives the full conversion's double of digits * 10^exponent.
-// Returns whether it decided.
+// The wide product, where it decides, gives the full conversion's double of digits * 10^exponent,
+// and decides as the product with all 128 bits of the power does. Returns whether it decided.
 bool ExpectWideAsFullConversion(std::uint64_t digits, int exponent, bool negative) {
     const std::string text =
         (negative ? "-" : "") + std::to_string(digits) + "E" + std::to_string(exponent);
     double expected = 0.0;
     std::from_chars(text.data(), text.data() + text.size(), expected);
     double value = -1.0;
-    if (!resultfields::WideDecimal(digits, exponent, negative, value)) return false;
+    double inFull = -1.0;
+    const bool decided = resultfields::WideDecimal(digits, exponent, negative, value);
+    EXPECT_EQ(decided, resultfields::WideDecimalInFull(digits, exponent, negative, inFull)) << text;
+    if (!decided) return false;
+    EXPECT_EQ(Bits(value), Bits(inFull)) << text;
     EXPECT_EQ(Bits(value), Bits(expected)) << text << ": " << value << " for " << expected;
     return true;
 }
