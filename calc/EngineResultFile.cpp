@@ -326,10 +326,12 @@ bool EngineResultFile::ReadFirstValue(const char* text, double& value, LineRead&
     known.firstPower = LineRead::kNoPower;
     if (!ReadExponentResultReal(field, value, scale)) {
         known.times[0] = known.over[0] = LineRead::kUnknown;
+        known.bothKnown = false;
         return ReadOtherForm(text, 0, value);
     }
     known.times[0] = scale.times;
     known.over[0] = scale.over;
+    known.Settle();
     if (scale.times != scale.times) {
         // Past the exact powers of ten, with the signs of the form (others are not read).
         known.firstPower = resultfields::ExponentFormPower(field);
@@ -346,12 +348,14 @@ bool EngineResultFile::ReadSecondValue(const char* text, double& value, LineRead
     bool negative;
     if (!ReadFixedDigits<11, 4>(text + kSecond, digits, negative)) {
         known.over[1] = LineRead::kUnknown;
+        known.bothKnown = false;
         return ReadOtherForm(text, 1, value);
     }
     value = static_cast<double>(digits) / FixedDivisor<4>(negative);
     // A '-' just before the point leaves no digit there to be read alone.
     known.lead[1] = static_cast<double>(digits - digits % 100000);
     known.over[1] = text[kSecond + 5] == '-' ? LineRead::kUnknown : FixedDivisor<4>(negative);
+    known.Settle();
     return true;
 }
 
@@ -423,31 +427,6 @@ unsigned EngineResultFile::ReadFirstTwoAlone(const char* text, const char* previ
     return kFirstTwo;
 }
 
-// The first two values of a usual line whose texts around their digits stayed and whose digits
-// are digits (the first's as firstDigits), worked out at once as first and second, NaN where
-// what known says of the line before is not enough (unknown: bit 0 for the first, 1 for the
-// second): those read in full where their text changed (bit 0 and 1 of changed), the others
-// taken. Both are named as changed; kUnreadable when one holds no finite number.
-unsigned EngineResultFile::ReadPastKnown(const char* text, double first, double second,
-                                         std::uint64_t firstDigits, unsigned unknown,
-                                         unsigned changed, double* values, LineRead& known) {
-    if ((unknown & 1) == 0) {
-        values[0] = first;
-    } else if ((changed & 1) != 0 &&
-               !(known.firstPower != LineRead::kNoPower &&
-                 resultfields::WideDecimal(firstDigits, known.firstPower, known.firstNegative,
-                                           values[0])) &&
-               !ReadFirstValue(text, values[0], known)) {
-        return kUnreadable;
-    }
-    if ((unknown & 2) == 0) {
-        values[1] = second;
-    } else if ((changed & 2) != 0 && !ReadSecondValue(text, values[1], known)) {
-        return kUnreadable;
-    }
-    return kFirstTwo;
-}
-
 // The first two values of a usual line whose text differs from that of previous, read into
 // values; returns the fields to name as changed, both where either changed (they change
 // together), or kUnreadable when one of them holds no finite number. Both change in nearly
@@ -480,27 +459,37 @@ unsigned EngineResultFile::ReadPastKnown(const char* text, double first, double 
     const __m128i d = _mm_and_si128(_mm_xor_si128(words, form), digitBytes);
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(d, limits), zero)) != 0xFFFF)
         return ReadFirstTwoAlone(text, previous, values, known);
-    // Each word's digits times their weights, in pairs of 32 bits, summed within each word.
-    const __m128i weights = _mm_set_epi16(1, 10, 100, 1000, 0, 10000, 0, 0);
-    const __m128i low = _mm_madd_epi16(_mm_unpacklo_epi8(d, zero), weights);
-    const __m128i high = _mm_madd_epi16(_mm_unpackhi_epi8(d, zero), weights);
-    __m128i sums = _mm_add_epi32(_mm_unpacklo_epi64(low, high), _mm_unpackhi_epi64(low, high));
-    sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(2, 3, 0, 1)));
-    sums = _mm_shuffle_epi32(sums, _MM_SHUFFLE(3, 2, 2, 0));
+    // Each word's digits as its first times 1000 and the four after the point, each from its
+    // bytes at even and at odd places, then as their sum.
+    const __m128i halves = _mm_add_epi32(
+        _mm_madd_epi16(_mm_and_si128(d, _mm_set1_epi16(0xFF)),
+                       _mm_set_epi16(10, 1000, 1000, 0, 10, 1000, 1000, 0)),
+        _mm_madd_epi16(_mm_srli_epi16(d, 8), _mm_set_epi16(1, 100, 0, 0, 1, 100, 0, 0)));
+    const __m128i sums =
+        _mm_madd_epi16(_mm_packs_epi32(halves, halves), _mm_set_epi16(1, 10, 1, 10, 1, 10, 1, 10));
     // The digits and the lead are whole numbers below 2^53, their sum exact; one of times and
     // over is 1.
     __m128d v = _mm_add_pd(_mm_cvtepi32_pd(sums), _mm_load_pd(known.lead));
     v = _mm_div_pd(_mm_mul_pd(v, _mm_load_pd(known.times)), _mm_load_pd(known.over));
-    const auto unknown = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpunord_pd(v, v)));
-    if (unknown != 0) {
-        // The first value's bytes 36 to 47, the second's 48 to 58.
-        const unsigned changed =
-            ((~same & 0xFFF) != 0 ? 1u : 0u) | ((~same & 0xFFE0F000) != 0 ? 2u : 0u);
-        return ReadPastKnown(text, _mm_cvtsd_f64(v), _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)),
-                             static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums)), unknown, changed,
-                             values, known);
+    if (known.bothKnown) {
+        _mm_storeu_pd(values, v);
+        return kFirstTwo;
     }
-    _mm_storeu_pd(values, v);
+    const auto unknown = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpunord_pd(v, v)));
+    // A value not known from the line before is read alone where its text changed (the first's
+    // bytes 36 to 47, the second's 48 to 58): the first past the exact powers of ten from its
+    // power, the second in full. One whose text stayed keeps its value.
+    const unsigned readAlone =
+        unknown & (((~same & 0xFFF) != 0 ? 1u : 0u) | ((~same & 0xFFE0F000) != 0 ? 2u : 0u));
+    if ((readAlone & 1) != 0 &&
+        !(known.firstPower != LineRead::kNoPower &&
+          resultfields::WideDecimal(static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums)),
+                                    known.firstPower, known.firstNegative, values[0])) &&
+        !ReadFirstValue(text, values[0], known))
+        return kUnreadable;
+    if ((readAlone & 2) != 0 && !ReadSecondValue(text, values[1], known)) return kUnreadable;
+    if ((unknown & 1) == 0) _mm_storel_pd(values, v);
+    if ((unknown & 2) == 0) _mm_storeh_pd(values + 1, v);
     return kFirstTwo;
 }
 

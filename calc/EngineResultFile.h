@@ -138,7 +138,7 @@ class EngineResultFile {
     /// is its digits from the one before the point on, plus lead, times times, over over (the
     /// first's lead 0, the second's times 1, each side by side for both values to be worked out
     /// at once); NaN where not known. Past the first value's exact powers of ten, its power and
-    /// sign (kNoPower where not known).
+    /// sign (kNoPower where not known). Whether neither value's scale holds a NaN.
     struct alignas(16) LineRead {
         double lead[2] = {0.0, 0.0};
         double times[2] = {kUnknown, 1.0};
@@ -146,6 +146,10 @@ class EngineResultFile {
         const char* at = nullptr;
         int firstPower = kNoPower;
         bool firstNegative = false;
+        bool bothKnown = false;
+        void Settle() {
+            bothKnown = times[0] == times[0] && over[0] == over[0] && over[1] == over[1];
+        }
         static constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
         static constexpr int kNoPower = std::numeric_limits<int>::min();
     };
@@ -156,9 +160,6 @@ class EngineResultFile {
                                  LineRead& known);
     static unsigned ReadFirstTwoAlone(const char* text, const char* previous, double* values,
                                       LineRead& known);
-    static unsigned ReadPastKnown(const char* text, double first, double second,
-                                  std::uint64_t firstDigits, unsigned unknown, unsigned changed,
-                                  double* values, LineRead& known);
     static unsigned ReadLastThree(const char* text, const char* previous, double* values);
     static bool ReadFirstValue(const char* text, double& value, LineRead& known);
     static bool ReadSecondValue(const char* text, double& value, LineRead& known);
