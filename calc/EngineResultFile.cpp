@@ -427,72 +427,6 @@ unsigned EngineResultFile::ReadFirstTwoAlone(const char* text, const char* previ
     return kFirstTwo;
 }
 
-// The first two values of a usual line whose text differs from that of previous, read into
-// values; returns the fields to name as changed, both where either changed (they change
-// together), or kUnreadable when one of them holds no finite number. Both change in nearly
-// every line, in their digits alone: while the text around those stays, both values are worked
-// out at once from their digits and what known says of the line before, as the full reading of
-// each gives it (one rounding, of a multiply or a divide by a power of ten a double holds); a
-// value whose text did not change comes out as it was.
-[[gnu::always_inline]] inline unsigned EngineResultFile::ReadFirstTwo(const char* text,
-                                                                      const char* previous,
-                                                                      double* values,
-                                                                      LineRead& known) {
-    const auto piece = [](const char* p) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    };
-    const __m128i head = piece(text + kFirstDigitsWord);
-    const __m128i tail = piece(text + kSecondPiece);
-    const auto same = static_cast<std::uint32_t>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(head, piece(previous + kFirstDigitsWord))) |
-        _mm_movemask_epi8(_mm_cmpeq_epi8(tail, piece(previous + kSecondPiece))) << 16);
-    if (same == 0xFFFFFFFF) return 0;
-    if ((~same & kAroundDigits) != 0) return ReadFirstTwoAlone(text, previous, values, known);
-    // Bytes 2 to 7 of each word: a digit, the point (zero once xor-ed with the form) and four
-    // digits, each at most 9.
-    const __m128i words =
-        _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(head), _mm_castsi128_pd(tail), 0b10));
-    const __m128i form = _mm_set1_epi64x(0x303030302E300000);
-    const __m128i digitBytes = _mm_set1_epi64x(static_cast<long long>(0xFFFFFFFFFFFF0000));
-    const __m128i limits = _mm_set1_epi64x(0x0909090900090000);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i d = _mm_and_si128(_mm_xor_si128(words, form), digitBytes);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(d, limits), zero)) != 0xFFFF)
-        return ReadFirstTwoAlone(text, previous, values, known);
-    // Each word's digits as its first times 1000 and the four after the point, each from its
-    // bytes at even and at odd places, then as their sum.
-    const __m128i halves = _mm_add_epi32(
-        _mm_madd_epi16(_mm_and_si128(d, _mm_set1_epi16(0xFF)),
-                       _mm_set_epi16(10, 1000, 1000, 0, 10, 1000, 1000, 0)),
-        _mm_madd_epi16(_mm_srli_epi16(d, 8), _mm_set_epi16(1, 100, 0, 0, 1, 100, 0, 0)));
-    const __m128i sums =
-        _mm_madd_epi16(_mm_packs_epi32(halves, halves), _mm_set_epi16(1, 10, 1, 10, 1, 10, 1, 10));
-    // The digits and the lead are whole numbers below 2^53, their sum exact; one of times and
-    // over is 1.
-    __m128d v = _mm_add_pd(_mm_cvtepi32_pd(sums), _mm_load_pd(known.lead));
-    v = _mm_div_pd(_mm_mul_pd(v, _mm_load_pd(known.times)), _mm_load_pd(known.over));
-    if (known.bothKnown) {
-        _mm_storeu_pd(values, v);
-        return kFirstTwo;
-    }
-    const auto unknown = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpunord_pd(v, v)));
-    // A value not known from the line before is read alone where its text changed (the first's
-    // bytes 36 to 47, the second's 48 to 58): the first past the exact powers of ten from its
-    // power, the second in full. One whose text stayed keeps its value.
-    const unsigned readAlone =
-        unknown & (((~same & 0xFFF) != 0 ? 1u : 0u) | ((~same & 0xFFE0F000) != 0 ? 2u : 0u));
-    if ((readAlone & 1) != 0 &&
-        !(known.firstPower != LineRead::kNoPower &&
-          resultfields::WideDecimal(static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums)),
-                                    known.firstPower, known.firstNegative, values[0])) &&
-        !ReadFirstValue(text, values[0], known))
-        return kUnreadable;
-    if ((readAlone & 2) != 0 && !ReadSecondValue(text, values[1], known)) return kUnreadable;
-    if ((unknown & 1) == 0) _mm_storel_pd(values, v);
-    if ((unknown & 2) == 0) _mm_storeh_pd(values + 1, v);
-    return kFirstTwo;
-}
-
 // Values 3 to 5 of a usual line ("%8.3f", "%8.2f", "%8.2f", which seldom change), those whose
 // text differs from that of previous read into values; returns the fields to name as changed,
 // or kUnreadable when one of them holds no finite number.
@@ -513,6 +447,152 @@ unsigned EngineResultFile::ReadLastThree(const char* text, const char* previous,
                : kUnreadable;
 }
 
+// The values of a usual line whose text differs from that of previous, each read alone (from
+// what known says of the line before while the text around its digits stays, else in full);
+// returns the fields to name as changed, or kUnreadable when one holds no finite number.
+unsigned EngineResultFile::ReadValuesAlone(const char* text, const char* previous, double* values,
+                                           LineRead& known) {
+    const unsigned lastThree = ReadLastThree(text, previous, values);
+    if (lastThree == kUnreadable) return kUnreadable;
+    constexpr int kFirstTwoLength = kValueFields[1].end - kValueFields[0].first;
+    if (tablekit::sameBytes<kFirstTwoLength>(text + kValueFields[0].first,
+                                             previous + kValueFields[0].first))
+        return lastThree;
+    const unsigned firstTwo = ReadFirstTwoAlone(text, previous, values, known);
+    return firstTwo == kUnreadable ? kUnreadable : lastThree | firstTwo;
+}
+
+// The values of a usual line whose text differs from that of previous (in the last three
+// values' bytes only where lastThreeDiffer), read into values as the engine's forms
+// mostly change, with no call; returns the fields to name as changed (both of the first two
+// where either changed, as they change together), or kReadAlone where ReadValuesAlone must
+// read them. The first two change in nearly every line, in their digits alone: while the text
+// around those stays, both values are worked out at once from their digits and what known says
+// of the line before, as the full reading of each gives it (one rounding, of a multiply or a
+// divide by a power of ten a double holds); a value whose text did not change comes out as it
+// was.
+[[gnu::always_inline]] inline unsigned EngineResultFile::ReadChangedValues(
+    const char* text, const char* previous, bool lastThreeDiffer, double* values, LineRead& known) {
+    unsigned fields = 0;
+    if (lastThreeDiffer) {
+        const auto readFixed = [&]<int v, int kWidth, int kDecimals>() {
+            static_assert(kValueFields[v].end - kValueFields[v].first == kWidth);
+            if (tablekit::sameBytes<kWidth>(text + kValueFields[v].first,
+                                            previous + kValueFields[v].first))
+                return true;
+            fields |= EngineResultFile::kValueChanged(v + 1);
+            return ReadFixedResultReal<kWidth, kDecimals>(text + kValueFields[v].first, values[v]);
+        };
+        if (!(readFixed.template operator()<2, 8, 3>() &&
+              readFixed.template operator()<3, 8, 2>() && readFixed.template operator()<4, 8, 2>()))
+            return kReadAlone;
+    }
+    const auto piece = [](const char* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    };
+    const __m128i head = piece(text + kFirstDigitsWord);
+    const __m128i tail = piece(text + kSecondPiece);
+    const auto same = static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(head, piece(previous + kFirstDigitsWord))) |
+        _mm_movemask_epi8(_mm_cmpeq_epi8(tail, piece(previous + kSecondPiece))) << 16);
+    if (same == 0xFFFFFFFF) return fields;
+    // Bytes 2 to 7 of each word: a digit, the point (zero once xor-ed with the form) and four
+    // digits, each at most 9. The bytes before them are not looked at (their weights are 0);
+    // the form's differ there only to be held as one constant.
+    const __m128i words =
+        _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(head), _mm_castsi128_pd(tail), 0b10));
+    const __m128i form = _mm_set_epi32(0x30303030, 0x2E300100, 0x30303030, 0x2E300000);
+    const __m128i limits = _mm_set_epi32(0x09090909, 0x0009FFFF, 0x09090909, 0x0009FFFF);
+    const __m128i d = _mm_xor_si128(words, form);
+    const unsigned bad =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, limits), d))) ^
+        0xFFFF;
+    // Each word's digits as its first times 1000 and the four after the point, each from its
+    // bytes at even and at odd places, then as their sum.
+    const __m128i halves = _mm_add_epi32(
+        _mm_madd_epi16(_mm_and_si128(d, _mm_set1_epi16(0xFF)),
+                       _mm_set_epi16(10, 1000, 1000, 0, 10, 1000, 1000, 0)),
+        _mm_madd_epi16(_mm_srli_epi16(d, 8), _mm_set_epi16(1, 100, 0, 0, 1, 100, 0, 0)));
+    const __m128i sums =
+        _mm_madd_epi16(_mm_packs_epi32(halves, halves), _mm_set_epi16(1, 10, 1, 10, 1, 10, 1, 10));
+    // The digits and the lead are whole numbers below 2^53, their sum exact; one of times and
+    // over is 1.
+    __m128d v = _mm_add_pd(_mm_cvtepi32_pd(sums), _mm_load_pd(known.lead));
+    v = _mm_div_pd(_mm_mul_pd(v, _mm_load_pd(known.times)), _mm_load_pd(known.over));
+    const unsigned otherForm = (~same & kAroundDigits) | bad;
+    if ((otherForm | (known.bothKnown ? 0u : 1u)) == 0) {
+        _mm_storeu_pd(values, v);
+        return fields | kFirstTwo;
+    }
+    if (otherForm != 0) return kReadAlone;
+    // A value not known from the line before whose text changed (the first's bytes 36 to 47,
+    // the second's 48 to 58) is the first past the exact powers of ten, read from its power, or
+    // read alone. One whose text stayed keeps its value.
+    const auto unknown = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpunord_pd(v, v)));
+    const unsigned readAlone =
+        unknown & (((~same & 0xFFF) != 0 ? 1u : 0u) | ((~same & 0xFFE0F000) != 0 ? 2u : 0u));
+    if ((readAlone & 2) != 0 ||
+        ((readAlone & 1) != 0 &&
+         !(known.firstPower != LineRead::kNoPower &&
+           resultfields::WideDecimalByHead(static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums)),
+                                           known.firstPower, known.firstNegative, values[0]))))
+        return kReadAlone;
+    if ((unknown & 1) == 0) _mm_storel_pd(values, v);
+    if ((unknown & 2) == 0) _mm_storeh_pd(values + 1, v);
+    return fields | kFirstTwo;
+}
+
+// Takes the lines of run while each is as the engine writes the lines after the first block
+// and its values change as the engine's forms mostly do (ReadChangedValues), with no call;
+// returns how many it took, adding their fields to changedInBlock. readAlone tells whether the
+// line it stopped at is such a line but for its values, to be read alone.
+std::size_t EngineResultFile::TakeQuickLines(const QuickLines& run, unsigned& changedInBlock,
+                                             bool& readAlone) {
+    constexpr std::size_t kStep = kResultLineLength + 1;
+    // The identity's 32 bytes, and the last three values' 24, as two pieces of 16 each.
+    constexpr int kIdentity = kSpeciesIdField.first;
+    static_assert(kValueFields[0].first - kIdentity == 32);
+    constexpr int kLastThree = kValueFields[2].first;
+    static_assert(kValueFields[4].end - kLastThree == 24 && kValueFields[4].end == 83);
+    const auto same = [](const char* text, const char* previous, int at) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(previous + at)));
+    };
+    const std::uint32_t expected = run.expected;
+    const int observation = run.observation;
+    EngineResultLine* taken = run.lines;
+    LineRead* read = run.reads;
+    unsigned* changed = run.changed;
+    unsigned any = 0;
+    readAlone = false;
+    const char* text = run.text;
+    const char* const end = text + run.count * kStep;
+    for (; text != end; text += kStep, ++taken, ++read, ++changed) {
+        const char* const previous = read->at;
+        std::uint32_t observationText;
+        std::memcpy(&observationText, text, sizeof observationText);
+        if (text[kResultLineLength] != '\n' || observationText != expected) break;
+        const __m128i identity =
+            _mm_and_si128(same(text, previous, kIdentity), same(text, previous, kIdentity + 16));
+        const __m128i lastThree =
+            _mm_and_si128(same(text, previous, kLastThree), same(text, previous, kLastThree + 8));
+        const bool differ = _mm_movemask_epi8(_mm_and_si128(identity, lastThree)) != 0xFFFF;
+        if (differ && _mm_movemask_epi8(identity) != 0xFFFF) break;
+        const unsigned fields = ReadChangedValues(text, previous, differ, taken->values, *read);
+        if (fields == kReadAlone) {
+            readAlone = true;
+            break;
+        }
+        taken->observation = observation;
+        read->at = text;
+        *changed = fields;
+        any |= fields;
+    }
+    const auto k = static_cast<std::size_t>(text - run.text) / kStep;
+    changedInBlock |= any;
+    return k;
+}
+
 // Takes the lines from first on, up to end, while each is as the engine writes the lines after
 // the first block: 83 characters and a line end, the expected observation, and the species id,
 // name and type (with the bytes between the fields) of the same line of the block before; each
@@ -523,53 +603,34 @@ unsigned EngineResultFile::ReadLastThree(const char* text, const char* previous,
 // end; so its line end is the first after its start.
 int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObservation) {
     constexpr std::size_t kStep = kResultLineLength + 1;
-    // The identity's 32 bytes, and the last three values' 24, as two pieces of 16 each.
-    constexpr int kIdentity = kSpeciesIdField.first;
-    static_assert(kValueFields[0].first - kIdentity == 32);
-    constexpr int kLastThree = kValueFields[2].first;
-    static_assert(kValueFields[4].end - kLastThree == 24 && kValueFields[4].end == 83);
-    const char* const buffer = buffer_.get();
-    const int observation = expectedObservation_;
-    std::uint32_t expected;
-    std::memcpy(&expected, expectedObservation, sizeof expected);
-    static_assert(sizeof expected == kObservationField.end);
+    QuickLines run;
+    std::memcpy(&run.expected, expectedObservation, sizeof run.expected);
+    static_assert(sizeof run.expected == kObservationField.end);
+    run.observation = expectedObservation_;
     // The lines whose line end would lie in the bytes read, up to end.
     const std::size_t whole = end_ > start_ ? (end_ - start_) / kStep : 0;
     const std::size_t lines = std::min(whole, static_cast<std::size_t>(end - first));
-    const char* const start = buffer + start_;
-    EngineResultLine* const taken = lines_.data() + first;
-    LineRead* const read = reads_.data() + first;
-    unsigned* const changed = changed_.data() + first;
     unsigned changedInBlock = 0;
-    const auto piece = [](const char* p) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    };
-    const auto samePieces = [&](const char* text, const char* previous, int at) {
-        return _mm_and_si128(_mm_cmpeq_epi8(piece(text + at), piece(previous + at)),
-                             _mm_cmpeq_epi8(piece(text + at + 8 * (at == kLastThree ? 1 : 2)),
-                                            piece(previous + at + 8 * (at == kLastThree ? 1 : 2))));
-    };
     std::size_t k = 0;
-    for (const char* text = start; k < lines; ++k, text += kStep) {
-        const char* const previous = read[k].at;
-        std::uint32_t observationText;
-        std::memcpy(&observationText, text, sizeof observationText);
-        if (text[kResultLineLength] != '\n' || observationText != expected) break;
-        const __m128i identity = samePieces(text, previous, kIdentity);
-        const __m128i lastThree = samePieces(text, previous, kLastThree);
-        unsigned fields = 0;
-        if (_mm_movemask_epi8(_mm_and_si128(identity, lastThree)) != 0xFFFF) {
-            if (_mm_movemask_epi8(identity) != 0xFFFF) break;
-            fields = ReadLastThree(text, previous, taken[k].values);
-            if (fields == kUnreadable) break;
-        }
-        const unsigned firstTwo = ReadFirstTwo(text, previous, taken[k].values, read[k]);
-        if (firstTwo == kUnreadable) break;
-        fields |= firstTwo;
-        taken[k].observation = observation;
-        read[k].at = text;
-        changed[k] = fields;
+    for (;;) {
+        run.text = buffer_.get() + start_ + k * kStep;
+        run.count = lines - k;
+        run.lines = lines_.data() + first + k;
+        run.reads = reads_.data() + first + k;
+        run.changed = changed_.data() + first + k;
+        bool readAlone;
+        k += TakeQuickLines(run, changedInBlock, readAlone);
+        if (!readAlone) break;
+        const std::size_t at = static_cast<std::size_t>(first) + k;
+        const char* const text = buffer_.get() + start_ + k * kStep;
+        LineRead& read = reads_[at];
+        const unsigned fields = ReadValuesAlone(text, read.at, lines_[at].values, read);
+        if (fields == kUnreadable) break;
+        lines_[at].observation = run.observation;
+        read.at = text;
+        changed_[at] = fields;
         changedInBlock |= fields;
+        ++k;
     }
     changedInBlock_ |= changedInBlock;
     start_ += k * kStep;

@@ -153,11 +153,27 @@ class EngineResultFile {
         static constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
         static constexpr int kNoPower = std::numeric_limits<int>::min();
     };
+    /// Lines for TakeQuickLines: count of them from text on, their places in the block's arrays,
+    /// and the text and number of their observation.
+    struct QuickLines {
+        const char* text;
+        std::size_t count;
+        EngineResultLine* lines;
+        LineRead* reads;
+        unsigned* changed;
+        std::uint32_t expected;
+        int observation;
+    };
+    static std::size_t TakeQuickLines(const QuickLines& run, unsigned& changedInBlock,
+                                      bool& readAlone);
     std::vector<LineRead> reads_;  ///< per line, file order
     static constexpr unsigned kUnreadable = ~0u;
     static constexpr unsigned kFirstTwo = 0x3;  ///< kValueChanged(1) | kValueChanged(2)
-    static unsigned ReadFirstTwo(const char* text, const char* previous, double* values,
-                                 LineRead& known);
+    static constexpr unsigned kReadAlone = kUnreadable - 1;
+    static unsigned ReadChangedValues(const char* text, const char* previous, bool lastThreeDiffer,
+                                      double* values, LineRead& known);
+    static unsigned ReadValuesAlone(const char* text, const char* previous, double* values,
+                                    LineRead& known);
     static unsigned ReadFirstTwoAlone(const char* text, const char* previous, double* values,
                                       LineRead& known);
     static unsigned ReadLastThree(const char* text, const char* previous, double* values);

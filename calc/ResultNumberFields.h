@@ -137,15 +137,13 @@ extern const std::array<WidePower, kWidePowerCount> kWidePowers;
 // WideDecimal through the product with all 128 bits of the power.
 bool WideDecimalInFull(std::uint64_t digits, int exponent, bool negative, double& value);
 
-// The value of digits times ten to the exponent through a product with a power of ten held to
-// 128 bits, when that product decides the rounding (as it does unless it lies within its error
-// of a halfway point between two doubles) and the exponent is within the powers held; false
-// otherwise, and for no digits. The product with the power's first 64 bits alone mostly
-// decides it: the rest adds less than one to its upper 64 bits, which changes neither the
-// double's bits nor the round bit, nor brings the product to a halfway point or within its
-// error of one, while the bits after the round bit are neither all zeros nor all ones.
-[[gnu::always_inline]] inline bool WideDecimal(std::uint64_t digits, int exponent, bool negative,
-                                               double& value) {
+// WideDecimal from the product with the power's first 64 bits alone, inline; false also where
+// that product leaves the rounding to the rest of the power: the rest adds less than one to its
+// upper 64 bits, which changes neither the double's bits nor the round bit, nor brings the
+// product to a halfway point or within its error of one, while the bits after the round bit
+// are neither all zeros nor all ones.
+[[gnu::always_inline]] inline bool WideDecimalByHead(std::uint64_t digits, int exponent,
+                                                     bool negative, double& value) {
     if (digits == 0 || exponent < kLeastWidePower || exponent > kMostWidePower) return false;
     const WidePower& power = kWidePowers[static_cast<std::size_t>(exponent - kLeastWidePower)];
     const int zeros = std::countl_zero(digits);
@@ -154,8 +152,7 @@ bool WideDecimalInFull(std::uint64_t digits, int exponent, bool negative, double
     const int cut = 10 + static_cast<int>(top >> 63);  // bits of top after the double's 53
     const std::uint64_t half = std::uint64_t{1} << (cut - 1);
     const std::uint64_t after = top & (half - 1);
-    if (after == 0 || after == half - 1)
-        return WideDecimalInFull(digits, exponent, negative, value);
+    if (after == 0 || after == half - 1) return false;
     std::uint64_t mantissa = (top >> cut) + ((top & half) != 0 ? 1 : 0);
     int binary = 128 + cut + power.binary - zeros;
     if (mantissa >> 53 != 0) {
@@ -168,6 +165,16 @@ bool WideDecimalInFull(std::uint64_t digits, int exponent, bool negative, double
                                   std::uint64_t(biased) << 52 |
                                   (mantissa & ((std::uint64_t{1} << 52) - 1)));
     return true;
+}
+
+// The value of digits times ten to the exponent through a product with a power of ten held to
+// 128 bits, when that product decides the rounding (as it does unless it lies within its error
+// of a halfway point between two doubles) and the exponent is within the powers held; false
+// otherwise, and for no digits. Mostly the power's first 64 bits decide it.
+[[gnu::always_inline]] inline bool WideDecimal(std::uint64_t digits, int exponent, bool negative,
+                                               double& value) {
+    return WideDecimalByHead(digits, exponent, negative, value) ||
+           WideDecimalInFull(digits, exponent, negative, value);
 }
 
 // The exponent form's mantissa, as its five digits, times the factor then over the divisor of
