@@ -94,15 +94,23 @@ bool TableBuilder::Create(const std::string& path, const FIELD4INFO* fields, con
 
 // Writes the buffered records not written yet; the last keepBack stay at the buffer's start.
 bool TableBuilder::WriteBuffer() {
-    std::string error;
-    const int rc = file_->appendRecords(buffer_.get() + kept_ * width_,
-                                        static_cast<long>(buffered_ - kept_), error);
-    if (rc != r4success) return Fail(rc, error);
+    if (!WriteRecords()) return false;
     const std::size_t keep = std::min(keepBack_, buffered_);
-    std::memmove(buffer_.get(), buffer_.get() + (buffered_ - keep) * width_, keep * width_);
+    char* const kept = buffer_.get() + (buffered_ - keep) * width_;
+    if (buffered_ >= 2 * keep)
+        copyInPages(buffer_.get(), kept, keep * width_);
+    else
+        std::memmove(buffer_.get(), kept, keep * width_);
     buffered_ = kept_ = keep;
     current_ = nullptr;
     return true;
+}
+
+bool TableBuilder::WriteRecords() {
+    std::string error;
+    const int rc = file_->appendRecords(buffer_.get() + kept_ * width_,
+                                        static_cast<long>(buffered_ - kept_), error);
+    return rc == r4success || Fail(rc, error);
 }
 
 char* TableBuilder::RefuseCopy(int back) {
@@ -116,10 +124,28 @@ char* TableBuilder::AppendCopies(int n, int back) {
         return RefuseCopy(back);
     if (file_ == nullptr || failed_) return nullptr;
     const std::size_t added = static_cast<std::size_t>(n);
-    if (buffered_ + added > capacity_ && !WriteBuffer()) return nullptr;
+    const std::size_t bytes = added * width_;
     char* first = buffer_.get() + buffered_ * width_;
     // n <= back: the records copied all lie before the first new one.
-    copyInPages(first, first - static_cast<std::size_t>(back) * width_, added * width_);
+    const char* source = first - static_cast<std::size_t>(back) * width_;
+    if (buffered_ + added > capacity_) {
+        if (added < keepBack_) {
+            if (!WriteBuffer()) return nullptr;
+            first = buffer_.get() + buffered_ * width_;
+            source = first - static_cast<std::size_t>(back) * width_;
+        } else {
+            // The new records are all that a copy may reach back to after them: they go to the
+            // buffer's start straight from the records they copy, none of the others kept.
+            if (!WriteRecords()) return nullptr;
+            buffered_ = kept_ = 0;
+            first = buffer_.get();
+            if (source < first + bytes) {
+                std::memmove(first, source, bytes);
+                source = first;
+            }
+        }
+    }
+    if (source != first) copyInPages(first, source, bytes);
     if (keysFromValues_) keys_.AppendCopies(added, static_cast<std::size_t>(back));
     buffered_ += added;
     count_ += n;

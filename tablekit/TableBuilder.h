@@ -223,6 +223,7 @@ class TableBuilder {
     }
     char* RefuseCopy(int back);
     bool WriteBuffer();
+    bool WriteRecords();
     bool WriteIndex();
     bool Fail(int code, const std::string& message);
     void Discard();

@@ -120,6 +120,8 @@ void WholeNumberKeys::AppendCopies(std::size_t n, std::size_t back) {
         return;
     }
     // A copy of the block before: of its chain's stored block, with what was set in that block.
+    // The blocks to come are mostly as long: room for as many as the rows taken hold.
+    if (copied_.empty()) copied_.reserve(capacity_ / columns_ / n + 1);
     CopiedBlock block{first, n, -1, kNullKeyValue, first - n, false};
     if (!copied_.empty() && copied_.back().first + copied_.back().length > first - n) {
         const CopiedBlock& before = copied_.back();
