@@ -7,6 +7,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <type_traits>
 
 #include "tablekit/ByteOrder.h"
 #include "tablekit/CdxFormat.h"
@@ -246,9 +247,9 @@ void CdxWriter::Seal(RepeatedEntries& entries) const {
     const std::size_t prefix = entries.prefix_;
     const std::size_t tail = entries.tailLength_;
     const std::uint32_t entryBytes = static_cast<std::uint32_t>(t.entryBytes);
-    entries.dup_.Hold(n);
     entries.counts_.Hold(n);
     entries.words_.Hold(n);
+    entries.low_.Hold(n);
     entries.used_.Hold(n);
     entries.top_.Hold(n + 1);
     const std::size_t most = n * tail;  // no key stores more than its tail
@@ -258,10 +259,10 @@ void CdxWriter::Seal(RepeatedEntries& entries) const {
     for (std::size_t k = n; k-- > 0;) {
         const int trail = entries.trail_[k];
         const int dup = k == 0 ? 0 : std::min<int>(entries.shared_[k], length - trail);
-        entries.dup_[k] = static_cast<std::uint16_t>(dup);
         entries.counts_[k] = static_cast<std::uint64_t>(dup) << t.recBits |
                              static_cast<std::uint64_t>(trail) << (t.recBits + t.countBits);
         entries.words_[k] = entries.counts_[k] | entries.recNos_[k];
+        entries.low_[k] = static_cast<std::uint32_t>(entries.words_[k]);
         // The bytes of a leaf the entries up to k's take, but for a constant: only differences
         // are taken.
         entries.used_[k] =
@@ -317,12 +318,29 @@ std::size_t repeatedKeys(const PackedKey* keys, const std::uint64_t* rests, std:
 
 namespace {
 
+// The words of the entries of a run's keys moved by one amount: for entries of four bytes (or
+// three) also their low halves, which are moved in vectors.
+struct ShiftedWords {
+    const std::uint64_t* words;
+    const std::uint32_t* low;
+    std::uint64_t by;
+    std::uint64_t operator()(std::size_t k) const { return words[k] + by; }
+};
+
+// The words of the entries of keys that repeat the run's past its prefix: its counts and their
+// record numbers.
+struct RepeatedWords {
+    const std::uint64_t* counts;
+    const PackedKey* keys;
+    std::uint64_t operator()(std::size_t k) const { return counts[k] | keys[k].recNo; }
+};
+
 // Writes the entries of words k..k + count as words, entry after entry, each written before the
 // next: the next covers the zero bytes past it. Four a turn, of a stride known at compile time
 // where it is the usual (kStride, else 0 and stride).
 template <std::size_t kStride, class Word>
 unsigned char* putWords(unsigned char* entry, std::size_t stride, std::size_t k, std::size_t count,
-                        Word word) {
+                        const Word& word) {
     const std::size_t step = kStride != 0 ? kStride : stride;
     const auto put = [&](std::size_t i, unsigned char* at) {
         const std::uint64_t info = word(k + i);
@@ -339,6 +357,64 @@ unsigned char* putWords(unsigned char* entry, std::size_t stride, std::size_t k,
     return entry;
 }
 
+// Writes count entries of four bytes, low[i] + by each: four of them a vector's add and store.
+unsigned char* putFourByteEntries(unsigned char* entry, const std::uint32_t* low, std::size_t count,
+                                  std::uint32_t by) {
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        std::uint32_t v[4];
+        std::memcpy(v, low + i, sizeof v);
+        for (std::uint32_t& x : v) x += by;
+        std::memcpy(entry + 4 * i, v, sizeof v);
+    }
+    for (; i < count; ++i) {
+        const std::uint32_t x = low[i] + by;
+        std::memcpy(entry + 4 * i, &x, sizeof x);
+    }
+    return entry + 4 * count;
+}
+
+// Writes the entries of words k..k + count from entry on, room bytes before the stored bytes
+// begin: as words while the bytes past an entry are free space, zero as they stay (the stored
+// bytes come after them), the last ones byte by byte.
+template <class Word>
+void putEntries(unsigned char* entry, std::size_t entryBytes, std::size_t room, std::size_t k,
+                std::size_t count, const Word& word) {
+    if constexpr (std::is_same_v<Word, ShiftedWords>) {
+        if (entryBytes == 4) {
+            putFourByteEntries(entry, word.low + k, count, static_cast<std::uint32_t>(word.by));
+            return;
+        }
+    }
+    const std::size_t words = room >= sizeof(std::uint64_t)
+                                  ? std::min(count, (room - sizeof(std::uint64_t)) / entryBytes + 1)
+                                  : 0;
+    if (entryBytes == 3)
+        entry = putWords<3>(entry, entryBytes, k, words, word);
+    else if (entryBytes == 4)
+        entry = putWords<4>(entry, entryBytes, k, words, word);
+    else
+        entry = putWords<0>(entry, entryBytes, k, words, word);
+    for (std::size_t j = k + words; j < k + count; ++j, entry += entryBytes) {
+        const std::uint64_t info = word(j);
+        for (std::size_t b = 0; b < entryBytes; ++b)
+            entry[b] = static_cast<unsigned char>(info >> (8 * b));
+    }
+}
+
+// The first of keys [k, n) whose entry does not fit in a leaf's free space: the first m with
+// used[m] above limit (used rising, used[k - 1] at most limit), n when none. Mostly all fit;
+// else the search starts where the run's mean bytes per entry put it.
+std::size_t firstNotFitting(const std::uint32_t* used, std::size_t k, std::size_t n,
+                            std::uint32_t limit) {
+    if (used[n - 1] <= limit) return n;
+    const std::uint32_t mean = (used[n - 1] - used[k - 1]) / static_cast<std::uint32_t>(n - k);
+    std::size_t m = std::min(n - 1, k + (limit - used[k - 1]) / std::max(mean, 1u));
+    while (used[m] <= limit) ++m;
+    while (m > k && used[m - 1] > limit) --m;
+    return m;
+}
+
 }  // namespace
 
 template <class Word>
@@ -353,31 +429,13 @@ void CdxWriter::AddKept(RepeatedEntries& entries, std::size_t from, std::size_t 
     for (std::size_t k = from; k < n;) {
         // The entries that fit in the leaf: those whose entries and stored bytes fit in its free
         // space.
-        const std::size_t free =
-            t.count > 0 ? t.keyPos - kLeafHeaderSize - t.count * entryBytes : 0;
-        const std::size_t fit = static_cast<std::size_t>(
-            std::upper_bound(used + k, used + n, used[k - 1] + free) - (used + k));
-        unsigned char* const node = file_.get() + t.node;
-        unsigned char* entry = node + kLeafHeaderSize + t.count * entryBytes;
-        // As words while the bytes past an entry are free space, zero as they stay; the stored
-        // bytes come after them. The last ones byte by byte.
         const std::size_t room = t.keyPos - kLeafHeaderSize - t.count * entryBytes;
-        const std::size_t words =
-            room >= sizeof(std::uint64_t)
-                ? std::min(fit, (room - sizeof(std::uint64_t)) / entryBytes + 1)
-                : 0;
-        if (entryBytes == 3)
-            entry = putWords<3>(entry, entryBytes, k, words, word);
-        else if (entryBytes == 4)
-            entry = putWords<4>(entry, entryBytes, k, words, word);
-        else
-            entry = putWords<0>(entry, entryBytes, k, words, word);
-        for (std::size_t j = k + words; j < k + fit; ++j, entry += entryBytes) {
-            const std::uint64_t info = word(j);
-            for (std::size_t b = 0; b < entryBytes; ++b)
-                entry[b] = static_cast<unsigned char>(info >> (8 * b));
-        }
-        const std::size_t end = k + fit;
+        const std::size_t free = t.count > 0 ? room : 0;
+        const std::size_t end =
+            firstNotFitting(used, k, n, used[k - 1] + static_cast<std::uint32_t>(free));
+        const std::size_t fit = end - k;
+        unsigned char* const node = file_.get() + t.node;
+        putEntries(node + kLeafHeaderSize + t.count * entryBytes, entryBytes, room, k, fit, word);
         const std::size_t stored = top[k] - top[end];
         t.keyPos -= stored;
         std::memcpy(node + t.keyPos, entries.bytes_.data() + top[end], stored);
@@ -400,19 +458,17 @@ std::size_t CdxWriter::AddRepeated(RepeatedEntries& entries, const PackedKey* ke
                                                    std::min(available, entries.count_),
                                                    keys[0].value & ~entries.restMask_);
     if (!entries.sealed_) Seal(entries);
-    const std::uint64_t* const counts = entries.counts_.data();
-    AddKept(entries, 1, n, [keys, counts](std::size_t k) { return counts[k] | keys[k].recNo; });
+    AddKept(entries, 1, n, RepeatedWords{entries.counts_.data(), keys});
     return n;
 }
 
 void CdxWriter::AddShifted(RepeatedEntries& entries, std::size_t from, std::size_t to,
                            std::int64_t delta) {
     if (!entries.sealed_) Seal(entries);
-    const std::uint64_t* const words = entries.words_.data();
     // Modulo 2^64: a move back is a large one forward, and the record numbers moved stay within
     // their bits.
     const std::uint64_t by = static_cast<std::uint64_t>(delta);
-    AddKept(entries, from, to, [words, by](std::size_t k) { return words[k] + by; });
+    AddKept(entries, from, to, ShiftedWords{entries.words_.data(), entries.low_.data(), by});
 }
 
 void CdxWriter::AddShiftedBlocks(RepeatedEntries& entries, const char* leads, std::size_t count,
@@ -446,7 +502,7 @@ void CdxWriter::AddShiftedBlocks(RepeatedEntries& entries, const char* leads, st
         copyShort(t.previous.data(), lead, prefix);
         copyShort(t.previous.data() + prefix, entries.Tail(0), tail);
         t.previousRec = static_cast<std::uint32_t>(word) & t.recMask;
-        AddKept(entries, 1, n, [words, by](std::size_t k) { return words[k] + by; });
+        AddKept(entries, 1, n, ShiftedWords{words, entries.low_.data(), by});
     }
 }
 
