@@ -480,30 +480,63 @@ void CdxWriter::AddShiftedBlocks(RepeatedEntries& entries, const char* leads, st
     const std::size_t n = entries.count_;
     const int trail = entries.trail_[0];
     const std::uint64_t* const words = entries.words_.data();
+    const std::size_t entryBytes = static_cast<std::size_t>(t.entryBytes);
+    // The stored bytes of the run's keys past its first, as a leaf holds them.
+    const std::size_t restBytes = entries.top_[1];
+    // The key added last is in t.previous and t.previousRec; a repeat added whole into the leaf
+    // leaves them as they were, for the repeat that needs them.
+    bool previousMade = true;
+    const auto makePrevious = [&](std::size_t repeats) {
+        copyShort(t.previous.data(), leads + (repeats - 1) * prefix, prefix);
+        copyShort(t.previous.data() + prefix, entries.Tail(n - 1), tail);
+        t.previousRec = static_cast<std::uint32_t>(words[n - 1] + repeats * step) & t.recMask;
+    };
     for (std::size_t j = 0; j < count; ++j) {
         const char* const lead = leads + j * prefix;
-        const std::uint64_t by = static_cast<std::uint64_t>(j + 1) * step;
+        const ShiftedWords shifted{words, entries.low_.data(),
+                                   static_cast<std::uint64_t>(j + 1) * step};
         // The first key of a repeat shares less than the prefix with the key before (the run's
-        // last, as the key before holds it whole): the prefixes rise. Past the prefix it is the
+        // last, whose prefix is the lead before): the prefixes rise. Past the prefix it is the
         // run's first key, whose trailing blanks lie past it.
-        std::size_t dup = static_cast<std::size_t>(
-            sharedLength(t.previous.data(), lead, static_cast<int>(prefix)));
+        std::size_t dup = static_cast<std::size_t>(sharedLength(
+            j == 0 ? t.previous.data() : lead - prefix, lead, static_cast<int>(prefix)));
         std::size_t stored = static_cast<std::size_t>(t.keyLength - trail) - dup;
+        if (t.count > 0 &&
+            kLeafHeaderSize + (t.count + n) * entryBytes + stored + restBytes <= t.keyPos) {
+            // The whole repeat fits in the leaf: its first key, then the others' entries and
+            // their stored bytes below the first's, as AddKept adds them.
+            char* const at =
+                PutEntry(shifted(0) | static_cast<std::uint64_t>(dup) << t.recBits, stored);
+            copyShort(at, lead + dup, prefix - dup);
+            copyShort(at + (prefix - dup), entries.Tail(0), tail - static_cast<std::size_t>(trail));
+            unsigned char* const node = file_.get() + t.node;
+            const std::size_t entriesEnd = kLeafHeaderSize + t.count * entryBytes;
+            putEntries(node + entriesEnd, entryBytes, t.keyPos - entriesEnd, 1, n - 1, shifted);
+            t.keyPos -= restBytes;
+            std::memcpy(node + t.keyPos, entries.bytes_.data(), restBytes);
+            t.count += n - 1;
+            t.keys += n - 1;
+            previousMade = false;
+            continue;
+        }
+        if (!previousMade) makePrevious(j);
         if (!LeafHolds(stored)) {
             FinishLeaf();
             StartLeaf();
             stored += dup;
             dup = 0;
         }
-        const std::uint64_t word = (words[0] + by) | static_cast<std::uint64_t>(dup) << t.recBits;
+        const std::uint64_t word = shifted(0) | static_cast<std::uint64_t>(dup) << t.recBits;
         char* const at = PutEntry(word, stored);
         copyShort(at, lead + dup, prefix - dup);
         copyShort(at + (prefix - dup), entries.Tail(0), tail - static_cast<std::size_t>(trail));
         copyShort(t.previous.data(), lead, prefix);
         copyShort(t.previous.data() + prefix, entries.Tail(0), tail);
         t.previousRec = static_cast<std::uint32_t>(word) & t.recMask;
-        AddKept(entries, 1, n, ShiftedWords{words, entries.low_.data(), by});
+        AddKept(entries, 1, n, shifted);
+        previousMade = true;
     }
+    if (!previousMade) makePrevious(count);
 }
 
 void CdxWriter::EndTag() {
