@@ -167,29 +167,36 @@ void TableBuilder::SetWholeInLast(const BuiltField& field, std::int64_t value, i
                          " records are no longer at hand");
         return;
     }
-    char* const first = current_ - static_cast<std::size_t>(n - 1) * width_;
-    char* const end = current_ + width_;
+    const std::size_t width = width_;
+    char* const first = current_ - static_cast<std::size_t>(n - 1) * width;
     const std::size_t length = static_cast<std::size_t>(field.length);
     const bool whole = field.type == 'N' || field.type == 'F';
-    if (whole && length >= sizeof(std::uint64_t) && length <= 2 * sizeof(std::uint64_t) &&
-        field.nullByte >= 0) {
+    if (whole && length - sizeof(std::uint64_t) <= sizeof(std::uint64_t) && field.nullByte >= 0) {
         // A count or an observation's number: its text as two words that overlap, as copyShort
-        // moves it, taken once for all the records.
+        // moves it, taken once for all the records; four records a turn.
         const char* text = WholeTextOf(field, value);
         std::uint64_t head, tail;
         std::memcpy(&head, text, sizeof head);
         std::memcpy(&tail, text + length - sizeof tail, sizeof tail);
-        const std::size_t width = width_;
         const char keep = static_cast<char>(~field.nullBit);
-        char* at = first + field.offset;
-        char* flags = first + field.nullByte;
-        for (; at < end; at += width, flags += width) {
+        const std::ptrdiff_t flags = field.nullByte - field.offset;
+        const std::size_t tailAt = length - sizeof tail;
+        const auto set = [&](char* at) {
             std::memcpy(at, &head, sizeof head);
-            std::memcpy(at + length - sizeof tail, &tail, sizeof tail);
-            *flags = static_cast<char>(*flags & keep);
+            std::memcpy(at + tailAt, &tail, sizeof tail);
+            at[flags] = static_cast<char>(at[flags] & keep);
+        };
+        char* at = first + field.offset;
+        std::size_t left = static_cast<std::size_t>(n);
+        for (; left >= 4; left -= 4, at += 4 * width) {
+            set(at);
+            set(at + width);
+            set(at + 2 * width);
+            set(at + 3 * width);
         }
+        for (; left > 0; --left, at += width) set(at);
     } else {
-        for (char* record = first; record < end; record += width_) {
+        for (char* record = first; record <= current_; record += width) {
             if (whole)
                 copyShort(record + field.offset, WholeTextOf(field, value), length);
             else
