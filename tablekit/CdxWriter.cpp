@@ -247,34 +247,40 @@ void CdxWriter::Seal(RepeatedEntries& entries) const {
     const std::size_t prefix = entries.prefix_;
     const std::size_t tail = entries.tailLength_;
     const std::uint32_t entryBytes = static_cast<std::uint32_t>(t.entryBytes);
-    entries.counts_.Hold(n);
-    entries.words_.Hold(n);
-    entries.low_.Hold(n);
-    entries.used_.Hold(n);
-    entries.top_.Hold(n + 1);
+    const int recBits = t.recBits;
+    const int trailShift = t.recBits + t.countBits;
+    // In locals: the stored bytes written below could be taken to change the arrays' places.
+    std::uint64_t* const counts = entries.counts_.Hold(n);
+    std::uint64_t* const words = entries.words_.Hold(n);
+    std::uint32_t* const low = entries.low_.Hold(n);
+    std::uint32_t* const used = entries.used_.Hold(n);
+    std::uint32_t* const tops = entries.top_.Hold(n + 1);
     const std::size_t most = n * tail;  // no key stores more than its tail
-    entries.bytes_.Hold(most);
+    char* const bytes = entries.bytes_.Hold(most);
+    const std::uint16_t* const shared = entries.shared_.data();
+    const std::uint16_t* const trails = entries.trail_.data();
+    const std::uint32_t* const recNos = entries.recNos_.data();
+    const char* const tails = entries.tails_.data();
     std::uint32_t top = 0;
-    entries.top_[n] = 0;
+    tops[n] = 0;
     for (std::size_t k = n; k-- > 0;) {
-        const int trail = entries.trail_[k];
-        const int dup = k == 0 ? 0 : std::min<int>(entries.shared_[k], length - trail);
-        entries.counts_[k] = static_cast<std::uint64_t>(dup) << t.recBits |
-                             static_cast<std::uint64_t>(trail) << (t.recBits + t.countBits);
-        entries.words_[k] = entries.counts_[k] | entries.recNos_[k];
-        entries.low_[k] = static_cast<std::uint32_t>(entries.words_[k]);
+        const int trail = trails[k];
+        const int dup = k == 0 ? 0 : std::min<int>(shared[k], length - trail);
+        counts[k] = static_cast<std::uint64_t>(dup) << recBits | static_cast<std::uint64_t>(trail)
+                                                                     << trailShift;
+        words[k] = counts[k] | recNos[k];
+        low[k] = static_cast<std::uint32_t>(words[k]);
         // The bytes of a leaf the entries up to k's take, but for a constant: only differences
         // are taken.
-        entries.used_[k] =
+        used[k] =
             static_cast<std::uint32_t>(most) - top + static_cast<std::uint32_t>(k + 1) * entryBytes;
         if (k > 0) {
             const std::size_t stored = static_cast<std::size_t>(length - dup - trail);
-            copyShort(entries.bytes_.data() + top,
-                      entries.tails_.data() + k * tail + (static_cast<std::size_t>(dup) - prefix),
+            copyShort(bytes + top, tails + k * tail + (static_cast<std::size_t>(dup) - prefix),
                       stored);
             top += static_cast<std::uint32_t>(stored);
         }
-        entries.top_[k] = top;
+        tops[k] = top;
     }
     entries.sealed_ = true;
 }

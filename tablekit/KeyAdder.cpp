@@ -152,14 +152,18 @@ bool KeyAdder::KeepRun(const PackedKey* keys, std::size_t n, int prefix, int res
     const std::uint64_t lead = n > 0 ? keys[0].value >> restBits : 0;
     std::size_t first = 0;  // the first part past the prefix
     while (first < pieces_.size() && pieces_[first].offset < prefix) ++first;
+    // The parts in locals: the texts written below could be taken to change them.
+    const Piece* const pieces = pieces_.data();
+    PartTexts* const* const texts = texts_.data();
+    const std::size_t parts = pieces_.size();
     for (std::size_t k = 0; k < n; ++k) {
         const PackedKey& key = keys[k];
         if (key.value >> restBits != lead) return false;
         if (k > 0 && !keyBefore(keys[k - 1], key)) return false;
         char* const text = kept_.NextTail();
-        for (std::size_t i = first; i < pieces_.size(); ++i) {
-            const Piece& p = pieces_[i];
-            copyShort(text + (p.offset - prefix), texts_[i]->Text((key.value >> p.shift) & p.mask),
+        for (std::size_t i = first; i < parts; ++i) {
+            const Piece& p = pieces[i];
+            copyShort(text + (p.offset - prefix), texts[i]->Text((key.value >> p.shift) & p.mask),
                       static_cast<std::size_t>(p.width));
         }
         std::size_t trail = 0;
