@@ -127,6 +127,18 @@ void CdxWriter::BeginTree(int keyLength, std::uint32_t maxRecNo) {
     t.entryBytes = std::max(kMinEntryBytes, (bitsFor(maxRecNo) + 2 * t.countBits + 7) / 8);
     t.recBits = std::min(32, t.entryBytes * 8 - 2 * t.countBits);
     t.recMask = t.recBits == 32 ? 0xFFFFFFFFu : ((1u << t.recBits) - 1);
+    // What every leaf's header holds but its counts and links.
+    unsigned char* h = t.leafHeader;
+    const unsigned countMask = (1u << t.countBits) - 1;
+    std::memset(h, 0, kLeafHeaderSize);
+    PutLE16(h + kNodeAttributes, kAttrLeaf);
+    PutLE32(h + kLeafRecordMask, t.recMask);
+    h[kLeafDuplicateMask] = static_cast<unsigned char>(countMask);
+    h[kLeafTrailMask] = static_cast<unsigned char>(countMask);
+    h[kLeafRecordBits] = static_cast<unsigned char>(t.recBits);
+    h[kLeafDuplicateBits] = static_cast<unsigned char>(t.countBits);
+    h[kLeafTrailBits] = static_cast<unsigned char>(t.countBits);
+    h[kLeafEntryBytes] = static_cast<unsigned char>(t.entryBytes);
     t.keys = 0;
     t.previousRec = 0;
     t.previous.assign(static_cast<std::size_t>(keyLength), kTrailByte);
@@ -146,21 +158,12 @@ void CdxWriter::StartLeaf() {
 void CdxWriter::FinishLeaf() {
     const Tree& t = tree_;
     unsigned char* p = file_.get() + t.node;
-    const unsigned countMask = (1u << t.countBits) - 1;
     const std::size_t entriesEnd = kLeafHeaderSize + t.count * t.entryBytes;
     std::memset(p + entriesEnd, 0, t.keyPos - entriesEnd);
     // Its neighbours are linked as the level is.
-    PutLE16(p + kNodeAttributes, kAttrLeaf);
+    std::memcpy(p, t.leafHeader, kLeafHeaderSize);
     PutLE16(p + kNodeKeyCount, static_cast<unsigned>(t.count));
-    PutLE16(p + kLeafFreeSpace,
-            static_cast<unsigned>(t.keyPos - kLeafHeaderSize - t.count * t.entryBytes));
-    PutLE32(p + kLeafRecordMask, t.recMask);
-    p[kLeafDuplicateMask] = static_cast<unsigned char>(countMask);
-    p[kLeafTrailMask] = static_cast<unsigned char>(countMask);
-    p[kLeafRecordBits] = static_cast<unsigned char>(t.recBits);
-    p[kLeafDuplicateBits] = static_cast<unsigned char>(t.countBits);
-    p[kLeafTrailBits] = static_cast<unsigned char>(t.countBits);
-    p[kLeafEntryBytes] = static_cast<unsigned char>(t.entryBytes);
+    PutLE16(p + kLeafFreeSpace, static_cast<unsigned>(t.keyPos - entriesEnd));
     tree_.level.push_back({t.node, t.previousRec});
     const std::size_t length = t.previous.size();
     copyShort(extend(tree_.lastKeys, tree_.lastKeysUsed, length), t.previous.data(), length);
@@ -364,8 +367,10 @@ unsigned char* putWords(unsigned char* entry, std::size_t stride, std::size_t k,
 }
 
 // Writes count entries of four bytes, low[i] + by each: four of them a vector's add and store.
-unsigned char* putFourByteEntries(unsigned char* entry, const std::uint32_t* low, std::size_t count,
-                                  std::uint32_t by) {
+[[gnu::always_inline]] inline unsigned char* putFourByteEntries(unsigned char* entry,
+                                                                const std::uint32_t* low,
+                                                                std::size_t count,
+                                                                std::uint32_t by) {
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
         std::uint32_t v[4];
@@ -384,8 +389,9 @@ unsigned char* putFourByteEntries(unsigned char* entry, const std::uint32_t* low
 // begin: as words while the bytes past an entry are free space, zero as they stay (the stored
 // bytes come after them), the last ones byte by byte.
 template <class Word>
-void putEntries(unsigned char* entry, std::size_t entryBytes, std::size_t room, std::size_t k,
-                std::size_t count, const Word& word) {
+[[gnu::always_inline]] inline void putEntries(unsigned char* entry, std::size_t entryBytes,
+                                              std::size_t room, std::size_t k, std::size_t count,
+                                              const Word& word) {
     if constexpr (std::is_same_v<Word, ShiftedWords>) {
         if (entryBytes == 4) {
             putFourByteEntries(entry, word.low + k, count, static_cast<std::uint32_t>(word.by));
@@ -411,8 +417,8 @@ void putEntries(unsigned char* entry, std::size_t entryBytes, std::size_t room, 
 // The first of keys [k, n) whose entry does not fit in a leaf's free space: the first m with
 // used[m] above limit (used rising, used[k - 1] at most limit), n when none. Mostly all fit;
 // else the search starts where the run's mean bytes per entry put it.
-std::size_t firstNotFitting(const std::uint32_t* used, std::size_t k, std::size_t n,
-                            std::uint32_t limit) {
+[[gnu::always_inline]] inline std::size_t firstNotFitting(const std::uint32_t* used, std::size_t k,
+                                                          std::size_t n, std::uint32_t limit) {
     if (used[n - 1] <= limit) return n;
     const std::uint32_t mean = (used[n - 1] - used[k - 1]) / static_cast<std::uint32_t>(n - k);
     std::size_t m = std::min(n - 1, k + (limit - used[k - 1]) / std::max(mean, 1u));
