@@ -113,6 +113,11 @@ bool TableBuilder::WriteRecords() {
     return rc == r4success || Fail(rc, error);
 }
 
+void TableBuilder::RefuseLast(int n) {
+    Fail(e4parm, "table \"" + path_ + "\": the last " + std::to_string(n) +
+                     " records are no longer at hand");
+}
+
 char* TableBuilder::RefuseCopy(int back) {
     Fail(e4parm,
          "table \"" + path_ + "\": no record " + std::to_string(back) + " records back to copy");
@@ -162,11 +167,8 @@ void TableBuilder::Reserve(long records) {
 
 void TableBuilder::SetWholeInLast(const BuiltField& field, std::int64_t value, int n) {
     if (n < 1) return;
-    if (static_cast<std::size_t>(n) > buffered_ - kept_ || current_ == nullptr) {
-        Fail(e4parm, "table \"" + path_ + "\": the last " + std::to_string(n) +
-                         " records are no longer at hand");
-        return;
-    }
+    if (static_cast<std::size_t>(n) > buffered_ - kept_ || current_ == nullptr)
+        return RefuseLast(n);
     const std::size_t width = width_;
     char* const first = current_ - static_cast<std::size_t>(n - 1) * width;
     const std::size_t length = static_cast<std::size_t>(field.length);

@@ -222,6 +222,7 @@ class TableBuilder {
         return current_;
     }
     char* RefuseCopy(int back);
+    [[gnu::cold]] void RefuseLast(int n);
     bool WriteBuffer();
     bool WriteRecords();
     bool WriteIndex();
