@@ -7,6 +7,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <type_traits>
 
 #include "tablekit/ByteOrder.h"
 #include "tablekit/CdxFormat.h"
@@ -126,6 +127,18 @@ void CdxWriter::BeginTree(int keyLength, std::uint32_t maxRecNo) {
     t.entryBytes = std::max(kMinEntryBytes, (bitsFor(maxRecNo) + 2 * t.countBits + 7) / 8);
     t.recBits = std::min(32, t.entryBytes * 8 - 2 * t.countBits);
     t.recMask = t.recBits == 32 ? 0xFFFFFFFFu : ((1u << t.recBits) - 1);
+    // What every leaf's header holds but its counts and links.
+    unsigned char* h = t.leafHeader;
+    const unsigned countMask = (1u << t.countBits) - 1;
+    std::memset(h, 0, kLeafHeaderSize);
+    PutLE16(h + kNodeAttributes, kAttrLeaf);
+    PutLE32(h + kLeafRecordMask, t.recMask);
+    h[kLeafDuplicateMask] = static_cast<unsigned char>(countMask);
+    h[kLeafTrailMask] = static_cast<unsigned char>(countMask);
+    h[kLeafRecordBits] = static_cast<unsigned char>(t.recBits);
+    h[kLeafDuplicateBits] = static_cast<unsigned char>(t.countBits);
+    h[kLeafTrailBits] = static_cast<unsigned char>(t.countBits);
+    h[kLeafEntryBytes] = static_cast<unsigned char>(t.entryBytes);
     t.keys = 0;
     t.previousRec = 0;
     t.previous.assign(static_cast<std::size_t>(keyLength), kTrailByte);
@@ -145,21 +158,12 @@ void CdxWriter::StartLeaf() {
 void CdxWriter::FinishLeaf() {
     const Tree& t = tree_;
     unsigned char* p = file_.get() + t.node;
-    const unsigned countMask = (1u << t.countBits) - 1;
     const std::size_t entriesEnd = kLeafHeaderSize + t.count * t.entryBytes;
     std::memset(p + entriesEnd, 0, t.keyPos - entriesEnd);
     // Its neighbours are linked as the level is.
-    PutLE16(p + kNodeAttributes, kAttrLeaf);
+    std::memcpy(p, t.leafHeader, kLeafHeaderSize);
     PutLE16(p + kNodeKeyCount, static_cast<unsigned>(t.count));
-    PutLE16(p + kLeafFreeSpace,
-            static_cast<unsigned>(t.keyPos - kLeafHeaderSize - t.count * t.entryBytes));
-    PutLE32(p + kLeafRecordMask, t.recMask);
-    p[kLeafDuplicateMask] = static_cast<unsigned char>(countMask);
-    p[kLeafTrailMask] = static_cast<unsigned char>(countMask);
-    p[kLeafRecordBits] = static_cast<unsigned char>(t.recBits);
-    p[kLeafDuplicateBits] = static_cast<unsigned char>(t.countBits);
-    p[kLeafTrailBits] = static_cast<unsigned char>(t.countBits);
-    p[kLeafEntryBytes] = static_cast<unsigned char>(t.entryBytes);
+    PutLE16(p + kLeafFreeSpace, static_cast<unsigned>(t.keyPos - entriesEnd));
     tree_.level.push_back({t.node, t.previousRec});
     const std::size_t length = t.previous.size();
     copyShort(extend(tree_.lastKeys, tree_.lastKeysUsed, length), t.previous.data(), length);
@@ -246,34 +250,40 @@ void CdxWriter::Seal(RepeatedEntries& entries) const {
     const std::size_t prefix = entries.prefix_;
     const std::size_t tail = entries.tailLength_;
     const std::uint32_t entryBytes = static_cast<std::uint32_t>(t.entryBytes);
-    entries.dup_.Hold(n);
-    entries.counts_.Hold(n);
-    entries.words_.Hold(n);
-    entries.used_.Hold(n);
-    entries.top_.Hold(n + 1);
+    const int recBits = t.recBits;
+    const int trailShift = t.recBits + t.countBits;
+    // In locals: the stored bytes written below could be taken to change the arrays' places.
+    std::uint64_t* const counts = entries.counts_.Hold(n);
+    std::uint64_t* const words = entries.words_.Hold(n);
+    std::uint32_t* const low = entries.low_.Hold(n);
+    std::uint32_t* const used = entries.used_.Hold(n);
+    std::uint32_t* const tops = entries.top_.Hold(n + 1);
     const std::size_t most = n * tail;  // no key stores more than its tail
-    entries.bytes_.Hold(most);
+    char* const bytes = entries.bytes_.Hold(most);
+    const std::uint16_t* const shared = entries.shared_.data();
+    const std::uint16_t* const trails = entries.trail_.data();
+    const std::uint32_t* const recNos = entries.recNos_.data();
+    const char* const tails = entries.tails_.data();
     std::uint32_t top = 0;
-    entries.top_[n] = 0;
+    tops[n] = 0;
     for (std::size_t k = n; k-- > 0;) {
-        const int trail = entries.trail_[k];
-        const int dup = k == 0 ? 0 : std::min<int>(entries.shared_[k], length - trail);
-        entries.dup_[k] = static_cast<std::uint16_t>(dup);
-        entries.counts_[k] = static_cast<std::uint64_t>(dup) << t.recBits |
-                             static_cast<std::uint64_t>(trail) << (t.recBits + t.countBits);
-        entries.words_[k] = entries.counts_[k] | entries.recNos_[k];
+        const int trail = trails[k];
+        const int dup = k == 0 ? 0 : std::min<int>(shared[k], length - trail);
+        counts[k] = static_cast<std::uint64_t>(dup) << recBits | static_cast<std::uint64_t>(trail)
+                                                                     << trailShift;
+        words[k] = counts[k] | recNos[k];
+        low[k] = static_cast<std::uint32_t>(words[k]);
         // The bytes of a leaf the entries up to k's take, but for a constant: only differences
         // are taken.
-        entries.used_[k] =
+        used[k] =
             static_cast<std::uint32_t>(most) - top + static_cast<std::uint32_t>(k + 1) * entryBytes;
         if (k > 0) {
             const std::size_t stored = static_cast<std::size_t>(length - dup - trail);
-            copyShort(entries.bytes_.data() + top,
-                      entries.tails_.data() + k * tail + (static_cast<std::size_t>(dup) - prefix),
+            copyShort(bytes + top, tails + k * tail + (static_cast<std::size_t>(dup) - prefix),
                       stored);
             top += static_cast<std::uint32_t>(stored);
         }
-        entries.top_[k] = top;
+        tops[k] = top;
     }
     entries.sealed_ = true;
 }
@@ -317,12 +327,29 @@ std::size_t repeatedKeys(const PackedKey* keys, const std::uint64_t* rests, std:
 
 namespace {
 
+// The words of the entries of a run's keys moved by one amount: for entries of four bytes (or
+// three) also their low halves, which are moved in vectors.
+struct ShiftedWords {
+    const std::uint64_t* words;
+    const std::uint32_t* low;
+    std::uint64_t by;
+    std::uint64_t operator()(std::size_t k) const { return words[k] + by; }
+};
+
+// The words of the entries of keys that repeat the run's past its prefix: its counts and their
+// record numbers.
+struct RepeatedWords {
+    const std::uint64_t* counts;
+    const PackedKey* keys;
+    std::uint64_t operator()(std::size_t k) const { return counts[k] | keys[k].recNo; }
+};
+
 // Writes the entries of words k..k + count as words, entry after entry, each written before the
 // next: the next covers the zero bytes past it. Four a turn, of a stride known at compile time
 // where it is the usual (kStride, else 0 and stride).
 template <std::size_t kStride, class Word>
 unsigned char* putWords(unsigned char* entry, std::size_t stride, std::size_t k, std::size_t count,
-                        Word word) {
+                        const Word& word) {
     const std::size_t step = kStride != 0 ? kStride : stride;
     const auto put = [&](std::size_t i, unsigned char* at) {
         const std::uint64_t info = word(k + i);
@@ -339,6 +366,67 @@ unsigned char* putWords(unsigned char* entry, std::size_t stride, std::size_t k,
     return entry;
 }
 
+// Writes count entries of four bytes, low[i] + by each: four of them a vector's add and store.
+[[gnu::always_inline]] inline unsigned char* putFourByteEntries(unsigned char* entry,
+                                                                const std::uint32_t* low,
+                                                                std::size_t count,
+                                                                std::uint32_t by) {
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        std::uint32_t v[4];
+        std::memcpy(v, low + i, sizeof v);
+        for (std::uint32_t& x : v) x += by;
+        std::memcpy(entry + 4 * i, v, sizeof v);
+    }
+    for (; i < count; ++i) {
+        const std::uint32_t x = low[i] + by;
+        std::memcpy(entry + 4 * i, &x, sizeof x);
+    }
+    return entry + 4 * count;
+}
+
+// Writes the entries of words k..k + count from entry on, room bytes before the stored bytes
+// begin: as words while the bytes past an entry are free space, zero as they stay (the stored
+// bytes come after them), the last ones byte by byte.
+template <class Word>
+[[gnu::always_inline]] inline void putEntries(unsigned char* entry, std::size_t entryBytes,
+                                              std::size_t room, std::size_t k, std::size_t count,
+                                              const Word& word) {
+    if constexpr (std::is_same_v<Word, ShiftedWords>) {
+        if (entryBytes == 4) {
+            putFourByteEntries(entry, word.low + k, count, static_cast<std::uint32_t>(word.by));
+            return;
+        }
+    }
+    const std::size_t words = room >= sizeof(std::uint64_t)
+                                  ? std::min(count, (room - sizeof(std::uint64_t)) / entryBytes + 1)
+                                  : 0;
+    if (entryBytes == 3)
+        entry = putWords<3>(entry, entryBytes, k, words, word);
+    else if (entryBytes == 4)
+        entry = putWords<4>(entry, entryBytes, k, words, word);
+    else
+        entry = putWords<0>(entry, entryBytes, k, words, word);
+    for (std::size_t j = k + words; j < k + count; ++j, entry += entryBytes) {
+        const std::uint64_t info = word(j);
+        for (std::size_t b = 0; b < entryBytes; ++b)
+            entry[b] = static_cast<unsigned char>(info >> (8 * b));
+    }
+}
+
+// The first of keys [k, n) whose entry does not fit in a leaf's free space: the first m with
+// used[m] above limit (used rising, used[k - 1] at most limit), n when none. Mostly all fit;
+// else the search starts where the run's mean bytes per entry put it.
+[[gnu::always_inline]] inline std::size_t firstNotFitting(const std::uint32_t* used, std::size_t k,
+                                                          std::size_t n, std::uint32_t limit) {
+    if (used[n - 1] <= limit) return n;
+    const std::uint32_t mean = (used[n - 1] - used[k - 1]) / static_cast<std::uint32_t>(n - k);
+    std::size_t m = std::min(n - 1, k + (limit - used[k - 1]) / std::max(mean, 1u));
+    while (used[m] <= limit) ++m;
+    while (m > k && used[m - 1] > limit) --m;
+    return m;
+}
+
 }  // namespace
 
 template <class Word>
@@ -353,31 +441,13 @@ void CdxWriter::AddKept(RepeatedEntries& entries, std::size_t from, std::size_t 
     for (std::size_t k = from; k < n;) {
         // The entries that fit in the leaf: those whose entries and stored bytes fit in its free
         // space.
-        const std::size_t free =
-            t.count > 0 ? t.keyPos - kLeafHeaderSize - t.count * entryBytes : 0;
-        const std::size_t fit = static_cast<std::size_t>(
-            std::upper_bound(used + k, used + n, used[k - 1] + free) - (used + k));
-        unsigned char* const node = file_.get() + t.node;
-        unsigned char* entry = node + kLeafHeaderSize + t.count * entryBytes;
-        // As words while the bytes past an entry are free space, zero as they stay; the stored
-        // bytes come after them. The last ones byte by byte.
         const std::size_t room = t.keyPos - kLeafHeaderSize - t.count * entryBytes;
-        const std::size_t words =
-            room >= sizeof(std::uint64_t)
-                ? std::min(fit, (room - sizeof(std::uint64_t)) / entryBytes + 1)
-                : 0;
-        if (entryBytes == 3)
-            entry = putWords<3>(entry, entryBytes, k, words, word);
-        else if (entryBytes == 4)
-            entry = putWords<4>(entry, entryBytes, k, words, word);
-        else
-            entry = putWords<0>(entry, entryBytes, k, words, word);
-        for (std::size_t j = k + words; j < k + fit; ++j, entry += entryBytes) {
-            const std::uint64_t info = word(j);
-            for (std::size_t b = 0; b < entryBytes; ++b)
-                entry[b] = static_cast<unsigned char>(info >> (8 * b));
-        }
-        const std::size_t end = k + fit;
+        const std::size_t free = t.count > 0 ? room : 0;
+        const std::size_t end =
+            firstNotFitting(used, k, n, used[k - 1] + static_cast<std::uint32_t>(free));
+        const std::size_t fit = end - k;
+        unsigned char* const node = file_.get() + t.node;
+        putEntries(node + kLeafHeaderSize + t.count * entryBytes, entryBytes, room, k, fit, word);
         const std::size_t stored = top[k] - top[end];
         t.keyPos -= stored;
         std::memcpy(node + t.keyPos, entries.bytes_.data() + top[end], stored);
@@ -400,19 +470,17 @@ std::size_t CdxWriter::AddRepeated(RepeatedEntries& entries, const PackedKey* ke
                                                    std::min(available, entries.count_),
                                                    keys[0].value & ~entries.restMask_);
     if (!entries.sealed_) Seal(entries);
-    const std::uint64_t* const counts = entries.counts_.data();
-    AddKept(entries, 1, n, [keys, counts](std::size_t k) { return counts[k] | keys[k].recNo; });
+    AddKept(entries, 1, n, RepeatedWords{entries.counts_.data(), keys});
     return n;
 }
 
 void CdxWriter::AddShifted(RepeatedEntries& entries, std::size_t from, std::size_t to,
                            std::int64_t delta) {
     if (!entries.sealed_) Seal(entries);
-    const std::uint64_t* const words = entries.words_.data();
     // Modulo 2^64: a move back is a large one forward, and the record numbers moved stay within
     // their bits.
     const std::uint64_t by = static_cast<std::uint64_t>(delta);
-    AddKept(entries, from, to, [words, by](std::size_t k) { return words[k] + by; });
+    AddKept(entries, from, to, ShiftedWords{entries.words_.data(), entries.low_.data(), by});
 }
 
 void CdxWriter::AddShiftedBlocks(RepeatedEntries& entries, const char* leads, std::size_t count,
@@ -424,30 +492,63 @@ void CdxWriter::AddShiftedBlocks(RepeatedEntries& entries, const char* leads, st
     const std::size_t n = entries.count_;
     const int trail = entries.trail_[0];
     const std::uint64_t* const words = entries.words_.data();
+    const std::size_t entryBytes = static_cast<std::size_t>(t.entryBytes);
+    // The stored bytes of the run's keys past its first, as a leaf holds them.
+    const std::size_t restBytes = entries.top_[1];
+    // The key added last is in t.previous and t.previousRec; a repeat added whole into the leaf
+    // leaves them as they were, for the repeat that needs them.
+    bool previousMade = true;
+    const auto makePrevious = [&](std::size_t repeats) {
+        copyShort(t.previous.data(), leads + (repeats - 1) * prefix, prefix);
+        copyShort(t.previous.data() + prefix, entries.Tail(n - 1), tail);
+        t.previousRec = static_cast<std::uint32_t>(words[n - 1] + repeats * step) & t.recMask;
+    };
     for (std::size_t j = 0; j < count; ++j) {
         const char* const lead = leads + j * prefix;
-        const std::uint64_t by = static_cast<std::uint64_t>(j + 1) * step;
+        const ShiftedWords shifted{words, entries.low_.data(),
+                                   static_cast<std::uint64_t>(j + 1) * step};
         // The first key of a repeat shares less than the prefix with the key before (the run's
-        // last, as the key before holds it whole): the prefixes rise. Past the prefix it is the
+        // last, whose prefix is the lead before): the prefixes rise. Past the prefix it is the
         // run's first key, whose trailing blanks lie past it.
-        std::size_t dup = static_cast<std::size_t>(
-            sharedLength(t.previous.data(), lead, static_cast<int>(prefix)));
+        std::size_t dup = static_cast<std::size_t>(sharedLength(
+            j == 0 ? t.previous.data() : lead - prefix, lead, static_cast<int>(prefix)));
         std::size_t stored = static_cast<std::size_t>(t.keyLength - trail) - dup;
+        if (t.count > 0 &&
+            kLeafHeaderSize + (t.count + n) * entryBytes + stored + restBytes <= t.keyPos) {
+            // The whole repeat fits in the leaf: its first key, then the others' entries and
+            // their stored bytes below the first's, as AddKept adds them.
+            char* const at =
+                PutEntry(shifted(0) | static_cast<std::uint64_t>(dup) << t.recBits, stored);
+            copyShort(at, lead + dup, prefix - dup);
+            copyShort(at + (prefix - dup), entries.Tail(0), tail - static_cast<std::size_t>(trail));
+            unsigned char* const node = file_.get() + t.node;
+            const std::size_t entriesEnd = kLeafHeaderSize + t.count * entryBytes;
+            putEntries(node + entriesEnd, entryBytes, t.keyPos - entriesEnd, 1, n - 1, shifted);
+            t.keyPos -= restBytes;
+            std::memcpy(node + t.keyPos, entries.bytes_.data(), restBytes);
+            t.count += n - 1;
+            t.keys += n - 1;
+            previousMade = false;
+            continue;
+        }
+        if (!previousMade) makePrevious(j);
         if (!LeafHolds(stored)) {
             FinishLeaf();
             StartLeaf();
             stored += dup;
             dup = 0;
         }
-        const std::uint64_t word = (words[0] + by) | static_cast<std::uint64_t>(dup) << t.recBits;
+        const std::uint64_t word = shifted(0) | static_cast<std::uint64_t>(dup) << t.recBits;
         char* const at = PutEntry(word, stored);
         copyShort(at, lead + dup, prefix - dup);
         copyShort(at + (prefix - dup), entries.Tail(0), tail - static_cast<std::size_t>(trail));
         copyShort(t.previous.data(), lead, prefix);
         copyShort(t.previous.data() + prefix, entries.Tail(0), tail);
         t.previousRec = static_cast<std::uint32_t>(word) & t.recMask;
-        AddKept(entries, 1, n, [words, by](std::size_t k) { return words[k] + by; });
+        AddKept(entries, 1, n, shifted);
+        previousMade = true;
     }
+    if (!previousMade) makePrevious(count);
 }
 
 void CdxWriter::EndTag() {

@@ -69,8 +69,9 @@ class CdxWriter {
         int entryBytes = 0;
         int recBits = 0;
         std::uint32_t recMask = 0;
-        std::uint32_t node = 0;  ///< the leaf being filled
-        std::size_t count = 0;   ///< its entries
+        unsigned char leafHeader[cdx::kLeafHeaderSize] = {};  ///< each leaf's, but counts, links
+        std::uint32_t node = 0;                               ///< the leaf being filled
+        std::size_t count = 0;                                ///< its entries
         std::size_t keyPos = 0;  ///< where its lowest stored key bytes begin
         std::uint64_t keys = 0;  ///< keys added to the tag
         std::uint32_t previousRec = 0;

@@ -152,16 +152,47 @@ bool KeyAdder::KeepRun(const PackedKey* keys, std::size_t n, int prefix, int res
     const std::uint64_t lead = n > 0 ? keys[0].value >> restBits : 0;
     std::size_t first = 0;  // the first part past the prefix
     while (first < pieces_.size() && pieces_[first].offset < prefix) ++first;
+    // The parts in locals: the texts written below could be taken to change them.
+    const Piece* const pieces = pieces_.data();
+    PartTexts* const* const texts = texts_.data();
+    const std::size_t parts = pieces_.size();
+    if (first + 1 == parts && pieces[first].offset == prefix)
+        return KeepRunOfLastPart(keys, n, restBits, lead);
     for (std::size_t k = 0; k < n; ++k) {
         const PackedKey& key = keys[k];
         if (key.value >> restBits != lead) return false;
         if (k > 0 && !keyBefore(keys[k - 1], key)) return false;
         char* const text = kept_.NextTail();
-        for (std::size_t i = first; i < pieces_.size(); ++i) {
-            const Piece& p = pieces_[i];
-            copyShort(text + (p.offset - prefix), texts_[i]->Text((key.value >> p.shift) & p.mask),
+        for (std::size_t i = first; i < parts; ++i) {
+            const Piece& p = pieces[i];
+            copyShort(text + (p.offset - prefix), texts[i]->Text((key.value >> p.shift) & p.mask),
                       static_cast<std::size_t>(p.width));
         }
+        std::size_t trail = 0;
+        while (trail < tail && text[tail - 1 - trail] == ' ') ++trail;
+        const int shared =
+            k == 0 ? 0 : prefix + sharedLength(text - tail, text, static_cast<int>(tail));
+        kept_.Keep(key.value, key.recNo, shared, static_cast<int>(trail));
+    }
+    return true;
+}
+
+// KeepRun of keys that differ only in their last part, past the prefix (of an observation's
+// lines, or a line's observations): its text is all of their bytes past it, the part's value the
+// lowest bits of theirs.
+bool KeyAdder::KeepRunOfLastPart(const PackedKey* keys, std::size_t n, int restBits,
+                                 std::uint64_t lead) {
+    const Piece& last = pieces_.back();
+    PartTexts& texts = *texts_.back();
+    const std::uint64_t mask = last.mask;
+    const std::size_t tail = static_cast<std::size_t>(last.width);
+    const int prefix = last.offset;
+    for (std::size_t k = 0; k < n; ++k) {
+        const PackedKey& key = keys[k];
+        if (key.value >> restBits != lead) return false;
+        if (k > 0 && !keyBefore(keys[k - 1], key)) return false;
+        char* const text = kept_.NextTail();
+        copyShort(text, texts.Text(key.value & mask), tail);
         std::size_t trail = 0;
         while (trail < tail && text[tail - 1 - trail] == ' ') ++trail;
         const int shared =

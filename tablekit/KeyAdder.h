@@ -63,6 +63,7 @@ class KeyAdder {
         int trail;
     };
     bool Make(const PackedKey& k, Made& made);
+    bool KeepRunOfLastPart(const PackedKey* keys, std::size_t n, int restBits, std::uint64_t lead);
     std::size_t AddRepeated(const PackedKey* keys, std::size_t available, std::size_t known);
 
     CdxWriter& writer_;

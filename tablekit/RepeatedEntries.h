@@ -72,9 +72,9 @@ class RepeatedEntries {
     UnsetArray<std::uint16_t> trail_;   ///< its trailing blanks
     UnsetArray<char> tails_;            ///< its bytes past the prefix
     // Made as the run is sealed.
-    UnsetArray<std::uint16_t> dup_;     ///< its leading bytes stored as shared
     UnsetArray<std::uint64_t> counts_;  ///< its entry's counts, placed above the record number
     UnsetArray<std::uint64_t> words_;   ///< its entry: the counts and the record number
+    UnsetArray<std::uint32_t> low_;     ///< the low half of its entry's word
     UnsetArray<std::uint32_t> used_;    ///< the bytes of a leaf the entries up to its own take
     UnsetArray<std::uint32_t> top_;     ///< where its stored bytes end in bytes_, and a last 0
     UnsetArray<char> bytes_;  ///< the stored bytes as a leaf holds them: each below the one before

@@ -94,15 +94,28 @@ bool TableBuilder::Create(const std::string& path, const FIELD4INFO* fields, con
 
 // Writes the buffered records not written yet; the last keepBack stay at the buffer's start.
 bool TableBuilder::WriteBuffer() {
-    std::string error;
-    const int rc = file_->appendRecords(buffer_.get() + kept_ * width_,
-                                        static_cast<long>(buffered_ - kept_), error);
-    if (rc != r4success) return Fail(rc, error);
+    if (!WriteRecords()) return false;
     const std::size_t keep = std::min(keepBack_, buffered_);
-    std::memmove(buffer_.get(), buffer_.get() + (buffered_ - keep) * width_, keep * width_);
+    char* const kept = buffer_.get() + (buffered_ - keep) * width_;
+    if (buffered_ >= 2 * keep)
+        copyInPages(buffer_.get(), kept, keep * width_);
+    else
+        std::memmove(buffer_.get(), kept, keep * width_);
     buffered_ = kept_ = keep;
     current_ = nullptr;
     return true;
+}
+
+bool TableBuilder::WriteRecords() {
+    std::string error;
+    const int rc = file_->appendRecords(buffer_.get() + kept_ * width_,
+                                        static_cast<long>(buffered_ - kept_), error);
+    return rc == r4success || Fail(rc, error);
+}
+
+void TableBuilder::RefuseLast(int n) {
+    Fail(e4parm, "table \"" + path_ + "\": the last " + std::to_string(n) +
+                     " records are no longer at hand");
 }
 
 char* TableBuilder::RefuseCopy(int back) {
@@ -116,10 +129,28 @@ char* TableBuilder::AppendCopies(int n, int back) {
         return RefuseCopy(back);
     if (file_ == nullptr || failed_) return nullptr;
     const std::size_t added = static_cast<std::size_t>(n);
-    if (buffered_ + added > capacity_ && !WriteBuffer()) return nullptr;
+    const std::size_t bytes = added * width_;
     char* first = buffer_.get() + buffered_ * width_;
     // n <= back: the records copied all lie before the first new one.
-    copyInPages(first, first - static_cast<std::size_t>(back) * width_, added * width_);
+    const char* source = first - static_cast<std::size_t>(back) * width_;
+    if (buffered_ + added > capacity_) {
+        if (added < keepBack_) {
+            if (!WriteBuffer()) return nullptr;
+            first = buffer_.get() + buffered_ * width_;
+            source = first - static_cast<std::size_t>(back) * width_;
+        } else {
+            // The new records are all that a copy may reach back to after them: they go to the
+            // buffer's start straight from the records they copy, none of the others kept.
+            if (!WriteRecords()) return nullptr;
+            buffered_ = kept_ = 0;
+            first = buffer_.get();
+            if (source < first + bytes) {
+                std::memmove(first, source, bytes);
+                source = first;
+            }
+        }
+    }
+    if (source != first) copyInPages(first, source, bytes);
     if (keysFromValues_) keys_.AppendCopies(added, static_cast<std::size_t>(back));
     buffered_ += added;
     count_ += n;
@@ -136,34 +167,38 @@ void TableBuilder::Reserve(long records) {
 
 void TableBuilder::SetWholeInLast(const BuiltField& field, std::int64_t value, int n) {
     if (n < 1) return;
-    if (static_cast<std::size_t>(n) > buffered_ - kept_ || current_ == nullptr) {
-        Fail(e4parm, "table \"" + path_ + "\": the last " + std::to_string(n) +
-                         " records are no longer at hand");
-        return;
-    }
-    char* const first = current_ - static_cast<std::size_t>(n - 1) * width_;
-    char* const end = current_ + width_;
+    if (static_cast<std::size_t>(n) > buffered_ - kept_ || current_ == nullptr)
+        return RefuseLast(n);
+    const std::size_t width = width_;
+    char* const first = current_ - static_cast<std::size_t>(n - 1) * width;
     const std::size_t length = static_cast<std::size_t>(field.length);
     const bool whole = field.type == 'N' || field.type == 'F';
-    if (whole && length >= sizeof(std::uint64_t) && length <= 2 * sizeof(std::uint64_t) &&
-        field.nullByte >= 0) {
+    if (whole && length - sizeof(std::uint64_t) <= sizeof(std::uint64_t) && field.nullByte >= 0) {
         // A count or an observation's number: its text as two words that overlap, as copyShort
-        // moves it, taken once for all the records.
+        // moves it, taken once for all the records; four records a turn.
         const char* text = WholeTextOf(field, value);
         std::uint64_t head, tail;
         std::memcpy(&head, text, sizeof head);
         std::memcpy(&tail, text + length - sizeof tail, sizeof tail);
-        const std::size_t width = width_;
         const char keep = static_cast<char>(~field.nullBit);
-        char* at = first + field.offset;
-        char* flags = first + field.nullByte;
-        for (; at < end; at += width, flags += width) {
+        const std::ptrdiff_t flags = field.nullByte - field.offset;
+        const std::size_t tailAt = length - sizeof tail;
+        const auto set = [&](char* at) {
             std::memcpy(at, &head, sizeof head);
-            std::memcpy(at + length - sizeof tail, &tail, sizeof tail);
-            *flags = static_cast<char>(*flags & keep);
+            std::memcpy(at + tailAt, &tail, sizeof tail);
+            at[flags] = static_cast<char>(at[flags] & keep);
+        };
+        char* at = first + field.offset;
+        std::size_t left = static_cast<std::size_t>(n);
+        for (; left >= 4; left -= 4, at += 4 * width) {
+            set(at);
+            set(at + width);
+            set(at + 2 * width);
+            set(at + 3 * width);
         }
+        for (; left > 0; --left, at += width) set(at);
     } else {
-        for (char* record = first; record < end; record += width_) {
+        for (char* record = first; record <= current_; record += width) {
             if (whole)
                 copyShort(record + field.offset, WholeTextOf(field, value), length);
             else

@@ -222,7 +222,9 @@ class TableBuilder {
         return current_;
     }
     char* RefuseCopy(int back);
+    [[gnu::cold]] void RefuseLast(int n);
     bool WriteBuffer();
+    bool WriteRecords();
     bool WriteIndex();
     bool Fail(int code, const std::string& message);
     void Discard();

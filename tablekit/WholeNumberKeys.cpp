@@ -109,7 +109,7 @@ bool WholeNumberKeys::Configure(const std::vector<TagDescription>& tags,
     return true;
 }
 
-void WholeNumberKeys::AppendCopies(std::size_t n, std::size_t back) {
+void WholeNumberKeys::AppendOtherCopies(std::size_t n, std::size_t back) {
     const std::size_t first = size_ / columns_;
     while (size_ + n * columns_ > capacity_) Grow();
     std::uint64_t* rows = values_.get() + size_;
@@ -120,6 +120,8 @@ void WholeNumberKeys::AppendCopies(std::size_t n, std::size_t back) {
         return;
     }
     // A copy of the block before: of its chain's stored block, with what was set in that block.
+    // The blocks to come are mostly as long: room for as many as the rows taken hold.
+    if (copied_.empty()) copied_.reserve(capacity_ / columns_ / n + 1);
     CopiedBlock block{first, n, -1, kNullKeyValue, first - n, false};
     if (!copied_.empty() && copied_.back().first + copied_.back().length > first - n) {
         const CopiedBlock& before = copied_.back();
@@ -137,15 +139,8 @@ void WholeNumberKeys::AppendCopies(std::size_t n, std::size_t back) {
     unsetEnd_ = first + n;
 }
 
-void WholeNumberKeys::SetInLast(int column, std::int64_t value, std::size_t n) {
-    const std::uint64_t stored = Kept(column, value);
-    // The last block's rows are unset: only what reads them sets them, and that appends after it.
-    if (size_ == copiedEnd_ && copied_.back().length == n &&
-        (copied_.back().column < 0 || copied_.back().column == column)) {
-        copied_.back().column = column;
-        copied_.back().value = stored;
-        return;
-    }
+// The value as kept into each of the last n rows, which are set.
+void WholeNumberKeys::SetInRows(int column, std::uint64_t stored, std::size_t n) {
     DropCopiedFrom(size_ / columns_ - n);
     std::uint64_t* const last = values_.get() + size_ - columns_ + column;
     const std::size_t columns = columns_;  // the stores below could be taken to change it

@@ -44,11 +44,36 @@ class WholeNumberKeys {
     /// New records' rows: n rows, each the values of the row `back` rows before it (n <= back).
     /// A block of copies of the block before (n == back) is noted as such, its rows left unset,
     /// while only SetInLast sets it, in a single column in all its rows.
-    void AppendCopies(std::size_t n, std::size_t back);
+    void AppendCopies(std::size_t n, std::size_t back) {
+        // Mostly a copy of the block before, which is such a copy itself and still the last: of
+        // the same stored block, with what was set in it.
+        if (n == back && size_ == copiedEnd_ && copied_.back().length == n &&
+            size_ + n * columns_ <= capacity_) {
+            const CopiedBlock& before = copied_.back();
+            const std::size_t first = before.first + n;
+            copied_.push_back({first, n, before.column, before.value, before.from, false});
+            size_ += n * columns_;
+            copiedEnd_ = size_;
+            unsetEnd_ = first + n;
+            return;
+        }
+        AppendOtherCopies(n, back);
+    }
     /// Room for `rows` rows in all, so that they are appended without growing.
     void Reserve(std::size_t rows);
     /// The value of column c in each of the last n rows, as Set gives it to each.
-    void SetInLast(int column, std::int64_t value, std::size_t n);
+    void SetInLast(int column, std::int64_t value, std::size_t n) {
+        const std::uint64_t stored = Kept(column, value);
+        // The last block's rows are unset: only what reads them sets them, and that appends
+        // after it.
+        if (size_ == copiedEnd_ && copied_.back().length == n &&
+            (copied_.back().column < 0 || copied_.back().column == column)) {
+            copied_.back().column = column;
+            copied_.back().value = stored;
+            return;
+        }
+        SetInRows(column, stored, n);
+    }
     /// The current record's value in column c. A value that its key parts or its field cannot
     /// show as a whole number of its own makes the keys unusable.
     void Set(int column, std::int64_t value) {
@@ -84,6 +109,8 @@ class WholeNumberKeys {
         if (stored > largest_[column]) largest_[column] = stored;
         return stored;
     }
+    void AppendOtherCopies(std::size_t n, std::size_t back);
+    void SetInRows(int column, std::uint64_t stored, std::size_t n);
     void DropCopiedFrom(std::size_t r);
     void SetRowsOf(std::size_t first, std::size_t end);
     void SetRows(CopiedBlock& block);

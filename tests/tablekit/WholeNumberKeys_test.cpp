@@ -386,6 +386,12 @@ TEST(WholeNumberKeys, IndexesCopiedBlocksAsTheirKeysAsText) {
                                                 Copies(n - 10, n), SetInLast(kObs, 40, n - 10)})(
                                      obs, calls);
                       })},
+        {"a shorter block copied after a copied block, and copies of both after it",
+         CopiedBlocks(80, kLines,
+                      [](int obs, std::vector<Call>& calls) {
+                          return OwnSpecies(obs, kLines, 800000, calls) ||
+                                 InPlaceOf(41, {Copies(5, 5), SetInLast(kObs, 41, 5)})(obs, calls);
+                      })},
         {"a null part in the first block", CopiedBlocks(80, kLines,
                                                         OwnBlocks({1}, kLines,
                                                                   [](int, int i, Row& row) {
