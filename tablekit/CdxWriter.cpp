@@ -327,8 +327,8 @@ std::size_t repeatedKeys(const PackedKey* keys, const std::uint64_t* rests, std:
 
 namespace {
 
-// The words of the entries of a run's keys moved by one amount: for entries of four bytes (or
-// three) also their low halves, which are moved in vectors.
+// The words of the entries of a run's keys moved by one amount, and their low halves, which
+// entries of three or four bytes are written from (those of four in vectors).
 struct ShiftedWords {
     const std::uint64_t* words;
     const std::uint32_t* low;
@@ -385,6 +385,30 @@ unsigned char* putWords(unsigned char* entry, std::size_t stride, std::size_t k,
     return entry + 4 * count;
 }
 
+// Writes count entries of three bytes, low[i] + by each, as words of four while room (bytes from
+// entry on) holds one: the byte past each, zero, is free space or the next entry's. Returns the
+// entries written so.
+[[gnu::always_inline]] inline std::size_t putThreeByteEntries(unsigned char* entry,
+                                                              const std::uint32_t* low,
+                                                              std::size_t count, std::size_t room,
+                                                              std::uint32_t by) {
+    constexpr std::size_t kWord = sizeof(std::uint32_t);
+    const std::size_t words = room >= kWord ? std::min(count, (room - kWord) / 3 + 1) : 0;
+    const auto put = [&](std::size_t i) {
+        const std::uint32_t x = low[i] + by;
+        std::memcpy(entry + 3 * i, &x, sizeof x);
+    };
+    std::size_t i = 0;
+    for (; i + 4 <= words; i += 4) {
+        put(i);
+        put(i + 1);
+        put(i + 2);
+        put(i + 3);
+    }
+    for (; i < words; ++i) put(i);
+    return words;
+}
+
 // Writes the entries of words k..k + count from entry on, room bytes before the stored bytes
 // begin: as words while the bytes past an entry are free space, zero as they stay (the stored
 // bytes come after them), the last ones byte by byte.
@@ -395,6 +419,16 @@ template <class Word>
     if constexpr (std::is_same_v<Word, ShiftedWords>) {
         if (entryBytes == 4) {
             putFourByteEntries(entry, word.low + k, count, static_cast<std::uint32_t>(word.by));
+            return;
+        }
+        if (entryBytes == 3) {
+            const std::size_t words = putThreeByteEntries(entry, word.low + k, count, room,
+                                                          static_cast<std::uint32_t>(word.by));
+            for (std::size_t j = k + words; j < k + count; ++j) {
+                const std::uint64_t info = word(j);
+                for (std::size_t b = 0; b < 3; ++b)
+                    entry[3 * (j - k) + b] = static_cast<unsigned char>(info >> (8 * b));
+            }
             return;
         }
     }

@@ -178,8 +178,7 @@ bool KeyAdder::KeepRun(const PackedKey* keys, std::size_t n, int prefix, int res
 }
 
 // KeepRun of keys that differ only in their last part, past the prefix (of an observation's
-// lines, or a line's observations): its text is all of their bytes past it, the part's value the
-// lowest bits of theirs.
+// lines, or a line's observations): its text is all of their bytes past it.
 bool KeyAdder::KeepRunOfLastPart(const PackedKey* keys, std::size_t n, int restBits,
                                  std::uint64_t lead) {
     const Piece& last = pieces_.back();
@@ -192,7 +191,7 @@ bool KeyAdder::KeepRunOfLastPart(const PackedKey* keys, std::size_t n, int restB
         if (key.value >> restBits != lead) return false;
         if (k > 0 && !keyBefore(keys[k - 1], key)) return false;
         char* const text = kept_.NextTail();
-        copyShort(text, texts.Text(key.value & mask), tail);
+        copyShort(text, texts.Text((key.value >> last.shift) & mask), tail);
         std::size_t trail = 0;
         while (trail < tail && text[tail - 1 - trail] == ' ') ++trail;
         const int shared =
