@@ -492,7 +492,8 @@ std::size_t EngineResultFile::TakeQuickLines(const QuickLines& run, unsigned& ch
         char* const previous = read->Line();
         std::uint32_t observationText;
         std::memcpy(&observationText, text, sizeof observationText);
-        if (observationText != expected) break;
+        if (observationText != expected) [[unlikely]]
+            break;
         const __m128i values = piece(text + kValues);
         const __m128i tail = piece(text + kValues + 16);
         const __m128i last = piece(text + kLastValues);
@@ -507,7 +508,8 @@ std::size_t EngineResultFile::TakeQuickLines(const QuickLines& run, unsigned& ch
             _mm_movemask_epi8(sameTail) << 16);
         unsigned fields = 0;
         if (_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(identity, sameLast),
-                                            _mm_or_si128(sameTail, firstTwoTail))) != 0xFFFF) {
+                                            _mm_or_si128(sameTail, firstTwoTail))) != 0xFFFF)
+            [[unlikely]] {
             if (_mm_movemask_epi8(identity) != 0xFFFF ||
                 (_mm_movemask_epi8(sameLast) & 0x8000) == 0)
                 break;
@@ -552,7 +554,7 @@ std::size_t EngineResultFile::TakeQuickLines(const QuickLines& run, unsigned& ch
             // The first value's blank, sign and power (bytes 36, 37, 44 to 47) and the second's
             // bytes up to 52.
             const unsigned otherForm = (~same & 0x1FF03) | bad;
-            if ((otherForm | (read->bothKnown ? 0u : 1u)) == 0) {
+            if ((otherForm | (read->bothKnown ? 0u : 1u)) == 0) [[likely]] {
                 _mm_storeu_pd(taken->values, v);
             } else {
                 if (otherForm != 0) {
