@@ -307,6 +307,7 @@ bool EngineResultFile::ReadFirstValue(const char* text, double& value, LineRead&
     const char* const field = text + kValueFields[0].first;
     resultfields::ExactScale scale;
     known.firstPower = LineRead::kNoPower;
+    known.wideHigh = 0;
     if (!ReadExponentResultReal(field, value, scale)) {
         known.times[0] = known.over[0] = LineRead::kUnknown;
         known.bothKnown = false;
@@ -319,6 +320,16 @@ bool EngineResultFile::ReadFirstValue(const char* text, double& value, LineRead&
         // Past the exact powers of ten, with the signs of the form (others are not read).
         known.firstPower = resultfields::ExponentFormPower(field);
         known.firstNegative = field[1] == '-';
+        using resultfields::kLeastWidePower;
+        using resultfields::kMostWidePower;
+        if (known.firstPower >= kLeastWidePower && known.firstPower <= kMostWidePower) {
+            const resultfields::WidePower& power =
+                resultfields::kWidePowers[static_cast<std::size_t>(known.firstPower -
+                                                                   kLeastWidePower)];
+            known.wideHigh = power.high;
+            known.wideBinary = power.binary;
+            known.wideSign = known.firstNegative ? std::uint64_t{1} << 63 : 0;
+        }
     }
     return true;
 }
@@ -569,10 +580,10 @@ std::size_t EngineResultFile::TakeQuickLines(const QuickLines& run, unsigned& ch
                                                   ((~same & 0x7FF000) != 0 ? 2u : 0u));
                 if ((alone & 2) != 0 ||
                     ((alone & 1) != 0 &&
-                     !(read->firstPower != LineRead::kNoPower &&
-                       resultfields::WideDecimalByHead(
-                           static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums)), read->firstPower,
-                           read->firstNegative, taken->values[0])))) {
+                     !(read->wideHigh != 0 &&
+                       resultfields::WideProductByHead(
+                           static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums)), read->wideHigh,
+                           read->wideBinary, read->wideSign, taken->values[0])))) {
                     readAlone = true;
                     break;
                 }

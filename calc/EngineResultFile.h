@@ -135,7 +135,8 @@ class EngineResultFile {
     /// digits from the one before the point on, plus lead, times times, over over (the first's
     /// lead 0, the second's times 1, each side by side for both values to be worked out at once);
     /// NaN where not known. Past the first value's exact powers of ten, its power and sign
-    /// (kNoPower where not known). Whether neither value's scale holds a NaN. The line's 83
+    /// (kNoPower where not known), and the wide power for it. Whether neither value's scale holds
+    /// a NaN. The line's 83
     /// characters and its line end are copied to where its bytes from 4 on fall into pieces of
     /// 16 on their bounds, to be compared with the next line's as they stand.
     struct alignas(16) LineRead {
@@ -146,6 +147,11 @@ class EngineResultFile {
         int firstPower = kNoPower;
         bool firstNegative = false;
         bool bothKnown = false;
+        /// Past the exact powers, within the wide ones: that power's first 64 bits (0 where not
+        /// known), the power of two they stand at, and the sign bit.
+        std::uint64_t wideHigh = 0;
+        int wideBinary = 0;
+        std::uint64_t wideSign = 0;
         static constexpr int kLineAt = 12;
         const char* Line() const { return copy + kLineAt; }
         char* Line() { return copy + kLineAt; }
