@@ -360,19 +360,14 @@ namespace {
 // "%12.4E" at byte 36: a blank, the sign, a digit, the point and four digits, and from byte 44
 // "E", the power's sign and two digits. "%11.4f" at byte 48: blanks, the sign and the leading
 // digits up to byte 52, then from byte 53 a digit, the point and four digits. Both values'
-// digits from the one before the point on are bytes 2 to 7 of the words at bytes 36 and 51,
-// the high halves of the 16 bytes at 43.
+// digits from the one before the point on are bytes 2 to 7 of the words at bytes 36 and 51.
 constexpr int kFirstDigitsWord = 36;
 constexpr int kFirstPowerWord = 44;
 constexpr int kSecondDigitsWord = 51;
-constexpr int kSecondPiece = kSecondDigitsWord - 8;
 static_assert(kValueFields[0].first == kFirstDigitsWord &&
               kValueFields[0].end == kFirstPowerWord + 4 &&
               kValueFields[1].first == kFirstPowerWord + 4 &&
               kValueFields[1].end == kSecondDigitsWord + 8);
-// Of the bytes 36 to 51 (bits 0 to 15) and 43 to 58 (bits 16 to 31): those around the digits,
-// the first value's blank, sign and power and the second's bytes up to 52.
-constexpr std::uint32_t kAroundDigits = 0x3 | 0xFF00 | 1u << (16 + 52 - kSecondPiece);
 
 }  // namespace
 
@@ -490,6 +485,12 @@ std::size_t EngineResultFile::TakeQuickLines(const QuickLines& run, unsigned& ch
     const __m128i limits = _mm_set_epi32(0x09090909, 0x0009FFFF, 0x09090909, 0x0009FFFF);
     // Of bytes 52 to 67, those of the first two values.
     const __m128i firstTwoTail = _mm_set_epi32(0, 0, 0x00FFFFFF, -1);
+    // Of bytes 36 to 67 (bit 0 to 31): the first value's (36 to 47) and the second's (48 to 58);
+    // those around their digits, the first value's blank, sign and power (36, 37, 44 to 47) and
+    // the second's bytes up to 52.
+    constexpr std::uint32_t kFirstBytes = 0xFFF;
+    constexpr std::uint32_t kSecondBytes = 0x7FF000;
+    constexpr std::uint32_t kAroundDigits = 0x3 | 0x1FF00;
     const std::uint32_t expected = run.expected;
     const int observation = run.observation;
     EngineResultLine* taken = run.lines;
@@ -540,7 +541,7 @@ std::size_t EngineResultFile::TakeQuickLines(const QuickLines& run, unsigned& ch
                 break;
             }
         }
-        if ((same & 0x7FFFFF) != 0x7FFFFF) {
+        if ((~same & (kFirstBytes | kSecondBytes)) != 0) {
             // Bytes 2 to 7 of each value's word, from bytes 36 and 51: a digit, the point (zero
             // once xor-ed with the form) and four digits, each at most 9. The bytes before them
             // are not looked at (their weights are 0); the form's differ there only to be held
@@ -562,9 +563,7 @@ std::size_t EngineResultFile::TakeQuickLines(const QuickLines& run, unsigned& ch
             // times and over is 1.
             __m128d v = _mm_add_pd(_mm_cvtepi32_pd(sums), _mm_load_pd(read->lead));
             v = _mm_div_pd(_mm_mul_pd(v, _mm_load_pd(read->times)), _mm_load_pd(read->over));
-            // The first value's blank, sign and power (bytes 36, 37, 44 to 47) and the second's
-            // bytes up to 52.
-            const unsigned otherForm = (~same & 0x1FF03) | bad;
+            const unsigned otherForm = (~same & kAroundDigits) | bad;
             if ((otherForm | (read->bothKnown ? 0u : 1u)) == 0) [[likely]] {
                 _mm_storeu_pd(taken->values, v);
             } else {
@@ -576,8 +575,8 @@ std::size_t EngineResultFile::TakeQuickLines(const QuickLines& run, unsigned& ch
                 // 36 to 47, the second's 48 to 58) is the first past the exact powers of ten,
                 // read from its power, or read alone. One whose text stayed keeps its value.
                 const auto unknown = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpunord_pd(v, v)));
-                const unsigned alone = unknown & (((~same & 0xFFF) != 0 ? 1u : 0u) |
-                                                  ((~same & 0x7FF000) != 0 ? 2u : 0u));
+                const unsigned alone = unknown & (((~same & kFirstBytes) != 0 ? 1u : 0u) |
+                                                  ((~same & kSecondBytes) != 0 ? 2u : 0u));
                 if ((alone & 2) != 0 ||
                     ((alone & 1) != 0 &&
                      !(read->wideHigh != 0 &&

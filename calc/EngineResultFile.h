@@ -136,9 +136,9 @@ class EngineResultFile {
     /// lead 0, the second's times 1, each side by side for both values to be worked out at once);
     /// NaN where not known. Past the first value's exact powers of ten, its power and sign
     /// (kNoPower where not known), and the wide power for it. Whether neither value's scale holds
-    /// a NaN. The line's 83
-    /// characters and its line end are copied to where its bytes from 4 on fall into pieces of
-    /// 16 on their bounds, to be compared with the next line's as they stand.
+    /// a NaN. The line's 83 characters and its line end are copied to where its bytes from 4 on
+    /// fall into pieces of 16 on their bounds, to be compared with the next line's as they
+    /// stand; the copy keeps no observation.
     struct alignas(16) LineRead {
         double lead[2] = {0.0, 0.0};
         double times[2] = {kUnknown, 1.0};
