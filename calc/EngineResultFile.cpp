@@ -165,7 +165,7 @@ bool EngineResultFile::OpenResultFile(const std::string& path, std::string& erro
 
 bool EngineResultFile::RewindToData() {
     if (!file_ || std::fseek(file_.get(), dataOffset_, SEEK_SET) != 0) return false;
-    start_ = end_ = blockStart_ = 0;
+    start_ = end_ = 0;
     atEnd_ = false;
     ForgetBlockBefore();
     lineNumber_ = 1;
@@ -173,34 +173,17 @@ bool EngineResultFile::RewindToData() {
     return true;
 }
 
-// Keeps the bytes not yet taken, those of the block being read and of the block before it, and
-// reads on until wanted bytes are there or the file ends; the places of the lines kept move
-// with them. The buffer keeps room past them for a field's padding, which
-// starts with a line end.
+// Keeps the bytes not yet taken and reads on until wanted bytes are there or the file ends (the
+// lines taken are kept apart from the buffer: their names, and the copies in reads_). The
+// buffer keeps room past them for a field's padding, which starts with a line end.
 bool EngineResultFile::Refill(std::size_t wanted) {
     if (end_ - start_ >= wanted || atEnd_) return end_ > start_;
-    std::size_t keep = blockStart_;
-    if (havePrevious_)
-        for (const LineRead& read : reads_)
-            keep = std::min(keep, static_cast<std::size_t>(read.at - buffer_.get()));
-    const std::size_t needed = (start_ - keep) + wanted + kReadBytes;
-    // Where the lines of the block before lie in what is kept, before it moves.
-    const char* const kept = buffer_.get() + keep;
-    const std::size_t lines = lines_.size();
-    std::vector<std::size_t>& offsets = keptOffsets_;
-    offsets.resize(lines);
-    for (std::size_t j = 0; j < lines; ++j) {
-        const char* const at = reads_[j].at;
-        offsets[j] = at != nullptr ? static_cast<std::size_t>(at - kept) : kNotKept;
-    }
-    if (end_ > keep) std::memmove(buffer_.get(), kept, end_ - keep);
+    const std::size_t needed = wanted + kReadBytes;
+    if (end_ > start_) std::memmove(buffer_.get(), buffer_.get() + start_, end_ - start_);
     // Left unset: only bytes read from the file and the line end after them are looked at.
-    tablekit::growUnset(buffer_, capacity_, end_ - keep, needed);
-    end_ -= keep;
-    start_ -= keep;
-    blockStart_ -= keep;
-    for (std::size_t j = 0; j < lines; ++j)
-        if (offsets[j] != kNotKept) reads_[j].at = buffer_.get() + offsets[j];
+    tablekit::growUnset(buffer_, capacity_, end_ - start_, needed);
+    end_ -= start_;
+    start_ = 0;
     while (end_ - start_ < wanted && !atEnd_) {
         std::size_t room = capacity_ - end_ - kResultFieldPadding;
         if (room > kReadPage) room -= room % kReadPage;
@@ -324,6 +307,7 @@ bool EngineResultFile::ReadFirstValue(const char* text, double& value, LineRead&
     const char* const field = text + kValueFields[0].first;
     resultfields::ExactScale scale;
     known.firstPower = LineRead::kNoPower;
+    known.wideHigh = 0;
     if (!ReadExponentResultReal(field, value, scale)) {
         known.times[0] = known.over[0] = LineRead::kUnknown;
         known.bothKnown = false;
@@ -336,6 +320,16 @@ bool EngineResultFile::ReadFirstValue(const char* text, double& value, LineRead&
         // Past the exact powers of ten, with the signs of the form (others are not read).
         known.firstPower = resultfields::ExponentFormPower(field);
         known.firstNegative = field[1] == '-';
+        using resultfields::kLeastWidePower;
+        using resultfields::kMostWidePower;
+        if (known.firstPower >= kLeastWidePower && known.firstPower <= kMostWidePower) {
+            const resultfields::WidePower& power =
+                resultfields::kWidePowers[static_cast<std::size_t>(known.firstPower -
+                                                                   kLeastWidePower)];
+            known.wideHigh = power.high;
+            known.wideBinary = power.binary;
+            known.wideSign = known.firstNegative ? std::uint64_t{1} << 63 : 0;
+        }
     }
     return true;
 }
@@ -366,19 +360,14 @@ namespace {
 // "%12.4E" at byte 36: a blank, the sign, a digit, the point and four digits, and from byte 44
 // "E", the power's sign and two digits. "%11.4f" at byte 48: blanks, the sign and the leading
 // digits up to byte 52, then from byte 53 a digit, the point and four digits. Both values'
-// digits from the one before the point on are bytes 2 to 7 of the words at bytes 36 and 51,
-// the high halves of the 16 bytes at 43.
+// digits from the one before the point on are bytes 2 to 7 of the words at bytes 36 and 51.
 constexpr int kFirstDigitsWord = 36;
 constexpr int kFirstPowerWord = 44;
 constexpr int kSecondDigitsWord = 51;
-constexpr int kSecondPiece = kSecondDigitsWord - 8;
 static_assert(kValueFields[0].first == kFirstDigitsWord &&
               kValueFields[0].end == kFirstPowerWord + 4 &&
               kValueFields[1].first == kFirstPowerWord + 4 &&
               kValueFields[1].end == kSecondDigitsWord + 8);
-// Of the bytes 36 to 51 (bits 0 to 15) and 43 to 58 (bits 16 to 31): those around the digits,
-// the first value's blank, sign and power and the second's bytes up to 52.
-constexpr std::uint32_t kAroundDigits = 0x3 | 0xFF00 | 1u << (16 + 52 - kSecondPiece);
 
 }  // namespace
 
@@ -462,102 +451,46 @@ unsigned EngineResultFile::ReadValuesAlone(const char* text, const char* previou
     return firstTwo == kUnreadable ? kUnreadable : lastThree | firstTwo;
 }
 
-// The values of a usual line whose text differs from that of previous (in the last three
-// values' bytes only where lastThreeDiffer), read into values as the engine's forms
-// mostly change, with no call; returns the fields to name as changed (both of the first two
-// where either changed, as they change together), or kReadAlone where ReadValuesAlone must
-// read them. The first two change in nearly every line, in their digits alone: while the text
-// around those stays, both values are worked out at once from their digits and what known says
-// of the line before, as the full reading of each gives it (one rounding, of a multiply or a
-// divide by a power of ten a double holds); a value whose text did not change comes out as it
-// was.
-[[gnu::always_inline]] inline unsigned EngineResultFile::ReadChangedValues(
-    const char* text, const char* previous, bool lastThreeDiffer, double* values, LineRead& known) {
-    unsigned fields = 0;
-    if (lastThreeDiffer) {
-        const auto readFixed = [&]<int v, int kWidth, int kDecimals>() {
-            static_assert(kValueFields[v].end - kValueFields[v].first == kWidth);
-            if (tablekit::sameBytes<kWidth>(text + kValueFields[v].first,
-                                            previous + kValueFields[v].first))
-                return true;
-            fields |= EngineResultFile::kValueChanged(v + 1);
-            return ReadFixedResultReal<kWidth, kDecimals>(text + kValueFields[v].first, values[v]);
-        };
-        if (!(readFixed.template operator()<2, 8, 3>() &&
-              readFixed.template operator()<3, 8, 2>() && readFixed.template operator()<4, 8, 2>()))
-            return kReadAlone;
-    }
-    const auto piece = [](const char* p) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    };
-    const __m128i head = piece(text + kFirstDigitsWord);
-    const __m128i tail = piece(text + kSecondPiece);
-    const auto same = static_cast<std::uint32_t>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(head, piece(previous + kFirstDigitsWord))) |
-        _mm_movemask_epi8(_mm_cmpeq_epi8(tail, piece(previous + kSecondPiece))) << 16);
-    if (same == 0xFFFFFFFF) return fields;
-    // Bytes 2 to 7 of each word: a digit, the point (zero once xor-ed with the form) and four
-    // digits, each at most 9. The bytes before them are not looked at (their weights are 0);
-    // the form's differ there only to be held as one constant.
-    const __m128i words =
-        _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(head), _mm_castsi128_pd(tail), 0b10));
-    const __m128i form = _mm_set_epi32(0x30303030, 0x2E300100, 0x30303030, 0x2E300000);
-    const __m128i limits = _mm_set_epi32(0x09090909, 0x0009FFFF, 0x09090909, 0x0009FFFF);
-    const __m128i d = _mm_xor_si128(words, form);
-    const unsigned bad =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, limits), d))) ^
-        0xFFFF;
-    // Each word's digits as its first times 1000 and the four after the point, each from its
-    // bytes at even and at odd places, then as their sum.
-    const __m128i halves = _mm_add_epi32(
-        _mm_madd_epi16(_mm_and_si128(d, _mm_set1_epi16(0xFF)),
-                       _mm_set_epi16(10, 1000, 1000, 0, 10, 1000, 1000, 0)),
-        _mm_madd_epi16(_mm_srli_epi16(d, 8), _mm_set_epi16(1, 100, 0, 0, 1, 100, 0, 0)));
-    const __m128i sums =
-        _mm_madd_epi16(_mm_packs_epi32(halves, halves), _mm_set_epi16(1, 10, 1, 10, 1, 10, 1, 10));
-    // The digits and the lead are whole numbers below 2^53, their sum exact; one of times and
-    // over is 1.
-    __m128d v = _mm_add_pd(_mm_cvtepi32_pd(sums), _mm_load_pd(known.lead));
-    v = _mm_div_pd(_mm_mul_pd(v, _mm_load_pd(known.times)), _mm_load_pd(known.over));
-    const unsigned otherForm = (~same & kAroundDigits) | bad;
-    if ((otherForm | (known.bothKnown ? 0u : 1u)) == 0) {
-        _mm_storeu_pd(values, v);
-        return fields | kFirstTwo;
-    }
-    if (otherForm != 0) return kReadAlone;
-    // A value not known from the line before whose text changed (the first's bytes 36 to 47,
-    // the second's 48 to 58) is the first past the exact powers of ten, read from its power, or
-    // read alone. One whose text stayed keeps its value.
-    const auto unknown = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpunord_pd(v, v)));
-    const unsigned readAlone =
-        unknown & (((~same & 0xFFF) != 0 ? 1u : 0u) | ((~same & 0xFFE0F000) != 0 ? 2u : 0u));
-    if ((readAlone & 2) != 0 ||
-        ((readAlone & 1) != 0 &&
-         !(known.firstPower != LineRead::kNoPower &&
-           resultfields::WideDecimalByHead(static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums)),
-                                           known.firstPower, known.firstNegative, values[0]))))
-        return kReadAlone;
-    if ((unknown & 1) == 0) _mm_storel_pd(values, v);
-    if ((unknown & 2) == 0) _mm_storeh_pd(values + 1, v);
-    return fields | kFirstTwo;
-}
-
 // Takes the lines of run while each is as the engine writes the lines after the first block
-// and its values change as the engine's forms mostly do (ReadChangedValues), with no call;
-// returns how many it took, adding their fields to changedInBlock. readAlone tells whether the
-// line it stopped at is such a line but for its values, to be read alone.
+// and its values change as the engine's forms mostly do, with no call; returns how many it
+// took, adding their fields to changedInBlock. readAlone tells whether the line it stopped at is
+// such a line but for its values, to be read alone. Each line is compared with its copy from
+// the block before as five pieces of 16 bytes, from byte 4 to its line end: the identity's two,
+// then the first two values with the head of the third (bytes 36 to 67), and the rest of the
+// last three with the line end; the pieces that changed are copied for the next block once the
+// line is taken.
+//
+// The first two values change in nearly every line, in their digits alone: while the text
+// around those stays, both values are worked out at once from their digits and what the line
+// before told of each, as the full reading of each gives it (one rounding, of a multiply or a
+// divide by a power of ten a double holds); a value whose text did not change comes out as it
+// was. Both are named as changed where either is (they change together). A changing last value
+// is read in its fixed form, a concentration past the exact powers from the power's first 64
+// bits.
 std::size_t EngineResultFile::TakeQuickLines(const QuickLines& run, unsigned& changedInBlock,
                                              bool& readAlone) {
     constexpr std::size_t kStep = kResultLineLength + 1;
-    // The identity's 32 bytes, and the last three values' 24, as two pieces of 16 each.
     constexpr int kIdentity = kSpeciesIdField.first;
-    static_assert(kValueFields[0].first - kIdentity == 32);
-    constexpr int kLastThree = kValueFields[2].first;
-    static_assert(kValueFields[4].end - kLastThree == 24 && kValueFields[4].end == 83);
-    const auto same = [](const char* text, const char* previous, int at) {
-        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)),
-                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(previous + at)));
+    constexpr int kValues = kValueFields[0].first;
+    constexpr int kLastValues = kValues + 32;
+    static_assert(kValues - kIdentity == 32 && kLastValues + 16 == kResultLineLength + 1);
+    static_assert((kIdentity + LineRead::kLineAt) % 16 == 0);
+    const auto piece = [](const char* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     };
+    const auto held = [](const char* p) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+    };
+    const __m128i form = _mm_set_epi32(0x30303030, 0x2E300100, 0x30303030, 0x2E300000);
+    const __m128i limits = _mm_set_epi32(0x09090909, 0x0009FFFF, 0x09090909, 0x0009FFFF);
+    // Of bytes 52 to 67, those of the first two values.
+    const __m128i firstTwoTail = _mm_set_epi32(0, 0, 0x00FFFFFF, -1);
+    // Of bytes 36 to 67 (bit 0 to 31): the first value's (36 to 47) and the second's (48 to 58);
+    // those around their digits, the first value's blank, sign and power (36, 37, 44 to 47) and
+    // the second's bytes up to 52.
+    constexpr std::uint32_t kFirstBytes = 0xFFF;
+    constexpr std::uint32_t kSecondBytes = 0x7FF000;
+    constexpr std::uint32_t kAroundDigits = 0x3 | 0x1FF00;
     const std::uint32_t expected = run.expected;
     const int observation = run.observation;
     EngineResultLine* taken = run.lines;
@@ -568,29 +501,107 @@ std::size_t EngineResultFile::TakeQuickLines(const QuickLines& run, unsigned& ch
     const char* text = run.text;
     const char* const end = text + run.count * kStep;
     for (; text != end; text += kStep, ++taken, ++read, ++changed) {
-        const char* const previous = read->at;
+        char* const previous = read->Line();
         std::uint32_t observationText;
         std::memcpy(&observationText, text, sizeof observationText);
-        if (text[kResultLineLength] != '\n' || observationText != expected) break;
-        const __m128i identity =
-            _mm_and_si128(same(text, previous, kIdentity), same(text, previous, kIdentity + 16));
-        const __m128i lastThree =
-            _mm_and_si128(same(text, previous, kLastThree), same(text, previous, kLastThree + 8));
-        const bool differ = _mm_movemask_epi8(_mm_and_si128(identity, lastThree)) != 0xFFFF;
-        if (differ && _mm_movemask_epi8(identity) != 0xFFFF) break;
-        const unsigned fields = ReadChangedValues(text, previous, differ, taken->values, *read);
-        if (fields == kReadAlone) {
-            readAlone = true;
+        if (observationText != expected) [[unlikely]]
             break;
+        const __m128i values = piece(text + kValues);
+        const __m128i tail = piece(text + kValues + 16);
+        const __m128i last = piece(text + kLastValues);
+        const __m128i identity = _mm_and_si128(
+            _mm_cmpeq_epi8(piece(text + kIdentity), held(previous + kIdentity)),
+            _mm_cmpeq_epi8(piece(text + kIdentity + 16), held(previous + kIdentity + 16)));
+        const __m128i sameTail = _mm_cmpeq_epi8(tail, held(previous + kValues + 16));
+        const __m128i sameLast = _mm_cmpeq_epi8(last, held(previous + kLastValues));
+        // Bytes 36 to 67.
+        const auto same = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(values, held(previous + kValues))) |
+            _mm_movemask_epi8(sameTail) << 16);
+        unsigned fields = 0;
+        if (_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(identity, sameLast),
+                                            _mm_or_si128(sameTail, firstTwoTail))) != 0xFFFF)
+            [[unlikely]] {
+            if (_mm_movemask_epi8(identity) != 0xFFFF ||
+                (_mm_movemask_epi8(sameLast) & 0x8000) == 0)
+                break;
+            const auto readFixed = [&]<int v, int kWidth, int kDecimals>() {
+                static_assert(kValueFields[v].end - kValueFields[v].first == kWidth);
+                if (tablekit::sameBytes<kWidth>(text + kValueFields[v].first,
+                                                previous + kValueFields[v].first))
+                    return true;
+                fields |= kValueChanged(v + 1);
+                return ReadFixedResultReal<kWidth, kDecimals>(text + kValueFields[v].first,
+                                                              taken->values[v]);
+            };
+            if (!(readFixed.template operator()<2, 8, 3>() &&
+                  readFixed.template operator()<3, 8, 2>() &&
+                  readFixed.template operator()<4, 8, 2>())) {
+                readAlone = true;
+                break;
+            }
+        }
+        if ((~same & (kFirstBytes | kSecondBytes)) != 0) {
+            // Bytes 2 to 7 of each value's word, from bytes 36 and 51: a digit, the point (zero
+            // once xor-ed with the form) and four digits, each at most 9. The bytes before them
+            // are not looked at (their weights are 0); the form's differ there only to be held
+            // as one constant.
+            const __m128i d =
+                _mm_xor_si128(_mm_unpacklo_epi64(values, _mm_slli_epi64(tail, 8)), form);
+            const unsigned bad = static_cast<unsigned>(_mm_movemask_epi8(
+                                     _mm_cmpeq_epi8(_mm_min_epu8(d, limits), d))) ^
+                                 0xFFFF;
+            // Each word's digits as its first times 1000 and the four after the point, each from
+            // its bytes at even and at odd places, then as their sum.
+            const __m128i halves = _mm_add_epi32(
+                _mm_madd_epi16(_mm_and_si128(d, _mm_set1_epi16(0xFF)),
+                               _mm_set_epi16(10, 1000, 1000, 0, 10, 1000, 1000, 0)),
+                _mm_madd_epi16(_mm_srli_epi16(d, 8), _mm_set_epi16(1, 100, 0, 0, 1, 100, 0, 0)));
+            const __m128i sums = _mm_madd_epi16(_mm_packs_epi32(halves, halves),
+                                                _mm_set_epi16(1, 10, 1, 10, 1, 10, 1, 10));
+            // The digits and the lead are whole numbers below 2^53, their sum exact; one of
+            // times and over is 1.
+            __m128d v = _mm_add_pd(_mm_cvtepi32_pd(sums), _mm_load_pd(read->lead));
+            v = _mm_div_pd(_mm_mul_pd(v, _mm_load_pd(read->times)), _mm_load_pd(read->over));
+            const unsigned otherForm = (~same & kAroundDigits) | bad;
+            if ((otherForm | (read->bothKnown ? 0u : 1u)) == 0) [[likely]] {
+                _mm_storeu_pd(taken->values, v);
+            } else {
+                if (otherForm != 0) {
+                    readAlone = true;
+                    break;
+                }
+                // A value not known from the line before whose text changed (the first's bytes
+                // 36 to 47, the second's 48 to 58) is the first past the exact powers of ten,
+                // read from its power, or read alone. One whose text stayed keeps its value.
+                const auto unknown = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpunord_pd(v, v)));
+                const unsigned alone = unknown & (((~same & kFirstBytes) != 0 ? 1u : 0u) |
+                                                  ((~same & kSecondBytes) != 0 ? 2u : 0u));
+                if ((alone & 2) != 0 ||
+                    ((alone & 1) != 0 &&
+                     !(read->wideHigh != 0 &&
+                       resultfields::WideProductByHead(
+                           static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums)), read->wideHigh,
+                           read->wideBinary, read->wideSign, taken->values[0])))) {
+                    readAlone = true;
+                    break;
+                }
+                if ((unknown & 1) == 0) _mm_storel_pd(taken->values, v);
+                if ((unknown & 2) == 0) _mm_storeh_pd(taken->values + 1, v);
+            }
+            fields |= kFirstTwo;
+            _mm_store_si128(reinterpret_cast<__m128i*>(previous + kValues), values);
+        }
+        if (fields != 0) {
+            _mm_store_si128(reinterpret_cast<__m128i*>(previous + kValues + 16), tail);
+            _mm_store_si128(reinterpret_cast<__m128i*>(previous + kLastValues), last);
         }
         taken->observation = observation;
-        read->at = text;
         *changed = fields;
         any |= fields;
     }
-    const auto k = static_cast<std::size_t>(text - run.text) / kStep;
     changedInBlock |= any;
-    return k;
+    return static_cast<std::size_t>(text - run.text) / kStep;
 }
 
 // Takes the lines from first on, up to end, while each is as the engine writes the lines after
@@ -624,10 +635,12 @@ int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObs
         const std::size_t at = static_cast<std::size_t>(first) + k;
         const char* const text = buffer_.get() + start_ + k * kStep;
         LineRead& read = reads_[at];
-        const unsigned fields = ReadValuesAlone(text, read.at, lines_[at].values, read);
+        const unsigned fields = ReadValuesAlone(text, read.Line(), lines_[at].values, read);
         if (fields == kUnreadable) break;
         lines_[at].observation = run.observation;
-        read.at = text;
+        // The values and the line end, as the rest stayed.
+        constexpr int kValues = kValueFields[0].first;
+        std::memcpy(read.Line() + kValues, text + kValues, kStep - kValues);
         changed_[at] = fields;
         changedInBlock |= fields;
         ++k;
@@ -654,11 +667,10 @@ EngineResultFile::Block EngineResultFile::LinesEnded(int index, std::string& err
 }
 
 EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
-    // The lines of the block before stay in the buffer beside those of this one, and fields
-    // that did not change are not read again; a block of usual lines is read in at once, longer
-    // lines as they come.
+    // Each line is compared with its copy from the block before, and fields that did not
+    // change are not read again; a block of usual lines is read in at once, longer lines as
+    // they come.
     // The file's end, or a read that failed, is told at the block's first line.
-    blockStart_ = start_;
     Refill(static_cast<std::size_t>(count_) * (kResultLineLength + 1) + 1);
     const ExpectedObservation expected = Expect(expectedObservation_);
     changedInBlock_ = 0;
@@ -689,14 +701,16 @@ EngineResultFile::Block EngineResultFile::ReadBlock(std::string& error) {
         std::string why;
         LineRead& read = reads_[static_cast<std::size_t>(i)];
         const std::string_view previous =
-            havePrevious_ ? std::string_view(read.at, kResultLineLength) : std::string_view();
-        read = LineRead{};
-        read.at = text.data();
+            havePrevious_ ? std::string_view(read.Line(), kResultLineLength) : std::string_view();
         changed_[static_cast<std::size_t>(i)] = kEveryFieldChanged;
         changedInBlock_ = kEveryFieldChanged;
         const std::int64_t idBefore = parsed.speciesId;
         const int typeBefore = parsed.type;
         if (!ParseLineAgainst(text, previous, expected, parsed, why)) return fail(why);
+        // Its copy for the next block, with the line end a usual line has.
+        read = LineRead{};
+        std::memcpy(read.Line(), text.data(), kResultLineLength);
+        read.Line()[kResultLineLength] = '\n';
         // The name is kept apart from the buffer: a line taken as usual has the same one.
         char* const name = names_.get() + static_cast<std::size_t>(i) * kResultNameLength;
         std::memcpy(name, parsed.name.data(), kResultNameLength);

@@ -128,25 +128,33 @@ class EngineResultFile {
     std::size_t capacity_ = 0;
     std::size_t start_ = 0;
     std::size_t end_ = 0;
-    std::size_t blockStart_ = 0;            ///< where the block being read starts in the buffer
-    std::vector<std::size_t> keptOffsets_;  ///< Refill's: where lines lie in what it keeps
-    static constexpr std::size_t kNotKept = ~std::size_t{0};
     bool atEnd_ = false;
-    bool havePrevious_ = false;  ///< the block before is whole in the buffer
-    /// Where a line of the block lies in the buffer, and what reading its first two values found,
-    /// for the same line of the next block while the text around their digits stays: each value
-    /// is its digits from the one before the point on, plus lead, times times, over over (the
-    /// first's lead 0, the second's times 1, each side by side for both values to be worked out
-    /// at once); NaN where not known. Past the first value's exact powers of ten, its power and
-    /// sign (kNoPower where not known). Whether neither value's scale holds a NaN.
+    bool havePrevious_ = false;  ///< the block before is whole in reads_
+    /// The same line of the block before, and what reading its first two values found, for the
+    /// same line of the next block while the text around their digits stays: each value is its
+    /// digits from the one before the point on, plus lead, times times, over over (the first's
+    /// lead 0, the second's times 1, each side by side for both values to be worked out at once);
+    /// NaN where not known. Past the first value's exact powers of ten, its power and sign
+    /// (kNoPower where not known), and the wide power for it. Whether neither value's scale holds
+    /// a NaN. The line's 83 characters and its line end are copied to where its bytes from 4 on
+    /// fall into pieces of 16 on their bounds, to be compared with the next line's as they
+    /// stand; the copy keeps no observation.
     struct alignas(16) LineRead {
         double lead[2] = {0.0, 0.0};
         double times[2] = {kUnknown, 1.0};
         double over[2] = {kUnknown, kUnknown};
-        const char* at = nullptr;
+        alignas(16) char copy[96];
         int firstPower = kNoPower;
         bool firstNegative = false;
         bool bothKnown = false;
+        /// Past the exact powers, within the wide ones: that power's first 64 bits (0 where not
+        /// known), the power of two they stand at, and the sign bit.
+        std::uint64_t wideHigh = 0;
+        int wideBinary = 0;
+        std::uint64_t wideSign = 0;
+        static constexpr int kLineAt = 12;
+        const char* Line() const { return copy + kLineAt; }
+        char* Line() { return copy + kLineAt; }
         void Settle() {
             bothKnown = times[0] == times[0] && over[0] == over[0] && over[1] == over[1];
         }
@@ -170,8 +178,6 @@ class EngineResultFile {
     static constexpr unsigned kUnreadable = ~0u;
     static constexpr unsigned kFirstTwo = 0x3;  ///< kValueChanged(1) | kValueChanged(2)
     static constexpr unsigned kReadAlone = kUnreadable - 1;
-    static unsigned ReadChangedValues(const char* text, const char* previous, bool lastThreeDiffer,
-                                      double* values, LineRead& known);
     static unsigned ReadValuesAlone(const char* text, const char* previous, double* values,
                                     LineRead& known);
     static unsigned ReadFirstTwoAlone(const char* text, const char* previous, double* values,

@@ -137,34 +137,43 @@ extern const std::array<WidePower, kWidePowerCount> kWidePowers;
 // WideDecimal through the product with all 128 bits of the power.
 bool WideDecimalInFull(std::uint64_t digits, int exponent, bool negative, double& value);
 
-// WideDecimal from the product with the power's first 64 bits alone, inline; false also where
-// that product leaves the rounding to the rest of the power: the rest adds less than one to its
-// upper 64 bits, which changes neither the double's bits nor the round bit, nor brings the
-// product to a halfway point or within its error of one, while the bits after the round bit
-// are neither all zeros nor all ones.
-[[gnu::always_inline]] inline bool WideDecimalByHead(std::uint64_t digits, int exponent,
-                                                     bool negative, double& value) {
-    if (digits == 0 || exponent < kLeastWidePower || exponent > kMostWidePower) return false;
-    const WidePower& power = kWidePowers[static_cast<std::size_t>(exponent - kLeastWidePower)];
+// digits times the power of ten whose first 64 bits are high, which stand at 2^binary, with the
+// sign bit sign, from the product with those 64 bits alone, inline; false for no digits and
+// where that product leaves the rounding to the rest of the power: the rest adds less than one
+// to the product's upper 64 bits, which changes neither the double's bits nor the round bit,
+// nor brings the product to a halfway point or within its error of one, while the bits after
+// the round bit are neither all zeros nor all ones.
+[[gnu::always_inline]] inline bool WideProductByHead(std::uint64_t digits, std::uint64_t high,
+                                                     int binary, std::uint64_t sign,
+                                                     double& value) {
+    if (digits == 0) return false;
     const int zeros = std::countl_zero(digits);
     using Wide = unsigned __int128;
-    const auto top = static_cast<std::uint64_t>((Wide{digits << zeros} * power.high) >> 64);
+    const auto top = static_cast<std::uint64_t>((Wide{digits << zeros} * high) >> 64);
     const int cut = 10 + static_cast<int>(top >> 63);  // bits of top after the double's 53
     const std::uint64_t half = std::uint64_t{1} << (cut - 1);
     const std::uint64_t after = top & (half - 1);
     if (after == 0 || after == half - 1) return false;
     std::uint64_t mantissa = (top >> cut) + ((top & half) != 0 ? 1 : 0);
-    int binary = 128 + cut + power.binary - zeros;
+    // Of a mantissa of 53 bits, the first implied.
+    int biased = 128 + 1075 + cut + binary - zeros;
     if (mantissa >> 53 != 0) {
         mantissa >>= 1;
-        ++binary;
+        ++biased;
     }
-    const int biased = binary + 1075;  // of a mantissa of 53 bits, the first implied
     if (biased < 1 || biased > 2046) return false;
-    value = std::bit_cast<double>((negative ? std::uint64_t{1} << 63 : 0) |
-                                  std::uint64_t(biased) << 52 |
+    value = std::bit_cast<double>(sign | std::uint64_t(biased) << 52 |
                                   (mantissa & ((std::uint64_t{1} << 52) - 1)));
     return true;
+}
+
+// WideDecimal from the product with the power's first 64 bits alone (WideProductByHead).
+[[gnu::always_inline]] inline bool WideDecimalByHead(std::uint64_t digits, int exponent,
+                                                     bool negative, double& value) {
+    if (exponent < kLeastWidePower || exponent > kMostWidePower) return false;
+    const WidePower& power = kWidePowers[static_cast<std::size_t>(exponent - kLeastWidePower)];
+    return WideProductByHead(digits, power.high, power.binary,
+                             negative ? std::uint64_t{1} << 63 : 0, value);
 }
 
 // The value of digits times ten to the exponent through a product with a power of ten held to
