@@ -402,6 +402,10 @@ int DbfFile::setProductionIndex(bool present, std::string& error) {
 
 int DbfFile::flush(std::string& error) {
     if (readOnly_ || !dirty_) return r4success;
+    if (partBytes_ != 0) {
+        error = "cannot write table \"" + path_ + "\": its last record was cut short";
+        return e4write;
+    }
     if (appendFirst_ != 0) {
         const std::int64_t offset = recordOffset(appendFirst_);
         int rc = writeAt(offset, appendBuffer_.data(), appendBuffer_.size(), error);
@@ -475,17 +479,18 @@ int DbfFile::writeRecord(long recNo, const char* buffer, std::string& error) {
     return writeAt(offset, buffer, width, error);
 }
 
-int DbfFile::appendRecords(const char* records, long count, std::string& error) {
-    if (count <= 0) return r4success;
+int DbfFile::appendRecordBytes(const char* bytes, std::size_t size, std::string& error) {
+    if (size == 0) return r4success;
     if (appendFirst_ != 0) {
         const int rc = flush(error);
         if (rc != r4success) return rc;
     }
-    const std::size_t width = static_cast<std::size_t>(layout_.recordLength);
-    const int rc = writeAt(recordOffset(recordCount_ + 1), records,
-                           static_cast<std::size_t>(count) * width, error);
+    const int rc = writeAt(appendOffset(), bytes, size, error);
     if (rc != r4success) return rc;
-    recordCount_ += count;
+    const std::size_t width = static_cast<std::size_t>(layout_.recordLength);
+    const std::size_t reached = partBytes_ + size;
+    recordCount_ += static_cast<long>(reached / width);
+    partBytes_ = reached % width;
     dirty_ = true;
     return r4success;
 }

@@ -74,8 +74,14 @@ class DbfFile {
     const char* recordInMemory(long recNo);
     /// Writes record n; n = recordCount() + 1 appends.
     int writeRecord(long recNo, const char* buffer, std::string& error);
-    /// Appends count whole records (recordLength bytes each, one after the other) in one write.
-    int appendRecords(const char* records, long count, std::string& error);
+    /// Appends the bytes of records, one after the other, in one write; the bytes need not end
+    /// with a record: the next call goes on where they stop. Until the records are whole again,
+    /// nothing else may read or write the records, and flush refuses.
+    int appendRecordBytes(const char* bytes, std::size_t size, std::string& error);
+    /// Where in the file the next appended byte goes.
+    std::int64_t appendOffset() const {
+        return recordOffset(recordCount_ + 1) + static_cast<std::int64_t>(partBytes_);
+    }
     /// Writes buffered records, the header and the end-of-file mark.
     int flush(std::string& error);
 
@@ -98,7 +104,8 @@ class DbfFile {
     std::uint8_t tableFlags_ = 0;
     int headerLength_ = 0;
     long recordCount_ = 0;
-    long appendFirst_ = 0;  ///< first record held in appendBuffer_, 0 when none
+    long appendFirst_ = 0;       ///< first record held in appendBuffer_, 0 when none
+    std::size_t partBytes_ = 0;  ///< appendRecordBytes': bytes written of a record cut short
     std::vector<char> appendBuffer_;
     const char* map_ = nullptr;
     std::size_t mapSize_ = 0;

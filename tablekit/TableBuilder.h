@@ -224,7 +224,8 @@ class TableBuilder {
     char* RefuseCopy(int back);
     [[gnu::cold]] void RefuseLast(int n);
     bool WriteBuffer();
-    bool WriteRecords();
+    void KeepFrom(std::size_t first);
+    bool WriteRecords(bool all);
     bool WriteIndex();
     bool Fail(int code, const std::string& message);
     void Discard();
@@ -242,7 +243,8 @@ class TableBuilder {
     std::unique_ptr<char[]> buffer_;  ///< records not yet written, after the kept ones
     std::size_t capacity_ = 0;        ///< records the buffer holds
     std::size_t buffered_ = 0;        ///< records in the buffer
-    std::size_t kept_ = 0;            ///< of them, written already and kept for AppendCopy
+    std::size_t written_ =
+        0;  ///< bytes at the buffer's start written already (kept for AppendCopy)
     std::size_t keepBack_ = 0;
     char* current_ = nullptr;
     long count_ = 0;

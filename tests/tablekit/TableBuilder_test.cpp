@@ -522,6 +522,31 @@ TEST(TableBuilder, RefusesABlockItCannotCopy) {
         EXPECT_NE(table.Error().find("no longer at hand"), std::string::npos) << table.Error();
         EXPECT_FALSE(table.Finish());
     }
+    {
+        // Records go out in blocks that may end within a record: whatever of a record is in the
+        // file already cannot change any more, the records after it still can.
+        SCOPED_TRACE("setting records of which the file has bytes");
+        TableBuilder table;
+        const std::string path = dir.File("t.dbf");
+        ASSERT_TRUE(table.Create(path, fields, nullptr, 2));
+        const auto header = static_cast<long>(std::filesystem::file_size(path)) - 1;
+        long appended = 0;
+        for (; appended < 100000 &&
+               std::filesystem::file_size(path) < static_cast<std::uintmax_t>(header) + 100000;
+             ++appended)
+            ASSERT_NE(table.Append(), nullptr);
+        ASSERT_NE(table.AppendCopies(2, 2), nullptr);
+        appended += 2;
+        const long width = static_cast<long>(table.RecordWidth());
+        const long inFile = static_cast<long>(std::filesystem::file_size(path)) - header;
+        const int free = static_cast<int>(appended - (inFile + width - 1) / width);
+        ASSERT_GT(free, 2);
+        table.SetWholeInLast(table.Field(1), 7, free);
+        EXPECT_TRUE(table.Error().empty()) << table.Error();
+        table.SetWholeInLast(table.Field(1), 8, free + 1);
+        EXPECT_NE(table.Error().find("no longer at hand"), std::string::npos) << table.Error();
+        EXPECT_FALSE(table.Finish());
+    }
     ExpectNothingLeft(dir);
 }
 
