@@ -276,8 +276,8 @@ bool EngineResultFile::SortBlock() {
     return true;
 }
 
-// The next block is read in full, its lines alone: nothing of the lines before it is kept, so
-// that the places kept are only those of the lines read since, in the buffer.
+// The next block is read in full, each line alone: no copy of a line before it, nor anything
+// found of one, is kept.
 void EngineResultFile::ForgetBlockBefore() {
     havePrevious_ = false;
     std::fill(reads_.begin(), reads_.end(), LineRead{});

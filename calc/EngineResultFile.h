@@ -138,7 +138,7 @@ class EngineResultFile {
     /// (kNoPower where not known), and the wide power for it. Whether neither value's scale holds
     /// a NaN. The line's 83 characters and its line end are copied to where its bytes from 4 on
     /// fall into pieces of 16 on their bounds, to be compared with the next line's as they
-    /// stand; the copy keeps no observation.
+    /// stand; its observation is not compared, nor kept up to date.
     struct alignas(16) LineRead {
         double lead[2] = {0.0, 0.0};
         double times[2] = {kUnknown, 1.0};
@@ -177,7 +177,6 @@ class EngineResultFile {
     std::vector<LineRead> reads_;  ///< per line, file order
     static constexpr unsigned kUnreadable = ~0u;
     static constexpr unsigned kFirstTwo = 0x3;  ///< kValueChanged(1) | kValueChanged(2)
-    static constexpr unsigned kReadAlone = kUnreadable - 1;
     static unsigned ReadValuesAlone(const char* text, const char* previous, double* values,
                                     LineRead& known);
     static unsigned ReadFirstTwoAlone(const char* text, const char* previous, double* values,

@@ -3,6 +3,7 @@
 // leaves the Output Path as it found it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -323,6 +324,48 @@ TEST(ResultFileChecks, ValuesChangingFromBlockToBlockAreReadAsEachLineAlone) {
             text += block;
         }
         ExpectReadAsEachLineAlone(text);
+    }
+}
+
+// A rewind after some blocks, one of them with a solid dissolved and lines out of their places,
+// and after the file's end: the blocks read again are read as their lines read alone are, the
+// first with every field named, whatever the copies of the lines before held.
+TEST(ResultFileChecks, BlocksReadAgainAfterARewindAreReadAsEachLineAlone) {
+    std::string text = "    3\n";
+    for (int b = 0; b < 5; ++b) {
+        std::string block = ThreeLines(static_cast<char>('1' + b));
+        block[41] = block[56] = static_cast<char>('0' + b);  // a concentration's and log C's digit
+        if (b == 2) {
+            block.replace(kResultLineLength + 1 + 34, 1, "4");
+            std::rotate(block.begin(), block.begin() + kResultLineLength + 1, block.end());
+        }
+        text += block;
+    }
+    ScratchDirectory dir;
+    const std::string path = dir.File("1dex.3");
+    WriteWholeFile(path, text);
+    const ReferenceRead reference = ReadReference(text);
+    ASSERT_TRUE(reference.comparable);
+    ASSERT_EQ(reference.blocks.size(), 5u);
+    EngineResultFile file;
+    std::string error;
+    ASSERT_TRUE(file.OpenResultFile(path, error)) << error;
+    for (const std::size_t blocksBefore : {4u, 1u, 5u}) {
+        SCOPED_TRACE("after " + std::to_string(blocksBefore) + " blocks");
+        for (std::size_t b = 0; b < blocksBefore; ++b)
+            ASSERT_EQ(file.ReadBlock(error), EngineResultFile::Block::kRead) << error;
+        if (blocksBefore == reference.blocks.size()) {
+            ASSERT_EQ(file.ReadBlock(error), EngineResultFile::Block::kEnd) << error;
+        }
+        ASSERT_TRUE(file.RewindToData());
+        for (std::size_t b = 0; b < reference.blocks.size(); ++b) {
+            SCOPED_TRACE("block " + std::to_string(b));
+            ASSERT_EQ(file.ReadBlock(error), EngineResultFile::Block::kRead) << error;
+            ExpectBlockAsReference(file, reference.blocks[b],
+                                   b == 0 ? std::vector<ReferenceLine>() : reference.blocks[b - 1]);
+        }
+        EXPECT_EQ(file.ReadBlock(error), EngineResultFile::Block::kEnd) << error;
+        ASSERT_TRUE(file.RewindToData());
     }
 }
 
