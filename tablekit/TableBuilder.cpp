@@ -90,8 +90,10 @@ bool TableBuilder::Create(const std::string& path, const FIELD4INFO* fields, con
     blank_ = stored.blankRecord();
     width_ = blank_.size();
     keepBack_ = static_cast<std::size_t>(std::max(keepBack, 0));
-    // Room for keepBack records kept and as many appended as copies of them after a write, and
-    // past the records kept and those not written for more than a multiple of kWriteAlignment.
+    // Room, after a write, for the records kept (the last keepBack, and those not all written,
+    // which reach less than kWriteAlignment past the file's last multiple of it) and a block of
+    // as many copies; and in a full buffer, past the last keepBack records, for more than
+    // kWriteAlignment bytes and a record, so that every write makes room.
     const std::size_t aligned = static_cast<std::size_t>(kWriteAlignment) / width_ + 2;
     capacity_ = std::max({2 * keepBack_, keepBack_ + aligned, kBufferBytes / width_});
     buffer_ = std::make_unique_for_overwrite<char[]>(capacity_ * width_);
@@ -103,21 +105,18 @@ bool TableBuilder::Create(const std::string& path, const FIELD4INFO* fields, con
 // the last keepBack and those not written whole stay at the buffer's start.
 bool TableBuilder::WriteBuffer() {
     if (!WriteRecords(false)) return false;
-    KeepFrom(std::min(buffered_ - std::min(keepBack_, buffered_), written_ / width_));
-    return true;
-}
-
-// Moves the buffered records from record first on to the buffer's start.
-void TableBuilder::KeepFrom(std::size_t first) {
-    const std::size_t moved = buffered_ - first;
+    const std::size_t first =
+        std::min(buffered_ - std::min(keepBack_, buffered_), written_ / width_);
+    const std::size_t kept = buffered_ - first;
     char* const from = buffer_.get() + first * width_;
-    if (first >= moved)
-        copyInPages(buffer_.get(), from, moved * width_);
+    if (first >= kept)
+        copyInPages(buffer_.get(), from, kept * width_);
     else
-        std::memmove(buffer_.get(), from, moved * width_);
-    buffered_ = moved;
+        std::memmove(buffer_.get(), from, kept * width_);
+    buffered_ = kept;
     written_ -= first * width_;
     current_ = nullptr;
+    return true;
 }
 
 // Writes the buffered bytes not written yet: all of them, or up to the last multiple of
@@ -153,26 +152,10 @@ char* TableBuilder::AppendCopies(int n, int back) {
         return RefuseCopy(back);
     if (file_ == nullptr || failed_) return nullptr;
     const std::size_t added = static_cast<std::size_t>(n);
-    const std::size_t bytes = added * width_;
-    char* first = buffer_.get() + buffered_ * width_;
+    if (buffered_ + added > capacity_ && !WriteBuffer()) return nullptr;
+    char* const first = buffer_.get() + buffered_ * width_;
     // n <= back: the records copied all lie before the first new one.
-    const char* source = first - static_cast<std::size_t>(back) * width_;
-    if (buffered_ + added > capacity_) {
-        if (!WriteRecords(false)) return nullptr;
-        const std::size_t unwritten = buffered_ - written_ / width_;
-        const std::size_t from = buffered_ - static_cast<std::size_t>(back);
-        if (added >= keepBack_ && from >= unwritten + added) {
-            // The new records are all that a copy may reach back to after them: the records not
-            // all in the file go to the buffer's start and the new ones after them, straight
-            // from the records they copy, which lie past both; none of the others is kept.
-            KeepFrom(buffered_ - unwritten);
-        } else {
-            KeepFrom(std::min(buffered_ - std::min(keepBack_, buffered_), written_ / width_));
-            source = buffer_.get() + (buffered_ - static_cast<std::size_t>(back)) * width_;
-        }
-        first = buffer_.get() + buffered_ * width_;
-    }
-    if (source != first) copyInPages(first, source, bytes);
+    copyInPages(first, first - static_cast<std::size_t>(back) * width_, added * width_);
     if (keysFromValues_) keys_.AppendCopies(added, static_cast<std::size_t>(back));
     buffered_ += added;
     count_ += n;

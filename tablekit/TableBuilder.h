@@ -224,7 +224,6 @@ class TableBuilder {
     char* RefuseCopy(int back);
     [[gnu::cold]] void RefuseLast(int n);
     bool WriteBuffer();
-    void KeepFrom(std::size_t first);
     bool WriteRecords(bool all);
     bool WriteIndex();
     bool Fail(int code, const std::string& message);
@@ -240,11 +239,10 @@ class TableBuilder {
     bool keysFromValues_ = false;
     std::vector<char> blank_;
     std::size_t width_ = 0;
-    std::unique_ptr<char[]> buffer_;  ///< records not yet written, after the kept ones
+    std::unique_ptr<char[]> buffer_;  ///< records kept for AppendCopy and those not yet written
     std::size_t capacity_ = 0;        ///< records the buffer holds
     std::size_t buffered_ = 0;        ///< records in the buffer
-    std::size_t written_ =
-        0;  ///< bytes at the buffer's start written already (kept for AppendCopy)
+    std::size_t written_ = 0;         ///< bytes at the buffer's start that the file has
     std::size_t keepBack_ = 0;
     char* current_ = nullptr;
     long count_ = 0;

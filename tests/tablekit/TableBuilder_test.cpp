@@ -112,10 +112,10 @@ int KeepBack(const std::vector<Record>& records) {
 
 // The table through the kit's calls: its records appended, then its tags built over them.
 void WriteThroughTheKit(const std::string& path, const TAG4INFO* tags,
-                        const std::vector<Record>& records) {
+                        const std::vector<Record>& records, const FIELD4INFO* fields = kFields) {
     CODE4 c4;
     code4init(&c4);
-    DATA4* data = d4create(&c4, path.c_str(), kFields, nullptr);
+    DATA4* data = d4create(&c4, path.c_str(), fields, nullptr);
     ASSERT_NE(data, nullptr) << c4.errorText;
     ASSERT_EQ(d4appendStart(data, 0), r4success);
     const std::size_t width = static_cast<std::size_t>(d4recWidth(data));
@@ -169,8 +169,8 @@ void Apply(TableBuilder& table, const Set& s) {
 
 // The same through the builder; false with its message when a call fails.
 bool Build(TableBuilder& table, const std::string& path, const TAG4INFO* tags,
-           const std::vector<Record>& records) {
-    if (!table.Create(path, kFields, tags, KeepBack(records))) return false;
+           const std::vector<Record>& records, const FIELD4INFO* fields = kFields) {
+    if (!table.Create(path, fields, tags, KeepBack(records))) return false;
     for (const Record& r : records) {
         if ((r.back > 0 ? table.AppendCopy(r.back) : table.Append()) == nullptr) return false;
         for (const Set& s : r.sets) Apply(table, s);
@@ -338,8 +338,9 @@ void SetInPlace(TableBuilder& table, char* record, const Record& r, const Record
 // value of each, the same in all) set in all at once, their other values set in place, a plain
 // double where the field is one. False with the builder's message when a call fails.
 bool BuildInBlocks(TableBuilder& table, const std::string& path, const TAG4INFO* tags,
-                   const std::vector<Record>& records, int lines, int piece) {
-    if (!table.Create(path, kFields, tags, lines)) return false;
+                   const std::vector<Record>& records, int lines, int piece,
+                   const FIELD4INFO* fields = kFields) {
+    if (!table.Create(path, fields, tags, lines)) return false;
     const std::size_t count = records.size();
     for (std::size_t block = 0; block < count; block += static_cast<std::size_t>(lines)) {
         const std::size_t blockEnd = std::min(count, block + static_cast<std::size_t>(lines));
@@ -464,6 +465,86 @@ TEST(TableBuilder, BlocksOfCopiesWriteTheBytesOfTheirRecordsOneByOne) {
         ASSERT_TRUE(
             BuildInBlocks(table, dir.File("built.dbf"), c.tags, c.records, c.lines, c.piece))
             << table.Error();
+        ExpectTheKitsBytes(dir, c.tags);
+    }
+}
+
+// The result-shaped fields and after them `pads` character fields of `padWidth`, never set: a
+// record of some KB up to nearly the widest a table takes.
+struct WideFields {
+    std::vector<std::string> names;
+    std::vector<FIELD4INFO> rows;
+    WideFields(int pads, unsigned short padWidth) {
+        for (int i = 0; i < pads; ++i) names.push_back("Pad" + std::to_string(i));
+        for (const FIELD4INFO* f = kFields; f->name != nullptr; ++f) rows.push_back(*f);
+        for (const std::string& name : names) rows.push_back({name.c_str(), 'C', padWidth, 0, 0});
+        rows.push_back({});
+    }
+};
+
+// Two whole numbers in 7 bytes, no null flags: records of 8 bytes, whose ends meet every
+// multiple of 64 KB of the file.
+const FIELD4INFO kNarrowFields[] = {
+    {"Obs", 'N', 3, 0, 0}, {"Line", 'N', 4, 0, 0}, {nullptr, 0, 0, 0, 0}};
+
+// Blocks of `lines` records of kNarrowFields, each after the first a copy of the one before with
+// only its observation set again.
+std::vector<Record> NarrowBlocks(int observations, int lines) {
+    std::vector<Record> records;
+    for (int obs = 1; obs <= observations; ++obs)
+        for (int i = 0; i < lines; ++i) {
+            Record r;
+            r.back = obs > 1 ? lines : 0;
+            r.sets.push_back(Whole(kObs, obs));
+            if (obs == 1) r.sets.push_back(Whole(2, (i * 37) % 9973));
+            records.push_back(std::move(r));
+        }
+    return records;
+}
+
+// Records wider than a piece of the file written at once, and blocks copied from further back
+// than a write reaches: the records kept past a write, cut short or whole, are those the copies
+// take.
+TEST(TableBuilder, WideRecordsAndLongBlocksWriteTheKitsBytes) {
+    const WideFields wide(12, 250);     // records of 3 KB
+    const WideFields widest(200, 254);  // of 50 KB, near the most a record takes
+    const struct {
+        const char* what;
+        const FIELD4INFO* fields;
+        const TAG4INFO* tags;
+        int lines;
+        int piece;  // 0: record by record, as AppendCopy
+        std::vector<Record> records;
+    } cases[] = {
+        {"wide records one by one", wide.rows.data(), kResultTags, 120, 0,
+         Blocks(12, 120, nullptr)},
+        {"wide records in whole blocks", wide.rows.data(), kResultTags, 120, 120,
+         Blocks(12, 120, nullptr)},
+        {"wide records in pieces", wide.rows.data(), nullptr, 120, 50, Blocks(12, 120, nullptr)},
+        {"wide records in short blocks", wide.rows.data(), nullptr, 7, 7, Blocks(90, 7, nullptr)},
+        {"the widest records one by one", widest.rows.data(), nullptr, 4, 0,
+         Blocks(10, 4, nullptr)},
+        {"the widest records in blocks", widest.rows.data(), kResultTags, 4, 4,
+         Blocks(10, 4, nullptr)},
+        {"the widest records a block of one", widest.rows.data(), nullptr, 1, 1,
+         Blocks(8, 1, nullptr)},
+        {"narrow records in blocks longer than a write", kNarrowFields, nullptr, 20000, 20000,
+         NarrowBlocks(9, 20000)},
+        {"narrow records in blocks of 64 KB", kNarrowFields, nullptr, 8192, 8192,
+         NarrowBlocks(12, 8192)},
+        {"narrow records in pieces", kNarrowFields, nullptr, 20000, 6000, NarrowBlocks(6, 20000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        ASSERT_NO_FATAL_FAILURE(
+            WriteThroughTheKit(dir.File("kit.dbf"), c.tags, c.records, c.fields));
+        TableBuilder table;
+        const bool built = c.piece == 0
+                               ? Build(table, dir.File("built.dbf"), c.tags, c.records, c.fields)
+                               : BuildInBlocks(table, dir.File("built.dbf"), c.tags, c.records,
+                                               c.lines, c.piece, c.fields);
+        ASSERT_TRUE(built) << table.Error();
         ExpectTheKitsBytes(dir, c.tags);
     }
 }
