@@ -8,6 +8,31 @@
 #include "tablekit/ShortBytes.h"
 
 namespace tablekit {
+namespace {
+
+// Keeps the n keys of a run, each with its text past the prefix (tail bytes) written by
+// fill(key, text); false when a key does not start with lead or does not come after the one
+// before it.
+template <typename Fill>
+bool keepEach(RepeatedEntries& kept, const PackedKey* keys, std::size_t n, int restBits,
+              std::uint64_t lead, int prefix, std::size_t tail, Fill fill) {
+    for (std::size_t k = 0; k < n; ++k) {
+        const PackedKey& key = keys[k];
+        if (key.value >> restBits != lead) return false;
+        if (k > 0 && !keyBefore(keys[k - 1], key)) return false;
+        char* const text = kept.NextTail();
+        fill(key, text);
+        std::size_t trail = 0;
+        while (trail < tail && text[tail - 1 - trail] == ' ') ++trail;
+        const int shared =
+            k == 0 ? 0 : prefix + sharedLength(text - tail, text, static_cast<int>(tail));
+        kept.Keep(key.value, key.recNo, shared, static_cast<int>(trail));
+    }
+    return true;
+}
+
+}  // namespace
+
 KeyAdder::KeyAdder(CdxWriter& writer, const std::vector<Piece>& pieces, int length, KeyTexts& texts,
                    RepeatedEntries& kept)
     : writer_(writer),
@@ -158,23 +183,15 @@ bool KeyAdder::KeepRun(const PackedKey* keys, std::size_t n, int prefix, int res
     const std::size_t parts = pieces_.size();
     if (first + 1 == parts && pieces[first].offset == prefix)
         return KeepRunOfLastPart(keys, n, restBits, lead);
-    for (std::size_t k = 0; k < n; ++k) {
-        const PackedKey& key = keys[k];
-        if (key.value >> restBits != lead) return false;
-        if (k > 0 && !keyBefore(keys[k - 1], key)) return false;
-        char* const text = kept_.NextTail();
-        for (std::size_t i = first; i < parts; ++i) {
-            const Piece& p = pieces[i];
-            copyShort(text + (p.offset - prefix), texts[i]->Text((key.value >> p.shift) & p.mask),
-                      static_cast<std::size_t>(p.width));
-        }
-        std::size_t trail = 0;
-        while (trail < tail && text[tail - 1 - trail] == ' ') ++trail;
-        const int shared =
-            k == 0 ? 0 : prefix + sharedLength(text - tail, text, static_cast<int>(tail));
-        kept_.Keep(key.value, key.recNo, shared, static_cast<int>(trail));
-    }
-    return true;
+    return keepEach(kept_, keys, n, restBits, lead, prefix, tail,
+                    [=](const PackedKey& key, char* text) {
+                        for (std::size_t i = first; i < parts; ++i) {
+                            const Piece& p = pieces[i];
+                            copyShort(text + (p.offset - prefix),
+                                      texts[i]->Text((key.value >> p.shift) & p.mask),
+                                      static_cast<std::size_t>(p.width));
+                        }
+                    });
 }
 
 // KeepRun of keys that differ only in their last part, past the prefix (of an observation's
@@ -185,20 +202,11 @@ bool KeyAdder::KeepRunOfLastPart(const PackedKey* keys, std::size_t n, int restB
     PartTexts& texts = *texts_.back();
     const std::uint64_t mask = last.mask;
     const std::size_t tail = static_cast<std::size_t>(last.width);
-    const int prefix = last.offset;
-    for (std::size_t k = 0; k < n; ++k) {
-        const PackedKey& key = keys[k];
-        if (key.value >> restBits != lead) return false;
-        if (k > 0 && !keyBefore(keys[k - 1], key)) return false;
-        char* const text = kept_.NextTail();
-        copyShort(text, texts.Text((key.value >> last.shift) & mask), tail);
-        std::size_t trail = 0;
-        while (trail < tail && text[tail - 1 - trail] == ' ') ++trail;
-        const int shared =
-            k == 0 ? 0 : prefix + sharedLength(text - tail, text, static_cast<int>(tail));
-        kept_.Keep(key.value, key.recNo, shared, static_cast<int>(trail));
-    }
-    return true;
+    const int shift = last.shift;
+    return keepEach(kept_, keys, n, restBits, lead, last.offset, tail,
+                    [=, &texts](const PackedKey& key, char* text) {
+                        copyShort(text, texts.Text((key.value >> shift) & mask), tail);
+                    });
 }
 
 bool KeyAdder::AddShiftedRun(std::uint64_t lead, const std::vector<KeptShift>& shifts) {
