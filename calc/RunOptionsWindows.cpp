@@ -54,14 +54,19 @@ constexpr bool kEnabled[4][4] = {{true, true, true, true},
                                  {true, true, false, false},
                                  {true, true, true, false}};
 
+// OK, Cancel and Help; Enter in a field presses OK and Escape presses Cancel.
 void AddButtons(UIW_WINDOW* window, int width, int line) {
     const int columns[3] = {width * 20 / 100, width * 50 / 100, width * 80 / 100};
-    window->Add(new UIW_BUTTON(columns[0] - kButtonWidth / 2, line, kButtonWidth, "OK",
-                               BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_OK, "check"));
-    window->Add(new UIW_BUTTON(columns[1] - kButtonWidth / 2, line, kButtonWidth, "Cancel",
-                               BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_CANCEL, "cancel"));
+    auto* ok = new UIW_BUTTON(columns[0] - kButtonWidth / 2, line, kButtonWidth, "OK",
+                              BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_OK, "check");
+    auto* cancel = new UIW_BUTTON(columns[1] - kButtonWidth / 2, line, kButtonWidth, "Cancel",
+                                  BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_CANCEL, "cancel");
+    window->Add(ok);
+    window->Add(cancel);
     window->Add(new UIW_BUTTON(columns[2] - kButtonWidth / 2, line, kButtonWidth, "Help",
                                BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_HELP, "help"));
+    window->SetDefaultButton(ok);
+    window->SetCancelButton(cancel);
 }
 
 void Close() {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "calc/CalcShell.h"
@@ -170,6 +171,59 @@ TEST_F(RunTimeManager, CriteriaTheEngineInputCannotCarryAreRefused) {
     EXPECT_EQ(gRunConfiguration.reportThreshold, 0.05);
     EXPECT_EQ(gRunConfiguration.massBalanceEpsilon, 3e-7);
     EXPECT_EQ(gRunConfiguration.maxIterations, 250);
+}
+
+// Enter in a field presses OK with the value typed, Escape presses Cancel, in both option
+// dialogs (Enter did nothing there).
+TEST_F(RunTimeManager, EnterPressesOkAndEscapeCancelsInTheOptionDialogs) {
+    gRunConfiguration.surfaceModel = kSurface2Layer;
+    double* twoLayer = gRunConfiguration.surfaceParameters[kSurface2Layer - 1];
+    twoLayer[kSurfaceArea] = 600.0;
+    twoLayer[kSolidsConcentration] = 1.0;
+    twoLayer[kCapacitance1] = 0.0;
+    twoLayer[kCapacitance2] = 0.0;
+    RunTimeManagerWindow* window = Open();
+    struct Case {
+        const char* button;
+        const char* stringId;
+        std::function<UI_WINDOW_OBJECT*(UI_WINDOW_OBJECT*)> field;
+        std::function<double()> stored;
+    };
+    const Case cases[] = {
+        {"Criteria", ConvergenceCriteriaWindow::kStringId,
+         [](UI_WINDOW_OBJECT* w) -> UI_WINDOW_OBJECT* {
+             return static_cast<ConvergenceCriteriaWindow*>(w)->IterationsField();
+         },
+         [] { return static_cast<double>(gRunConfiguration.maxIterations); }},
+        {"Options", SurfaceParametersWindow::kStringId,
+         [](UI_WINDOW_OBJECT* w) -> UI_WINDOW_OBJECT* {
+             return static_cast<SurfaceParametersWindow*>(w)->AreaField();
+         },
+         [twoLayer] { return twoLayer[kSurfaceArea]; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const double before = c.stored();
+        Press(window, c.button);
+        UI_WINDOW_OBJECT* dialog = TestDriver::Find(c.stringId);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(TestDriver::TypeKeys(c.field(dialog), "7"));
+        ASSERT_TRUE(TestDriver::PressKey(c.field(dialog), VK_ESCAPE));
+        driver_.RunUntilIdle();
+        EXPECT_EQ(TestDriver::Find(c.stringId), nullptr);
+        EXPECT_EQ(c.stored(), before);
+
+        Press(window, c.button);
+        dialog = TestDriver::Find(c.stringId);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(TestDriver::TypeKeys(c.field(dialog), "250"));
+        ASSERT_TRUE(TestDriver::PressKey(c.field(dialog), VK_RETURN));
+        driver_.RunUntilIdle();
+        EXPECT_EQ(TestDriver::Find(c.stringId), nullptr);
+        EXPECT_EQ(c.stored(), 250.0);
+    }
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    gRunConfiguration.surfaceModel = kSurfaceNone;
 }
 
 TEST_F(RunTimeManager, SurfaceParametersOfEachModel) {
