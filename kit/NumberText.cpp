@@ -3,6 +3,7 @@
 #include "kit/Flags.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,7 +32,9 @@ bool ParseNumber(const std::string& text, double* value) {
     if (*begin == '\0') return false;
     char* end = nullptr;
     double v = std::strtod(begin, &end);
-    if (end == begin) return false;
+    // "nan", "inf" and a number too large for a double are no number a field can hold: NaN would
+    // pass every range and infinity every open one.
+    if (end == begin || !std::isfinite(v)) return false;
     while (*end != '\0' && std::isspace(static_cast<unsigned char>(*end))) ++end;
     if (*end != '\0') return false;
     *value = v;

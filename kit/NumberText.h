@@ -14,7 +14,8 @@ struct NumberRange {
     bool Contains(double value) const;
 };
 
-/// Converts a typed text as strtod does; false when nothing (or more than blanks) is left over.
+/// Converts a typed text as strtod does; false when nothing (or more than blanks) is left over or
+/// the number is not finite (nan, inf, beyond the range of a double).
 bool ParseNumber(const std::string& text, double* value);
 /// The text of a value by the number flags (digits in bits 8 to 11, exponent form with 0x20).
 std::string FormatByNumberFlags(double value, int nmFlags);

@@ -105,7 +105,10 @@ TEST_F(FieldRefusal, RunTimeManagerRunsWithNoRefusedValue) {
                      "C) takes a number from 0 to 100; \"-1\" is not one."},
                     {"warm",
                      "Temp. (\xB0"
-                     "C) takes a number from 0 to 100; \"warm\" is not one."}},
+                     "C) takes a number from 0 to 100; \"warm\" is not one."},
+                    {"nan",
+                     "Temp. (\xB0"
+                     "C) takes a number from 0 to 100; \"nan\" is not one."}},
                    "Run", nothingRan, "12");
     ExpectRefusals(manager, manager->IonicStrengthField(),
                    {{"0.6", "\xB5 (molar) takes a number from 0 to 0.5; \"0.6\" is not one."},
@@ -143,8 +146,11 @@ TEST_F(FieldRefusal, CriteriaAndSurfaceWindowsStoreNoRefusedValue) {
     };
     ExpectRefusals(
         criteria, criteria->MassBalanceField(),
-        {{"0", "Epsilon for Mass Balance takes a number of 1e-7 or more; \"0\" is not one."}}, "OK",
-        unchanged, "1e-5");
+        {{"0", "Epsilon for Mass Balance takes a number of 1e-7 or more; \"0\" is not one."},
+         {"1e400",
+          "Epsilon for Mass Balance takes a number of 1e-7 or more; \"1e400\" is not one."},
+         {"inf", "Epsilon for Mass Balance takes a number of 1e-7 or more; \"inf\" is not one."}},
+        "OK", unchanged, "1e-5");
     ExpectRefusals(
         criteria, criteria->IonicStrengthField(),
         {{"1e-8",
