@@ -38,7 +38,7 @@ ChangeVariablesDialog::ChangeVariablesDialog(bool edit)
     AddDialogDressing(
         this, edit ? "Edit Variables for MultiRun" : "De-Select Variables for MultiRun", width);
     Add(new UIW_PROMPT(1, 1, 20, "Selected Variables:"));
-    variables_ = new UIW_VT_LIST(1, 2, 35, edit ? 6 : 5);
+    variables_ = multirun::VariableList(1, 2, edit ? 6 : 5);
     const MultiRunSettings& s = gMultiRunSettings;
     for (int line = 0; line < s.variableCount; ++line) {
         if (s.summaryRows[line].kind == kRowNone) continue;

@@ -13,6 +13,7 @@ namespace multirun {
 namespace {
 constexpr int kPanelHeight = 5;
 constexpr int kButtonWidth = 12;
+constexpr int kListWidth = 35;
 }  // namespace
 
 void SetUsable(UI_WINDOW_OBJECT* field, UIW_PROMPT* prompt, bool usable) {
@@ -54,6 +55,12 @@ void AddDialogButtons(UIW_WINDOW* window, int width, int line) {
     }
     window->SetDefaultButton(made[0]);
     window->SetCancelButton(made[1]);
+}
+
+UIW_VT_LIST* VariableList(int left, int top, int height) {
+    auto* list = new UIW_VT_LIST(left, top, kListWidth, height);
+    list->Add(new UIW_SCROLL_BAR(0, 0, 0, 0, SBF_VERTICAL, WOF_SUPPORT_OBJECT));
+    return list;
 }
 
 UIW_BUTTON* ListItem(const std::string& text, int value, USER_FUNCTION chosen) {

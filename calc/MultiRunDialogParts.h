@@ -7,6 +7,7 @@
 
 class UIW_BUTTON;
 class UIW_PROMPT;
+class UIW_VT_LIST;
 class UIW_WINDOW;
 
 /// What the MultiRun Manager and its variable dialogs share: their dressing, buttons, lists and
@@ -29,6 +30,9 @@ void AddDialogDressing(UIW_WINDOW* window, const char* title, int width);
 /// OK, Cancel and Help on a line, at a quarter, half and three quarters of the width; the
 /// window's Enter presses OK and its Escape Cancel.
 void AddDialogButtons(UIW_WINDOW* window, int width, int line);
+/// A dialog's list, 35 cells wide and height lines high, with its vertical scroll bar (shown
+/// when the items do not all fit).
+UIW_VT_LIST* VariableList(int left, int top, int height);
 /// An item of a dialog's list in the fixed-pitch font, with the list's user function.
 UIW_BUTTON* ListItem(const std::string& text, int value, USER_FUNCTION chosen);
 /// A list item is chosen when it is highlighted (current) or selected.

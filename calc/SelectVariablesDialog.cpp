@@ -72,7 +72,7 @@ SelectVariablesDialog::SelectVariablesDialog()
     }
     Add(kinds_);
     kinds_->SetCurrentIndex(0);
-    candidates_ = new UIW_VT_LIST(1, 5, 35, 6);
+    candidates_ = multirun::VariableList(1, 5, 6);
     Add(candidates_);
     auto* startPrompt = new UIW_PROMPT(38, 5, 16, "Starting Value:");
     auto* endPrompt = new UIW_PROMPT(38, 7, 16, "Ending Value:");

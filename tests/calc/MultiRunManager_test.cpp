@@ -483,6 +483,32 @@ TEST_F(MultiRunManager, TheSpecialVariablesGoThroughTheProblemFile) {
     ExpectRoundTrip();
 }
 
+// The lists of the three variable dialogs carry their scroll bar: more candidates or variables
+// than the six lines of a list were hidden below it without a sign.
+TEST_F(MultiRunManager, TheVariableListsScroll) {
+    MultiRunManagerWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    ChooseKind(window, kTitration);
+    SelectVariablesDialog* select = OpenSelect(window);
+    ASSERT_NE(select, nullptr);
+    ASSERT_TRUE(TestDriver::Choose(select->KindList(), kRowLogK));
+    driver_.RunUntilIdle();
+    ASSERT_GT(select->Candidates()->Count(), 0);
+    EXPECT_NE(select->Candidates()->Information(INFO_VERTICAL_SCROLL), nullptr);
+    EXPECT_TRUE(TestDriver::Screenshot(select, Shot("multirun_select_log_k.png")));
+    Click(TestDriver::FindByText(select, "Cancel"));
+    Select(window, Total(2), "1.000E-05", "1.000E-03", "5");
+    for (const char* id : {ChangeVariablesDialog::kDeselectId, ChangeVariablesDialog::kEditId}) {
+        SCOPED_TRACE(id);
+        Click(id == ChangeVariablesDialog::kEditId ? window->EditButton()
+                                                   : window->DeselectButton());
+        auto* dialog = static_cast<ChangeVariablesDialog*>(TestDriver::Find(id));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_NE(dialog->Variables()->Information(INFO_VERTICAL_SCROLL), nullptr);
+        Click(TestDriver::FindByText(dialog, "Cancel"));
+    }
+}
+
 TEST_F(MultiRunManager, BadSetUpsAreRefusedWithAMessageAndNothingChanges) {
     MultiRunManagerWindow* window = Open();
     ASSERT_NE(window, nullptr);
