@@ -117,10 +117,15 @@ PreferencesWindow::PreferencesWindow()
     AddCheckBox(kGroupRow + kGroupHeight, CMD_PREF_GO_TO_RUNTIME, "Go to RunTime Manager", false);
     AddCheckBox(kGroupRow + kGroupHeight + 1, CMD_PREF_VIEW_OUTPUT, "View Output", true);
     Add(new UIW_PROMPT(kLeft, kGroupRow + kGroupHeight + 2, 1, ""));
-    Add(MakeButton(0, "OK", CMD_ACCEPT, "check"));
+    UIW_BUTTON* ok = MakeButton(0, "OK", CMD_ACCEPT, "check");
+    UIW_BUTTON* cancel = MakeButton(2, "Cancel", CMD_CANCEL, "cancel");
+    Add(ok);
     Add(MakeButton(1, "Save", CMD_PREF_SAVE, "copy"));
-    Add(MakeButton(2, "Cancel", CMD_CANCEL, "cancel"));
+    Add(cancel);
     Add(MakeButton(3, "Help", CMD_HELP, "help"));
+    // Enter on a check box or radio button is OK, Escape is Cancel.
+    SetDefaultButton(ok);
+    SetCancelButton(cancel);
     Add(new UIW_ICON(0, 0, "atvxIcon", "", ICF_MINIMIZE_OBJECT));
     Add(new UIW_TITLE(kTitle));
     Add(new UIW_BORDER());

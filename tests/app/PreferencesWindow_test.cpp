@@ -150,6 +150,28 @@ TEST_F(PreferencesWindowTest, OkAppliesUntilTheEndButTheNextStartReadsTheOldFile
     EXPECT_EQ(next.startTableauType, 2);
 }
 
+// Enter on a check box or radio button is OK and Escape is Cancel (Enter did nothing).
+TEST_F(PreferencesWindowTest, EnterIsOkAndEscapeIsCancel) {
+    PreferencesWindow* window = Open();
+    UI_WINDOW_OBJECT* box =
+        TestDriver::FindByText(window, "Search Personal Thermodynamic Database");
+    ASSERT_NE(box, nullptr);
+    ClickText(window, "Search Personal Thermodynamic Database");
+    ASSERT_TRUE(TestDriver::PressKey(box, VK_ESCAPE));
+    driver_.RunUntilIdle();
+    EXPECT_FALSE(IsOpen());
+    EXPECT_EQ(gPreferences.searchPersonalDatabase, 1);
+
+    window = Open();
+    ClickText(window, "Search Personal Thermodynamic Database");
+    ASSERT_TRUE(
+        TestDriver::PressKey(TestDriver::FindByText(window, "Dissolved Solids"), VK_RETURN));
+    driver_.RunUntilIdle();
+    EXPECT_FALSE(IsOpen());
+    EXPECT_EQ(gPreferences.searchPersonalDatabase, 0);
+    EXPECT_EQ(PreferencesFile(), kAllOnFile);
+}
+
 TEST_F(PreferencesWindowTest, SaveWritesTheFileAndThePathsThatStartUpReadsBack) {
     // A new Output Path (made by the user elsewhere) is stored by Save where start-up reads it.
     config_.dir.Write("output2/.keep", "");
