@@ -138,6 +138,9 @@ void SelectVariablesDialog::SelectVariableKind(int v) {
     if (s.kind != kFieldData) {
         const int form = v == kRowComponentTotal ? kThreeDecimals : kThreeDigits;
         start_->nmFlags = end_->nmFlags = form;
+        // The fields show their values again in the new form at once, not when next touched.
+        start_->Information(INFO_CHANGED_FLAGS);
+        end_->Information(INFO_CHANGED_FLAGS);
         const std::string range = v == kRowSpecial ? "" : "0.0..";
         start_->SetRange(v == kRowComponentTotal ? range : "");
         end_->SetRange(v == kRowComponentTotal ? range : "");

@@ -1,6 +1,8 @@
 // The MultiRun Manager and its variable dialogs driven headless, then run to a data object.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -507,6 +509,34 @@ TEST_F(MultiRunManager, TheVariableListsScroll) {
         EXPECT_NE(dialog->Variables()->Information(INFO_VERTICAL_SCROLL), nullptr);
         Click(TestDriver::FindByText(dialog, "Cancel"));
     }
+}
+
+// What a number field's line shows on the screen (the field's own text may be newer).
+std::string ShownText(const UI_WINDOW_OBJECT* field) {
+    auto* edit = qobject_cast<QLineEdit*>(static_cast<QWidget*>(field->NativeHandle()));
+    return edit != nullptr ? edit->text().toStdString() : std::string("(no line)");
+}
+
+// Choosing a kind of variable shows the start and end at once in its form: exponent form for a
+// total, three significant digits otherwise (the old form stayed until a field was touched).
+TEST_F(MultiRunManager, StartAndEndShowTheFormOfTheChosenKind) {
+    MultiRunManagerWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    ChooseKind(window, kTitration);
+    SelectVariablesDialog* dialog = OpenSelect(window);
+    ASSERT_NE(dialog, nullptr);
+    const struct {
+        int kind;
+        const char* shown;
+    } cases[] = {{kRowLogK, "0.00"}, {kRowComponentTotal, "0.000E+00"}, {kRowSpecial, "0.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(TestDriver::Choose(dialog->KindList(), c.kind));
+        driver_.RunUntilIdle();
+        EXPECT_EQ(ShownText(dialog->StartField()), c.shown);
+        EXPECT_EQ(ShownText(dialog->EndField()), c.shown);
+    }
+    Click(TestDriver::FindByText(dialog, "Cancel"));
 }
 
 TEST_F(MultiRunManager, BadSetUpsAreRefusedWithAMessageAndNothingChanges) {

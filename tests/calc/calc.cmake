@@ -23,7 +23,7 @@ tavrix_test(calc_run_checks
 # The RunTime Manager window, run headless through the kit's test driver.
 tavrix_test(calc_windows NO_MAIN
   SOURCES RunTimeManager_test.cpp MultiRunManager_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
-  LIBS tavrix_calc csolver tavrix_kit_testmain)
+  LIBS tavrix_calc csolver tavrix_kit_testmain Qt6::Widgets)
 target_compile_definitions(calc_windows PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
 # A whole run through the main frame's windows.
 tavrix_test(calc_frame_run NO_MAIN
