@@ -75,6 +75,7 @@ AutoPilotWindow::AutoPilotWindow(AutoPilotShell shell)
     auto* cancel = new UIW_BUTTON(0, kStepCount, kCancelWidth, "Cancel",
                                   BTF_NO_TOGGLE | BTF_SEND_MESSAGE, WOF_JUSTIFY_CENTER, CMD_CANCEL);
     Add(cancel);
+    SetCancelButton(cancel);
     *geometry + new UI_RELATIVE_CONSTRAINT(cancel, RLCF_HORIZONTAL_CENTER, 50) +
         new UI_ATTACHMENT(cancel, nullptr, ATCF_BOTTOM, 0);
     ColorStepPrompts();

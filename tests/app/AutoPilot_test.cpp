@@ -316,6 +316,20 @@ TEST_F(AutoPilotTest, CancelButtonReachesTheAutoPilotThroughTheFrame) {
     EXPECT_EQ(frame_->MenuItemHoldCount(1, 6), 0);
 }
 
+// Escape presses the Cancel button (it did nothing) and closes the AutoPilot.
+TEST_F(AutoPilotTest, EscapeIsTheCancelButton) {
+    SetProgress("1110");
+    AutoPilotWindow* pilot = Open();
+    ASSERT_NE(pilot, nullptr);
+    App()->eventManager->Clear();  // the next step's window stays shut
+    driver_.RunUntilIdle();
+    ASSERT_EQ(frame_->Current(), pilot);
+    ASSERT_TRUE(TestDriver::PressKey(TestDriver::FindByText(pilot, "Cancel"), VK_ESCAPE));
+    driver_.RunUntilIdle();
+    EXPECT_EQ(frame_->Get(AutoPilotWindow::kStringId), nullptr);
+    EXPECT_EQ(frame_->MenuItemHoldCount(1, 6), 0);
+}
+
 TEST_F(AutoPilotTest, StepDoneQueuedByAClosingStepWindowReachesTheAutoPilot) {
     SetProgress("1000");
     gPreferences.viewTableau = 0;
