@@ -443,6 +443,42 @@ TEST_F(Tableau, TheMoverOffersOnlyTheMovesAllowed) {
     }
 }
 
+// With the focus on a target or a choice, Enter presses the dialog's action and Escape its
+// Cancel: the mover moves to the type chosen only on Enter, the insert dialog inserts only on it.
+TEST_F(Tableau, TheMoverAndTheInsertDialogAnswerEnterAndEscape) {
+    Scan({kWaterId, kProtonId, kCalcium, kCarbonate});
+    for (int key : {VK_RETURN, VK_ESCAPE}) {
+        SCOPED_TRACE(key);
+        std::vector<int> moves;
+        auto* mover =
+            new SpeciesMoverDialog(1, 1000, [&moves](int type) { moves.push_back(type); });
+        UI_WINDOW_OBJECT::windowManager->Center(mover);
+        UI_WINDOW_OBJECT::windowManager->Add(mover);
+        driver_.RunUntilIdle();
+        UIW_BUTTON* target = mover->TargetButton(kSpeciesNotConsidered);
+        ASSERT_TRUE(TestDriver::Click(target));
+        ASSERT_TRUE(TestDriver::Focus(target));
+        ASSERT_TRUE(TestDriver::PressKey(target, key));
+        driver_.RunUntilIdle();
+        EXPECT_EQ(FrontDialog<SpeciesMoverDialog>(), nullptr);
+        EXPECT_EQ(moves,
+                  key == VK_RETURN ? std::vector<int>{kSpeciesNotConsidered} : std::vector<int>{});
+
+        int inserts = 0;
+        auto* insert = new SpeciesInsertDialog([&inserts](std::uint32_t, int) { ++inserts; });
+        UI_WINDOW_OBJECT::windowManager->Center(insert);
+        UI_WINDOW_OBJECT::windowManager->Add(insert);
+        driver_.RunUntilIdle();
+        UI_WINDOW_OBJECT* choice = TestDriver::FindByText(insert, "Insert a NULL Species");
+        ASSERT_NE(choice, nullptr);
+        ASSERT_TRUE(TestDriver::Focus(choice));
+        ASSERT_TRUE(TestDriver::PressKey(choice, key));
+        driver_.RunUntilIdle();
+        EXPECT_EQ(FrontDialog<SpeciesInsertDialog>(), nullptr);
+        EXPECT_EQ(inserts, key == VK_RETURN ? 1 : 0);
+    }
+}
+
 TEST_F(Tableau, TheSolidsMoverListsTheSolidsAndMovesOnlyOnOk) {
     Scan({kElectronId, kWaterId, kProtonId, kFerrous, kFerric});
     EXPECT_EQ(gSpeciesTable.RecordCount(), 22);
