@@ -559,6 +559,34 @@ TEST_F(Tableau, TheSwitchAnswersEnterAndEscape) {
     }
 }
 
+// Tab to a cell out of view scrolls the grid to it, and the keys typed next go into that cell:
+// the grid holds them while its field is away and hands them back once the cell is in view.
+TEST_F(Tableau, TheKeysFollowTabToACellScrolledIntoView) {
+    Scan({kElectronId, kWaterId, kProtonId, kCalcium, kCarbonate, kFerrous, kFerric});
+    TableauWindow* window = Open(kSpeciesAqueous);
+    UIW_TABLE* grid = window->CoefficientGrid();
+    grid->SetCurrentRecord(0);
+    driver_.RunUntilIdle();
+    auto* field = static_cast<QWidget*>(DataField(grid)->NativeHandle());
+    ASSERT_NE(field, nullptr);
+    // Three columns and a quarter shown: the fourth one's middle lies out of view.
+    const int cellWidth = static_cast<QWidget*>(grid->RecordObject()->NativeHandle())->width();
+    auto* table = static_cast<QWidget*>(grid->NativeHandle());
+    table->resize(cellWidth * 3 + cellWidth / 4, table->height());
+    driver_.RunUntilIdle();
+    grid->SetCurrentRecord(2);
+    ASSERT_TRUE(TestDriver::PressKey(DataField(grid), VK_TAB));
+    driver_.RunUntilIdle();
+    ASSERT_EQ(grid->CurrentRecord(), 3);
+    EXPECT_GT(grid->hScroll.current, 0) << "scrolled to the cell";
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("7"));
+    QApplication::sendEvent(focus, &press);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(field)->text(), "7");
+}
+
 TEST_F(Tableau, TheEditedProblemIsSavedReopenedAndRunByTheEngine) {
     Scan({kWaterId, kProtonId, kCalcium, kCarbonate});
     gComponentTable.totals[2] = 1e-3;
