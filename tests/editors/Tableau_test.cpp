@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -585,6 +586,35 @@ TEST_F(Tableau, TheKeysFollowTabToACellScrolledIntoView) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("7"));
     QApplication::sendEvent(focus, &press);
     EXPECT_EQ(qobject_cast<QLineEdit*>(field)->text(), "7");
+}
+
+// A click into the cell under the grid's field, with the focus in another table, selects the
+// cell's text, as a click into any other cell does: the typing replaces it. The focus comes
+// first, as the platform gives it to a widget clicked, then the press.
+TEST_F(Tableau, AClickBackIntoTheCurrentCellSelectsItsText) {
+    Scan({kWaterId, kProtonId, kCalcium, kCarbonate});
+    TableauWindow* window = Open(kSpeciesAqueous);
+    UIW_TABLE* grid = window->CoefficientGrid();
+    grid->SetCurrentRecord(1);
+    ASSERT_TRUE(TestDriver::Focus(DataField(window->NameTable())));
+    driver_.RunUntilIdle();
+    auto* edit = qobject_cast<QLineEdit*>(static_cast<QWidget*>(DataField(grid)->NativeHandle()));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_FALSE(edit->hasFocus());
+    const QPointF at(edit->width() / 4.0, edit->height() / 2.0);
+    edit->setFocus(Qt::MouseFocusReason);
+    QMouseEvent press(QEvent::MouseButtonPress, at, edit->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, edit->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &release);
+    driver_.RunUntilIdle();
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->selectedText(), edit->text());
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("3"));
+    QApplication::sendEvent(edit, &key);
+    EXPECT_EQ(edit->text(), "3");
 }
 
 TEST_F(Tableau, TheEditedProblemIsSavedReopenedAndRunByTheEngine) {
