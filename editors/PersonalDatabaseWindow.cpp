@@ -82,6 +82,9 @@ PersonalDatabaseWindow::PersonalDatabaseWindow()
         entry->SetFont(FNT_FIXED_FONT);
         list->Add(entry);
     }
+    // The list has the focus when the window opens: its first entry is current, so that the
+    // focus shows and space ticks that entry.
+    if (EntryCount() > 0) list->SetCurrentIndex(0);
     auto* help = new UIW_BUTTON(0, 0, kButtonWidth, "&Help", BTF_SEND_MESSAGE, WOF_NO_FLAGS,
                                 CMD_HELP, "help");
     auto* update = new UIW_BUTTON(0, 0, kButtonWidth, "&Update", BTF_SEND_MESSAGE, WOF_NO_FLAGS,

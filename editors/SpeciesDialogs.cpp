@@ -62,8 +62,13 @@ SpeciesInsertDialog::SpeciesInsertDialog(std::function<void(std::uint32_t, int)>
     Add(combo_);
 
     Add(SendButton(4, 5, 12, "&Help", CMD_HELP, "help"));
-    Add(SendButton(19, 5, 12, "&OK", CMD_ACCEPT, "check"));
-    Add(SendButton(34, 5, 12, "&Cancel", CMD_CANCEL, "cancel"));
+    UIW_BUTTON* ok = SendButton(19, 5, 12, "&OK", CMD_ACCEPT, "check");
+    Add(ok);
+    UIW_BUTTON* cancel = SendButton(34, 5, 12, "&Cancel", CMD_CANCEL, "cancel");
+    Add(cancel);
+    // Enter inserts the species chosen and Escape cancels, wherever the focus is.
+    SetDefaultButton(ok);
+    SetCancelButton(cancel);
     SetMode(0);
 }
 
@@ -121,8 +126,13 @@ SpeciesMoverDialog::SpeciesMoverDialog(int typeMask, std::uint32_t id,
         group->Add(targets_[i]);
     }
     Add(group);
-    Add(SendButton(3, 7, 12, "&Move", CMD_MOVER_OK, "check"));
-    Add(SendButton(17, 7, 12, "&Cancel", CMD_MOVER_CANCEL, "cancel"));
+    UIW_BUTTON* moveButton = SendButton(3, 7, 12, "&Move", CMD_MOVER_OK, "check");
+    Add(moveButton);
+    UIW_BUTTON* cancel = SendButton(17, 7, 12, "&Cancel", CMD_MOVER_CANCEL, "cancel");
+    Add(cancel);
+    // Enter moves to the type chosen with the arrows and Escape cancels, as the buttons do.
+    SetDefaultButton(moveButton);
+    SetCancelButton(cancel);
 
     const bool solid = id >= kFirstSolidId && id < kFirstOwnId;
     const bool gas = id >= kFirstGasId && id < kFirstOwnId;

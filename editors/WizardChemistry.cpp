@@ -36,8 +36,9 @@ double LogPco2(double co2LogK) {
 double O2LogK(double logPo2) {
     return kO2LogKAtOneAtm - logPo2;
 }
+// Written so that the constant at 1 atm gives 0, not minus 0, which a field shows as "-0.00".
 double LogPo2(double o2LogK) {
-    return -(o2LogK - kO2LogKAtOneAtm);
+    return kO2LogKAtOneAtm - o2LogK;
 }
 
 std::optional<double> LogPo2FromDo(double dissolvedOxygen) {

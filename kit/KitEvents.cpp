@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QWheelEvent>
 
@@ -48,10 +49,12 @@ void TellRefusalOnLeaving(NumberField* field, Qt::FocusReason reason) {
 
 // A click into a table's cell or an auto-clear field that does not have the focus yet selects its
 // text, so that what is typed replaces it (typing 1 over 0 gives 1, not 10); a click into the
-// field with the focus places the cursor as usual.
-bool SelectsOnClick(const UI_WINDOW_OBJECT* object, QObject* watched) {
+// field with the focus places the cursor as usual. The platform gives a clicked field the focus
+// before the press reaches it: a field given the focus by this very press counts as without.
+bool SelectsOnClick(const UI_WINDOW_OBJECT* object, QObject* watched, bool focusedByThisPress) {
     auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (edit == nullptr || edit->hasFocus() || !edit->isEnabled() || edit->isReadOnly())
+    if (edit == nullptr || (edit->hasFocus() && !focusedByThisPress) || !edit->isEnabled() ||
+        edit->isReadOnly())
         return false;
     const bool cell = dynamic_cast<const UIW_TABLE_RECORD*>(object->Parent()) != nullptr;
     return cell || (object->woFlags & WOF_AUTO_CLEAR) != 0;
@@ -125,6 +128,7 @@ class KitFilter : public QObject {
         switch (event->type()) {
             case QEvent::FocusIn: {
                 auto* focus = static_cast<QFocusEvent*>(event);
+                focusedByPress_ = focus->reason() == Qt::MouseFocusReason ? watched : nullptr;
                 bool inList = dynamic_cast<UIW_VT_LIST*>(object->Parent()) != nullptr;
                 if (object->Parent() != nullptr && !inList) Internals::MakeCurrent(object, false);
                 object->woStatus |= WOS_CURRENT;
@@ -140,6 +144,7 @@ class KitFilter : public QObject {
             }
             case QEvent::FocusOut: {
                 auto* focus = static_cast<QFocusEvent*>(event);
+                if (focusedByPress_ == watched) focusedByPress_ = nullptr;
                 if (focus->reason() == Qt::ActiveWindowFocusReason ||
                     focus->reason() == Qt::PopupFocusReason)
                     return false;
@@ -159,9 +164,13 @@ class KitFilter : public QObject {
                 return false;
             }
             case QEvent::MouseButtonPress: {
-                if (SelectsOnClick(object, watched)) {
+                const bool focusedByThisPress = focusedByPress_ == watched;
+                focusedByPress_ = nullptr;
+                if (SelectsOnClick(object, watched, focusedByThisPress)) {
                     auto* edit = static_cast<QLineEdit*>(watched);
                     edit->setFocus(Qt::MouseFocusReason);
+                    // This press has given the focus; the next one finds it there.
+                    focusedByPress_ = nullptr;
                     edit->selectAll();
                     return true;
                 }
@@ -269,6 +278,9 @@ class KitFilter : public QObject {
 
   private:
     explicit KitFilter(QObject* parent) : QObject(parent) {}
+
+    // The widget that a mouse press has just given the focus, until that press reaches it.
+    QPointer<QObject> focusedByPress_;
 };
 
 void Attach(UI_WINDOW_OBJECT* object, QWidget* widget) {

@@ -237,11 +237,17 @@ class TableWidget : public QWidget {
                 editor->setGeometry(cell.intersected(area));
                 editor->show();
                 editor->raise();
+                // The keys the table kept go back to the editor, over the cell now in view (a Tab
+                // or an arrow to a cell out of view makes it current first and scrolls after).
+                if (keysKept_ && hasFocus()) FocusEditor(Qt::OtherFocusReason);
+                keysKept_ = false;
             } else {
                 // The table keeps the keys while its editor is away, rather than hand them on to
                 // the next control as a hidden widget does.
-                if (editor->isAncestorOf(QApplication::focusWidget()) || editor->hasFocus())
+                if (editor->isAncestorOf(QApplication::focusWidget()) || editor->hasFocus()) {
                     setFocus(Qt::OtherFocusReason);
+                    keysKept_ = true;
+                }
                 editor->hide();
             }
         }
@@ -367,6 +373,10 @@ class TableWidget : public QWidget {
         if (target != scroll.current)
             Internals::ReportTableScroll(table, ZEV_SCROLL_VERTICAL, target);
     }
+
+  private:
+    // The table took the keys from its editor when the editor's cell went out of view.
+    bool keysKept_ = false;
 };
 
 }  // namespace

@@ -238,9 +238,23 @@ void ItemWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 namespace {
 
+// A tick box in a list in a window with a default button: space ticks it, and Enter is the
+// window's, as on a tick box outside a list.
+bool LeavesEnterToTheWindow(const UIW_VT_LIST* list, const UI_WINDOW_OBJECT* item) {
+    auto* button = dynamic_cast<const UIW_BUTTON*>(item);
+    if (button == nullptr || (button->btFlags & (BTF_CHECK_BOX | BTF_TWO_STATE)) == 0) return false;
+    for (const UI_WINDOW_OBJECT* up = list; up != nullptr; up = up->Parent()) {
+        auto* window = dynamic_cast<const UIW_WINDOW*>(up);
+        if (window != nullptr && window->DefaultButton() != nullptr) return true;
+        if (Internals::IsWindowLevel(up)) break;
+    }
+    return false;
+}
+
 // The keys of a vertical list, whether one of its items or the list itself has the focus: the
 // arrows move the current item and bring it into view, Enter and space select it (the item with
-// the focus while none is current). False for any other key.
+// the focus while none is current). False for any other key, and for Enter on a tick box that
+// leaves it to its window.
 bool ListKey(UIW_VT_LIST* list, UI_WINDOW_OBJECT* focused, QKeyEvent* event) {
     int index = list->CurrentIndex();
     switch (event->key()) {
@@ -258,6 +272,7 @@ bool ListKey(UIW_VT_LIST* list, UI_WINDOW_OBJECT* focused, QKeyEvent* event) {
         case Qt::Key_Enter:
         case Qt::Key_Space: {
             UI_WINDOW_OBJECT* object = index >= 0 ? list->Item(index) : focused;
+            if (event->key() != Qt::Key_Space && LeavesEnterToTheWindow(list, object)) return false;
             if (object != nullptr && (object->woFlags & WOF_NON_SELECTABLE) == 0) {
                 Internals::Dispatch(
                     object,

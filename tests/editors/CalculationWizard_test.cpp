@@ -367,6 +367,20 @@ TEST_F(Wizard, RedoxChoicesMoveTheGasThePeAndTheCouples) {
     EXPECT_EQ(TypeOfId(kIronCoupleId), kSpeciesFixed);
 }
 
+// The oxygen at 1 atm (log K -83.12) comes back as a Log PO2 of 0, not of minus 0.
+TEST_F(Wizard, ALogPo2OfZeroIsShownAsZero) {
+    Scan({kElectronId, kWaterId, kProtonId});
+    CalculationWizardWindow* wizard = Open();
+    ShowPage(wizard, kRedoxTab);
+    Click(wizard->RedoxPage()->ChoiceButton(RedoxWizardWindow::kFixedO2));
+    Click(wizard->RedoxPage()->PartialPressureBox());
+    Type(wizard->RedoxPage()->LogPo2Field(), "0");
+    Press(wizard, "&OK");
+    EXPECT_DOUBLE_EQ(gSpeciesTable.records[RowOfId(kO2GasId)]->logK, -83.12);
+    wizard = Open();
+    EXPECT_EQ(TestDriver::Text(wizard->RedoxPage()->LogPo2Field()), "0.00");
+}
+
 TEST_F(Wizard, RedoxDoIsCheckedAndConverted) {
     Scan({kElectronId, kWaterId, kProtonId});
     CalculationWizardWindow* wizard = Open();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "SelectionTestSupport.h"
+#include "kit/UIW_VT_LIST.h"
 
 using kit::TestDriver;
 using selection_test::SelectColumns;
@@ -108,6 +109,34 @@ TEST_F(PersonalDatabaseManager, ListsEditedSpeciesAndSavesTheCheckedOnes) {
     EXPECT_EQ(saved.id, 400007u);
     EXPECT_EQ(saved.state, 0);
     EXPECT_EQ(gSpeciesTable.records[0]->state, 1);
+}
+
+// The window opens with the focus in the list, on its first entry, shown current: space ticks
+// that entry and the arrows go on to the next, with no click first.
+TEST_F(PersonalDatabaseManager, TheKeyboardStartsOnTheFirstEntry) {
+    SelectColumns({2, 3, 23});
+    AddSpecies(31800, 2, "HCO3", 1, 2);
+    AddSpecies(41100, 5, "Moved", 3, 2);
+    auto* window = new PersonalDatabaseWindow;
+    UI_WINDOW_OBJECT::windowManager->Center(window);
+    UI_WINDOW_OBJECT::windowManager->Add(window);
+    driver_.RunUntilIdle();
+    auto* list =
+        dynamic_cast<UIW_VT_LIST*>(TestDriver::FindByText(window, window->EntryText(0))->Parent());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->CurrentIndex(), 0);
+    ASSERT_TRUE(TestDriver::PressKey(window, VK_SPACE));
+    driver_.RunUntilIdle();
+    EXPECT_EQ(window->SaveFlag(0), 1);
+    ASSERT_TRUE(TestDriver::PressKey(window, VK_DOWN));
+    ASSERT_TRUE(TestDriver::PressKey(window, VK_SPACE));
+    driver_.RunUntilIdle();
+    EXPECT_EQ(window->SaveFlag(0), 1);
+    EXPECT_EQ(window->SaveFlag(1), 1);
+    ASSERT_TRUE(TestDriver::PressKey(window, VK_ESCAPE));
+    driver_.RunUntilIdle();
+    EXPECT_FALSE(UI_WINDOW_OBJECT::windowManager->Contains(window));
+    EXPECT_FALSE(std::filesystem::exists(StorageFile("personal.dat")));
 }
 
 TEST_F(PersonalDatabaseManager, UpdateOfAnEmptyListOnlyCloses) {

@@ -195,6 +195,19 @@ TEST_F(SolidsMover, TheKeyboardTogglesARowAndPressesTheButtons) {
     EXPECT_TRUE(IsOpen());
 }
 
+// Space ticks a row; Enter in the list is the wizard's OK, as everywhere else in its pages, and
+// ticks nothing on its way.
+TEST_F(SolidsMover, EnterInTheListIsTheWizardsOkAndLeavesTheRowAsItWas) {
+    Scan({kWaterId, kProtonId, kCalcium, kCarbonateId});
+    const std::vector<std::uint32_t> solids = IdsOfType(kSpeciesDissolvedSolid);
+    CalculationWizardWindow* wizard = Open();
+    ShowPage(wizard, kSolidsTab);
+    ASSERT_TRUE(TestDriver::PressKey(wizard->SolidsPage()->RowButton(1), VK_RETURN));
+    driver_.RunUntilIdle();
+    EXPECT_FALSE(IsOpen());
+    EXPECT_EQ(IdsOfType(kSpeciesDissolvedSolid), solids);
+}
+
 TEST_F(SolidsMover, Screenshots) {
     Scan({kElectronId, kWaterId, kProtonId, kCalcium, kCarbonateId, kFerrousIron, kFerricIron});
     CalculationWizardWindow* wizard = Open();

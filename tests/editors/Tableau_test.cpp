@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -443,6 +444,42 @@ TEST_F(Tableau, TheMoverOffersOnlyTheMovesAllowed) {
     }
 }
 
+// With the focus on a target or a choice, Enter presses the dialog's action and Escape its
+// Cancel: the mover moves to the type chosen only on Enter, the insert dialog inserts only on it.
+TEST_F(Tableau, TheMoverAndTheInsertDialogAnswerEnterAndEscape) {
+    Scan({kWaterId, kProtonId, kCalcium, kCarbonate});
+    for (int key : {VK_RETURN, VK_ESCAPE}) {
+        SCOPED_TRACE(key);
+        std::vector<int> moves;
+        auto* mover =
+            new SpeciesMoverDialog(1, 1000, [&moves](int type) { moves.push_back(type); });
+        UI_WINDOW_OBJECT::windowManager->Center(mover);
+        UI_WINDOW_OBJECT::windowManager->Add(mover);
+        driver_.RunUntilIdle();
+        UIW_BUTTON* target = mover->TargetButton(kSpeciesNotConsidered);
+        ASSERT_TRUE(TestDriver::Click(target));
+        ASSERT_TRUE(TestDriver::Focus(target));
+        ASSERT_TRUE(TestDriver::PressKey(target, key));
+        driver_.RunUntilIdle();
+        EXPECT_EQ(FrontDialog<SpeciesMoverDialog>(), nullptr);
+        EXPECT_EQ(moves,
+                  key == VK_RETURN ? std::vector<int>{kSpeciesNotConsidered} : std::vector<int>{});
+
+        int inserts = 0;
+        auto* insert = new SpeciesInsertDialog([&inserts](std::uint32_t, int) { ++inserts; });
+        UI_WINDOW_OBJECT::windowManager->Center(insert);
+        UI_WINDOW_OBJECT::windowManager->Add(insert);
+        driver_.RunUntilIdle();
+        UI_WINDOW_OBJECT* choice = TestDriver::FindByText(insert, "Insert a NULL Species");
+        ASSERT_NE(choice, nullptr);
+        ASSERT_TRUE(TestDriver::Focus(choice));
+        ASSERT_TRUE(TestDriver::PressKey(choice, key));
+        driver_.RunUntilIdle();
+        EXPECT_EQ(FrontDialog<SpeciesInsertDialog>(), nullptr);
+        EXPECT_EQ(inserts, key == VK_RETURN ? 1 : 0);
+    }
+}
+
 TEST_F(Tableau, TheSolidsMoverListsTheSolidsAndMovesOnlyOnOk) {
     Scan({kElectronId, kWaterId, kProtonId, kFerrous, kFerric});
     EXPECT_EQ(gSpeciesTable.RecordCount(), 22);
@@ -521,6 +558,63 @@ TEST_F(Tableau, TheSwitchAnswersEnterAndEscape) {
         EXPECT_NE(std::find(routed.begin(), routed.end(), expected), routed.end());
         EXPECT_EQ(gDataWindows[kTableauSwitchSlot], nullptr);
     }
+}
+
+// Tab to a cell out of view scrolls the grid to it, and the keys typed next go into that cell:
+// the grid holds them while its field is away and hands them back once the cell is in view.
+TEST_F(Tableau, TheKeysFollowTabToACellScrolledIntoView) {
+    Scan({kElectronId, kWaterId, kProtonId, kCalcium, kCarbonate, kFerrous, kFerric});
+    TableauWindow* window = Open(kSpeciesAqueous);
+    UIW_TABLE* grid = window->CoefficientGrid();
+    grid->SetCurrentRecord(0);
+    driver_.RunUntilIdle();
+    auto* field = static_cast<QWidget*>(DataField(grid)->NativeHandle());
+    ASSERT_NE(field, nullptr);
+    // Three columns and a quarter shown: the fourth one's middle lies out of view.
+    const int cellWidth = static_cast<QWidget*>(grid->RecordObject()->NativeHandle())->width();
+    auto* table = static_cast<QWidget*>(grid->NativeHandle());
+    table->resize(cellWidth * 3 + cellWidth / 4, table->height());
+    driver_.RunUntilIdle();
+    grid->SetCurrentRecord(2);
+    ASSERT_TRUE(TestDriver::PressKey(DataField(grid), VK_TAB));
+    driver_.RunUntilIdle();
+    ASSERT_EQ(grid->CurrentRecord(), 3);
+    EXPECT_GT(grid->hScroll.current, 0) << "scrolled to the cell";
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("7"));
+    QApplication::sendEvent(focus, &press);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(field)->text(), "7");
+}
+
+// A click into the cell under the grid's field, with the focus in another table, selects the
+// cell's text, as a click into any other cell does: the typing replaces it. The focus comes
+// first, as the platform gives it to a widget clicked, then the press.
+TEST_F(Tableau, AClickBackIntoTheCurrentCellSelectsItsText) {
+    Scan({kWaterId, kProtonId, kCalcium, kCarbonate});
+    TableauWindow* window = Open(kSpeciesAqueous);
+    UIW_TABLE* grid = window->CoefficientGrid();
+    grid->SetCurrentRecord(1);
+    ASSERT_TRUE(TestDriver::Focus(DataField(window->NameTable())));
+    driver_.RunUntilIdle();
+    auto* edit = qobject_cast<QLineEdit*>(static_cast<QWidget*>(DataField(grid)->NativeHandle()));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_FALSE(edit->hasFocus());
+    const QPointF at(edit->width() / 4.0, edit->height() / 2.0);
+    edit->setFocus(Qt::MouseFocusReason);
+    QMouseEvent press(QEvent::MouseButtonPress, at, edit->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, edit->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &release);
+    driver_.RunUntilIdle();
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->selectedText(), edit->text());
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("3"));
+    QApplication::sendEvent(edit, &key);
+    EXPECT_EQ(edit->text(), "3");
 }
 
 TEST_F(Tableau, TheEditedProblemIsSavedReopenedAndRunByTheEngine) {
