@@ -276,15 +276,20 @@ AxisSettingsDialog::AxisSettingsDialog(GraphWindow* graph)
         }
         Add(groups_[g]);
     }
-    Add(new UIW_BUTTON(14, 14, 10, "&OK", BTF_NO_TOGGLE | BTF_SEND_MESSAGE, WOF_JUSTIFY_CENTER,
-                       CMD_ACCEPT, "check"));
-    Add(new UIW_BUTTON(27, 14, 10, "&Cancel", BTF_NO_TOGGLE | BTF_SEND_MESSAGE, WOF_JUSTIFY_CENTER,
-                       CMD_CANCEL, "cancel"));
+    auto* ok = new UIW_BUTTON(14, 14, 10, "&OK", BTF_NO_TOGGLE | BTF_SEND_MESSAGE,
+                              WOF_JUSTIFY_CENTER, CMD_ACCEPT, "check");
+    Add(ok);
+    auto* cancel = new UIW_BUTTON(27, 14, 10, "&Cancel", BTF_NO_TOGGLE | BTF_SEND_MESSAGE,
+                                  WOF_JUSTIFY_CENTER, CMD_CANCEL, "cancel");
+    Add(cancel);
     Add(new UIW_BUTTON(40, 14, 10, "&Help", BTF_NO_TOGGLE | BTF_SEND_MESSAGE, WOF_JUSTIFY_CENTER,
                        CMD_HELP, "help"));
     Add(new UIW_BORDER());
     Add(new UIW_SYSTEM_BUTTON());
     Add(new UIW_TITLE(kTitle));
+    // Enter is OK and Escape Cancel, wherever the focus is.
+    SetDefaultButton(ok);
+    SetCancelButton(cancel);
     ShowMode();
 }
 

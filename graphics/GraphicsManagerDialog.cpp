@@ -97,15 +97,20 @@ GraphicsManagerDialog::GraphicsManagerDialog(DataObject object, std::function<vo
     Add(titleField_);
     AddGraphChoices();
     AddAxisChoices();
-    Add(new UIW_BUTTON(1, kButtonRow, 10, "&Plot", BTF_NO_TOGGLE | BTF_SEND_MESSAGE,
-                       WOF_JUSTIFY_CENTER, CMD_ACCEPT, "check"));
-    Add(new UIW_BUTTON(12, kButtonRow, 10, "&Cancel", BTF_NO_TOGGLE | BTF_SEND_MESSAGE,
-                       WOF_JUSTIFY_CENTER, CMD_CANCEL, "cancel"));
+    auto* plot = new UIW_BUTTON(1, kButtonRow, 10, "&Plot", BTF_NO_TOGGLE | BTF_SEND_MESSAGE,
+                                WOF_JUSTIFY_CENTER, CMD_ACCEPT, "check");
+    Add(plot);
+    auto* cancel = new UIW_BUTTON(12, kButtonRow, 10, "&Cancel", BTF_NO_TOGGLE | BTF_SEND_MESSAGE,
+                                  WOF_JUSTIFY_CENTER, CMD_CANCEL, "cancel");
+    Add(cancel);
     Add(new UIW_BUTTON(23, kButtonRow, 10, "&Help", BTF_NO_TOGGLE | BTF_SEND_MESSAGE,
                        WOF_JUSTIFY_CENTER, CMD_HELP, "help"));
     Add(new UIW_BORDER());
     Add(new UIW_SYSTEM_BUTTON());
     Add(new UIW_TITLE(kTitle));
+    // Enter plots and Escape cancels, wherever the focus is.
+    SetDefaultButton(plot);
+    SetCancelButton(cancel);
 
     if (runKind_ == kSingleRun) {
         typeList_->SetSelectable(false);

@@ -155,26 +155,41 @@ void XYPlotRenderer::DrawSplineCurve(const double* x, const double* y, int n) {
 
 void XYPlotRenderer::DrawLegend(int printing) {
     if (seriesCount_ < 2) return;
-    vgl_set_text_size(textSize_, 0);
     const double x0 = 0.05 * vgl_page_width();
-    int k = 0;
-    double offset = 0;
-    std::size_t previousLength = 0;
-    for (int i = 0; i < seriesCount_; ++i) {
-        if (k % kLegendPerRow == 0) offset = 0;
-        const GraphSeries& s = series_[static_cast<std::size_t>(i)];
-        if (s.visible == 0 || s.legend == 0) continue;
-        const int row = (k + kLegendPerRow) / kLegendPerRow;
-        const double y = plotBottom_ - 0.5 * row;
-        if (k % kLegendPerRow != 0) offset += vgl_text_length(static_cast<int>(previousLength) + 4);
-        Colour(SeriesColour(i, printing));
-        vgl_move_to(x0 + offset, y);
-        vgl_draw_text(s.name.c_str());
-        vgl_draw_text(" ");
-        if (s.pointsOn) DrawSymbol(i % kSymbols + 1, kLegendSymbolSize);
-        previousLength = s.name.size();
-        ++k;
+    // Each row, text and symbols alike, grows with the text size: a row that would run past the
+    // page's right edge shrinks the whole legend until the widest row fits, rather than be cut.
+    double scale = 1;
+    for (int pass = 0; pass < 2; ++pass) {
+        vgl_set_text_size(textSize_ * scale, 0);
+        int k = 0;
+        double offset = 0, widest = 0;
+        std::size_t previousLength = 0;
+        for (int i = 0; i < seriesCount_; ++i) {
+            if (k % kLegendPerRow == 0) offset = 0;
+            const GraphSeries& s = series_[static_cast<std::size_t>(i)];
+            if (s.visible == 0 || s.legend == 0) continue;
+            const int row = (k + kLegendPerRow) / kLegendPerRow;
+            const double y = plotBottom_ - 0.5 * row;
+            if (k % kLegendPerRow != 0)
+                offset += vgl_text_length(static_cast<int>(previousLength) + 4);
+            if (pass == 0) {
+                const double end = offset + vgl_text_width(s.name.c_str()) + vgl_text_width(" ") +
+                                   (s.pointsOn ? kLegendSymbolSize : 0);
+                widest = std::max(widest, end);
+            } else {
+                Colour(SeriesColour(i, printing));
+                vgl_move_to(x0 + offset, y);
+                vgl_draw_text(s.name.c_str());
+                vgl_draw_text(" ");
+                if (s.pointsOn) DrawSymbol(i % kSymbols + 1, kLegendSymbolSize * scale);
+            }
+            previousLength = s.name.size();
+            ++k;
+        }
+        const double room = vgl_page_width() - x0 - vgl_text_width(" ");
+        if (pass == 0 && widest > room && room > 0) scale = room / widest;
     }
+    vgl_set_text_size(textSize_, 0);
 }
 
 void BarChartRenderer::DrawGraph(int printing) {

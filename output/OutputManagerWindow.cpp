@@ -201,6 +201,10 @@ void OutputManagerWindow::AddButtons() {
                            WOF_NO_FLAGS, kButtons[b].command, kButtons[b].image, OnManagerButton);
         Add(buttons_[b]);
     }
+    // Enter views the chosen output and Escape is Close, wherever the focus is; while a dialog
+    // the window opened holds its buttons greyed, neither key does anything.
+    SetDefaultButton(buttons_[kView]);
+    SetCancelButton(buttons_[kClose]);
 }
 
 OutputManagerWindow::~OutputManagerWindow() {

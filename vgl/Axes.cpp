@@ -433,10 +433,23 @@ void vgl_draw_graph_title(double x, double y, const char* text, int raised) {
     if (text == nullptr) return;
     double px, py;
     Page(x, y, &px, &py);
-    vgl_move_to(px - Length(text) * gCharWidth / 2, py + (raised ? LabelOffset() : 0) + gSize);
-    vgl_set_text_size(gSize, 0);
+    // A title wider than the page is drawn smaller, so that it fits, and one that would run over
+    // a side of the page is moved in from it: cut at the page's edges, the user's title would lose
+    // its ends.
+    const double room = vgl_page_width() - 2 * gCharWidth;
+    double width = Length(text) * gCharWidth;
+    double size = gSize;
+    if (width > room && room > 0) {
+        size = gSize * room / width;
+        width = room;
+    }
+    double left = px - width / 2;
+    if (room > 0) left = std::clamp(left, gCharWidth, gCharWidth + room - width);
+    vgl_move_to(left, py + (raised ? LabelOffset() : 0) + gSize);
+    vgl_set_text_size(size, 0);
     UseColour(gTitleColour);
     vgl_draw_text(text);
+    vgl_set_text_size(gSize, 0);
 }
 
 void vgl_draw_frame(double xa, double xb, double ya, double yb, const char* xTitle,

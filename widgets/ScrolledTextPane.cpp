@@ -70,6 +70,7 @@ ScrolledTextPane::ScrolledTextPane(int left, int top, int width, int height, int
 
 void ScrolledTextPane::AddScrollBars(const UI_SCROLL_INFORMATION& horizontal,
                                      const UI_SCROLL_INFORMATION& vertical) {
+    lineLength_ = horizontal.maximum;
     horizontal_ = new ScrollBarControl(horizontal, kScrollHorizontal);
     vertical_ = new ScrollBarControl(vertical, kScrollVertical);
     corner_ = new ScrollBarControl(vertical, kCornerKind);
@@ -105,6 +106,14 @@ EVENT_TYPE ScrolledTextPane::Event(const UI_EVENT& event) {
         const PaneMeasures m = Measure();
         SetScrollShowing(vertical_, ScrollUnits(m.lines));
         SetScrollShowing(horizontal_, ScrollUnits(m.columns));
+        // The bars stop with the last line at the bottom and the end of the longest line at the
+        // right: scrolled further, the pane would show nothing but white.
+        UI_SCROLL_INFORMATION& rows = vertical_->scroll;
+        rows.minimum = std::min(rows.maximum, ScrollUnits(m.lines));
+        rows.current = std::max(rows.current, rows.minimum);
+        UI_SCROLL_INFORMATION& columns = horizontal_->scroll;
+        columns.maximum = ScrollUnits(std::max(0, lineLength_ - m.columns));
+        columns.current = std::min(columns.current, columns.maximum);
         for (ScrollBarControl* bar : {corner_, vertical_, horizontal_})
             bar->Information(INFO_CHANGED_FLAGS);
         return UIW_WINDOW::Event(event);

@@ -32,8 +32,9 @@ void DrawTextRows(UI_WINDOW_OBJECT* pane, EVENT_TYPE ccode, const PaneMeasures& 
 
 /// An owner-drawn pane of text rows under scroll bars of its own: a vertical bar that counts
 /// from the bottom, a horizontal bar and the corner between them (`ScrollBarControl`). A
-/// resize sets what the bars show; a scroll command of the bars redraws the pane at once. The
-/// text and record panes of the output windows.
+/// resize sets what the bars show and how far they go: at most until the last line stands at
+/// the bottom and the end of the longest line at the right. A scroll command of the bars redraws
+/// the pane at once. The text and record panes of the output windows.
 class ScrolledTextPane : public UIW_WINDOW {
   public:
     /// A pane at (left, top) of width x height cells; the derived pane adds the bars.
@@ -64,4 +65,6 @@ class ScrolledTextPane : public UIW_WINDOW {
     ScrollBarControl* vertical_ = nullptr;
     ScrollBarControl* horizontal_ = nullptr;
     ScrollBarControl* corner_ = nullptr;
+    /// The horizontal bar's maximum as the derived pane gave it: the longest line's length.
+    int lineLength_ = 0;
 };

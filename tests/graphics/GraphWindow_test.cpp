@@ -221,6 +221,46 @@ TEST_F(GraphWindowTest, TheAxisDialogEditsTheWindowsLimitsAndGoesWithIt) {
     EXPECT_EQ(windows().Windows().size(), before - 2);
 }
 
+// Enter is OK and Escape Cancel from the dialog's fields; a limit that is no number, given with
+// Enter, is refused with its message and the dialog stays with the limits unchanged.
+TEST_F(GraphWindowTest, TheAxisDialogTakesEnterAndEscape) {
+    GraphWindow* window = Open();
+    window->Event(UI_EVENT(CMD_EDIT_AXES));
+    driver.RunUntilIdle();
+    AxisSettingsDialog* dialog = window->AxisDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(kit::TestDriver::Choose(dialog->ModeList(), 1));
+    driver.RunUntilIdle();
+    const double xmax = window->Limits().xmax;
+    ASSERT_TRUE(kit::TestDriver::Focus(dialog->LimitField(1)));
+    kit::TestDriver::TypeKeys(dialog->LimitField(1), "abc");
+    driver.ScriptAnswers({ERA_OK});
+    ASSERT_TRUE(kit::TestDriver::PressKey(dialog->LimitField(1), VK_RETURN));
+    driver.RunUntilIdle();
+    EXPECT_EQ(window->AxisDialog(), dialog) << "a limit that is no number closed the dialog";
+    ASSERT_EQ(driver.Reports().size(), 1u);
+    EXPECT_EQ(window->Limits().xmax, xmax);
+
+    driver.ClearRecords();
+    kit::TestDriver::TypeKeys(dialog->LimitField(1), "0.5");
+    ASSERT_TRUE(kit::TestDriver::PressKey(dialog->LimitField(1), VK_RETURN));
+    driver.RunUntilIdle();
+    EXPECT_EQ(window->AxisDialog(), nullptr) << "Enter did not take the limits";
+    EXPECT_EQ(window->Limits().xmax, 0.5);
+    EXPECT_TRUE(driver.Reports().empty());
+
+    window->Event(UI_EVENT(CMD_EDIT_AXES));
+    driver.RunUntilIdle();
+    dialog = window->AxisDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(kit::TestDriver::Focus(dialog->LimitField(1)));
+    kit::TestDriver::TypeKeys(dialog->LimitField(1), "0.25");
+    ASSERT_TRUE(kit::TestDriver::PressKey(dialog->LimitField(1), VK_ESCAPE));
+    driver.RunUntilIdle();
+    EXPECT_EQ(window->AxisDialog(), nullptr) << "Escape did not close the dialog";
+    EXPECT_EQ(window->Limits().xmax, 0.5) << "Escape changed a limit";
+}
+
 TEST_F(GraphWindowTest, PrintsToAPdfPrinter) {
     GraphWindow* window = Open();
     const std::string pdf = PicturePath("graph-window-printed.pdf");

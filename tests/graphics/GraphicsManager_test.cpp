@@ -242,6 +242,36 @@ TEST_F(GraphicsManager, PlotOpensAGraphWindowAndClosesTheDialog) {
     EXPECT_FALSE(fs::exists(PlotFile()));
 }
 
+// Enter plots and Escape cancels from wherever the focus is in the dialog.
+TEST_F(GraphicsManager, EnterPlotsAndEscapeCancels) {
+    const DataObject& object = Obj(0);
+    GraphicsManagerDialog* dialog = Open(object);
+    ASSERT_NE(dialog, nullptr);
+    ChooseComponent(dialog, object, kCO3);
+    Tick(dialog, "HCO3");
+    ASSERT_TRUE(TestDriver::Focus(dialog->TitleField()));
+    ASSERT_TRUE(TestDriver::Type(dialog->TitleField(), "By Enter"));
+    ASSERT_TRUE(TestDriver::PressKey(dialog->TitleField(), VK_RETURN));
+    driver.RunUntilIdle();
+    EXPECT_FALSE(IsOpen(dialog)) << "Enter did not plot";
+    EXPECT_EQ(closed_, 1);
+    auto* graph = dynamic_cast<GraphWindow*>(gGraphWindows[0]);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GraphTitle(), "By Enter");
+
+    dialog = Open(object);
+    ASSERT_NE(dialog, nullptr);
+    ChooseComponent(dialog, object, kCO3);
+    Tick(dialog, "HCO3");
+    ASSERT_TRUE(TestDriver::Focus(dialog->TitleField()));
+    ASSERT_TRUE(TestDriver::PressKey(dialog->TitleField(), VK_ESCAPE));
+    driver.RunUntilIdle();
+    EXPECT_FALSE(IsOpen(dialog)) << "Escape did not cancel";
+    EXPECT_EQ(closed_, 2);
+    EXPECT_EQ(gGraphWindows[1], nullptr) << "Escape plotted";
+    EXPECT_TRUE(driver.Reports().empty());
+}
+
 TEST_F(GraphicsManager, EachKindOfObjectPlotsItsGraph) {
     struct Case {
         const char* name;

@@ -39,18 +39,20 @@ struct Picture {
     int kind = kXYPlot;
     std::unique_ptr<platform::DeviceContext> context;
     double upc = 0;
+    int width = kWidth;
+    int height = kHeight;
 
     GraphView View() {
         return GraphView{&data.series, &data.graphTitle, &data.xTitle,
                          &data.yTitle, &data.limits,     kind};
     }
     int Draw(const std::string& png) {
-        context = platform::DeviceContext::CreateImage(kWidth, kHeight, platform::Rgb{0, 0, 0});
-        const int status = RenderGraph(View(), context.get(), kWidth - 1, kHeight - 1, 0);
+        context = platform::DeviceContext::CreateImage(width, height, platform::Rgb{0, 0, 0});
+        const int status = RenderGraph(View(), context.get(), width - 1, height - 1, 0);
         const vgl_driver2_measures m = vgl_driver2_metrics(
             context->GetDeviceCaps(platform::HORZRES), context->GetDeviceCaps(platform::VERTRES),
             context->GetDeviceCaps(platform::HORZSIZE), context->GetDeviceCaps(platform::VERTSIZE),
-            kWidth - 1, kHeight - 1);
+            width - 1, height - 1);
         upc = m.xUnitsPerCm;
         if (!png.empty()) context->SavePng(PicturePath(png));
         return status;
@@ -59,7 +61,7 @@ struct Picture {
     bool InkNear(double x, double y, platform::Rgb c) const {
         double px = 0, py = 0;
         vgl_data_to_page(x, y, &px, &py);
-        const int col = vgl_round(px * upc), row = (kHeight - 2) - vgl_round(py * upc);
+        const int col = vgl_round(px * upc), row = (height - 2) - vgl_round(py * upc);
         for (int dx = -4; dx <= 4; ++dx)
             for (int dy = -4; dy <= 4; ++dy)
                 if (context->PixelAt(col + dx, row + dy) == c) return true;
@@ -67,8 +69,8 @@ struct Picture {
     }
     int Count(platform::Rgb c) const {
         int n = 0;
-        for (int x = 0; x < kWidth; x += 2)
-            for (int y = 0; y < kHeight; y += 2) n += context->PixelAt(x, y) == c ? 1 : 0;
+        for (int x = 0; x < width; x += 2)
+            for (int y = 0; y < height; y += 2) n += context->PixelAt(x, y) == c ? 1 : 0;
         return n;
     }
 };
@@ -321,6 +323,40 @@ TEST_F(Graphs, HostileCasesEndWithAPicture) {
     field.data.series[0].lineType = 2;
     ASSERT_EQ(field.Draw("hostile-field-one-sample.png"), 0);
     EXPECT_TRUE(field.InkNear(field.data.series[0].x[0], field.data.series[0].y[0], kGreen));
+}
+
+// Ten series of the longest names in a narrow, tall plot area (a graph window made narrow): the
+// legend's rows shrink to fit the page, so that no name is cut at its right edge; in the wide
+// area they keep their size.
+TEST_F(Graphs, TheLegendFitsANarrowPlotArea) {
+    for (const int width : {260, kWidth}) {
+        SCOPED_TRACE(width);
+        Picture p;
+        p.width = width;
+        for (int i = 0; i < 10; ++i) {
+            GraphSeries s;
+            s.points = 3;
+            s.x = {1, 2, 3};
+            s.y = {1.0 * i, 1.0 * i + 1, 1.0 * i + 2};
+            s.name = std::to_string(i % 8) + ": Portlandit" + std::to_string(i);
+            p.data.series.push_back(s);
+        }
+        p.data.limits = PlotLimits{};
+        ComputeAxisRanges(kXYPlot, p.data.series, p.data.limits.xmin, p.data.limits.xmax,
+                          p.data.limits.ymin, p.data.limits.ymax);
+        ASSERT_EQ(p.Draw("legend-" + std::to_string(width) + ".png"), 0);
+        // The legend's rows lie in the lowest sixth; nothing is drawn in its last columns.
+        int inkAtEdge = 0, inkInRows = 0;
+        for (int y = p.height * 5 / 6; y < p.height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (p.context->PixelAt(x, y) == platform::Rgb{0, 0, 0}) continue;
+                ++inkInRows;
+                if (x >= width - 4) ++inkAtEdge;
+            }
+        }
+        EXPECT_GT(inkInRows, 200) << "no legend drawn";
+        EXPECT_EQ(inkAtEdge, 0) << "the legend runs to the page's edge";
+    }
 }
 
 TEST_F(Graphs, ARendererThatCannotOpenItsDeviceDrawsNothingAndClosesNothing) {

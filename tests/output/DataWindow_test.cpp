@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/ReservedNames.h"
@@ -330,7 +332,48 @@ TEST_F(DataWindowTest, TitleAndRowNumbersFollowTheRecordPaneScrolling) {
     EXPECT_TRUE(TestDriver::Screenshot(window, ScreenshotPath("data_window_scrolled.png")));
     for (int k = 0; k < 10; ++k) ASSERT_TRUE(TestDriver::Scroll(horizontal, SB_PAGEDOWN));
     driver_.RunUntilIdle();
-    EXPECT_GT(records->FirstVisibleColumn(), 100) << "the bar reaches the end of the 120-wide name";
+    const PaneMeasures m = records->Measure();
+    const FieldList& fields = records->Fields();
+    const int end = std::max(NominalLineLength(fields), fields.lineWidth);
+    EXPECT_EQ(records->FirstVisibleColumn() + m.columns, end)
+        << "the bar reaches the end of the 120-wide name, and stops there";
+    EXPECT_TRUE(TestDriver::Screenshot(window, ScreenshotPath("data_window_right_end.png")));
+}
+
+// However far the bars are pushed, the last record stays at the bottom of the pane and the ends of
+// the lines at its right, with the row numbers beside them: a short table does not scroll at all,
+// a long one stops with its last page.
+TEST_F(DataWindowTest, TheRecordPaneScrollsNoFurtherThanItsLastPage) {
+    for (const int count : {12, 60}) {
+        SCOPED_TRACE(count);
+        std::vector<std::vector<records_test::Cell>> rows;
+        for (int r = 1; r <= count; ++r) rows.push_back({std::to_string(r), "name"});
+        const std::string table = root_ / ("rows" + std::to_string(count) + ".dbf");
+        ASSERT_TRUE(
+            records_test::MakeTable(table, {{"Obs", 'N', 11, 0, 0}, {"Name", 'C', 8, 0, 0}}, rows));
+        DataWindow* window = OpenOn(table, 0, "alpha.TVD");
+        RecordView* records = window->Records();
+        UI_WINDOW_OBJECT* vertical = records->Children()[1];
+        UI_WINDOW_OBJECT* horizontal = records->Children()[2];
+        const int lines = records->Measure().lines;
+        ASSERT_GT(lines, 12) << "the pane holds the short table whole";
+        // Down the table is up for the bar; the page, the wheel and the end all stop alike.
+        ASSERT_TRUE(TestDriver::Scroll(vertical, SB_PAGEUP));
+        driver_.RunUntilIdle();
+        const int last = std::max(0, count - lines);
+        EXPECT_EQ(records->FirstVisibleRecord(), std::min(last, lines));
+        for (int k = 0; k < 5; ++k) ASSERT_TRUE(TestDriver::Scroll(vertical, SB_PAGEUP));
+        ASSERT_TRUE(TestDriver::Wheel(records, -20));
+        ASSERT_TRUE(TestDriver::Scroll(vertical, SB_TOP));
+        driver_.RunUntilIdle();
+        EXPECT_EQ(records->FirstVisibleRecord(), last);
+        for (int k = 0; k < 5; ++k) ASSERT_TRUE(TestDriver::Scroll(horizontal, SB_PAGEDOWN));
+        driver_.RunUntilIdle();
+        EXPECT_EQ(records->FirstVisibleColumn(), 0) << "the lines fit: nothing to scroll";
+        EXPECT_TRUE(TestDriver::Screenshot(
+            window, ScreenshotPath("data_window_last_page_" + std::to_string(count) + ".png")));
+        Close(window);
+    }
 }
 
 TEST_F(DataWindowTest, AChoiceThatMatchesNothingOpensNoWindow) {

@@ -391,6 +391,28 @@ TEST_F(OutputManager, CloseAsksOnlyWhileOutputWindowsAreOpen) {
     EXPECT_EQ(calls_.closed, 2);
 }
 
+// Enter is View and Escape Close from wherever the focus is in the window.
+TEST_F(OutputManager, EnterViewsAndEscapeCloses) {
+    OutputManagerWindow* window = Open();
+    ASSERT_TRUE(TestDriver::Focus(window->TypeRadio(OutputManagerWindow::kHeader)));
+    driver_.RunUntilIdle();
+    ASSERT_TRUE(TestDriver::PressKey(window->TypeRadio(OutputManagerWindow::kHeader), VK_RETURN));
+    driver_.RunUntilIdle();
+    auto* header = dynamic_cast<TextWindow*>(gTextWindows[0]);
+    ASSERT_NE(header, nullptr) << "Enter opened no header";
+    EXPECT_EQ(header->Get(NUMID_TITLE)->Text(), "Lake Erie.TVD HEADER");
+    frame_->Subtract(header);
+    delete header;
+
+    ASSERT_TRUE(TestDriver::Focus(window->ObjectList()));
+    driver_.RunUntilIdle();
+    ASSERT_TRUE(TestDriver::PressKey(window->ObjectList(), VK_ESCAPE));
+    driver_.RunUntilIdle();
+    EXPECT_FALSE(IsOpen()) << "Escape did not close the Output Manager";
+    EXPECT_TRUE(driver_.Reports().empty()) << "no output window was open: no question";
+    EXPECT_EQ(calls_.closed, 1);
+}
+
 TEST_F(OutputManager, OldFormatObjectShowsOnlyHeaderAndLogWithItsMessageAtOpening) {
     // A version-2 descriptor: the old layout without the kind line.
     TvdDescriptor erie;

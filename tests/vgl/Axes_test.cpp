@@ -105,6 +105,36 @@ TEST_F(AxesTest, RenderersFrameDrawsBothAxesTicksInsideAndARaisedTitle) {
     EXPECT_EQ(vgl_line_style(), 1);
 }
 
+// The graph title stands centred over the plot while it fits; a longer one is moved in from the
+// page's side, and one wider than the page is drawn smaller: no title is cut at the page's edges.
+TEST_F(AxesTest, TheGraphTitleStaysOnThePage) {
+    const std::string longest(79, 'W');
+    const struct {
+        std::string title;
+        bool centred;
+    } cases[] = {{"Title", true}, {std::string(70, 'W'), false}, {longest, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.size());
+        recorder.Clear();
+        vgl_set_plot_area(0, 25, 0, 17, 0.3, -0.2, 0);
+        const double middle = vgl_viewport_x() + vgl_viewport_width() / 2;
+        vgl_draw_frame(0, 10, 0, 100, "X", "Y", c.title.c_str(), 0xF0);
+        const auto strokes = InColour(kGraphTitle);
+        ASSERT_FALSE(strokes.empty());
+        double left = 1e9, right = -1e9;
+        for (const RecordedSegment& s : strokes) {
+            left = std::min({left, s.x1, s.x2});
+            right = std::max({right, s.x1, s.x2});
+        }
+        EXPECT_GE(left, 0);
+        EXPECT_LE(right, vgl_page_width());
+        if (c.centred) {
+            EXPECT_NEAR((left + right) / 2, middle, 0.2);
+        }
+        EXPECT_NEAR(vgl_char_height(), 0.3, 1e-9) << "the frame's text size comes back";
+    }
+}
+
 TEST_F(AxesTest, FlagsLeaveOutWhatTheyName) {
     struct Case {
         int flags;
