@@ -8,6 +8,7 @@
 #include "kit/UIW_VT_LIST.h"
 #include "platform/DeviceContextQt.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -218,6 +219,17 @@ void ItemWidget::paintEvent(QPaintEvent*) {
                        .remove(QLatin1Char('~'))
                        .replace(QChar(1), QLatin1Char('&'));
     painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+    // The current item of a list with the focus is framed, dotted, as a focused button is.
+    const ListWidget* list = nullptr;
+    for (QWidget* up = parentWidget(); up != nullptr && list == nullptr; up = up->parentWidget())
+        list = dynamic_cast<const ListWidget*>(up);
+    if (current && list != nullptr && list->HasFocusWithin()) {
+        QPen pen(fg);
+        pen.setStyle(Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
 }
 
 void ItemWidget::mousePressEvent(QMouseEvent* event) {
@@ -302,6 +314,45 @@ ListWidget::ListWidget(UIW_WINDOW* o, QWidget* parent)
     setFrameShape(QFrame::Box);
     column->setAutoFillBackground(true);
     column->setBackgroundRole(QPalette::Base);
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
+        const auto within = [this](QWidget* w) { return w == this || isAncestorOf(w); };
+        if (within(from) || within(to)) ShowFocus();
+    });
+}
+
+bool ListWidget::HasFocusWithin() const {
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == this || isAncestorOf(focus));
+}
+
+void ListWidget::ShowFocus() {
+    const bool within = HasFocusWithin();
+    if (within && ring_ == nullptr) {
+        ring_ = new FocusRing(this);
+        ring_->setGeometry(rect());
+    }
+    if (ring_ != nullptr) {
+        ring_->setVisible(within);
+        if (within) ring_->raise();
+    }
+    for (QWidget* item : column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) item->update();
+}
+
+FocusRing::FocusRing(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void FocusRing::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(KitColour(gSelectedPalette.background));
+    const QRect r = rect();
+    painter.drawRect(0, 0, r.width(), kRingWidth);
+    painter.drawRect(0, r.height() - kRingWidth, r.width(), kRingWidth);
+    painter.drawRect(0, 0, kRingWidth, r.height());
+    painter.drawRect(r.width() - kRingWidth, 0, kRingWidth, r.height());
 }
 
 void ListWidget::Restack() {
@@ -335,6 +386,7 @@ void ListWidget::keyPressEvent(QKeyEvent* event) {
 
 void ListWidget::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
+    if (ring_ != nullptr) ring_->setGeometry(rect());
     Restack();
 }
 

@@ -79,6 +79,17 @@ class ItemWidget : public QWidget, public OwnedWidget {
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+/// A ring over the edge of a list while the keyboard focus is within it: the list's own frame is
+/// a line too thin to tell the focus by its colour.
+class FocusRing : public QWidget {
+  public:
+    explicit FocusRing(QWidget* parent);
+    static constexpr int kRingWidth = 2;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 /// A vertical list: its items stacked in a scroll area.
 class ListWidget : public QScrollArea, public OwnedWidget {
   public:
@@ -87,10 +98,18 @@ class ListWidget : public QScrollArea, public OwnedWidget {
     UIW_WINDOW* owner;
     QWidget* column;
     void Restack();
+    /// True while the list or one of its items has the keyboard focus.
+    bool HasFocusWithin() const;
+    /// Shows the focus ring while the focus is within, so that a list reached by Tab shows it
+    /// even with no item current, and frames the current item.
+    void ShowFocus();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    FocusRing* ring_ = nullptr;
 };
 
 /// A push button that frames its label while it has the keyboard focus, in its own text colour, so

@@ -3,9 +3,13 @@
 #include "KitTestSupport.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QWidget>
+
+#include "kit/KitNative.h"
+#include "kit/Palette.h"
 
 namespace {
 
@@ -341,6 +345,33 @@ TEST_F(Focus, ListKeysActOnTheCurrentItem) {
         EXPECT_EQ(list->CurrentIndex(), 8);
         Close(window);
     }
+}
+
+// A list reached by Tab shows the focus on its frame, with an item current or none, and stops
+// showing it when the focus leaves.
+TEST_F(Focus, AListWithTheFocusShowsIt) {
+    auto* window = new UIW_WINDOW(5, 3, 40, 12);
+    auto* field = new UIW_STRING(1, 1, 20, "", 20);
+    auto* list = new UIW_VT_LIST(1, 3, 24, 4);
+    for (int i = 0; i < 3; ++i)
+        *list + new UIW_BUTTON(0, i, 20, "Item " + std::to_string(i), BTF_TWO_STATE);
+    *window + field + list;
+    windows().Add(window);
+    driver.RunUntilIdle();
+    auto* area = static_cast<QScrollArea*>(list->NativeHandle());
+    const QColor highlight = kit::KitColour(gSelectedPalette.background);
+    const auto frame = [&] { return area->grab().toImage().pixelColor(0, area->height() / 2); };
+    ASSERT_TRUE(TestDriver::PressKey(field, VK_HOME));
+    EXPECT_NE(frame(), highlight);
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(TestDriver::FocusedObject(), list);
+    ASSERT_EQ(list->CurrentIndex(), -1);
+    EXPECT_EQ(frame(), highlight) << "no item current";
+    Key(Qt::Key_Down);
+    EXPECT_EQ(frame(), highlight) << "an item current";
+    ASSERT_TRUE(TestDriver::PressKey(field, VK_HOME));
+    EXPECT_NE(frame(), highlight);
+    Close(window);
 }
 
 // ---- Tab follows the order of the controls, also for those added after the window opened
