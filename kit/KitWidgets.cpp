@@ -26,8 +26,18 @@ constexpr int kToolBarSpacing = 4;
 // An item's text or tick box starts this far in; the list's frame is one pixel wide.
 constexpr int kItemMargin = 3;
 constexpr int kListFrame = 1;
-// The focus frame of a push button lies this many pixels inside its edge.
+// The focus frame of a push button lies this many pixels inside its edge, a list item's this many.
 constexpr int kFocusInset = 3;
+constexpr int kItemFocusInset = 1;
+
+// The dotted frame of the control with the focus, inset pixels inside its edge.
+void DrawFocusFrame(QPainter& painter, const QRect& edge, int inset, const QColor& colour) {
+    QPen pen(colour);
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(edge.adjusted(inset, inset, -inset - 1, -inset - 1));
+}
 
 }  // namespace
 
@@ -147,11 +157,7 @@ void PushButton::paintEvent(QPaintEvent* event) {
     QPushButton::paintEvent(event);
     if (!hasFocus()) return;
     QPainter painter(this);
-    QPen pen(palette().color(QPalette::ButtonText));
-    pen.setStyle(Qt::DotLine);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(kFocusInset, kFocusInset, -kFocusInset - 1, -kFocusInset - 1));
+    DrawFocusFrame(painter, rect(), kFocusInset, palette().color(QPalette::ButtonText));
 }
 
 GroupWidget::GroupWidget(UIW_WINDOW* o, QWidget* parent) : QGroupBox(parent), owner(o) {}
@@ -220,16 +226,9 @@ void ItemWidget::paintEvent(QPaintEvent*) {
                        .replace(QChar(1), QLatin1Char('&'));
     painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text);
     // The current item of a list with the focus is framed, dotted, as a focused button is.
-    const ListWidget* list = nullptr;
-    for (QWidget* up = parentWidget(); up != nullptr && list == nullptr; up = up->parentWidget())
-        list = dynamic_cast<const ListWidget*>(up);
-    if (current && list != nullptr && list->HasFocusWithin()) {
-        QPen pen(fg);
-        pen.setStyle(Qt::DotLine);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect().adjusted(1, 1, -2, -2));
-    }
+    const auto* list = dynamic_cast<const ListWidget*>(Internals::Widget(owner->Parent()));
+    if (current && list != nullptr && list->HasFocusWithin())
+        DrawFocusFrame(painter, rect(), kItemFocusInset, fg);
 }
 
 void ItemWidget::mousePressEvent(QMouseEvent* event) {
