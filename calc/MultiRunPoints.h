@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/csolver.h"
 
@@ -41,6 +42,23 @@ int WriteMultiRunPointsTo(const std::string& path, std::string* reason = nullptr
 
 /// `WriteMultiRunPointsTo` the points file `gPointsFileName` of the Output Path.
 int WriteMultiRunPoints();
+
+/// The numbers at the start of one line of a points or field-data file (read in the locale in
+/// force: the caller sets the C locale), and why reading stopped short of the columns asked.
+struct PointsLineValues {
+    enum class Stop {
+        kComplete,   ///< the columns asked were read
+        kText,       ///< the line ends, or a text stands where a number was looked for
+        kNotFinite,  ///< a number that reads as infinity or as no number (nan)
+        kTooLarge,   ///< a finite number the points file cannot carry (`PointsFileCarries`)
+    };
+    std::vector<double> values;  ///< the numbers read, in their order
+    Stop stop = Stop::kComplete;
+    std::string text;  ///< where reading stopped: what stands there (up to 32 characters)
+};
+
+/// Reads up to columns numbers from the start of line, separated by blanks.
+PointsLineValues ReadPointsLine(const std::string& line, int columns);
 
 /// What keeps the field-data file at path from a run of columns variables; empty when every line
 /// that starts with a number (a sample; other lines are headings) starts with a number for each
