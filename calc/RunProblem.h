@@ -25,9 +25,10 @@ struct RunOutcome {
     bool ok() const { return result == 0; }
 };
 
-/// One whole run of the current problem: the checks, the run's names, the Output Path held
-/// against other runs, the Duplicate Data Object question, engine input and points file, the
-/// engine call and the import. An object that the run replaces waits set aside until the run
+/// One whole run of the current problem: the checks, the run's names, the Duplicate Data Object
+/// question (asked again should the object appear while it was open), the Output Path held
+/// against other runs from then on, engine input and points file, the engine call and the
+/// import. An object that the run replaces waits set aside until the run
 /// and its import succeeded, and is put back whole otherwise. On success the output data name
 /// becomes "<base>.TVD". Asks the question through the shell and shows nothing else.
 RunOutcome RunProblem();
