@@ -14,8 +14,8 @@ inline constexpr const char* kDuplicateObjectCaption = "Duplicate Data Object";
 struct RunOutcome {
     /// 0 when the engine ran with status 0 and the results were imported; 1 for a failed check,
     /// a refused name, an Output Path held by another run, a declined replacement, a file that
-    /// could not be written or a failed import (also after an engine status above 8, which
-    /// leaves nothing to import); the engine status 1 to 8 (or a negative one) when it failed.
+    /// could not be written or a failed import (also after an engine status above 9, which
+    /// leaves nothing to import); the engine status 1 to 9 (or a negative one) when it failed.
     int result = 1;
     std::string message;               ///< shown first (empty after a declined replacement)
     std::string runLog;                ///< the run log to open after the message (path), or empty
