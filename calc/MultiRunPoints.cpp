@@ -44,7 +44,7 @@ std::vector<MultiRunPointRange> GatherRanges() {
         const MultiRunVariable& v = gMultiRunSettings.componentVariables[c];
         if (v.variable != 0)
             put(v.variable, {NonZero(v.start), NonZero(v.end), v.points, true,
-                             gComponentTable.componentIds[c] == kProtonId});
+                             TotalMayBeNegative(gComponentTable.componentIds[c])});
     }
     for (int row = 0; row <= gSpeciesTable.lastIndex; ++row) {
         const SpeciesRecord* r = gSpeciesTable.records[row].get();
@@ -66,6 +66,10 @@ bool WriteLine(std::FILE* file, const std::vector<double>& values) {
 }
 
 }  // namespace
+
+bool TotalMayBeNegative(int componentId) {
+    return componentId == kProtonId || componentId == kElectronId;
+}
 
 std::string MultiRunPointsMessage(int result) {
     switch (result) {
