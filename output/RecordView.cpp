@@ -58,17 +58,15 @@ RecordView::RecordView(int left, int top, int width, int height, const std::stri
     : ScrolledTextPane(left, top, width, height, woFlags),
       tablePath_(tablePath),
       objectPath_(objectPath) {
-    tables_.compatibility = kTableCompatibilityFox;
-    code4init(&tables_);
     if (!platform::FileExists(tablePath)) {
         openError_ = "The table " + tablePath + " cannot be found.";
     } else {
         platform::SetReadOnly(tablePath, false);
-        if (DATA4* table = d4open(&tables_, tablePath.c_str())) {
-            fields_ = DescribeTable(table);
-            recordCount_ = d4recCount(table);
+        if (table_.Open(tablePath)) {
+            fields_ = DescribeTable(table_.Data());
+            recordCount_ = table_.RecordCount();
         } else {
-            openError_ = tables_.errorText;
+            openError_ = table_.KitError();
         }
     }
     // The bar reaches the end of the longest line, also where texts are wider than the nominal
@@ -79,7 +77,7 @@ RecordView::RecordView(int left, int top, int width, int height, const std::stri
 }
 
 RecordView::~RecordView() {
-    code4initUndo(&tables_);
+    table_.Close();
     FreeFieldList(fields_);
     // Only a scratch table of the Storage Path goes with the pane, never a table passed in.
     if (IsScratchTable(tablePath_) && platform::FileExists(tablePath_))

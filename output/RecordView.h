@@ -4,7 +4,7 @@
 
 #include "kit/UIW_WINDOW.h"
 #include "output/FieldList.h"
-#include "tablekit/TableKit.h"
+#include "tablekit/ScopedTable.h"
 #include "widgets/ScrolledTextPane.h"
 
 class ColumnTitleView;
@@ -59,7 +59,7 @@ class RecordView : public ScrolledTextPane {
     /// The title and row-number panes follow the scroll.
     void Scrolled(const UI_EVENT& event) override;
 
-    CODE4 tables_;
+    tablekit::ScopedTable table_;
     FieldList fields_;
     long recordCount_ = 0;
     std::string tablePath_;
