@@ -376,11 +376,7 @@ void ComponentSelectionWindow::NewProblem() {
         components.selected[kProtonId]) {
         return;
     }
-    if (gErrorSystem != nullptr &&
-        gErrorSystem->ReportError(windowManager, ERF_OK_CANCEL, kResetQuestion, kResetCaption) !=
-            ERA_OK) {
-        return;
-    }
+    if (!AskQuestion(kResetQuestion, kResetCaption)) return;
     ResetProblem(gRunConfiguration, SelectionReset::WaterAndProton);
     for (int id = 1; id <= kComponentCount; ++id) {
         if (buttons_[id - 1]->IsSelected() != (components.selected[id] != 0)) ShowButtonState(id);

@@ -526,11 +526,8 @@ void OutputManagerWindow::OpenTextWindow(bool log) {
 }
 
 void OutputManagerWindow::DeleteObject() {
-    if (kind_ == kNoObject || gErrorSystem == nullptr) return;
-    if (gErrorSystem->ReportError(windowManager, ERF_OK_CANCEL,
-                                  Formatted(kDeleteQuestion, SelectedName())) != ERA_OK) {
-        return;
-    }
+    if (kind_ == kNoObject) return;
+    if (!AskQuestion(Formatted(kDeleteQuestion, SelectedName()), "")) return;
     if (shell_.closeOutputWindows) shell_.closeOutputWindows();
     std::string error;
     if (DeleteTvdObject(ObjectPath(), &error) != kTvdDone) ShowMessage(error);
@@ -550,11 +547,7 @@ void OutputManagerWindow::Close() {
         for (int slot = 0; slot < kWindowSlots; ++slot) open |= table[slot] != nullptr;
     }
     if (open) {
-        if (gErrorSystem == nullptr ||
-            gErrorSystem->ReportError(windowManager, ERF_OK_CANCEL, kCloseQuestion,
-                                      kCloseCaption) != ERA_OK) {
-            return;
-        }
+        if (!AskQuestion(kCloseQuestion, kCloseCaption)) return;
         if (shell_.closeOutputWindows) shell_.closeOutputWindows();
     }
     UIW_WINDOW::Event(UI_EVENT(ZEV_CLOSE_MDI_CHILD));
