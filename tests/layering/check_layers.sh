@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Qt headers belong to the GUI kit and the platform layer only; the table kit
-# and the engine include neither Qt nor the GUI kit; and every folder
+# and the engine include neither Qt nor the GUI kit; base/ holds what every
+# layer shares and includes only the standard library; and every folder
 # includes only folders below it in the order of the layers (its own
 # included). The run, output and graphics windows stand side by side: none
 # includes another. The CMake links keep the same order: a folder's
@@ -12,7 +13,7 @@ cd "$root" || exit 2
 status=0
 qt=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]Q' \
        --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
-       app model editors widgets calc output graphics tablekit engine tools vgl 2>/dev/null)
+       base app model editors widgets calc output graphics tablekit engine tools vgl 2>/dev/null)
 if [ -n "$qt" ]; then
   echo "Qt headers outside kit/ and platform/:" >&2
   echo "$qt" >&2
@@ -26,7 +27,7 @@ if [ -n "$low" ]; then
 fi
 # The folders from the lowest layer up: a folder may include its own headers
 # and those of the folders before it, never one after it.
-order=(platform tablekit engine kit vgl model widgets editors calc output graphics app tools)
+order=(base platform tablekit engine kit vgl model widgets editors calc output graphics app tools)
 for ((i = 0; i < ${#order[@]}; i++)); do
   folder=${order[i]}
   [ -d "$folder" ] || continue
