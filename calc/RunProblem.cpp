@@ -6,6 +6,7 @@
 #include "calc/EngineCall.h"
 #include "calc/PreRunChecks.h"
 #include "calc/ResultImport.h"
+#include "calc/RunPreparation.h"
 #include "model/MultiRunSettings.h"
 #include "model/OutputPathLock.h"
 #include "model/OutputPathRecovery.h"
@@ -146,7 +147,7 @@ RunOutcome RunProblem() {
         if (!AgreeToReplace(names)) return Refused(outcome, {});
         replacing = true;
     }
-    OrderFixedEntities();
+    PrepareProblemForRun();
     ProblemRun(outcome).Execute(replacing);
     const int kind = gMultiRunSettings.kind;
     if (kind == kTitration || kind == kTwoWayAnalysis)
