@@ -1,5 +1,6 @@
 #include "calc/EngineResultLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -15,6 +16,15 @@ template <FieldSpan kSpan>
 [[gnu::always_inline]] inline bool Same(std::string_view text, std::string_view previous) {
     return !previous.empty() && tablekit::sameBytes<kSpan.end - kSpan.first>(
                                     text.data() + kSpan.first, previous.data() + kSpan.first);
+}
+
+// A name goes into the tables and onto the screen as it stands: a byte below a blank, or DEL, is
+// damage, where bytes past ASCII (a name in UTF-8) are the user's.
+bool HoldsControlByte(std::string_view name) {
+    return std::any_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
 }
 
 // The observation number, species id, name and type of the line.
@@ -34,8 +44,8 @@ bool ParseIdentity(std::string_view text, std::string_view previous,
         return false;
     }
     line.name = Cut(text, kNameField);
-    if (!Same<kNameField>(text, previous) && line.name.find('\0') != std::string_view::npos) {
-        why = "its name holds a zero byte";
+    if (!Same<kNameField>(text, previous) && HoldsControlByte(line.name)) {
+        why = "its name holds a control byte";
         return false;
     }
     if (!Same<kTypeField>(text, previous) && (!ReadResultWhole(Cut(text, kTypeField), line.type) ||
