@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/FileCloser.h"
 #include "calc/ChangedResultValues.h"
 #include "calc/EngineResultLine.h"
 
@@ -84,10 +85,7 @@ class EngineResultFile {
     void ForgetBlockBefore();
     Block Damaged();
 
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    FilePointer file_;
     std::string path_;
     int count_ = 0;
     long dataOffset_ = 0;
