@@ -61,7 +61,7 @@ UI_WINDOW_OBJECT* DataField(UIW_TABLE* table) {
 
 class Tableau : public selection_test::SelectionTest {
   protected:
-    void Scan(std::initializer_list<int> ids) {
+    void Scan(const std::vector<int>& ids) {
         for (int id = 1; id <= kComponentCount; ++id) gComponentTable.selected[id] = 0;
         for (int id : ids) gComponentTable.selected[id] = 1;
         gComponentTable.selectedCount = static_cast<int>(ids.size());
@@ -112,7 +112,7 @@ class Tableau : public selection_test::SelectionTest {
     int closed_ = 0;
 };
 
-// The window's cells follow the screen: 106 x 22 on a 1024 x 768 screen, 88 x 18 otherwise,
+// The window's cells follow the screen: 106 x 22 on a 1024 x 768 screen, 91 x 18 otherwise,
 // centred (at the top of a screen 480 pixels high); the tables and the slider fit inside.
 TEST_F(Tableau, TheWindowTakesItsCellsFromTheScreen) {
     Scan({kWaterId, kProtonId, kCalcium, kCarbonate});
@@ -125,8 +125,8 @@ TEST_F(Tableau, TheWindowTakesItsCellsFromTheScreen) {
     };
     const Case cases[] = {
         {1024, 768, 128 / 2 - 53, 38 / 2 - 11, 106, 22},
-        {800, 600, 100 / 2 - 45, 30 / 2 - 9, 88, 18},
-        {640, 480, 0, 0, 88, 18},
+        {800, 600, 100 / 2 - 45, 30 / 2 - 9, 91, 18},
+        {640, 480, 0, 0, 91, 18},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
@@ -142,6 +142,61 @@ TEST_F(Tableau, TheWindowTakesItsCellsFromTheScreen) {
         EXPECT_EQ(region.Height(), c.rows);
         const UI_REGION pane = window->Get("SLIDER_PANE")->Relative();
         EXPECT_LE(pane.right, c.columns - 3);
+        frame_->Subtract(window);
+        delete window;
+    }
+    *display = saved;
+}
+
+// The coefficient grid and the totals row are 52 cells wide on a screen 1024 pixels wide and 40
+// elsewhere, so that they show whole columns of 13 cells, the last one not cut mid-number; the
+// totals row is one cell high while its columns fit (fewer than 4 components on the 1024-pixel
+// screen, fewer than 3 elsewhere), else two, the second for its bar.
+TEST_F(Tableau, TheGridShowsWholeColumnsAndTheTotalsRowTakesTheLinesItNeeds) {
+    UI_DISPLAY* display = UI_WINDOW_OBJECT::display;
+    ASSERT_NE(display, nullptr);
+    const UI_DISPLAY saved = *display;
+    struct Case {
+        int width, height;  // pixels
+        int components;
+        int gridWidth, totalsHeight, wholeColumns;  // cells, cells, columns
+        const char* shot;
+    };
+    const Case cases[] = {
+        {1280, 1024, 2, 40, 1, 3, nullptr},
+        {1280, 1024, 3, 40, 2, 3, nullptr},
+        {1280, 1024, 5, 40, 2, 3, "tableau_1280.png"},
+        {1024, 768, 3, 52, 1, 4, nullptr},
+        {1024, 768, 4, 52, 2, 4, nullptr},
+        {1024, 768, 5, 52, 2, 4, "tableau_1024.png"},
+    };
+    const std::vector<int> all = {kWaterId, kProtonId, kCalcium, kCarbonate, kFerrous};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " " + std::to_string(c.components));
+        Scan(std::vector<int>(all.begin(), all.begin() + c.components));
+        for (int i = 0; i < c.components; ++i) gComponentTable.totals[i] = 1.0e-4;
+        display->columns = c.width;
+        display->lines = c.height;
+        TableauWindow* window = Open(kSpeciesAqueous);
+        StoichiometryGrid* grid = window->CoefficientGrid();
+        TotalsTable* totals = window->Totals();
+        EXPECT_EQ(grid->Relative().Width(), c.gridWidth);
+        EXPECT_EQ(totals->Relative().Width(), c.gridWidth);
+        EXPECT_EQ(totals->Relative().Height(), c.totalsHeight);
+        // Whole columns only: what shows of a further column is no wider than one cell.
+        const int column = totals->hScroll.delta;
+        ASSERT_GT(column, 0);
+        EXPECT_EQ(totals->hScroll.showing / column, c.wholeColumns);
+        if (c.components > c.wholeColumns) {
+            EXPECT_LE(totals->hScroll.showing % column, display->cellWidth);
+            EXPECT_LE(grid->hScroll.showing % column, display->cellWidth);
+        }
+        EXPECT_EQ(grid->hScroll.showing / column, c.wholeColumns);
+        const UI_REGION pane = window->Get("SLIDER_PANE")->Relative();
+        EXPECT_LE(pane.right, window->Relative().Width() - 3);
+        if (c.shot != nullptr) {
+            EXPECT_TRUE(TestDriver::Screenshot(window, (Shots() / c.shot).string()));
+        }
         frame_->Subtract(window);
         delete window;
     }
