@@ -105,4 +105,5 @@ void OpenRunTimeManager(FrameServices& frame) {
     shell.runSucceeded = [] { gPreferences.runTimeDone = 1; };
     shell.openWizard = [&frame] { frame.OpenWizard(); };
     frame.AddMdiChild(new RunTimeManagerWindow(std::move(shell)));
+    frame.ShowAutoPilotInFront();
 }
