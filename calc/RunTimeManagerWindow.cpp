@@ -55,6 +55,16 @@ UIW_BUTTON* BarButton(int column, const char* text, EVENT_TYPE command, const ch
                           command, image);
 }
 
+void AddButtonBar(UIW_WINDOW* window) {
+    window->Add(BarButton(3, "Run", CMD_RUN, "RUN"));
+    UIW_BUTTON* cancel = BarButton(16, "Cancel", CMD_CANCEL, "cancel");
+    window->Add(cancel);
+    window->SetCancelButton(cancel);
+    window->Add(BarButton(29, "Wizard", CMD_WIZARD, "wizard"));
+    window->Add(BarButton(42, "MultiRun", CMD_MULTIRUN_MANAGER, "MULTI"));
+    window->Add(BarButton(55, "Help", CMD_HELP, "help"));
+}
+
 }  // namespace
 
 RunTimeManagerWindow::RunTimeManagerWindow(RunTimeManagerShell shell)
@@ -86,21 +96,7 @@ RunTimeManagerWindow::RunTimeManagerWindow(RunTimeManagerShell shell)
     ionic->Add(ionicStrength_);
     Add(ionic);
 
-    auto* model = new UIW_GROUP(29, 2, 39, 4, "Adsorption Model:");
-    models_ = new UIW_COMBO_BOX(1, 1, 25, 4);
-    for (int value = 0; value < 5; ++value) {
-        auto* item = new UIW_BUTTON(0, 0, 24, kModelNames[value], BTF_NO_FLAGS, WOF_NO_FLAGS, value,
-                                    "", OnAdsorptionModelSelect);
-        item->SetSelected(value == config.surfaceModel);
-        models_->Add(item);
-    }
-    options_ =
-        new UIW_BUTTON(27, 1, 10, "Options", BTF_SEND_MESSAGE,
-                       config.surfaceModel == kSurfaceNone ? WOF_NON_SELECTABLE : WOF_NO_FLAGS,
-                       CMD_SURFACE_OPTIONS);
-    model->Add(models_);
-    model->Add(options_);
-    Add(model);
+    Add(ModelGroup(config.surfaceModel));
     models_->SetCurrentIndex(config.surfaceModel);
 
     auto* temperature = new UIW_GROUP(1, 8, 26, 4, "Temperature Corrections:");
@@ -115,17 +111,28 @@ RunTimeManagerWindow::RunTimeManagerWindow(RunTimeManagerShell shell)
     Add(new UIW_BUTTON(29, 9, 12, "Criteria", BTF_SEND_MESSAGE, WOF_NO_FLAGS, CMD_CRITERIA,
                        "EPSIL"));
 
-    Add(BarButton(3, "Run", CMD_RUN, "RUN"));
-    UIW_BUTTON* cancel = BarButton(16, "Cancel", CMD_CANCEL, "cancel");
-    Add(cancel);
-    SetCancelButton(cancel);
-    Add(BarButton(29, "Wizard", CMD_WIZARD, "wizard"));
-    Add(BarButton(42, "MultiRun", CMD_MULTIRUN_MANAGER, "MULTI"));
-    Add(BarButton(55, "Help", CMD_HELP, "help"));
+    AddButtonBar(this);
 
     SetUsable(ionicStrength_, ionicStrengthPrompt_, mode == kIonicStrengthFixed);
     SetUsable(temperature_, temperaturePrompt_, on);
     if (shell_.greyEditorMenus) shell_.greyEditorMenus();
+}
+
+UIW_GROUP* RunTimeManagerWindow::ModelGroup(int surfaceModel) {
+    auto* model = new UIW_GROUP(29, 2, 39, 4, "Adsorption Model:");
+    models_ = new UIW_COMBO_BOX(1, 1, 25, 4);
+    for (int value = 0; value < 5; ++value) {
+        auto* item = new UIW_BUTTON(0, 0, 24, kModelNames[value], BTF_NO_FLAGS, WOF_NO_FLAGS, value,
+                                    "", OnAdsorptionModelSelect);
+        item->SetSelected(value == surfaceModel);
+        models_->Add(item);
+    }
+    options_ = new UIW_BUTTON(27, 1, 10, "Options", BTF_SEND_MESSAGE,
+                              surfaceModel == kSurfaceNone ? WOF_NON_SELECTABLE : WOF_NO_FLAGS,
+                              CMD_SURFACE_OPTIONS);
+    model->Add(models_);
+    model->Add(options_);
+    return model;
 }
 
 RunTimeManagerWindow::~RunTimeManagerWindow() {

@@ -11,6 +11,7 @@ class UIW_PROMPT;
 class UIW_REAL;
 class UIW_STRING;
 class UIW_COMBO_BOX;
+class UIW_GROUP;
 
 /// What the RunTime Manager asks of the frame and of the windows it opens; the opener fills it in
 /// (an empty function is skipped).
@@ -73,6 +74,8 @@ class RunTimeManagerWindow : public UIW_WINDOW {
     /// false (the window stays, the refused field shown) when a field shows a text it refused.
     bool Close();
     void OpenSurfaceOptions();
+    /// The "Adsorption Model:" group: the model list showing surfaceModel, and "Options".
+    UIW_GROUP* ModelGroup(int surfaceModel);
     void CopyFields();
     void SetUsable(UI_WINDOW_OBJECT* field, UIW_PROMPT* prompt, bool usable);
 
