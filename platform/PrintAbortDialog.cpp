@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMetaObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
@@ -154,7 +155,26 @@ void PumpPlatformMessages() {
 }
 
 void EnableNativeWindow(void* window, bool enabled) {
-    if (window != nullptr) static_cast<QWidget*>(window)->setEnabled(enabled);
+    if (window == nullptr) return;
+    auto* w = static_cast<QWidget*>(window);
+    // Disabling a window takes the keys from the control that had them; enabling it again gives
+    // them back there, where the platform would hand them to a window of its own choice (another
+    // MDI child of the frame).
+    static QPointer<QWidget> disabled;
+    static QPointer<QWidget> focusBefore;
+    if (!enabled) {
+        QWidget* focus = QApplication::focusWidget();
+        disabled = w;
+        focusBefore = focus != nullptr && w->isAncestorOf(focus) ? focus : nullptr;
+    }
+    w->setEnabled(enabled);
+    if (!enabled || disabled != w) return;
+    if (focusBefore != nullptr && focusBefore->isEnabled() && focusBefore->isVisible()) {
+        focusBefore->setFocus(Qt::OtherFocusReason);
+        focusBefore->window()->activateWindow();
+    }
+    disabled = nullptr;
+    focusBefore = nullptr;
 }
 
 bool IsNativeWindowEnabled(void* window) {

@@ -312,6 +312,37 @@ TEST_F(GraphWindowTest, ControlF4ClosesTheGraphWindow) {
     }
 }
 
+// Print leaves the keys in the graph window: the frame is disabled while the page prints, and the
+// control that had the keys gets them back, not a control of the window behind.
+TEST_F(GraphWindowTest, PrintKeepsTheKeysInTheGraphWindow) {
+    auto* frame = new UIW_WINDOW(0, 0, 120, 40, WOF_NO_FLAGS, WOAF_MDI_OBJECT);
+    windows().Add(frame);
+    windows().SetMainWindow(frame);
+    auto* manager = new UIW_WINDOW(1, 1, 30, 6);
+    *manager + new UIW_BORDER + new UIW_TITLE("Manager") + new UIW_BUTTON(1, 1, 10, "Graph");
+    frame->Add(manager);
+    const std::filesystem::path file = scratch_.path() / "plot.xxx";
+    WriteTitrationFile(file);
+    PlotData data;
+    ASSERT_TRUE(GraphWindow::ReadPlotData(file.string(), kXYPlot, 3, kTitrationRun, data));
+    auto* graph =
+        new GraphWindow(std::move(data), kXYPlot, 3, kTitrationRun, 0, "titr.TVD", "/nowhere");
+    gGraphWindows[0] = graph;
+    frame->Add(graph);
+    driver.RunUntilIdle();
+    UI_WINDOW_OBJECT* print = kit::TestDriver::FindByText(graph, "Print");
+    ASSERT_NE(print, nullptr);
+    const std::string pdf = PicturePath("graph-window-keys.pdf");
+    std::filesystem::remove(pdf);
+    platform::SetPrintDialogOverride(platform::PrintDialogOverride::PdfFile, pdf);
+    ASSERT_TRUE(kit::TestDriver::PressKey(print, VK_SPACE));
+    driver.RunUntilIdle();
+    EXPECT_TRUE(std::filesystem::exists(pdf)) << "Space on Print did not print";
+    EXPECT_EQ(frame->Current(), graph);
+    EXPECT_EQ(kit::TestDriver::FocusedObject(), print) << "the keys went elsewhere";
+    windows().SetMainWindow(nullptr);
+}
+
 TEST_F(GraphWindowTest, PrintsToAPdfPrinter) {
     GraphWindow* window = Open();
     const std::string pdf = PicturePath("graph-window-printed.pdf");
