@@ -5,25 +5,20 @@
 #include <optional>
 #include <set>
 
-#include "calc/CalcShell.h"
 #include "calc/EngineResultFile.h"
 #include "calc/ResultTables.h"
 #include "model/ComponentTable.h"
 #include "model/ImportJournal.h"
 #include "model/MultiRunSettings.h"
-#include "model/OutputPathLock.h"
 #include "model/RegularFile.h"
 #include "model/ResultTableLayout.h"
-#include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
 #include "tablekit/KeyTexts.h"
-#include "widgets/ShowMessage.h"
 
 namespace {
 
-constexpr const char* kProgressMessage = "Extracting Data Please Wait.";
 constexpr std::size_t kLongestStart = 20;  // a descriptor of this size holds only its start
 constexpr int kTablesProgressStart = 1;
 constexpr int kTablesProgressSpan = 90;
@@ -418,27 +413,4 @@ ImportRequest ImportRequestFromProblem(const RunNames& names) {
     }
     request.leadingWord = std::max(gSpeciesTable.lastAllocatedIndex, 0);
     return request;
-}
-
-ImportStatus ImportResults() {
-    RunNames names;
-    std::string refusal;
-    if (!MakeRunNames(gRunConfiguration.outputName, gRunConfiguration.outputPath, names, refusal)) {
-        ShowMessage(refusal);
-        return ImportStatus::kBadDescriptor;
-    }
-    OutputPathLock lock;
-    if (lock.Take(names.directory, kRunLockWaitMilliseconds) != OutputPathLock::Result::kHeld) {
-        ShowMessage(lock.Message());
-        return ImportStatus::kPathHeld;
-    }
-    ImportOutcome outcome;
-    {
-        CalcProgress progress(kProgressMessage);
-        outcome = ImportRunResults(ImportRequestFromProblem(names),
-                                   [&progress](int percent) { progress.Set(percent); });
-    }
-    if (!outcome.ok()) ShowMessage(outcome.message);
-    for (const std::string& notice : outcome.notices) ShowMessage(notice);
-    return outcome.status;
 }
