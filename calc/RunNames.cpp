@@ -97,10 +97,3 @@ bool MakeRunNames(const std::string& outputName, const std::string& directory, R
     names.keptLog = KeptLogName(names.points);
     return true;
 }
-
-std::string OutputNameRefusal(const std::string& outputName) {
-    RunNames names;
-    std::string refusal;
-    MakeRunNames(outputName, gRunConfiguration.outputPath, names, refusal);
-    return refusal;
-}

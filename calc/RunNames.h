@@ -39,7 +39,3 @@ std::string TablePrefix(const std::string& baseName);
 /// message says the longest name allowed).
 bool MakeRunNames(const std::string& outputName, const std::string& directory, RunNames& names,
                   std::string& refusal);
-
-/// The check of an output data name before a run into the Output Path of gRunConfiguration:
-/// empty when it can name a data object there, else the message to show.
-std::string OutputNameRefusal(const std::string& outputName);

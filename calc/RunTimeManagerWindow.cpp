@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "calc/PreRunChecks.h"
-#include "calc/RunNames.h"
 #include "calc/RunOptionsWindows.h"
 #include "calc/RunProblem.h"
 #include "kit/FieldCheck.h"
@@ -14,7 +13,6 @@
 #include "model/RunConfiguration.h"
 #include "widgets/ColorPanel.h"
 #include "widgets/EnclosingWindow.h"
-#include "widgets/ShowMessage.h"
 #include "widgets/WindowDressing.h"
 
 namespace {
@@ -161,11 +159,6 @@ EVENT_TYPE RunTimeManagerWindow::Event(const UI_EVENT& event) {
             if (!kit::CheckFields(this)) return event.type;
             call(shell_.closeRunLog);
             CopyFields();
-            if (const std::string refusal = OutputNameRefusal(config.outputName);
-                !refusal.empty()) {
-                ShowMessage(refusal);
-                return event.type;
-            }
             if (ShowRunOutcome(shell_.run ? shell_.run() : RunProblem()) != 0) return event.type;
             call(shell_.runSucceeded);
             return Event(UI_EVENT(CMD_CANCEL));
