@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/FileCloser.h"
 #include "calc/CalcShell.h"
 #include "calc/EngineLibrary.h"
 #include "calc/MultiRunPoints.h"
 #include "calc/RunNames.h"
 #include "engine/csolver.h"
-#include "model/CFile.h"
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
 #include "model/ProblemFileCLocale.h"

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/FileCloser.h"
 #include "engine/csolver.h"
 
 /// Species ids and values the engine writes into a result file ("1dex.<component id>").
@@ -115,10 +116,7 @@ class EngineResultFile {
     void ForgetBlockBefore();
     Block Damaged();
 
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    FilePointer file_;
     std::string path_;
     int count_ = 0;
     long dataOffset_ = 0;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/FileCloser.h"
 #include "calc/MultiRunVariables.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
@@ -23,10 +24,6 @@
 namespace {
 
 constexpr double kZeroTotalStandIn = 1e-18;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 double NonZero(double value) {
     return value == 0.0 ? kZeroTotalStandIn : value;
@@ -44,7 +41,7 @@ std::vector<MultiRunPointRange> GatherRanges() {
         const MultiRunVariable& v = gMultiRunSettings.componentVariables[c];
         if (v.variable != 0)
             put(v.variable, {NonZero(v.start), NonZero(v.end), v.points, true,
-                             gComponentTable.componentIds[c] == kProtonId});
+                             TotalMayBeNegative(gComponentTable.componentIds[c])});
     }
     for (int row = 0; row <= gSpeciesTable.lastIndex; ++row) {
         const SpeciesRecord* r = gSpeciesTable.records[row].get();
@@ -66,6 +63,10 @@ bool WriteLine(std::FILE* file, const std::vector<double>& values) {
 }
 
 }  // namespace
+
+bool TotalMayBeNegative(int componentId) {
+    return componentId == kProtonId || componentId == kElectronId;
+}
 
 std::string MultiRunPointsMessage(int result) {
     switch (result) {
@@ -113,7 +114,7 @@ int WriteMultiRunPointsTo(const std::string& path, std::string* reason) {
     if (inner * outer > kMaxRunObservations) return kPointsTooManyObservations;
 
     ProblemFileCLocale cLocale;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "w"));
+    FilePointer file(std::fopen(path.c_str(), "w"));
     if (!file) {
         if (reason != nullptr) *reason = platform::WriteErrorText(errno);
         return MSG_DEVICE_ERROR;

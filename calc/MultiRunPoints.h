@@ -24,11 +24,15 @@ struct MultiRunPointRange {
     double end = 0.0;
     int points = 0;
     bool componentTotal = false;  ///< a component total: never exactly 0
-    bool mayBeNegative = false;   ///< the total of H(+), which may be below 0
+    bool mayBeNegative = false;   ///< a total that may be below 0 (`TotalMayBeNegative`)
 };
 
+/// Whether a component's total may be below 0: that of H(+) (an excess of base) and that of the
+/// electron; every other total is an amount of matter.
+bool TotalMayBeNegative(int componentId);
+
 /// Value k (0-based) of a range: start + k x step, the last point exactly the end; a component
-/// total that would be 0 (or below, for any component but H(+)) is 1e-18.
+/// total that would be 0 (or below, for a total that may not be negative) is 1e-18.
 double RangeValue(const MultiRunPointRange& range, int k);
 
 /// Writes the points file of a titration or two-way analysis of the current problem to path:

@@ -7,6 +7,7 @@
 #include "calc/PreRunChecks.h"
 #include "calc/ResultImport.h"
 #include "calc/RunNames.h"
+#include "calc/RunPreparation.h"
 #include "model/MultiRunSettings.h"
 #include "model/OutputPathLock.h"
 #include "model/OutputPathRecovery.h"
@@ -133,7 +134,7 @@ RunOutcome RunProblem() {
     RecoverOutputPath(lock);
     const bool replacing = platform::FileExists(names.Path(names.descriptor));
     if (replacing && !AgreeToReplace(names)) return Refused(outcome, {});
-    OrderFixedEntities();
+    PrepareProblemForRun();
     ProblemRun(outcome, names).Execute(replacing);
     const int kind = gMultiRunSettings.kind;
     if (kind == kTitration || kind == kTwoWayAnalysis)

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "model/CFile.h"
+#include "base/FileCloser.h"
 
 std::FILE* OpenRegularFileForReading(const std::string& path) {
     // Not blocking while it is opened and looked at, so that a FIFO is refused, not waited for.
