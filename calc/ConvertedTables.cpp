@@ -17,32 +17,19 @@ constexpr unsigned short kVariablesRealWidth = 10;
 constexpr unsigned short kStochWidth = 7;
 constexpr unsigned short kStochDecimals = 2;
 
-// Field numbers (1-based) of the species table.
-enum SpeciesField : short {
-    kObsField = 1,
-    kSpeciesIdField,
-    kNameField,
-    kTypeField,
-    kConcField,
-    kLogCField,
-    kLogKField,
-    kPercentField,
-    kStochField,
-};
-
 const TAG4INFO kSpeciesTags[] = {
-    {kObsTagName, "str(Obs,7,0)+str(SpeciesID,11,0)", nullptr, 0, 0},
-    {kValTagName, "str(SpeciesID,11,0)+str(Obs,7,0)", nullptr, 0, 0},
-    {kTypeTagName, "str(Obs,7,0)+str(Type,7,0)+str(SpeciesID,11,0)", nullptr, 0, 0},
+    {kObsTagName, kSpeciesObsTagKey, nullptr, 0, 0},
+    {kValTagName, kSpeciesValTagKey, nullptr, 0, 0},
+    {kTypeTagName, kSpeciesTypeTagKey, nullptr, 0, 0},
     {nullptr, nullptr, nullptr, 0, 0},
 };
 
 const TAG4INFO kVariablesTags[] = {
-    {kObsTagName, "str(Obs,7,0)+str(Variables,11,0)", nullptr, 0, 0},
-    {kValTagName, "str(Variables,11,0)+str(Obs,7,0)", nullptr, 0, 0},
+    {kObsTagName, kVariablesObsTagKey, nullptr, 0, 0},
+    {kValTagName, kVariablesValTagKey, nullptr, 0, 0},
     {nullptr, nullptr, nullptr, 0, 0},
 };
-static_assert(kStochField == ConvertedTables::kSpeciesFieldCount);
+static_assert(kSpeciesStochColumn == ConvertedTables::kSpeciesFieldCount);
 
 std::vector<FIELD4INFO> SpeciesFields() {
     return {NullableField(kSpeciesTableFields[0], 'N', kCountWidth, 0),
@@ -172,8 +159,8 @@ bool ConvertedTables::Create(const EngineResultFile& first, int observations,
     }
     outcome.keptColumns = static_cast<int>(columnNames.size());
     const std::vector<std::string> stored = UniqueFieldNames(columnNames);
-    std::vector<FIELD4INFO> fields = {NullableField("Obs", 'N', kCountWidth, 0),
-                                      NullableField("Variables", 'N', kCountWidth, 0)};
+    std::vector<FIELD4INFO> fields = {NullableField(kVariablesTableFields[0], 'N', kCountWidth, 0),
+                                      NullableField(kVariablesTableFields[1], 'N', kCountWidth, 0)};
     for (const std::string& name : stored)
         fields.push_back(NullableField(name.c_str(), 'B', kVariablesRealWidth, 0));
     fields.push_back(FIELD4INFO{});
@@ -193,7 +180,8 @@ bool ConvertedTables::Create(const EngineResultFile& first, int observations,
     variables_.ShareKeyTexts(keyTexts_);
     species_.Reserve(static_cast<long>(observations) * lines);
     variables_.Reserve(static_cast<long>(observations) * kVariablesRecordsPerObservation);
-    for (short j = kObsField; j <= kStochField; ++j) speciesFields_[j] = &species_.Field(j);
+    for (int j = kSpeciesObsColumn; j <= kSpeciesStochColumn; ++j)
+        speciesFields_[j] = &species_.Field(j);
     variablesFields_.assign(fields.size(), nullptr);
     for (std::size_t j = 1; j < variablesFields_.size(); ++j)
         variablesFields_[j] = &variables_.Field(static_cast<int>(j));
@@ -201,12 +189,12 @@ bool ConvertedTables::Create(const EngineResultFile& first, int observations,
     plainDoubles_ = true;
     // The four values side by side, as the fields are laid out.
     for (int k = 0; k < kVariablesRecordsPerObservation; ++k)
-        plainDoubles_ =
-            plainDoubles_ &&
-            TableBuilder::AsPlainDouble(*speciesFields_[kConcField + k], speciesValues_[k]) &&
-            speciesValues_[k].offset == speciesValues_[0].offset + k * kRealWidth;
+        plainDoubles_ = plainDoubles_ &&
+                        TableBuilder::AsPlainDouble(*speciesFields_[kSpeciesConcColumn + k],
+                                                    speciesValues_[k]) &&
+                        speciesValues_[k].offset == speciesValues_[0].offset + k * kRealWidth;
     tablekit::PlainDouble plain;
-    for (std::size_t j = 3; j < variablesFields_.size(); ++j)
+    for (std::size_t j = kFirstVariablesColumn; j < variablesFields_.size(); ++j)
         plainDoubles_ = plainDoubles_ && TableBuilder::AsPlainDouble(*variablesFields_[j], plain);
     return true;
 }
@@ -235,19 +223,19 @@ bool ConvertedTables::AddSpeciesRecords(const EngineResultFile& block, std::stri
             error = TableMessage(species_, speciesTable_ + " cannot take a record");
             return false;
         }
-        species_.SetWhole(*s[kObsField], line.observation);
+        species_.SetWhole(*s[kSpeciesObsColumn], line.observation);
         if (!sameLine) {
-            species_.SetWhole(*s[kSpeciesIdField], line.speciesId);
+            species_.SetWhole(*s[kSpeciesIdColumn], line.speciesId);
             // The name is the field's 20 characters wide: the kit takes no more of the text.
-            species_.SetText(*s[kNameField], line.name.data());
-            species_.SetWhole(*s[kTypeField], line.type);
+            species_.SetText(*s[kSpeciesNameColumn], line.name.data());
+            species_.SetWhole(*s[kSpeciesTypeColumn], line.type);
         }
         for (int k = 0; k < kVariablesRecordsPerObservation; ++k) {
             const StoredValue value = ValueOf(line, k);
-            AssignOrNull(species_, *s[kConcField + k], value.value, value.null);
+            AssignOrNull(species_, *s[kSpeciesConcColumn + k], value.value, value.null);
         }
         const double stoch = line.values[kResultValueCount - 1];
-        AssignOrNull(species_, *s[kStochField], stoch, IsMissing(stoch));
+        AssignOrNull(species_, *s[kSpeciesStochColumn], stoch, IsMissing(stoch));
         if (sameLine) continue;
         before.held = true;
         before.speciesId = line.speciesId;
@@ -275,7 +263,9 @@ bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::st
         Slot& slot = slots_[static_cast<std::size_t>(block.RawPlaceOf(i))];
         const int column = ColumnOf(block, i);
         slot.values = i * static_cast<int>(species_.RecordWidth()) + speciesValues_[0].offset;
-        slot.field = column < 0 ? nullptr : variablesFields_[static_cast<std::size_t>(column) + 3];
+        slot.field =
+            column < 0 ? nullptr
+                       : variablesFields_[static_cast<std::size_t>(column + kFirstVariablesColumn)];
         // Every column is a plain double where plainDoubles_, without which no block is added
         // by its slots.
         slot.column = {};
@@ -293,8 +283,8 @@ bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::st
             error = TableMessage(variables_, variablesTable_ + " cannot take a record");
             return false;
         }
-        variables_.SetWhole(*variablesFields_[1], block.ObservationAt(0));
-        variables_.SetWhole(*variablesFields_[2], k + 1);
+        variables_.SetWhole(*variablesFields_[kVariablesObsColumn], block.ObservationAt(0));
+        variables_.SetWhole(*variablesFields_[kVariablesUnitColumn], k + 1);
         // Each line sets its own column: file order serves as well as any.
         for (int i = 0; i < lines; ++i) {
             const Slot& slot = slots_[static_cast<std::size_t>(i)];
@@ -312,6 +302,49 @@ bool ConvertedTables::AddVariablesRecords(const EngineResultFile& block, std::st
 // made for them (every block of a file has as many lines).
 bool ConvertedTables::SameLinesAsBefore(const EngineResultFile& block) const {
     return plainDoubles_ && blockBefore_ && block.SameLinesAsBefore();
+}
+
+// The changed values of one line of a block of the lines before into the copies of its records:
+// the species record at slot.values, a variables record recordWidth bytes after the other.
+[[gnu::always_inline]] inline void ConvertedTables::StoreChangedLine(Slot& slot,
+                                                                     unsigned changedValues,
+                                                                     const double* values,
+                                                                     char* species, char* variables,
+                                                                     std::size_t recordWidth) {
+    // The values side by side, each kRealWidth bytes after the one before.
+    char* const stored = species + slot.values;
+    char* const column = variables + slot.column.offset;
+    if (slot.plainConcAndLogC) {
+        // Conc and log C change together in most lines of a titration: both are stored,
+        // changed or not, as they stand while neither is missing.
+        const double conc = values[0];
+        const double logC = values[1];
+        if (BitsOf(conc) != kMissingBits && BitsOf(logC) != kMissingBits) {
+            std::memcpy(stored, &conc, sizeof conc);
+            std::memcpy(stored + kRealWidth, &logC, sizeof logC);
+            std::memcpy(column, &conc, sizeof conc);
+            std::memcpy(column + recordWidth, &logC, sizeof logC);
+            changedValues &= ~kConcAndLogC;
+        }
+    }
+    if (changedValues == 0) return;
+    if ((changedValues & ~slot.plain) == 0) {
+        // Values whose null flags stay clear, as they do between two values not missing.
+        bool missing = false;
+        const auto store = [&]<int k>() {
+            if ((changedValues & EngineResultFile::kValueChanged(k + 1)) == 0) return;
+            const double value = values[k];
+            missing |= BitsOf(value) == kMissingBits;
+            std::memcpy(stored + k * kRealWidth, &value, sizeof value);
+            std::memcpy(column + k * recordWidth, &value, sizeof value);
+        };
+        [&]<int... k>(std::integer_sequence<int, k...>) {
+            (store.template operator()<k>(), ...);
+        }
+        (std::make_integer_sequence<int, kVariablesRecordsPerObservation>());
+        if (!missing) return;
+    }
+    StoreChanged(slot, changedValues, values, stored - speciesValues_[0].offset, variables);
 }
 
 // A block of the lines of the block before: its records in both tables start as copies of that
@@ -334,8 +367,9 @@ bool ConvertedTables::AddChangedValues(const EngineResultFile& block, std::strin
     }
     // Every line of a block has its observation number (the reader refuses a block otherwise).
     const int observation = block.ObservationAt(0);
-    species_.SetWholeInLast(*speciesFields_[kObsField], observation, lines);
-    variables_.SetWholeInLast(*variablesFields_[1], observation, kVariablesRecordsPerObservation);
+    species_.SetWholeInLast(*speciesFields_[kSpeciesObsColumn], observation, lines);
+    variables_.SetWholeInLast(*variablesFields_[kVariablesObsColumn], observation,
+                              kVariablesRecordsPerObservation);
     // A block whose values all kept their text, as most do where the titrant barely reaches the
     // component, is its copies.
     if (block.ChangedFieldsOfAny() == 0) return true;
@@ -345,44 +379,10 @@ bool ConvertedTables::AddChangedValues(const EngineResultFile& block, std::strin
     const unsigned* const changed = block.RawChangedFields().data();
     Slot* const slots = slots_.data();
     for (std::size_t i = 0, n = slots_.size(); i < n; ++i) {
-        Slot& slot = slots[i];
-        unsigned changedValues = changed[i] & slot.free;
-        if (changedValues == 0) continue;
-        const double* const values = line[i].values;
-        // The values side by side, each kRealWidth bytes after the one before.
-        char* const stored = species + slot.values;
-        char* const column = variables + slot.column.offset;
-        if (slot.plainConcAndLogC) {
-            // Conc and log C change together in most lines of a titration: both are stored,
-            // changed or not, as they stand while neither is missing.
-            const double conc = values[0];
-            const double logC = values[1];
-            if (BitsOf(conc) != kMissingBits && BitsOf(logC) != kMissingBits) {
-                std::memcpy(stored, &conc, sizeof conc);
-                std::memcpy(stored + kRealWidth, &logC, sizeof logC);
-                std::memcpy(column, &conc, sizeof conc);
-                std::memcpy(column + recordWidth, &logC, sizeof logC);
-                changedValues &= ~kConcAndLogC;
-            }
-        }
-        if (changedValues == 0) continue;
-        if ((changedValues & ~slot.plain) == 0) {
-            // Values whose null flags stay clear, as they do between two values not missing.
-            bool missing = false;
-            const auto store = [&]<int k>() {
-                if ((changedValues & EngineResultFile::kValueChanged(k + 1)) == 0) return;
-                const double value = values[k];
-                missing |= BitsOf(value) == kMissingBits;
-                std::memcpy(stored + k * kRealWidth, &value, sizeof value);
-                std::memcpy(column + k * recordWidth, &value, sizeof value);
-            };
-            [&]<int... k>(std::integer_sequence<int, k...>) {
-                (store.template operator()<k>(), ...);
-            }
-            (std::make_integer_sequence<int, kVariablesRecordsPerObservation>());
-            if (!missing) continue;
-        }
-        StoreChanged(slot, changedValues, values, stored - speciesValues_[0].offset, variables);
+        const unsigned changedValues = changed[i] & slots[i].free;
+        if (changedValues != 0)
+            StoreChangedLine(slots[i], changedValues, line[i].values, species, variables,
+                             recordWidth);
     }
     return true;
 }
@@ -399,7 +399,7 @@ void ConvertedTables::StoreChanged(Slot& slot, unsigned changed, const double* v
         const double raw = values[k];
         const bool null = IsMissing(raw);
         if constexpr (k == kResultValueCount - 1) {
-            Store(species_, species, *speciesFields_[kStochField], raw, null);
+            Store(species_, species, *speciesFields_[kSpeciesStochColumn], raw, null);
         } else {
             using tablekit::TableBuilder;
             TableBuilder::SetPlainDouble(species, speciesValues_[k], raw, null);

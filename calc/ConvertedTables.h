@@ -81,6 +81,8 @@ class ConvertedTables {
     bool AddVariablesRecords(const EngineResultFile& block, std::string& error);
     bool SameLinesAsBefore(const EngineResultFile& block) const;
     bool AddChangedValues(const EngineResultFile& block, std::string& error);
+    void StoreChangedLine(Slot& slot, unsigned changedValues, const double* values, char* species,
+                          char* variables, std::size_t recordWidth);
     void StoreChanged(Slot& slot, unsigned changed, const double* values, char* species,
                       char* variables);
     int ColumnOf(const EngineResultFile& block, int i) const;

@@ -2,51 +2,29 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <optional>
 #include <set>
-#include <sstream>
 
-#include "calc/CalcShell.h"
 #include "calc/EngineResultFile.h"
 #include "calc/ResultTables.h"
 #include "model/ComponentTable.h"
 #include "model/ImportJournal.h"
 #include "model/MultiRunSettings.h"
-#include "model/OutputPathLock.h"
 #include "model/RegularFile.h"
-#include "model/RunConfiguration.h"
+#include "model/ResultTableLayout.h"
 #include "model/SpeciesTable.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
 #include "tablekit/KeyTexts.h"
-#include "widgets/ShowMessage.h"
 
 namespace {
 
-constexpr char kSpeciesMark = '1';
-constexpr char kVariablesMark = '2';
-constexpr char kMultiRunMark = 't';
-constexpr const char* kMultiRunRest = "rtn";
-constexpr const char* kIndexExtension = ".cdx";
-constexpr const char* kProgressMessage = "Extracting Data Please Wait.";
 constexpr std::size_t kLongestStart = 20;  // a descriptor of this size holds only its start
 constexpr int kTablesProgressStart = 1;
 constexpr int kTablesProgressSpan = 90;
 constexpr int kProgressDone = 100;
 // Less room than this left on the Output Path's disk after a table failed: the disk is full.
 constexpr std::uintmax_t kFullDiskRoom = 64 * 1024;
-const std::string kLetters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
-std::string ThreeDigits(int id) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%03d", id);
-    return text;
-}
-
-std::string IndexName(const std::string& table) {
-    return table.substr(0, table.rfind('.')) + kIndexExtension;
-}
 
 // What one step of the import gave: kImported to go on, else the failure and its message.
 struct Step {
@@ -107,7 +85,7 @@ class Import {
 ImportOutcome Import::Fail(const Step& step) {
     for (const std::string& name : made_) {
         platform::RemoveFile(Path(name));
-        platform::RemoveFile(Path(IndexName(name)));
+        platform::RemoveFile(Path(ResultIndexName(name)));
     }
     if (descriptorReplaced_) platform::SaveFileAtomically(Path(names_.descriptor), start_);
     if (journalWritten_) RemoveImportJournal(names_.directory);
@@ -147,16 +125,15 @@ Step Import::ReadStart() {
         return Failure(ImportStatus::kNoDescriptor,
                        "The run left no descriptor " + descriptor + ": nothing imported.");
     }
-    std::istringstream start(start_);
-    std::string rest;
-    if (!(start >> d_.version >> d_.observations) || d_.version < 1 ||
-        d_.version > kDescriptorVersion || d_.observations < 0 ||
-        d_.observations > engine::kMaxObservations) {
+    const std::size_t lineEnd = std::min(start_.find('\n'), start_.size());
+    std::string why;
+    if (!ReadTvdStart(start_.substr(0, lineEnd), d_.version, d_.observations, why)) {
         return Failure(ImportStatus::kBadDescriptor,
                        "The descriptor " + descriptor +
                            " does not start with a format version and an observation count.");
     }
-    if (start_.size() > kLongestStart || (start >> rest)) {
+    if (start_.size() > kLongestStart ||
+        start_.find_first_not_of(" \t\r\n", lineEnd) != std::string::npos) {
         return Failure(ImportStatus::kBadDescriptor,
                        "The descriptor " + descriptor +
                            " holds more than the engine's start: the run was imported already.");
@@ -203,10 +180,10 @@ Step Import::CheckEngineFiles() {
 }
 
 bool Import::PickLetter(char mark, char& letter) const {
-    for (char candidate : kLetters) {
-        const std::string stem = names_.tablePrefix + candidate + mark + "*";
+    for (const char* candidate = kTableLetters; *candidate != '\0'; ++candidate) {
+        const std::string stem = names_.tablePrefix + *candidate + mark + "*";
         if (platform::FindFiles(names_.directory, stem).empty()) {
-            letter = candidate;
+            letter = *candidate;
             return true;
         }
     }
@@ -222,7 +199,7 @@ void Import::ListTakenNames() {
 }
 
 bool Import::IsFree(const std::string& table) const {
-    for (const std::string& name : {table, IndexName(table)}) {
+    for (const std::string& name : {table, ResultIndexName(table)}) {
         if (takenNames_.count(platform::FoldCase(name)) != 0 || platform::FileExists(Path(name)))
             return false;
     }
@@ -242,8 +219,9 @@ Step Import::CreateResultTables() {
     char speciesLetter = 0;
     char variablesLetter = 0;
     char multiRunLetter = 0;
-    if (!PickLetter(kSpeciesMark, speciesLetter) || !PickLetter(kVariablesMark, variablesLetter) ||
-        (request_.multiRunKind != 0 && !PickLetter(kMultiRunMark, multiRunLetter))) {
+    if (!PickLetter(kSpeciesTableMark, speciesLetter) ||
+        !PickLetter(kVariablesTableMark, variablesLetter) ||
+        (request_.multiRunKind != 0 && !PickLetter(kMultiRunTableMark, multiRunLetter))) {
         return Failure(ImportStatus::kNoTableName,
                        "The Output Path holds tables of 36 data objects whose names begin with "
                        "\"" +
@@ -282,13 +260,13 @@ Step Import::CreateResultTables() {
 // knows them from here (`RecoverKilledImport`).
 Step Import::WriteJournal(char speciesLetter, char variablesLetter, char multiRunLetter) {
     std::vector<std::string> tables;
+    const std::string& prefix = names_.tablePrefix;
     for (std::size_t i : order_) {
-        const std::string id = ThreeDigits(request_.componentIds[i]);
-        tables.push_back(names_.TableName(speciesLetter, kSpeciesMark, id));
-        tables.push_back(names_.TableName(variablesLetter, kVariablesMark, id));
+        const int id = request_.componentIds[i];
+        tables.push_back(ComponentTableName(prefix, speciesLetter, kSpeciesTableMark, id));
+        tables.push_back(ComponentTableName(prefix, variablesLetter, kVariablesTableMark, id));
     }
-    if (request_.multiRunKind != 0)
-        tables.push_back(names_.TableName(multiRunLetter, kMultiRunMark, kMultiRunRest));
+    if (request_.multiRunKind != 0) tables.push_back(MultiRunTableName(prefix, multiRunLetter));
     journalWritten_ = true;
     std::string reason;
     if (!WriteImportJournal(names_.directory, names_.descriptor, tables, reason)) {
@@ -303,9 +281,10 @@ Step Import::WriteJournal(char speciesLetter, char variablesLetter, char multiRu
 Step Import::ConvertComponentResults(std::size_t component, char speciesLetter,
                                      char variablesLetter, int& linesPerObservation) {
     const int id = request_.componentIds[component];
-    const std::string species = names_.TableName(speciesLetter, kSpeciesMark, ThreeDigits(id));
+    const std::string species =
+        ComponentTableName(names_.tablePrefix, speciesLetter, kSpeciesTableMark, id);
     const std::string variables =
-        names_.TableName(variablesLetter, kVariablesMark, ThreeDigits(id));
+        ComponentTableName(names_.tablePrefix, variablesLetter, kVariablesTableMark, id);
     for (const std::string* table : {&species, &variables}) {
         if (!IsFree(*table)) {
             return Failure(ImportStatus::kNameTaken,
@@ -340,7 +319,7 @@ Step Import::ConvertComponentResults(std::size_t component, char speciesLetter,
 }
 
 Step Import::WriteMultiRunTable(char letter) {
-    const std::string table = names_.TableName(letter, kMultiRunMark, kMultiRunRest);
+    const std::string table = MultiRunTableName(names_.tablePrefix, letter);
     if (!IsFree(table)) {
         return Failure(ImportStatus::kNameTaken,
                        "The table name " + table +
@@ -363,7 +342,7 @@ Step Import::CheckObjectFiles() const {
     std::vector<std::string> named = {d_.headerName, d_.logName};
     for (const std::string& table : made_) {
         named.push_back(table);
-        if (table != d_.multiRunName) named.push_back(IndexName(table));
+        if (table != d_.multiRunName) named.push_back(ResultIndexName(table));
     }
     for (const std::string& name : named) {
         if (!platform::FileExists(Path(name))) {
@@ -434,28 +413,4 @@ ImportRequest ImportRequestFromProblem(const RunNames& names) {
     }
     request.leadingWord = std::max(gSpeciesTable.lastAllocatedIndex, 0);
     return request;
-}
-
-ImportStatus ImportResults() {
-    RunNames names;
-    std::string refusal;
-    if (!MakeRunNames(gRunConfiguration.outputName, gRunConfiguration.outputPath, names, refusal)) {
-        ShowMessage(refusal);
-        return ImportStatus::kBadDescriptor;
-    }
-    ImportOutcome outcome;
-    {
-        // Held while the import works, never while its messages wait for the user.
-        OutputPathLock lock;
-        if (lock.Take(names.directory, kRunLockWaitMilliseconds) != OutputPathLock::Result::kHeld) {
-            ShowMessage(lock.Message());
-            return ImportStatus::kPathHeld;
-        }
-        CalcProgress progress(kProgressMessage);
-        outcome = ImportRunResults(ImportRequestFromProblem(names),
-                                   [&progress](int percent) { progress.Set(percent); });
-    }
-    if (!outcome.ok()) ShowMessage(outcome.message);
-    for (const std::string& notice : outcome.notices) ShowMessage(notice);
-    return outcome.status;
 }

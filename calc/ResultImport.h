@@ -30,7 +30,6 @@ enum class ImportStatus {
     kNameTaken,         ///< a table's name was taken by a file of another object meanwhile
     kTableFailed,       ///< a table could not be written
     kDescriptorFailed,  ///< the completed descriptor could not be written
-    kPathHeld,          ///< another run holds the Output Path, or it cannot be locked
 };
 
 /// The import's outcome: its status, the message of a failure, the notices of a success (a cut
@@ -60,8 +59,3 @@ ImportOutcome ImportRunResults(const ImportRequest& request, const ImportProgres
 /// The request of the current problem under the run's names (component table, MultiRun
 /// settings).
 ImportRequest ImportRequestFromProblem(const RunNames& names);
-
-/// The import after a run of the current problem into the Output Path (which it locks), with
-/// the progress window "Extracting Data Please Wait." and its messages shown through the shell;
-/// returns the status.
-ImportStatus ImportResults();

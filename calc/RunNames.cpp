@@ -4,14 +4,13 @@
 
 #include "engine/csolver.h"
 #include "model/MessageTable.h"
+#include "model/ResultTableLayout.h"
 #include "model/RunConfiguration.h"
 #include "model/TemporaryNames.h"
 #include "platform/FileSystem.h"
 
 namespace {
 
-constexpr std::size_t kPrefixLength = 3;
-constexpr const char* kTableExtension = ".dbf";
 // The longest of the extensions the engine gives a data object's files.
 const std::size_t kLongestExtension =
     std::max({std::char_traits<char>::length(engine::kDescriptorExtension),
@@ -53,21 +52,17 @@ std::string RunNames::Path(const std::string& name) const {
     return JoinDirectoryAndName(directory, name);
 }
 
-std::string RunNames::TableName(char letter, char mark, const std::string& rest) const {
-    return tablePrefix + letter + mark + rest + kTableExtension;
-}
-
 std::string TablePrefix(const std::string& baseName) {
     std::string prefix;
-    for (std::size_t i = 0; i < baseName.size() && prefix.size() < kPrefixLength;) {
+    for (std::size_t i = 0; i < baseName.size() && prefix.size() < kTablePrefixLength;) {
         const std::size_t length = CharacterLength(baseName, i);
         const char c = baseName[i];
-        const bool plain = length == 1 && static_cast<unsigned char>(c) < 0x80 && c > ' ' &&
-                           c != '/' && c != '\\' && c != '*' && c != '?' && c != '.' && c != 0x7F;
+        const bool plain =
+            length == 1 && static_cast<unsigned char>(c) < 0x80 && IsTablePrefixCharacter(c);
         prefix += plain ? c : '_';
         i += length;
     }
-    while (prefix.size() < kPrefixLength) prefix += '0';
+    while (prefix.size() < kTablePrefixLength) prefix += '0';
     return prefix;
 }
 
@@ -101,11 +96,4 @@ bool MakeRunNames(const std::string& outputName, const std::string& directory, R
     names.points = gPointsFileName;
     names.keptLog = KeptLogName(names.points);
     return true;
-}
-
-std::string OutputNameRefusal(const std::string& outputName) {
-    RunNames names;
-    std::string refusal;
-    MakeRunNames(outputName, gRunConfiguration.outputPath, names, refusal);
-    return refusal;
 }

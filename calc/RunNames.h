@@ -3,8 +3,11 @@
 #include <cstddef>
 #include <string>
 
-/// Longest data object name: "<name>.hdr" must fit a descriptor's 254-character name lines.
-constexpr std::size_t kMaxBaseNameLength = 250;
+#include "model/TvdDescriptor.h"
+
+/// Longest data object name (250): "<name>.hdr" must fit a descriptor's name lines.
+constexpr std::size_t kMaxBaseNameLength =
+    kMaxDescriptorNameLength - std::char_traits<char>::length(engine::kHeaderExtension);
 
 /// The names of one run, worked out once from the output data name and the Output Path and
 /// passed along to the engine call, the import and the window.
@@ -23,9 +26,6 @@ struct RunNames {
 
     /// The path of a file of the run.
     std::string Path(const std::string& name) const;
-    /// The name of a result table: the prefix, the letter, the kind mark ("1", "2" or "t") and
-    /// the rest ("023", "rtn"), then ".dbf".
-    std::string TableName(char letter, char mark, const std::string& rest) const;
 };
 
 /// The table-name prefix of a base name, in whole characters and ASCII only: blanks, separators,
@@ -39,7 +39,3 @@ std::string TablePrefix(const std::string& baseName);
 /// message says the longest name allowed).
 bool MakeRunNames(const std::string& outputName, const std::string& directory, RunNames& names,
                   std::string& refusal);
-
-/// The check of an output data name before a run into the Output Path of gRunConfiguration:
-/// empty when it can name a data object there, else the message to show.
-std::string OutputNameRefusal(const std::string& outputName);

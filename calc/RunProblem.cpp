@@ -6,6 +6,7 @@
 #include "calc/EngineCall.h"
 #include "calc/PreRunChecks.h"
 #include "calc/ResultImport.h"
+#include "calc/RunNames.h"
 #include "calc/RunPreparation.h"
 #include "model/MultiRunSettings.h"
 #include "model/OutputPathLock.h"
@@ -22,7 +23,7 @@ constexpr const char* kProgressMessage = "Extracting Data Please Wait.";
 // One run after its checks and names: every step reads and fills the outcome.
 class ProblemRun {
   public:
-    explicit ProblemRun(RunOutcome& outcome) : outcome_(outcome), names_(outcome.names) {}
+    ProblemRun(RunOutcome& outcome, const RunNames& names) : outcome_(outcome), names_(names) {}
 
     /// The engine input, the former object set aside, the engine and the import; the former
     /// object discarded or put back.
@@ -119,15 +120,14 @@ bool AgreeToReplace(const RunNames& names) {
 
 RunOutcome RunProblem() {
     RunOutcome outcome;
+    // The name is refused before anything else: no check of the problem is worth making for a
+    // run that cannot name its object.
+    RunNames names;
+    std::string refusal;
+    if (!MakeRunNames(gRunConfiguration.outputName, gRunConfiguration.outputPath, names, refusal))
+        return Refused(outcome, refusal);
     const PreRunOutcome checks = CheckProblemBeforeRun();
     if (!checks.passed) return Refused(outcome, checks.message);
-    std::string refusal;
-    if (!MakeRunNames(gRunConfiguration.outputName, gRunConfiguration.outputPath, outcome.names,
-                      refusal)) {
-        outcome.names = RunNames{};
-        return Refused(outcome, refusal);
-    }
-    const RunNames& names = outcome.names;
     // The question is asked with the Output Path free, so that other programs may run there
     // while it is open; what the answer was about is looked at again once the path is held.
     bool replacing = platform::FileExists(names.Path(names.descriptor));
@@ -148,7 +148,7 @@ RunOutcome RunProblem() {
         replacing = true;
     }
     PrepareProblemForRun();
-    ProblemRun(outcome).Execute(replacing);
+    ProblemRun(outcome, names).Execute(replacing);
     const int kind = gMultiRunSettings.kind;
     if (kind == kTitration || kind == kTwoWayAnalysis)
         platform::RemoveFile(names.Path(names.points));

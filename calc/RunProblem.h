@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/RunNames.h"
-
 /// The question before an existing data object is replaced, and its caption.
 inline constexpr const char* kDuplicateObjectQuestion =
     "The Data Object: %s is already present.\nDelete this Object and Continue?";
@@ -21,16 +19,17 @@ struct RunOutcome {
     std::string runLog;                ///< the run log to open after the message (path), or empty
     std::string runLogTitle;           ///< the title of its window: the run log's name
     std::vector<std::string> notices;  ///< shown after a successful import
-    RunNames names;                    ///< the run's names (an empty base: the name was refused)
     bool ok() const { return result == 0; }
 };
 
-/// One whole run of the current problem: the checks, the run's names, the Duplicate Data Object
-/// question (asked again should the object appear while it was open), the Output Path held
-/// against other runs from then on, engine input and points file, the engine call and the
-/// import. An object that the run replaces waits set aside until the run
-/// and its import succeeded, and is put back whole otherwise. On success the output data name
-/// becomes "<base>.TVD". Asks the question through the shell and shows nothing else.
+/// One whole run of the current problem: the run's names (made once from the output data name
+/// and the Output Path of gRunConfiguration, a refused name before anything else, and handed to
+/// every step), the checks, the Duplicate Data Object question (asked again should the object
+/// appear while it was open), the Output Path held against other runs from then on, engine input
+/// and points file, the engine call and the import. An object that the run replaces waits set
+/// aside until the run and its import succeeded, and is put back whole otherwise. On success the
+/// output data name becomes "<base>.TVD". Asks the question through the shell and shows nothing
+/// else.
 RunOutcome RunProblem();
 
 /// Shows an outcome through the shell: its message, then its run log, then its notices; returns

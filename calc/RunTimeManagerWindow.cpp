@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "calc/PreRunChecks.h"
-#include "calc/RunNames.h"
 #include "calc/RunOptionsWindows.h"
 #include "calc/RunProblem.h"
 #include "kit/FieldCheck.h"
@@ -14,7 +13,6 @@
 #include "model/RunConfiguration.h"
 #include "widgets/ColorPanel.h"
 #include "widgets/EnclosingWindow.h"
-#include "widgets/ShowMessage.h"
 #include "widgets/WindowDressing.h"
 
 namespace {
@@ -162,11 +160,6 @@ bool RunTimeManagerWindow::Run() {
     if (!kit::CheckFields(this)) return false;
     if (shell_.closeRunLog) shell_.closeRunLog();
     CopyFields();
-    if (const std::string refusal = OutputNameRefusal(gRunConfiguration.outputName);
-        !refusal.empty()) {
-        ShowMessage(refusal);
-        return false;
-    }
     if (ShowRunOutcome(shell_.run ? shell_.run() : RunProblem()) != 0) return false;
     if (shell_.runSucceeded) shell_.runSucceeded();
     return Close();

@@ -19,12 +19,12 @@ constexpr int kButtonWidth = 180;
 constexpr int kAllOnTop = 50;
 constexpr int kAllOffTop = 70;
 
-// Type V species above kFirstSolidId; from Type VI only the database's solids: the gases and the
-// species made in the system are never offered, so All ON cannot make a gas or the wizard's own
-// CO2 (g) and O2 (g) a dissolved solid.
+// Type V species from kFirstSolidId on; from Type VI the database's solids and the personal
+// species: the gases and the species made in the system are never offered, so All ON cannot make
+// a gas or the wizard's own CO2 (g) and O2 (g) a dissolved solid.
 bool Listed(int type, std::uint32_t id) {
-    if (id <= kFirstSolidId) return false;
-    return type == kSpeciesDissolvedSolid || id < kFirstGasId;
+    if (id < kFirstSolidId) return false;
+    return type == kSpeciesDissolvedSolid || (!IsDatabaseGasId(id) && id < kFirstSystemId);
 }
 
 std::string Trimmed(const char* name) {

@@ -10,9 +10,10 @@ class UIW_VT_LIST;
 
 /// The "Solids Mover" page of the Calculation Wizard: the problem's solids, each to be included
 /// (Type V) or not considered (Type VI). Listed are the Type V species with an id above 175900
-/// and the Type VI solids of the database (ids above 175900 and below 390000, so no gas), each
-/// with at least two non-zero coefficients over the selected components. The choice is applied
-/// only on the wizard's OK (CMD_OK).
+/// and the Type VI species above it but the gases of the database and the species made in the
+/// system (the database's solids and the personal species), each with at least two non-zero
+/// coefficients over the selected components. The choice is applied only on the wizard's OK
+/// (CMD_OK).
 class SolidsMoverDialog : public WizardPage {
   public:
     /// Notice of a problem without solids to move.

@@ -134,8 +134,9 @@ SpeciesMoverDialog::SpeciesMoverDialog(int typeMask, std::uint32_t id,
     SetDefaultButton(moveButton);
     SetCancelButton(cancel);
 
-    const bool solid = id >= kFirstSolidId && id < kFirstOwnId;
-    const bool gas = id >= kFirstGasId && id < kFirstOwnId;
+    // The database's solids and gases: neither may become an aqueous complex.
+    const bool solidRange = IsDatabaseSolidId(id) || IsDatabaseGasId(id);
+    const bool gas = IsDatabaseGasId(id);
     bool blocked[4] = {};  // II, III, V, VI
     switch (typeMask) {
         case 1:
@@ -147,7 +148,7 @@ SpeciesMoverDialog::SpeciesMoverDialog(int typeMask, std::uint32_t id,
             blocked[typeMask == 2 ? 1 : 3] = true;
             // A gas is no solid, though its id lies in the database's solid range.
             if (id < kFirstSolidId || gas) blocked[2] = true;
-            if (solid) blocked[0] = true;
+            if (solidRange) blocked[0] = true;
             break;
         default:
             break;

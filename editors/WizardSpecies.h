@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "model/SpeciesType.h"
+
 class ComponentTable;
 class SpeciesTable;
 struct RunConfiguration;
@@ -21,9 +23,10 @@ namespace wizard {
 /// The species a page fixes or leaves out.
 enum class WizardSpecies { kCo2Gas, kPh, kPe, kO2Gas };
 
-/// Highest and lowest id of the database's redox couples that the Redox page moves.
+/// Lowest and highest id of the database's redox couples that the Redox page moves: they end
+/// just below the solids.
 inline constexpr std::uint32_t kFirstRedoxId = 174700;
-inline constexpr std::uint32_t kLastRedoxId = 175900;
+inline constexpr std::uint32_t kLastRedoxId = kFirstSolidId - 1;
 
 /// True when every component id of the list is selected.
 bool AllSelected(const ComponentTable& components, std::initializer_list<int> ids);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/csolver.h"
+
 namespace engine {
 
 /// Component ids with a fixed role in the engine.
@@ -16,11 +18,6 @@ constexpr int kSohId = 6;
 constexpr int kCoulombicId = 139;
 constexpr int kFirstSiteId = 140;
 constexpr int kLastSiteId = 145;
-
-/// Species ids from this one up to kLastSolidId are solids or gases (their log C is a saturation
-/// index).
-constexpr std::uint32_t kFirstSolidId = 175901;
-constexpr std::uint32_t kLastSolidId = 399999;
 
 /// The type of a species: the section of the engine input it comes from (2 to 6) and, in the
 /// result files, also the component itself (1) and the pseudo lines of the totals (7). Solids move

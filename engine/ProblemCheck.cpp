@@ -7,8 +7,6 @@
 namespace engine {
 namespace {
 
-constexpr double kMinTemperature = 0.0;  // degrees C: liquid water at normal pressure
-constexpr double kMaxTemperature = 100.0;
 constexpr double kMaxAbsTotal = 100.0;  // mol/L
 constexpr double kMaxAbsLogK = 1000.0;
 constexpr double kMaxAbsDeltaH = 10000.0;  // kJ/mol
@@ -44,8 +42,9 @@ bool IsPseudoId(std::uint32_t id, const Problem& problem) {
 }
 
 ParseOutcome CheckTemperature(double t) {
-    if (t < kMinTemperature || t > kMaxTemperature) {
-        return Bad("the temperature " + Num(t) + " C is outside 0 to 100 C");
+    if (t < kLowestTemperature || t > kHighestTemperature) {
+        return Bad("the temperature " + Num(t) + " C is outside " + Num(kLowestTemperature) +
+                   " to " + Num(kHighestTemperature) + " C");
     }
     return {};
 }

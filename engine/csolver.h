@@ -23,6 +23,7 @@ CSOLVER_EXPORT void csolver_solve(const char* exchangeFile, int32_t* status);
 }
 
 #include <cstddef>
+#include <cstdint>
 
 /// The contract between the engine and its callers: the names of the files they hand each other,
 /// the limits the engine accepts and the statuses it returns. Callers include this header only;
@@ -46,6 +47,14 @@ inline constexpr const char* kLogExtension = ".log";
 constexpr int kMaxComponents = 25;
 /// Most species an engine input may hold.
 constexpr int kMaxSpecies = 400;
+/// The temperatures the engine solves at, in degrees Celsius (liquid water at normal pressure).
+constexpr double kLowestTemperature = 0.0;
+constexpr double kHighestTemperature = 100.0;
+/// Species ids from kFirstSolidId to kLastSolidId are the database's solids and gases: the
+/// engine gives their log C as a saturation index. Below kFirstSolidId lie the database's
+/// other species (the redox couples end at kFirstSolidId - 1).
+constexpr std::uint32_t kFirstSolidId = 175901;
+constexpr std::uint32_t kLastSolidId = 399999;
 /// Most observations a run may have (four digits of the result line).
 constexpr int kMaxObservations = 9999;
 /// The value the engine writes in a result line for a number it has not got or that is not

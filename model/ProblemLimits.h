@@ -1,14 +1,17 @@
 #pragma once
 
+#include "engine/csolver.h"
+
 /// The limits of a problem and the defaults of its run options: the one definition every part
-/// of the system outside the engine uses.
+/// of the system outside the engine uses. Those the engine also enforces are its own, taken from
+/// its contract.
 
 /// Highest component id of the component list; ids run from 1.
 constexpr int kComponentCount = 200;
 /// Most components a problem may select (columns 0 to 24).
-constexpr int kMaxProblemComponents = 25;
+constexpr int kMaxProblemComponents = engine::kMaxComponents;
 /// Most species records a problem holds, deleted records included.
-constexpr int kMaxSpecies = 400;
+constexpr int kMaxSpecies = engine::kMaxSpecies;
 /// Longest component name, in characters.
 constexpr int kComponentNameLength = 12;
 /// Characters of a species name; every built display name is exactly this long.
@@ -17,9 +20,11 @@ constexpr int kSpeciesNameLength = 20;
 constexpr int kMaxSpeciesComponents = 6;
 
 /// The temperatures a problem may run at, in degrees Celsius, and the range text of their fields.
-constexpr double kLowestTemperature = 0.0;
-constexpr double kHighestTemperature = 100.0;
+constexpr double kLowestTemperature = engine::kLowestTemperature;
+constexpr double kHighestTemperature = engine::kHighestTemperature;
 constexpr const char* kTemperatureRange = "0..100";
+static_assert(kLowestTemperature == 0.0 && kHighestTemperature == 100.0,
+              "kTemperatureRange spells the temperature limits");
 
 /// Run-option defaults of a new problem.
 constexpr double kDefaultTemperature = 25.0;             ///< in degrees Celsius

@@ -9,22 +9,36 @@ namespace {
 constexpr std::size_t kLetterAt = kTablePrefixLength;
 constexpr std::size_t kMarkAt = kTablePrefixLength + 1;
 
-// A prefix character as the import makes them: blanks, separators, dots and wildcards were
-// turned into "_", so a name that holds one was not made by it.
-bool IsPrefixCharacter(char c) {
+bool HasPrefixAndLetter(const std::string& name) {
+    if (name.size() <= kMarkAt) return false;
+    for (std::size_t i = 0; i < kTablePrefixLength; ++i)
+        if (!IsTablePrefixCharacter(name[i])) return false;
+    return std::strchr(kTableLetters, name[kLetterAt]) != nullptr && name[kLetterAt] != '\0';
+}
+
+}  // namespace
+
+// The import turns blanks, separators, dots and wildcards into "_", so a name that holds one was
+// not made by it.
+bool IsTablePrefixCharacter(char c) {
     const unsigned char u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7F || std::isspace(u) != 0) return false;
     return std::strchr("/\\*?.", c) == nullptr;
 }
 
-bool HasPrefixAndLetter(const std::string& name) {
-    if (name.size() <= kMarkAt) return false;
-    for (std::size_t i = 0; i < kTablePrefixLength; ++i)
-        if (!IsPrefixCharacter(name[i])) return false;
-    return std::strchr(kTableLetters, name[kLetterAt]) != nullptr && name[kLetterAt] != '\0';
+std::string ComponentTableName(const std::string& prefix, char letter, char mark, int componentId) {
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "%03d", componentId);
+    return prefix + letter + mark + tail + kResultTableExtension;
 }
 
-}  // namespace
+std::string MultiRunTableName(const std::string& prefix, char letter) {
+    return prefix + letter + kMultiRunTableSuffix + kResultTableExtension;
+}
+
+std::string ResultIndexName(const std::string& table) {
+    return table.substr(0, table.rfind('.')) + kResultIndexExtension;
+}
 
 bool IsComponentTableName(const std::string& name, char mark, int componentId) {
     if (!HasPrefixAndLetter(name) || name[kMarkAt] != mark) return false;

@@ -25,6 +25,14 @@ enum SpeciesTableField : int {
     kSpeciesPercentColumn,
     kSpeciesStochColumn,
 };
+/// Field names of the variables table before its species columns: the observation and the
+/// display unit (1 to 4).
+inline constexpr const char* kVariablesTableFields[] = {"Obs", "Variables"};
+/// Field numbers (1-based) of the variables table, in the order of kVariablesTableFields.
+enum VariablesTableField : int {
+    kVariablesObsColumn = 1,
+    kVariablesUnitColumn,
+};
 /// The variables table holds Obs, Variables (the display unit, 1 to 4) and from this field on
 /// one column per species.
 constexpr int kFirstVariablesColumn = 3;
@@ -33,17 +41,39 @@ constexpr int kFirstVariablesColumn = 3;
 inline constexpr const char* kObsTagName = "OBS_TAG";
 inline constexpr const char* kValTagName = "VAL_TAG";
 inline constexpr const char* kTypeTagName = "TYPE_TAG";
+/// Key expressions of the species table's tags.
+inline constexpr const char* kSpeciesObsTagKey = "str(Obs,7,0)+str(SpeciesID,11,0)";
+inline constexpr const char* kSpeciesValTagKey = "str(SpeciesID,11,0)+str(Obs,7,0)";
+inline constexpr const char* kSpeciesTypeTagKey = "str(Obs,7,0)+str(Type,7,0)+str(SpeciesID,11,0)";
+/// Key expressions of the variables table's tags (OBS_TAG and VAL_TAG).
+inline constexpr const char* kVariablesObsTagKey = "str(Obs,7,0)+str(Variables,11,0)";
+inline constexpr const char* kVariablesValTagKey = "str(Variables,11,0)+str(Obs,7,0)";
 
 /// Characters of the prefix that begins every table name of an object (from its base name).
 constexpr std::size_t kTablePrefixLength = 3;
-/// The mark after the letter: species tables, variables tables; the MultiRun table's suffix.
+/// The mark after the letter: species tables, variables tables; the MultiRun table's suffix,
+/// which begins with its mark.
 constexpr char kSpeciesTableMark = '1';
 constexpr char kVariablesTableMark = '2';
 inline constexpr const char* kMultiRunTableSuffix = "trtn";
-/// Extension of every result table.
+constexpr char kMultiRunTableMark = kMultiRunTableSuffix[0];
+/// Extension of every result table, and of the compound index beside it.
 inline constexpr const char* kResultTableExtension = ".dbf";
+inline constexpr const char* kResultIndexExtension = ".cdx";
 /// The letters that keep apart the tables of objects sharing a prefix, in the order tried.
 inline constexpr const char* kTableLetters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+/// True for a character that may stand in a table name's prefix: none of blanks, control
+/// characters, "/", "\", "*", "?" and ".".
+bool IsTablePrefixCharacter(char c);
+
+/// The name of a species (mark '1') or variables (mark '2') table of a component: the prefix,
+/// the letter, the mark, the id in three digits and ".dbf".
+std::string ComponentTableName(const std::string& prefix, char letter, char mark, int componentId);
+/// The name of a MultiRun table: the prefix, the letter, "trtn" and ".dbf".
+std::string MultiRunTableName(const std::string& prefix, char letter);
+/// The name of a table's compound index: the table's name with ".cdx" for its extension.
+std::string ResultIndexName(const std::string& table);
 
 /// True for a species (mark '1') or variables (mark '2') table name of a component: the prefix,
 /// a letter, the mark, the id in three digits and ".dbf" (for example Lak01023.dbf).

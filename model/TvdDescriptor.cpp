@@ -18,8 +18,8 @@ constexpr int kLastMultiRunKind = 3;
 constexpr int kMaxLinesPerObservation = 405;
 constexpr std::size_t kMaxTableNameLength = 24;
 constexpr std::size_t kMaxMultiRunNameLength = 19;
-constexpr const char* kHeaderExtension = ".hdr";
-constexpr const char* kLogExtension = ".log";
+constexpr const char* kHeaderExtension = engine::kHeaderExtension;
+constexpr const char* kLogExtension = engine::kLogExtension;
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -53,7 +53,8 @@ bool EndsWith(const std::string& text, const std::string& end) {
 // run act on exactly these files, so a name of another form (a pattern such as "*.dbf", another
 // object's table) makes the descriptor damaged rather than reach files that are not its own.
 bool HasItsOwnNames(const TvdDescriptor& d, std::string& why) {
-    const std::string base = d.headerName.substr(0, d.headerName.size() - 4);
+    const std::string base = d.headerName.substr(
+        0, d.headerName.size() - std::char_traits<char>::length(kHeaderExtension));
     if (!EndsWith(d.headerName, kHeaderExtension) || d.logName != base + kLogExtension) {
         why = "its header and log are not named \"<name>.hdr\" and \"<name>.log\"";
         return false;
@@ -118,13 +119,9 @@ class DescriptorParser {
 
 TvdStatus DescriptorParser::Parse(std::string& why) {
     std::vector<std::int64_t> v;
-    if (!Numbers(2, "start", v, why)) return TvdStatus::kDamaged;
-    if (v[0] < 1 || v[0] > kDescriptorVersion || v[1] < 0 || v[1] > engine::kMaxObservations) {
-        why = "its version or observation count is out of range";
+    if (!ReadTvdStart(lines_.empty() ? std::string() : lines_[0], d_.version, d_.observations, why))
         return TvdStatus::kDamaged;
-    }
-    d_.version = static_cast<int>(v[0]);
-    d_.observations = static_cast<int>(v[1]);
+    next_ = 1;
     if (next_ >= lines_.size()) {
         why = "it holds only the engine's start: the run was never imported";
         return TvdStatus::kIncomplete;
@@ -211,6 +208,21 @@ void Report(std::string* error, const std::string& text) {
 }
 
 }  // namespace
+
+bool ReadTvdStart(const std::string& firstLine, int& version, int& observations, std::string& why) {
+    std::vector<std::int64_t> v;
+    if (!ReadIntegers(firstLine, v) || v.size() != 2) {
+        why = "its start line (line 1) cannot be read";
+        return false;
+    }
+    if (v[0] < 1 || v[0] > kDescriptorVersion || v[1] < 0 || v[1] > engine::kMaxObservations) {
+        why = "its version or observation count is out of range";
+        return false;
+    }
+    version = static_cast<int>(v[0]);
+    observations = static_cast<int>(v[1]);
+    return true;
+}
 
 bool IsBareFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;

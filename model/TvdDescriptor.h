@@ -46,6 +46,11 @@ enum class TvdStatus {
 /// True for a name that stays in its directory: not empty, no "/" or "\", not "." or "..".
 bool IsBareFileName(const std::string& name);
 
+/// Reads the engine's start of a descriptor, its first line: the format version (1 to
+/// kDescriptorVersion) and the observation count (0 to the engine's most), blank-separated and
+/// nothing else; false with the reason for anything else.
+bool ReadTvdStart(const std::string& firstLine, int& version, int& observations, std::string& why);
+
 /// Reads and checks the descriptor at path into descriptor (the table count stays 0 unless
 /// kRead); the reason for any other status goes to error when given.
 TvdStatus ReadTvdDescriptor(TvdDescriptor& descriptor, const std::string& path,

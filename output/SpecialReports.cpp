@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 
 #include "model/SpeciesType.h"
 #include "tablekit/ScopedTable.h"
@@ -119,10 +120,12 @@ bool ReadHeaderSpecies(const std::string& path, std::vector<HeaderSpecies>& spec
 }
 
 bool IsSolid(const HeaderSpecies& species) {
-    if (species.id >= kFirstGasId && species.id < kFirstOwnId) return false;
+    // An id beyond the species ids is neither a gas nor a solid of the database.
+    const auto id = static_cast<std::uint32_t>(
+        std::clamp<long>(species.id, 0, std::numeric_limits<std::uint32_t>::max()));
+    if (IsDatabaseGasId(id)) return false;
     if (species.type == kSpeciesPrecipitated || species.type == kSpeciesDissolvedSolid) return true;
-    return species.type == kSpeciesNotConsidered && species.id > kFirstSolidId &&
-           species.id < kFirstGasId;
+    return species.type == kSpeciesNotConsidered && IsDatabaseSolidId(id);
 }
 
 AlkalinityReport::AlkalinityReport(const std::string& objectName, std::string reportPath,

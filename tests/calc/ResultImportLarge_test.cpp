@@ -1,5 +1,5 @@
 // A 25-component, 400-species problem from the real database: engine input written by the
-// problem-file writer, solved by the engine, imported through the shell like a real run.
+// problem-file writer, solved by the engine, imported as a run imports it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/CalcShell.h"
 #include "calc/ResultImport.h"
 #include "engine/csolver.h"
 #include "model/ComponentTable.h"
@@ -27,7 +26,6 @@
 #include "tests/support/RequiredTool.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
-#include "widgets/ShowMessage.h"
 
 namespace calctest {
 namespace {
@@ -38,11 +36,7 @@ using tavrix_test::ReadWholeFile;
 class LargeProblem : public ::testing::Test {
   protected:
     void SetUp() override { SetUpLargeProblem(scratch_.path(), out_); }
-    void TearDown() override {
-        InstallCalcShell({});
-        SetMessageSink({});
-        gSpeciesTable.Clear();
-    }
+    void TearDown() override { gSpeciesTable.Clear(); }
 
     tavrix_test::ScratchDirectory scratch_;
     std::string out_ = scratch_ / "out";
@@ -64,20 +58,18 @@ TEST_F(LargeProblem, EverySpeciesTableIsCompleteAndTheCutTableIsNamedOnce) {
     for (const std::string& name : platform::FindFiles(out_, "1dex.*"))
         fs::copy_file(out_ + "/" + name, kept + "/" + name);
 
-    std::vector<std::string> messages;
-    CalcShell shell;
-    SetMessageSink(
-        [&messages](const std::string& text, const std::string&) { messages.push_back(text); });
+    RunNames names;
+    std::string refusal;
+    ASSERT_TRUE(
+        MakeRunNames(gRunConfiguration.outputName, gRunConfiguration.outputPath, names, refusal))
+        << refusal;
     std::vector<int> progress;
-    shell.openProgress = [&progress](const std::string& text) {
-        EXPECT_EQ(text, "Extracting Data Please Wait.");
-        progress.push_back(0);
-    };
-    shell.setProgress = [&progress](int percent) { progress.push_back(percent); };
-    InstallCalcShell(shell);
-    ASSERT_EQ(ImportResults(), ImportStatus::kImported) << (messages.empty() ? "" : messages[0]);
+    const ImportOutcome imported = ImportRunResults(
+        ImportRequestFromProblem(names), [&progress](int percent) { progress.push_back(percent); });
+    ASSERT_EQ(imported.status, ImportStatus::kImported) << imported.message;
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), 100);
+    const std::vector<std::string>& messages = imported.notices;
 
     TvdDescriptor d;
     ASSERT_EQ(ReadTvdDescriptor(d, out_ + "/big water.TVD"), TvdStatus::kRead);

@@ -289,7 +289,10 @@ TEST_F(Runs, NamesUpToTheLongestAllowedRunAndLongerOnesAreRefused) {
     const std::string tooLong(251, 'z');
     messages_.clear();
     EXPECT_EQ(Run(tooLong.c_str()), 1);
-    EXPECT_EQ(OutputNameRefusal(tooLong), messages_.at(0));
+    RunNames names;
+    std::string refusal;
+    EXPECT_FALSE(MakeRunNames(tooLong, out_, names, refusal));
+    EXPECT_EQ(refusal, messages_.at(0));
     EXPECT_NE(messages_[0].find("at most 250 characters"), std::string::npos) << messages_[0];
     EXPECT_EQ(Listing(out_), before);
 }

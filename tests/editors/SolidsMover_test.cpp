@@ -18,6 +18,10 @@ constexpr std::uint32_t kCalciteId = 208500;
 constexpr std::uint32_t kSolidOfOneComponent = 400001;
 constexpr std::uint32_t kOwnSolid = 400002;
 constexpr std::uint32_t kMadeInTheSystem = 500010;
+constexpr std::uint32_t kPersonalSpecies = 400003;
+constexpr std::uint32_t kLastPersonalSpecies = 499999;
+constexpr std::uint32_t kLastRedoxCouple = 175900;
+constexpr std::uint32_t kFirstSolid = 175901;
 
 // The ids of a type's group, in table order.
 std::vector<std::uint32_t> IdsOfType(int type) {
@@ -117,7 +121,20 @@ INSTANTIATE_TEST_SUITE_P(
                      AddSpecies(kSpeciesNotConsidered, kMadeInTheSystem, {kCalcium, kCarbonateId});
                  },
                  {194000, 194100, 208400, kOwnSolid, kCalciteId},
-                 {1, 1, 1, 1, 0}}),
+                 {1, 1, 1, 1, 0}},
+        // Type VI lists the user's own species (personal ids 400000 to 499999) and every id
+        // from the first solid on, but not the last redox couple below it.
+        ListCase{
+            "PersonalSpeciesOfTypeViAndTheFirstSolid",
+            {kWaterId, kProtonId, kCalcium, kCarbonateId},
+            [] {
+                AddSpecies(kSpeciesNotConsidered, kPersonalSpecies, {kCalcium, kCarbonateId});
+                AddSpecies(kSpeciesNotConsidered, kLastRedoxCouple, {kCalcium, kCarbonateId});
+                AddSpecies(kSpeciesNotConsidered, kFirstSolid, {kCalcium, kCarbonateId});
+                AddSpecies(kSpeciesNotConsidered, kLastPersonalSpecies, {kCalcium, kCarbonateId});
+            },
+            {194000, 194100, 208400, 208500, kPersonalSpecies, kFirstSolid, kLastPersonalSpecies},
+            {1, 1, 1, 1, 0, 0, 0}}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return info.param.name; });
 
 TEST_F(SolidsMover, AllOffMovesEveryListedSolidOnOkOnlyAndAllOnBringsThemBack) {

@@ -494,9 +494,11 @@ TEST_F(Tableau, TheMoverOffersOnlyTheMovesAllowed) {
         std::uint32_t id;
         std::vector<int> allowed;
     };
+    // 175900, the last redox couple, is no solid; the solids begin at the next id.
     const Case cases[] = {
         {2, 1000, {3, 6}},   {3, 1000, {2, 6}},   {3, 191100, {5, 6}}, {3, 400001, {2, 5, 6}},
         {5, 191100, {3, 6}}, {6, 191100, {3, 5}}, {6, 390000, {3}},    {6, 174700, {2, 3}},
+        {3, 175900, {2, 6}}, {6, 175900, {2, 3}}, {3, 175901, {5, 6}}, {6, 175901, {3, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.id);

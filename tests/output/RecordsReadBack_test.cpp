@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/CalcShell.h"
 #include "calc/ResultImport.h"
 #include "engine/csolver.h"
 #include "model/ProblemFileWriter.h"
@@ -212,8 +211,13 @@ TEST_F(ReadBackTest, VariablesTableOf254Fields) {
     csolver_solve("tvx.1x1", &status);
     fs::current_path(previous);
     ASSERT_EQ(status, 0);
-    InstallCalcShell({});
-    ASSERT_EQ(ImportResults(), ImportStatus::kImported);
+    RunNames names;
+    std::string refusal;
+    ASSERT_TRUE(
+        MakeRunNames(gRunConfiguration.outputName, gRunConfiguration.outputPath, names, refusal))
+        << refusal;
+    const ImportOutcome imported = ImportRunResults(ImportRequestFromProblem(names));
+    ASSERT_EQ(imported.status, ImportStatus::kImported) << imported.message;
     TvdDescriptor d;
     ASSERT_EQ(ReadTvdDescriptor(d, out + "/big water.TVD"), TvdStatus::kRead);
     int wide = 0;
