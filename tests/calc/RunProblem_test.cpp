@@ -221,7 +221,7 @@ TEST_F(Runs, NamesUpToTheLongestAllowedRunAndLongerOnesAreRefused) {
     messages_.clear();
     EXPECT_EQ(Run(tooLong.c_str()), 1);
     EXPECT_EQ(OutputNameRefusal(tooLong), messages_.at(0));
-    EXPECT_NE(messages_[0].find("at most 250 characters"), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find("at most 250 bytes"), std::string::npos) << messages_[0];
     EXPECT_EQ(Listing(out_), before);
 }
 
