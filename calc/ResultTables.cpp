@@ -9,6 +9,7 @@
 #include "calc/ConvertedTables.h"
 #include "calc/EngineResultFile.h"
 #include "calc/MultiRunPoints.h"
+#include "kit/Utf8Text.h"
 #include "model/ProblemFileCLocale.h"
 #include "tablekit/TableBuilder.h"
 #include "tablekit/TableKit.h"
@@ -35,10 +36,11 @@ std::vector<std::string> UniqueFieldNames(const std::vector<std::string>& names)
     std::vector<std::string> out;
     std::set<std::string> taken;
     for (const std::string& name : names) {
-        std::string stored = name.substr(0, kStoredFieldNameLength);
+        // A name beyond ASCII is cut between its characters, so that the field keeps valid text.
+        std::string stored = kit::WholeCharacters(name, kStoredFieldNameLength);
         for (int n = 2; taken.count(ToUpper(stored)) != 0; ++n) {
             const std::string suffix = "~" + std::to_string(n);
-            stored = name.substr(0, kStoredFieldNameLength - suffix.size()) + suffix;
+            stored = kit::WholeCharacters(name, kStoredFieldNameLength - suffix.size()) + suffix;
         }
         taken.insert(ToUpper(stored));
         out.push_back(stored);
@@ -103,7 +105,7 @@ std::string MultiRunFieldName(const std::string& summaryText) {
     if (w[0] == "Total" && w.size() > 3) name = "T:" + w[3];
     if (w[0] == "LogK" && w.size() > 2) name = "L:" + w[2];
     if (w[0] == "DelH" && w.size() > 2) name = "H:" + w[2];
-    return name.substr(0, kMaxMultiRunFieldName);
+    return kit::WholeCharacters(name, kMaxMultiRunFieldName);
 }
 
 MultiRunVariablesTable::MultiRunVariablesTable(std::string tablePath, int rows,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/csolver.h"
+#include "kit/Utf8Text.h"
 #include "model/MessageTable.h"
 #include "model/ResultTableLayout.h"
 #include "model/RunConfiguration.h"
@@ -16,20 +17,6 @@ const std::size_t kLongestExtension =
     std::max({std::char_traits<char>::length(engine::kDescriptorExtension),
               std::char_traits<char>::length(engine::kHeaderExtension),
               std::char_traits<char>::length(engine::kLogExtension)});
-
-// Bytes of the UTF-8 character that starts at text[i], or 1 where no valid one starts there (a
-// Latin-1 byte, as the kit's fields give them).
-std::size_t CharacterLength(const std::string& text, std::size_t i) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead >= 0xF0 && lead < 0xF5   ? 4
-                               : lead >= 0xE0 && lead < 0xF0 ? 3
-                               : lead >= 0xC2 && lead < 0xE0 ? 2
-                                                             : 1;
-    if (length == 1 || i + length > text.size()) return 1;
-    for (std::size_t k = 1; k < length; ++k)
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
-    return length;
-}
 
 bool IsRefusedCharacter(char c) {
     const unsigned char u = static_cast<unsigned char>(c);
@@ -55,7 +42,7 @@ std::string RunNames::Path(const std::string& name) const {
 std::string TablePrefix(const std::string& baseName) {
     std::string prefix;
     for (std::size_t i = 0; i < baseName.size() && prefix.size() < kTablePrefixLength;) {
-        const std::size_t length = CharacterLength(baseName, i);
+        const std::size_t length = kit::Utf8CharacterLength(baseName, i);
         const char c = baseName[i];
         const bool plain =
             length == 1 && static_cast<unsigned char>(c) < 0x80 && IsTablePrefixCharacter(c);
@@ -82,9 +69,11 @@ bool MakeRunNames(const std::string& outputName, const std::string& directory, R
     const std::size_t longest =
         std::min(kMaxBaseNameLength, fits > kLongestExtension ? fits - kLongestExtension : 0);
     if (base.size() > longest) {
+        // The file system counts the bytes of a name, and a letter beyond ASCII takes several.
         refusal = "Output Filename is Too Long: a data object's name may have at most " +
-                  std::to_string(longest) + " characters (this one has " +
-                  std::to_string(base.size()) + ").\nCheck the Output Filename.\n";
+                  std::to_string(longest) + " bytes, a letter beyond ASCII taking two to four " +
+                  "(this one has " + std::to_string(base.size()) +
+                  ").\nCheck the Output Filename.\n";
         return false;
     }
     names.directory = directory;

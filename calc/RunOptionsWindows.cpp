@@ -23,7 +23,7 @@ const char* const SurfaceParametersWindow::kCheckLabels[9] = {
     "Coulumbic Term Selected",
     "Fe(st)OH &&/or Fe(wk)OH Selected",
     "Fe(3+) Selected",
-    "\xB5 Corrections ON",
+    "µ Corrections ON",
     "S(st)OH &&/or S(wk)OH Selected",
     "SC(st)OH &&/or SC(wk)OH Selected",
 };

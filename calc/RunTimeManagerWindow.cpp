@@ -22,10 +22,7 @@ constexpr int kNameFieldLength = 255;
 constexpr int kButtonWidth = 10;
 constexpr int kBarLine = 12;
 constexpr int kScientificTwoDecimals = NMF_SCIENTIFIC | (2 << 8);
-// The kit's texts are Latin-1: the degree sign is the byte 0xB0, the micro sign 0xB5.
-constexpr const char* kTemperaturePrompt =
-    "Temp. (\xB0"
-    "C):";
+constexpr const char* kTemperaturePrompt = "Temp. (°C):";
 
 int WindowLeft() {
     const UI_DISPLAY* display = UI_WINDOW_OBJECT::display;
@@ -87,7 +84,7 @@ RunTimeManagerWindow::RunTimeManagerWindow(RunTimeManagerShell shell)
     ionic->Add(
         Radio(2, "Calculated", CMD_IONIC_STRENGTH_CALCULATED, mode == kIonicStrengthCalculated));
     ionic->Add(Radio(3, "Fixed", CMD_IONIC_STRENGTH_FIXED, mode == kIonicStrengthFixed));
-    ionicStrengthPrompt_ = new UIW_PROMPT(1, 4, 11, "\xB5 (molar):");
+    ionicStrengthPrompt_ = new UIW_PROMPT(1, 4, 11, "µ (molar):");
     ionicStrength_ =
         new UIW_REAL(13, 4, 11, &ionicStrengthValue_, "0..0.5", kScientificTwoDecimals);
     ionic->Add(ionicStrengthPrompt_);

@@ -1,6 +1,7 @@
 #include "kit/FontTable.h"
 
 #include "platform/DeviceContextQt.h"
+#include "platform/TextQt.h"
 
 #include <QFontMetrics>
 #include <QString>
@@ -30,8 +31,7 @@ const platform::FontSpec& UI_FONT_TABLE::Get(int index) const {
 
 int UI_FONT_TABLE::TextWidth(int index, const std::string& text) const {
     QFontMetrics metrics(platform::MakeQFont(Get(index)));
-    return metrics.horizontalAdvance(
-        QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    return metrics.horizontalAdvance(platform::ToQString(text));
 }
 
 bool UI_FONT_TABLE::Set(int index, const platform::FontSpec& font) {

@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -193,11 +194,33 @@ class FieldAdapter : public WidgetAdapter {
     virtual Qt::Alignment Alignment() const { return Qt::AlignRight; }
 };
 
+// A string field's line takes only what the field's bytes hold: a key whose character would not
+// fit goes in no more than a key past the field's length does, so that the field never keeps less
+// than it shows. A text shown longer than that (an older program's Windows ANSI, whose letters take
+// two bytes each as UTF-8) can still be shortened and confirmed.
+class ByteLengthValidator : public QValidator {
+  public:
+    ByteLengthValidator(int maxBytes, QLineEdit* edit) : QValidator(edit), maxBytes_(maxBytes) {
+        QObject::connect(edit, &QLineEdit::textChanged, this,
+                         [this](const QString& text) { shownBytes_ = text.toUtf8().size(); });
+    }
+
+    State validate(QString& input, int&) const override {
+        const qsizetype bytes = input.toUtf8().size();
+        return bytes <= maxBytes_ || bytes <= shownBytes_ ? Acceptable : Invalid;
+    }
+
+  private:
+    qsizetype maxBytes_;
+    qsizetype shownBytes_ = 0;
+};
+
 class StringAdapter : public FieldAdapter {
   protected:
     void Prepare(UI_WINDOW_OBJECT* object, QLineEdit* edit) const override {
         auto* string = static_cast<UIW_STRING*>(object);
         edit->setMaxLength(std::max(1, string->MaxLength()));
+        edit->setValidator(new ByteLengthValidator(std::max(1, string->MaxLength()), edit));
         if ((string->stFlags & STF_PASSWORD) != 0) edit->setEchoMode(QLineEdit::Password);
         QObject::connect(edit, &QLineEdit::textEdited, [string](const QString& text) {
             bool saved = Internals::syncSuppressed;

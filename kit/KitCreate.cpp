@@ -244,7 +244,7 @@ void CreateMdiChild(UIW_WINDOW* frameWindow, UIW_WINDOW* child) {
                     Entry{"Mi&nimize", SC_MINIMIZE}, Entry{"Ma&ximize", SC_MAXIMIZE},
                     Entry{"&Close", SC_CLOSE}}) {
         if (e.command == SC_CLOSE) menu->addSeparator();
-        QAction* action = menu->addAction(QString::fromLatin1(e.label));
+        QAction* action = menu->addAction(ToQt(e.label));
         action->setData(e.command);
         QObject::connect(action, &QAction::triggered, [child, e] {
             Internals::Dispatch(

@@ -23,6 +23,7 @@
 #include "kit/UI_GEOMETRY_MANAGER.h"
 #include "kit/UI_WINDOW_MANAGER.h"
 #include "platform/DeviceContextQt.h"
+#include "platform/TextQt.h"
 
 #include <QFontMetrics>
 #include <QVariant>
@@ -53,28 +54,27 @@ const UI_DISPLAY& Display() {
 }  // namespace
 
 QString ToQt(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return platform::ToQString(text);
 }
 
 std::string FromQt(const QString& text) {
-    QByteArray bytes = text.toLatin1();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return platform::FromQString(text);
 }
 
 QString LabelToQt(const std::string& text) {
-    QString out;
+    std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '&' && i + 1 < text.size() && text[i + 1] == '&') {
-            out += QStringLiteral("&&");
+            out += "&&";
             ++i;
         } else if (c == '~' || c == '&') {
-            out += QLatin1Char('&');
+            out += '&';
         } else {
-            out += QChar::fromLatin1(c);
+            out += c;
         }
     }
-    return out;
+    return ToQt(out);
 }
 
 QColor KitColour(int index) {

@@ -27,7 +27,7 @@ class UIW_REAL;
 
 namespace kit {
 
-/// Text of the system (Windows ANSI, taken as Latin-1) to Qt and back.
+/// Text of the system (UTF-8) to Qt and back, through the platform's one conversion.
 QString ToQt(const std::string& text);
 std::string FromQt(const QString& text);
 /// A label with the hotkey mark "~" or "&" as Qt's "&" ("&&" stays a literal "&").

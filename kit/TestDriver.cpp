@@ -249,11 +249,17 @@ bool TestDriver::TypeKeys(UI_WINDOW_OBJECT* field, const std::string& text, bool
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
         if (guard != nullptr) QApplication::sendEvent(guard, &release);
     }
-    for (char c : text) {
+    const QString characters = ToQt(text);
+    for (qsizetype i = 0; i < characters.size(); ++i) {
         if (guard == nullptr) return false;
-        const QString typed = QString(QChar::fromLatin1(c));
-        // Qt's key codes of the printable Latin-1 keys are their upper-case characters.
-        const int key = typed.toUpper().at(0).unicode();
+        const qsizetype length = characters.at(i).isHighSurrogate() ? 2 : 1;
+        const QString typed = characters.mid(i, length);
+        i += length - 1;
+        // Qt's key codes of the printable Latin-1 keys are their upper-case characters; a key
+        // beyond them comes as Qt's unknown key with the character as its text.
+        const QChar upper = typed.toUpper().at(0);
+        const int key =
+            length == 1 && upper.unicode() < 0x100 ? int{upper.unicode()} : int{Qt::Key_unknown};
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
         QApplication::sendEvent(guard, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
@@ -380,9 +386,9 @@ bool TestDriver::Screenshot(UI_WINDOW_OBJECT* window, const std::string& pngPath
                          Qt::AlignVCenter | Qt::AlignLeft, ToQt(top->Text()));
         painter.drawPixmap(1, kCaptionHeight, picture);
         painter.end();
-        return framed.save(QString::fromStdString(pngPath), "PNG");
+        return framed.save(ToQt(pngPath), "PNG");
     }
-    return picture.save(QString::fromStdString(pngPath), "PNG");
+    return picture.save(ToQt(pngPath), "PNG");
 }
 
 }  // namespace kit

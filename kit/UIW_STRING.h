@@ -11,7 +11,7 @@ class UIW_STRING : public UI_WINDOW_OBJECT {
   public:
     /// The kit's Qt side of this class (kit sources only).
     const kit::WidgetAdapter& NativeAdapter() const override;
-    /// A field with its own text of at most maxLength characters.
+    /// A field with its own text of at most maxLength bytes of UTF-8.
     UIW_STRING(int left, int top, int width, const std::string& text, int maxLength,
                int stFlags = STF_NO_FLAGS, int woFlags = WOF_NO_FLAGS,
                USER_FUNCTION userFunction = {});
@@ -29,9 +29,9 @@ class UIW_STRING : public UI_WINDOW_OBJECT {
 
     EVENT_TYPE Event(const UI_EVENT& event) override;
     std::string Text() const override;
-    /// Sets the text (cut to maxLength) and shows it.
+    /// Sets the text (cut to the whole characters that fit maxLength bytes) and shows it.
     void SetText(const std::string& text) override;
-    /// Maximum length in characters.
+    /// Maximum length in bytes (a letter beyond ASCII takes two to four).
     int MaxLength() const { return maxLength_; }
 
     /// String flags (STF_*).

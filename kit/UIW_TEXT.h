@@ -17,7 +17,7 @@ class UIW_TEXT : public UI_WINDOW_OBJECT {
     UIW_TEXT(int left, int top, int width, int height, const std::string& text, int maxLength,
              int woFlags = WOF_NO_FLAGS, USER_FUNCTION userFunction = {});
     std::string Text() const override;
-    /// Sets the text (cut to maxLength) and shows it.
+    /// Sets the text (cut to the whole characters that fit maxLength bytes) and shows it.
     void SetText(const std::string& text) override;
     int MaxLength() const { return maxLength_; }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "kit/Kit.h"
+#include "kit/Utf8Text.h"
 #include "model/Commands.h"
 #include "model/DataObject.h"
 #include "model/Preferences.h"
@@ -258,7 +259,8 @@ void OutputManagerWindow::LoadSpeciesList(int component) {
     species_.clear();
     if (kind_ == kFullObject) {
         for (const ObjectSpecies& species : object_.Species(component))
-            species_.push_back({species.id, species.name.substr(0, kSpeciesListNameLength)});
+            species_.push_back(
+                {species.id, kit::WholeCharacters(species.name, kSpeciesListNameLength)});
     }
     if (species_.empty()) species_.push_back({0, kNoRunEntry});
 }

@@ -1,21 +1,14 @@
 #include "platform/Clipboard.h"
 
+#include "platform/TextQt.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QString>
-#include <QStringDecoder>
 
 namespace platform {
 
 namespace {
-
-QString ToQt(const std::string& bytes) {
-    QByteArray data = QByteArray::fromStdString(bytes);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(data);
-    if (utf8.hasError()) text = QString::fromLatin1(data);
-    return text;
-}
 
 QClipboard* SystemClipboard() {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return nullptr;
@@ -34,7 +27,7 @@ ClipboardStatus SetClipboardText(const std::string& text) {
         if (plain[i] == '\r' && i + 1 < plain.size() && plain[i + 1] == '\n') continue;
         lines.push_back(plain[i]);
     }
-    const QString wanted = ToQt(lines);
+    const QString wanted = ToQString(lines);
     clipboard->setText(wanted, QClipboard::Clipboard);
     return clipboard->text(QClipboard::Clipboard) == wanted ? ClipboardStatus::Copied
                                                             : ClipboardStatus::NoClipboard;
@@ -43,7 +36,7 @@ ClipboardStatus SetClipboardText(const std::string& text) {
 std::optional<std::string> ClipboardText() {
     QClipboard* clipboard = SystemClipboard();
     if (clipboard == nullptr) return std::nullopt;
-    return clipboard->text(QClipboard::Clipboard).toUtf8().toStdString();
+    return FromQString(clipboard->text(QClipboard::Clipboard));
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/DeviceContext.h"
 
 #include "platform/DeviceContextQt.h"
+#include "platform/TextQt.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -29,7 +30,7 @@ constexpr double kMillimetresPerInch = 25.4;
 QFont MakeQFont(const FontSpec& spec) {
     QFont font;
     if (!spec.family.empty()) {
-        font.setFamily(QString::fromStdString(spec.family));
+        font.setFamily(ToQString(spec.family));
     } else {
         font.setFamily(spec.fixedPitch ? QStringLiteral("DejaVu Sans Mono")
                                        : QStringLiteral("DejaVu Sans"));
@@ -270,7 +271,7 @@ void DeviceContext::SetPixel(int x, int y, Rgb colour) {
 void DeviceContext::TextOut(int x, int y, const std::string& text) {
     if (!impl_->Active()) return;
     QPainter* p = impl_->painter;
-    QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    QString s = ToQString(text);
     QFontMetrics metrics(impl_->font, impl_->device);
     if (impl_->mode == BackgroundMode::Opaque) {
         p->fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), impl_->backColour);
@@ -282,7 +283,7 @@ void DeviceContext::TextOut(int x, int y, const std::string& text) {
 
 Size DeviceContext::GetTextExtent(const std::string& text) const {
     QFontMetrics metrics(impl_->font, impl_->device);
-    QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    QString s = ToQString(text);
     return Size{metrics.horizontalAdvance(s), metrics.height()};
 }
 
@@ -353,7 +354,7 @@ bool DeviceContext::SavePng(const std::string& path) const {
     if (!impl_->image) return false;
     bool wasActive = impl_->ownPainter && impl_->ownPainter->isActive();
     if (wasActive) impl_->ownPainter->end();
-    bool ok = impl_->image->save(QString::fromStdString(path), "PNG");
+    bool ok = impl_->image->save(ToQString(path), "PNG");
     if (wasActive) {
         impl_->ownPainter->begin(impl_->image.get());
         impl_->ownPainter->setFont(impl_->font);

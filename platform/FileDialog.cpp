@@ -1,5 +1,7 @@
 #include "platform/FileDialog.h"
 
+#include "platform/TextQt.h"
+
 #include <unistd.h>
 
 #include <QApplication>
@@ -202,10 +204,6 @@ std::optional<FileDialogChoice> RunScripted(const FileDialogOptions& options) {
     return RunDialog(options, source);
 }
 
-QString ToQt(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::optional<FileDialogChoice> RunQt(const FileDialogOptions& options) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return std::nullopt;
     const QString platformName = QGuiApplication::platformName();
@@ -215,10 +213,10 @@ std::optional<FileDialogChoice> RunQt(const FileDialogOptions& options) {
                      DialogTitle(options).c_str());
         return std::nullopt;
     }
-    const QString title = ToQt(DialogTitle(options));
+    const QString title = ToQString(DialogTitle(options));
     const std::string folder =
         options.initialDirectory.empty() ? CurrentDirectory() : options.initialDirectory;
-    QFileDialog dialog(nullptr, title, ToQt(folder));
+    QFileDialog dialog(nullptr, title, ToQString(folder));
     // The flags' checks, the overwrite question among them, are made here in one place for the
     // real dialog and the scripted one.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -229,7 +227,7 @@ std::optional<FileDialogChoice> RunQt(const FileDialogOptions& options) {
                            : QFileDialog::AnyFile);
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     QStringList filters;
-    for (const std::string& f : FileDialogNameFilters(options.filter)) filters << ToQt(f);
+    for (const std::string& f : FileDialogNameFilters(options.filter)) filters << ToQString(f);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters.at(
@@ -237,19 +235,19 @@ std::optional<FileDialogChoice> RunQt(const FileDialogOptions& options) {
     }
     AnswerSource source;
     source.next = [&](const std::string& preselect) -> std::optional<FileDialogAnswer> {
-        if (!preselect.empty()) dialog.selectFile(ToQt(preselect));
+        if (!preselect.empty()) dialog.selectFile(ToQString(preselect));
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         const QStringList files = dialog.selectedFiles();
         if (files.isEmpty()) return FileDialogAnswer::Choose(std::string());
         const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
-        return FileDialogAnswer::Choose(files.first().toUtf8().toStdString(),
-                                        index >= 0 ? index + 1 : 0);
+        return FileDialogAnswer::Choose(FromQString(files.first()), index >= 0 ? index + 1 : 0);
     };
     source.notify = [&](const std::string& text) {
-        QMessageBox::warning(nullptr, title, ToQt(text));
+        QMessageBox::warning(nullptr, title, ToQString(text));
     };
     source.confirm = [&](const std::string& text, const FileDialogAnswer&) {
-        return QMessageBox::question(nullptr, title, ToQt(text), QMessageBox::Yes | QMessageBox::No,
+        return QMessageBox::question(nullptr, title, ToQString(text),
+                                     QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
     };
     return RunDialog(options, source);

@@ -1,5 +1,7 @@
 #include "platform/HelpViewer.h"
 
+#include "platform/TextQt.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -104,7 +106,7 @@ void PlaceViewer(QTextBrowser* viewer, void* owner) {
 
 bool ShowHelpPage(void* owner, const std::string& pagePath) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return false;
-    QFileInfo info(QString::fromStdString(pagePath));
+    QFileInfo info(ToQString(pagePath));
     if (!info.isFile() || !info.isReadable()) return false;
     QPointer<QTextBrowser>& viewer = Viewer();
     if (viewer.isNull()) {
@@ -127,7 +129,7 @@ bool ShowHelpPage(void* owner, const std::string& pagePath) {
 std::string CurrentHelpPage() {
     QPointer<QTextBrowser>& viewer = Viewer();
     if (viewer.isNull() || !viewer->isVisible()) return {};
-    return viewer->source().toLocalFile().toStdString();
+    return FromQString(viewer->source().toLocalFile());
 }
 
 bool HelpViewerUsable() {

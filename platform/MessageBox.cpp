@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
 
+#include "platform/TextQt.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
@@ -31,8 +33,8 @@ void ShowMessageBox(void* owner, const std::string& text, const std::string& cap
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
         return;
     }
-    QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption),
-                    QString::fromStdString(text), QMessageBox::Ok, static_cast<QWidget*>(owner));
+    QMessageBox box(QMessageBox::Warning, ToQString(caption), ToQString(text), QMessageBox::Ok,
+                    static_cast<QWidget*>(owner));
     box.exec();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Places.h"
 
+#include "platform/TextQt.h"
+
 #include <QDir>
 #include <QStorageInfo>
 #include <algorithm>
@@ -21,8 +23,8 @@ std::vector<MountedVolume> MountedVolumes() {
     for (const QStorageInfo& info : QStorageInfo::mountedVolumes()) {
         if (!info.isValid() || !info.isReady()) continue;
         MountedVolume volume;
-        volume.rootPath = info.rootPath().toStdString();
-        volume.fileSystemType = info.fileSystemType().toStdString();
+        volume.rootPath = FromQString(info.rootPath());
+        volume.fileSystemType = FromQString(info.fileSystemType());
         volume.ready = true;
         volumes.push_back(std::move(volume));
     }
@@ -30,7 +32,7 @@ std::vector<MountedVolume> MountedVolumes() {
 }
 
 std::string HomeDirectory() {
-    return QDir::homePath().toStdString();
+    return FromQString(QDir::homePath());
 }
 
 std::vector<std::string> ListSubdirectories(const std::string& directory) {

@@ -1,5 +1,7 @@
 #include "platform/PrintAbortDialog.h"
 
+#include "platform/TextQt.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -104,11 +106,11 @@ void PrintAbortDialog::Destroy() {
 }
 
 void PrintAbortDialog::SetTitle(const std::string& title) {
-    native_->setWindowTitle(QString::fromStdString(title));
+    native_->setWindowTitle(ToQString(title));
 }
 
 std::string PrintAbortDialog::Title() const {
-    return native_->windowTitle().toStdString();
+    return FromQString(native_->windowTitle());
 }
 
 void PrintAbortDialog::EnableSystemClose(bool enabled) {
@@ -124,7 +126,7 @@ void* PrintAbortDialog::NativeHandle() const {
 }
 
 std::string PrintAbortDialog::Text() const {
-    return native_->label->text().toStdString();
+    return FromQString(native_->label->text());
 }
 
 bool PrintAbortDialog::IsVisible() const {

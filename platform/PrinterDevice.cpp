@@ -5,6 +5,7 @@
 
 #include "platform/DeviceContext.h"
 #include "platform/PrinterDeviceImpl.h"
+#include "platform/TextQt.h"
 
 namespace platform {
 
@@ -20,13 +21,13 @@ std::unique_ptr<PrinterDevice> PrinterDevice::CreatePdf(const std::string& path)
     auto impl = std::make_unique<Impl>();
     impl->printer.setOutputFormat(QPrinter::PdfFormat);
     impl->printer.setResolution(kPdfResolution);
-    impl->printer.setOutputFileName(QString::fromStdString(path));
+    impl->printer.setOutputFileName(ToQString(path));
     impl->pdfPath = path;
     return std::make_unique<PrinterDevice>(std::move(impl));
 }
 
 PrinterDevice::PrinterDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
-    impl_->printer.setDocName(QString::fromLatin1(kDefaultDocumentName));
+    impl_->printer.setDocName(ToQString(kDefaultDocumentName));
 }
 
 PrinterDevice::~PrinterDevice() {
@@ -51,7 +52,7 @@ int PrinterDevice::StartDoc(const std::string& documentName) {
     if (impl_->started || impl_->ended || impl_->aborted) return kSpError;
     if (!impl_->context) {
         impl_->printer.setDocName(
-            QString::fromStdString(documentName.empty() ? kDefaultDocumentName : documentName));
+            ToQString(documentName.empty() ? kDefaultDocumentName : documentName));
     }
     if (Context() == nullptr) return kSpError;
     impl_->started = true;
@@ -134,7 +135,7 @@ bool PrinterDevice::Aborted() const {
 std::string PrinterDevice::OutputFile() const {
     if (!impl_->pdfPath.empty()) return impl_->pdfPath;
     if (impl_->printer.outputFormat() != QPrinter::PdfFormat) return std::string();
-    return impl_->printer.outputFileName().toStdString();
+    return FromQString(impl_->printer.outputFileName());
 }
 
 void* PrinterDevice::NativePrinter() const {

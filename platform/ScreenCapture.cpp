@@ -1,5 +1,7 @@
 #include "platform/ScreenCapture.h"
 
+#include "platform/TextQt.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -68,7 +70,7 @@ bool SaveWindowWithMenusPng(void* window, const std::string& pngPath) {
         painter.drawPixmap(menu->mapToGlobal(QPoint(0, 0)) - origin, menu->grab());
     }
     painter.end();
-    return picture.save(QString::fromStdString(pngPath), "PNG");
+    return picture.save(ToQString(pngPath), "PNG");
 }
 
 }  // namespace platform

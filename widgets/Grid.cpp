@@ -10,6 +10,7 @@
 #include "kit/UIW_REAL.h"
 #include "kit/UIW_STRING.h"
 #include "kit/UIW_TABLE_HEADER.h"
+#include "kit/Utf8Text.h"
 #include "model/SpeciesTable.h"
 
 namespace {
@@ -223,7 +224,8 @@ void Grid::SetCellText(int index, const std::string& text) {
     auto* cell = static_cast<char*>(RecordData(index));
     if (cell == nullptr) return;
     std::memset(cell, 0, kTextBytes);
-    std::memcpy(cell, text.data(), std::min<std::size_t>(text.size(), kMaxText));
+    const std::string fitted = kit::WholeCharacters(text, kMaxText);
+    std::memcpy(cell, fitted.data(), fitted.size());
 }
 
 void Grid::ClearRowCells(int row) {

@@ -97,22 +97,14 @@ TEST_F(FieldRefusal, RunTimeManagerRunsWithNoRefusedValue) {
                !std::filesystem::exists(Out("river.TVD"));
     };
     ExpectRefusals(manager, manager->TemperatureField(),
-                   {{"150",
-                     "Temp. (\xB0"
-                     "C) takes a number from 0 to 100; \"150\" is not one."},
-                    {"-1",
-                     "Temp. (\xB0"
-                     "C) takes a number from 0 to 100; \"-1\" is not one."},
-                    {"warm",
-                     "Temp. (\xB0"
-                     "C) takes a number from 0 to 100; \"warm\" is not one."},
-                    {"nan",
-                     "Temp. (\xB0"
-                     "C) takes a number from 0 to 100; \"nan\" is not one."}},
+                   {{"150", "Temp. (°C) takes a number from 0 to 100; \"150\" is not one."},
+                    {"-1", "Temp. (°C) takes a number from 0 to 100; \"-1\" is not one."},
+                    {"warm", "Temp. (°C) takes a number from 0 to 100; \"warm\" is not one."},
+                    {"nan", "Temp. (°C) takes a number from 0 to 100; \"nan\" is not one."}},
                    "Run", nothingRan, "12");
     ExpectRefusals(manager, manager->IonicStrengthField(),
-                   {{"0.6", "\xB5 (molar) takes a number from 0 to 0.5; \"0.6\" is not one."},
-                    {"", "\xB5 (molar) takes a number from 0 to 0.5; it is empty."}},
+                   {{"0.6", "µ (molar) takes a number from 0 to 0.5; \"0.6\" is not one."},
+                    {"", "µ (molar) takes a number from 0 to 0.5; it is empty."}},
                    "Run", nothingRan, "0.01");
     // Escape is Cancel, which keeps the fields: it too waits for a value the field takes.
     driver_.ClearRecords();

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QWidget>
+
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <set>
 
 #include "app/HelpSystem.h"
@@ -120,6 +124,32 @@ TEST_F(MainFrameTest, TitleNamesTheProblemFile) {
     EXPECT_EQ(frame_->Get(NUMID_TITLE)->Text(), "TAVRIX+ Version 4.6 - [No File]");
     frame_->SetProblemTitle("/home/u/lake.tvf");
     EXPECT_EQ(frame_->Get(NUMID_TITLE)->Text(), "TAVRIX+ Version 4.6 - [/home/u/lake.tvf]");
+}
+
+TEST_F(MainFrameTest, SaveAsNamesTheFileAndTheTitleWithTheLettersTyped) {
+    TestDriver driver;
+    SetProblemCommandShell({[this](int mask) { frame_->ToggleMenuItems(mask); }, [] {}});
+    tavrix_test::ScratchDirectory dir;
+    auto* frameWidget = static_cast<QWidget*>(frame_->NativeHandle());
+    ASSERT_NE(frameWidget, nullptr);
+    for (const std::string name : {"Flu\xC3\x9Fwasser.tvf", "\xCE\xA9mega.tvf"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.path().string() + "/" + name;
+        platform::ScriptFileDialogs({platform::FileDialogAnswer::Choose(path)});
+        driver.Queue(CMD_SAVE_PROBLEM_AS);
+        driver.RunUntilIdle();
+        platform::StopScriptingFileDialogs();
+        EXPECT_TRUE(driver.Reports().empty()) << driver.Reports().front().text;
+        // The bytes of the name on disk are the UTF-8 of the letters typed.
+        bool found = false;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            found = found || entry.path().filename().native() == name;
+        EXPECT_TRUE(found);
+        const std::string title = "TAVRIX+ Version 4.6 - [" + path + "]";
+        EXPECT_EQ(frame_->Get(NUMID_TITLE)->Text(), title);
+        EXPECT_EQ(frameWidget->window()->windowTitle(), QString::fromUtf8(title.c_str()));
+    }
+    SetProblemCommandShell({});
 }
 
 TEST_F(MainFrameTest, StartsWithTableauAndCalculateGreyed) {

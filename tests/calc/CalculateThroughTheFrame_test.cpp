@@ -1,8 +1,15 @@
 // A whole run through the real windows: component selection and scan, Model > Calculate, Run.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QMdiSubWindow>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "app/MainFrameWindow.h"
@@ -10,11 +17,13 @@
 #include "editors/ComponentSelectionWindow.h"
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
+#include "kit/Utf8Text.h"
 #include "model/Commands.h"
 #include "model/ComponentTable.h"
 #include "model/SpeciesTable.h"
 #include "model/TemporaryNames.h"
 #include "model/TvdDescriptor.h"
+#include "output/OutputManagerWindow.h"
 #include "platform/FileSystem.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/calc/FolderListing.h"
@@ -206,8 +215,8 @@ TEST_F(CalculateThroughTheFrame, ANameTooLongIsRefusedBeforeTheProblemIsChecked)
     Run(std::string(251, 'n').c_str());
     ASSERT_EQ(driver_.Reports().size(), 1u);
     EXPECT_EQ(driver_.Reports()[0].text.rfind("Output Filename is Too Long: a data object's name "
-                                              "may have at most 250 characters (this one has "
-                                              "251).",
+                                              "may have at most 250 bytes, a letter beyond ASCII "
+                                              "taking two to four (this one has 251).",
                                               0),
               0u)
         << driver_.Reports()[0].text;
@@ -223,6 +232,92 @@ TEST_F(CalculateThroughTheFrame, ANameTooLongIsRefusedBeforeTheProblemIsChecked)
     EXPECT_FALSE(ManagerOpen());
     TvdDescriptor d;
     EXPECT_EQ(ReadTvdDescriptor(d, Out(longest + ".TVD")), TvdStatus::kRead);
+}
+
+// The title the window system shows for a kit window: its frame's, or its MDI sub-window's.
+QString ShownTitle(UI_WINDOW_OBJECT* window) {
+    for (auto* w = static_cast<QWidget*>(window->NativeHandle()); w != nullptr;
+         w = w->parentWidget()) {
+        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w) != nullptr) return w->windowTitle();
+    }
+    return {};
+}
+
+TEST_F(CalculateThroughTheFrame, NamesTypedBeyondAsciiNameTheObjectsFilesAndShowAsTyped) {
+    const std::string river = "Flu\xC3\x9Fwasser";
+    const std::string omega = "\xCE\xA9mega";
+    SelectAndScan();
+    CompleteTheProblem();
+    // Typed key by key, as the keyboard gives the letters to the field.
+    const auto runTyped = [this](const std::string& name, std::vector<int> answers) {
+        driver_.ClearRecords();
+        driver_.ScriptAnswers(std::move(answers));
+        driver_.Queue(CMD_CALCULATE);
+        driver_.RunUntilIdle();
+        auto* window =
+            static_cast<RunTimeManagerWindow*>(TestDriver::Find(RunTimeManagerWindow::kStringId));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(TestDriver::TypeKeys(window->OutputNameField(), name));
+        ASSERT_TRUE(TestDriver::Click(TestDriver::FindByText(window, "Run")));
+        driver_.RunUntilIdle();
+    };
+    // A run that fails shows its log in a window titled by the log's name.
+    gRunConfiguration.maxIterations = 1;
+    runTyped(omega, {ERA_OK});
+    ASSERT_EQ(driver_.Reports().size(), 1u);
+    ASSERT_NE(gRunLogWindow, nullptr);
+    EXPECT_NE(ShownTitle(gRunLogWindow).indexOf(QString::fromUtf8((omega + ".log").c_str())), -1)
+        << ShownTitle(gRunLogWindow).toStdString();
+    TestDriver::Find(RunTimeManagerWindow::kStringId)->Event(UI_EVENT(CMD_CANCEL));
+    driver_.RunUntilIdle();
+
+    gRunConfiguration.maxIterations = 100;
+    for (const std::string& name : {river, omega}) {
+        SCOPED_TRACE(name);
+        runTyped(name, {ERA_OK});
+        EXPECT_FALSE(ManagerOpen());
+        TvdDescriptor d;
+        EXPECT_EQ(ReadTvdDescriptor(d, Out(name + ".TVD")), TvdStatus::kRead);
+        EXPECT_TRUE(platform::FileExists(Out(name + ".hdr")));
+    }
+    // On disk every name is valid UTF-8: the letters as typed, none dropped or made Latin-1.
+    std::set<std::string> onDisk;
+    for (const auto& entry : fs::directory_iterator(config_.output)) {
+        const std::string name = entry.path().filename().native();
+        EXPECT_TRUE(kit::IsValidUtf8(name)) << name;
+        onDisk.insert(name);
+    }
+    for (const std::string& name : {river + ".TVD", river + ".hdr", omega + ".TVD", omega + ".hdr"})
+        EXPECT_EQ(onDisk.count(name), 1u) << name;
+
+    // A name is as long as its bytes: a letter that would take the 251st is refused with the
+    // message, not cut.
+    runTyped(std::string(249, 'n') + "\xC3\x9F", {});
+    ASSERT_EQ(driver_.Reports().size(), 1u);
+    EXPECT_EQ(driver_.Reports()[0].text.rfind("Output Filename is Too Long: a data object's name "
+                                              "may have at most 250 bytes, a letter beyond ASCII "
+                                              "taking two to four (this one has 251).",
+                                              0),
+              0u)
+        << driver_.Reports()[0].text;
+    ASSERT_TRUE(ManagerOpen());
+    TestDriver::Find(RunTimeManagerWindow::kStringId)->Event(UI_EVENT(CMD_CANCEL));
+    driver_.RunUntilIdle();
+
+    // The Output Manager lists the objects with the letters typed.
+    driver_.Queue(CMD_OUTPUT_MANAGER);
+    driver_.RunUntilIdle();
+    auto* manager =
+        static_cast<OutputManagerWindow*>(TestDriver::Find(OutputManagerWindow::kStringId));
+    ASSERT_NE(manager, nullptr);
+    auto* list =
+        qobject_cast<QComboBox*>(static_cast<QWidget*>(manager->ObjectList()->NativeHandle()));
+    ASSERT_NE(list, nullptr);
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i) shown << list->itemText(i);
+    for (const std::string& name : {river, omega})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8((name + ".TVD").c_str())))
+            << name << " not in " << shown.join(QStringLiteral("|")).toStdString();
 }
 
 }  // namespace

@@ -293,7 +293,7 @@ TEST_F(Runs, NamesUpToTheLongestAllowedRunAndLongerOnesAreRefused) {
     std::string refusal;
     EXPECT_FALSE(MakeRunNames(tooLong, out_, names, refusal));
     EXPECT_EQ(refusal, messages_.at(0));
-    EXPECT_NE(messages_[0].find("at most 250 characters"), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find("at most 250 bytes"), std::string::npos) << messages_[0];
     EXPECT_EQ(Listing(out_), before);
 }
 

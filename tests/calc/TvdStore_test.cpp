@@ -47,7 +47,7 @@ TEST(TablePrefix, BlanksSeparatorsAndLettersOutsideAsciiBecomeUnderscoresInThree
                  {"a\tb", "a_b"},
                  {"*?", "__0"},
                  {"\xC3\xA9\xC3\xA9t\xC3\xA9", "__t"},  // UTF-8 "éété": whole characters
-                 {"\xE9\xE9", "__0"},                   // Latin-1, as the kit's fields give it
+                 {"\xE9\xE9", "__0"},                   // Windows ANSI of an older program
                  {"\xE2\x82\xACx", "_x0"}};
     for (const auto& c : cases) EXPECT_EQ(TablePrefix(c.base), c.prefix) << c.base;
 }

@@ -28,7 +28,7 @@ target_compile_definitions(calc_windows PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_S
 # A whole run through the main frame's windows.
 tavrix_test(calc_frame_run NO_MAIN
   SOURCES CalculateThroughTheFrame_test.cpp
-  LIBS tavrix_app tavrix_kit_testmain)
+  LIBS tavrix_app tavrix_kit_testmain Qt6::Widgets)
 tavrix_test_needs(calc_frame_run tavrix_therm_database tavrix_startup_images csolver)
 # Two programs running into one Output Path at once, each in a child process.
 tavrix_test(calc_shared_output

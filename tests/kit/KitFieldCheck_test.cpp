@@ -49,11 +49,8 @@ TEST_F(FieldCheck, RefusedTextStaysWithAMessageNamingTheFieldAndWhatItTakes) {
         const char* typed;
         const char* message;
     } cases[] = {
-        {"Temp. (\xB0"
-         "C):",
-         "0..100", false, "150",
-         "Temp. (\xB0"
-         "C) takes a number from 0 to 100; \"150\" is not one."},
+        {"Temp. (°C):", "0..100", false, "150",
+         "Temp. (°C) takes a number from 0 to 100; \"150\" is not one."},
         {"Total C (M):", "0.0..100.0", false, "abc",
          "Total C (M) takes a number from 0.0 to 100.0; \"abc\" is not one."},
         {"Total C (M):", "0.0..100.0", false, "-2.5e-4",

@@ -1,5 +1,5 @@
 tavrix_test(kit_events_test
-  SOURCES EventQueue_test.cpp WindowManager_test.cpp KitObjects_test.cpp KitControls_test.cpp KitKeyboard_test.cpp KitFocus_test.cpp KitWindowFrame_test.cpp KitFieldCheck_test.cpp KitTableKeys_test.cpp KitDesktopKeys_test.cpp
+  SOURCES EventQueue_test.cpp WindowManager_test.cpp KitObjects_test.cpp KitControls_test.cpp KitKeyboard_test.cpp KitFocus_test.cpp KitWindowFrame_test.cpp KitFieldCheck_test.cpp KitTableKeys_test.cpp KitDesktopKeys_test.cpp KitText_test.cpp
   LIBS tavrix_kit tavrix_kit_testmain Qt6::Widgets NO_MAIN TIMEOUT 120)
 
 tavrix_test(kit_demo_test

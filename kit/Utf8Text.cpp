@@ -1,0 +1,73 @@
+#include "kit/Utf8Text.h"
+
+namespace kit {
+
+namespace {
+
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// The bytes a lead byte announces, 0 for a byte that leads no character.
+std::size_t AnnouncedLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead < 0xE0) return 2;
+    if (lead >= 0xE0 && lead < 0xF0) return 3;
+    if (lead >= 0xF0 && lead < 0xF5) return 4;
+    return 0;
+}
+
+// The second byte's range that makes a sequence neither overlong, a surrogate nor past U+10FFFF.
+bool SecondByteFits(unsigned char lead, unsigned char second) {
+    switch (lead) {
+        case 0xE0:
+            return second >= 0xA0;
+        case 0xED:
+            return second < 0xA0;
+        case 0xF0:
+            return second >= 0x90;
+        case 0xF4:
+            return second < 0x90;
+        default:
+            return true;
+    }
+}
+
+// Bytes of the valid character at text[at], 0 where none starts there.
+std::size_t ValidLength(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = AnnouncedLength(lead);
+    if (length <= 1 || at + length > text.size()) return length == 1 ? 1 : 0;
+    if (!SecondByteFits(lead, static_cast<unsigned char>(text[at + 1]))) return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if (!IsContinuation(static_cast<unsigned char>(text[at + k]))) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
+    const std::size_t length = ValidLength(text, at);
+    return length == 0 ? 1 : length;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = ValidLength(text, at);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}
+
+std::string WholeCharacters(std::string_view text, std::size_t maxBytes) {
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t length = Utf8CharacterLength(text, end);
+        if (end + length > maxBytes) break;
+        end += length;
+    }
+    return std::string(text.substr(0, end));
+}
+
+}  // namespace kit
