@@ -178,9 +178,7 @@ TEST_F(GridTest, AClickOnACellPutsTheKeysIntoItsField) {
     EXPECT_EQ(QApplication::focusWidget(), edit);
 }
 
-// Red is kept for a refused value: a zero, in the log K / delta H table as anywhere, is drawn as
-// any other value is, and only the highlighted row differs.
-TEST_F(GridTest, AZeroCellIsDrawnAsAnyOtherValue) {
+TEST_F(GridTest, ZeroCellsAreRedOnlyInTheThermDataTable) {
     struct Case {
         const char* name;
         double value;
@@ -188,7 +186,7 @@ TEST_F(GridTest, AZeroCellIsDrawnAsAnyOtherValue) {
         UI_PALETTE expected;
     };
     const Case cases[] = {
-        {"THERM_DATA", 0.0, 1, gNormalPalette},
+        {"THERM_DATA", 0.0, 1, gZeroValuePalette},
         {"THERM_DATA", 0.0, 0, gSelectedPalette},
         {"THERM_DATA", 2.5, 1, gNormalPalette},
         {"", 0.0, 1, gNormalPalette},
