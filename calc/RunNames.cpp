@@ -10,27 +10,12 @@
 
 namespace {
 
-constexpr std::size_t kPrefixLength = 3;
 constexpr const char* kTableExtension = ".dbf";
 // The longest of the extensions the engine gives a data object's files.
 const std::size_t kLongestExtension =
     std::max({std::char_traits<char>::length(engine::kDescriptorExtension),
               std::char_traits<char>::length(engine::kHeaderExtension),
               std::char_traits<char>::length(engine::kLogExtension)});
-
-// Bytes of the UTF-8 character that starts at text[i], or 1 where no valid one starts there (a
-// Latin-1 byte, as the kit's fields give them).
-std::size_t CharacterLength(const std::string& text, std::size_t i) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead >= 0xF0 && lead < 0xF5   ? 4
-                               : lead >= 0xE0 && lead < 0xF0 ? 3
-                               : lead >= 0xC2 && lead < 0xE0 ? 2
-                                                             : 1;
-    if (length == 1 || i + length > text.size()) return 1;
-    for (std::size_t k = 1; k < length; ++k)
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
-    return length;
-}
 
 bool IsRefusedCharacter(char c) {
     const unsigned char u = static_cast<unsigned char>(c);
@@ -55,20 +40,6 @@ std::string RunNames::Path(const std::string& name) const {
 
 std::string RunNames::TableName(char letter, char mark, const std::string& rest) const {
     return tablePrefix + letter + mark + rest + kTableExtension;
-}
-
-std::string TablePrefix(const std::string& baseName) {
-    std::string prefix;
-    for (std::size_t i = 0; i < baseName.size() && prefix.size() < kPrefixLength;) {
-        const std::size_t length = CharacterLength(baseName, i);
-        const char c = baseName[i];
-        const bool plain = length == 1 && static_cast<unsigned char>(c) < 0x80 && c > ' ' &&
-                           c != '/' && c != '\\' && c != '*' && c != '?' && c != '.' && c != 0x7F;
-        prefix += plain ? c : '_';
-        i += length;
-    }
-    while (prefix.size() < kPrefixLength) prefix += '0';
-    return prefix;
 }
 
 bool MakeRunNames(const std::string& outputName, const std::string& directory, RunNames& names,

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "model/ResultTableLayout.h"
+
 /// Longest data object name: "<name>.hdr" must fit a descriptor's 254-character name lines.
 constexpr std::size_t kMaxBaseNameLength = 250;
 
@@ -27,11 +29,6 @@ struct RunNames {
     /// the rest ("023", "rtn"), then ".dbf".
     std::string TableName(char letter, char mark, const std::string& rest) const;
 };
-
-/// The table-name prefix of a base name, in whole characters and ASCII only: blanks, separators,
-/// wildcards and every character outside ASCII made "_", then made three characters ("00" or
-/// "0" appended, or cut).
-std::string TablePrefix(const std::string& baseName);
 
 /// The names of a run of outputName into directory. False, with the message to show, for a name
 /// that cannot name a data object there: no piece between dots, only blanks, "/", "\", "|" or a

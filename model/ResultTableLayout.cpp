@@ -24,6 +24,20 @@ bool HasPrefixAndLetter(const std::string& name) {
     return std::strchr(kTableLetters, name[kLetterAt]) != nullptr && name[kLetterAt] != '\0';
 }
 
+// Bytes of the UTF-8 character that starts at text[i], or 1 where no valid one starts there (a
+// Latin-1 byte, as the kit's fields give them).
+std::size_t CharacterLength(const std::string& text, std::size_t i) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead >= 0xF0 && lead < 0xF5   ? 4
+                               : lead >= 0xE0 && lead < 0xF0 ? 3
+                               : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                             : 1;
+    if (length == 1 || i + length > text.size()) return 1;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
+    return length;
+}
+
 }  // namespace
 
 bool IsComponentTableName(const std::string& name, char mark, int componentId) {
@@ -50,4 +64,32 @@ std::string ObservationKey(int observation, long idOrUnit) {
     char key[32];
     std::snprintf(key, sizeof key, "%7d%11ld", observation, idOrUnit);
     return key;
+}
+
+std::string TablePrefix(const std::string& baseName) {
+    std::string prefix;
+    for (std::size_t i = 0; i < baseName.size() && prefix.size() < kTablePrefixLength;) {
+        const std::size_t length = CharacterLength(baseName, i);
+        const char c = baseName[i];
+        const bool plain = length == 1 && static_cast<unsigned char>(c) < 0x80 && c > ' ' &&
+                           c != '/' && c != '\\' && c != '*' && c != '?' && c != '.' && c != 0x7F;
+        prefix += plain ? c : '_';
+        i += length;
+    }
+    while (prefix.size() < kTablePrefixLength) prefix += '0';
+    return prefix;
+}
+
+bool IsResultTableName(const std::string& name) {
+    if (IsMultiRunTableName(name)) return true;
+    if (!HasPrefixAndLetter(name) ||
+        (name[kMarkAt] != kSpeciesTableMark && name[kMarkAt] != kVariablesTableMark))
+        return false;
+    constexpr std::size_t kIdDigits = 3;
+    const std::size_t idAt = kMarkAt + 1;
+    if (name.size() != idAt + kIdDigits + std::char_traits<char>::length(kResultTableExtension))
+        return false;
+    for (std::size_t i = idAt; i < idAt + kIdDigits; ++i)
+        if (std::isdigit(static_cast<unsigned char>(name[i])) == 0) return false;
+    return name.compare(idAt + kIdDigits, std::string::npos, kResultTableExtension) == 0;
 }
