@@ -16,7 +16,9 @@
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "platform/Clipboard.h"
+#include "platform/MessageBox.h"
 #include "platform/Resources.h"
+#include "tablekit/TableKit.h"
 #include "widgets/ShowMessage.h"
 #include "widgets/TextClipboard.h"
 #include "widgets/WindowSlots.h"
@@ -26,6 +28,10 @@ BoldLogFont gBoldLogFont;
 namespace {
 
 constexpr const char* kImageStorageFile = "tvx1.dat";
+
+void ShowTableKitFailure(void*, const char* message) {
+    ShowMessage(message);
+}
 
 void InstallPlatformServices() {
     SetTextClipboardSink([](const std::string& text) {
@@ -46,12 +52,24 @@ void SaveComponentList() {
 
 }  // namespace
 
+void RouteMessagesToTheUser() {
+    platform::SetMessageRoute(
+        [](const std::string& text, const std::string& caption) { ShowMessage(text, caption); });
+    error4setUserSink(ShowTableKitFailure, nullptr);
+}
+
+void UnrouteMessages() {
+    platform::SetMessageRoute({});
+    error4setUserSink(nullptr, nullptr);
+}
+
 void StartApplication(UI_APPLICATION* application) {
     UI_WINDOW_MANAGER* windowManager = application->windowManager;
     UI_EVENT_MANAGER* eventManager = application->eventManager;
 
     windowManager->exitFunction = ConfirmExit;
     gErrorSystem = new UI_ERROR_SYSTEM();
+    RouteMessagesToTheUser();
     InstallPlatformServices();
     gDefaultStorage =
         new UI_STORAGE(std::string(gRunConfiguration.storagePath) + kImageStorageFile, UIS_READ);
@@ -105,6 +123,7 @@ void FinishApplication() {
     gHelpSystem = nullptr;
     delete gDefaultStorage;
     gDefaultStorage = nullptr;
+    UnrouteMessages();
     delete gErrorSystem;
     gErrorSystem = nullptr;
     gSpeciesTable.Clear();

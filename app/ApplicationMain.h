@@ -8,6 +8,14 @@ class UI_APPLICATION;
 /// the splash timer and sets the window icon. Needs `gRunConfiguration`'s directories.
 void StartApplication(UI_APPLICATION* application);
 
+/// Sends what the layers under the GUI kit have to tell the user along ShowMessage to the kit's
+/// error reporter: platform::ReportMessage (the table object, the drawing library) and the table
+/// kit's failures to open or create a table or index. Part of StartApplication.
+void RouteMessagesToTheUser();
+/// Takes those routes away again (the platform's boxes, the table kit's error hook alone); part
+/// of FinishApplication.
+void UnrouteMessages();
+
 /// Shows the closing window centred and runs the second event loop until its OK ends it.
 void RunClosingWindow(UI_APPLICATION* application);
 

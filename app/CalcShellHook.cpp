@@ -10,6 +10,7 @@
 #include "kit/Kit.h"
 #include "model/Preferences.h"
 #include "widgets/ProgressWindow.h"
+#include "widgets/ShowMessage.h"
 #include "widgets/TextWindow.h"
 #include "widgets/WindowSlots.h"
 
@@ -69,9 +70,7 @@ void InstallFrameCalcShell(FrameServices& frame) {
     };
     shell.closeProgress = CloseProgress;
     shell.ask = [](const std::string& text, const std::string& caption) {
-        return gErrorSystem != nullptr ? gErrorSystem->ReportError(UI_WINDOW_OBJECT::windowManager,
-                                                                   ERF_OK_CANCEL, text, caption)
-                                       : ERA_CANCEL;
+        return AskQuestion(text, caption) ? ERA_OK : ERA_CANCEL;
     };
     shell.showNotice = ShowNotice;
     shell.hideNotice = HideNotice;
@@ -106,4 +105,5 @@ void OpenRunTimeManager(FrameServices& frame) {
     shell.runSucceeded = [] { gPreferences.runTimeDone = 1; };
     shell.openWizard = [&frame] { frame.OpenWizard(); };
     frame.AddMdiChild(new RunTimeManagerWindow(std::move(shell)));
+    frame.ShowAutoPilotInFront();
 }

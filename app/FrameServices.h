@@ -15,6 +15,8 @@ class FrameServices {
     virtual UI_WINDOW_OBJECT* FindChild(const std::string& stringId) = 0;
     /// Brings the open child of that string id to the front; false when none is open.
     virtual bool ShowOpenChild(const std::string& stringId) = 0;
+    /// Shows an open AutoPilot over a step window just opened, which keeps the keys.
+    virtual void ShowAutoPilotInFront() = 0;
     /// Greys the items of a menu mask, counted per window that asks.
     virtual void GreyMenuItems(int mask) = 0;
     /// Takes back one greying of a menu mask.

@@ -337,6 +337,12 @@ bool MainFrameWindow::ShowOpenChild(const std::string& stringId) {
     return open != nullptr;
 }
 
+// The guide stays in sight over the RunTime Manager and the Output Manager that it opened, which
+// keep the keys and take the commands; the AutoPilot gets its step events back when they close.
+void MainFrameWindow::ShowAutoPilotInFront() {
+    if (UI_WINDOW_OBJECT* autoPilot = FindChild(AutoPilotWindow::kStringId)) ShowInFront(autoPilot);
+}
+
 void MainFrameWindow::CloseRunLog() {
     if (gRunLogWindow == nullptr) return;
     UIW_WINDOW* log = gRunLogWindow;

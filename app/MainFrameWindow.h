@@ -57,6 +57,7 @@ class MainFrameWindow : public UIW_WINDOW, public FrameServices {
     UI_WINDOW_OBJECT* FindChild(const std::string& stringId) override;
     /// Brings the open child of that string id to the front; false when none is open.
     bool ShowOpenChild(const std::string& stringId) override;
+    void ShowAutoPilotInFront() override;
     /// Removes and deletes the run log window (`gRunLogWindow`) and redraws; nothing without one.
     void CloseRunLog() override;
     /// Removes and deletes every window of the text, data and graph slot tables.

@@ -43,6 +43,7 @@ void OpenOutputManager(FrameServices& frame) {
         Put(ZEV_REDISPLAY);
     };
     frame.AddMdiChild(new OutputManagerWindow(std::move(shell)));
+    frame.ShowAutoPilotInFront();
     frame.RedisplayFrame();
     SetPointer(ZEV_POINTER_NORMAL);
 }

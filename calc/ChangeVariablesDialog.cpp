@@ -56,7 +56,8 @@ ChangeVariablesDialog::ChangeVariablesDialog(bool edit)
     if (edit) {
         Add(new UIW_PROMPT(38, 4, 16, "Starting Value:"));
         Add(new UIW_PROMPT(38, 6, 16, "Ending Value:"));
-        Add(new UIW_PROMPT(38, 8, 16, "No. of Points:"));
+        pointsPrompt_ = new UIW_PROMPT(38, 8, 16, "No. of Points:");
+        Add(pointsPrompt_);
         start_ = new UIW_REAL(55, 4, 14, &startValue_, "", kThreeDecimals);
         end_ = new UIW_REAL(55, 6, 14, &endValue_, "", kThreeDecimals);
         points_ = new UIW_INTEGER(55, 8, 8, &pointsValue_, multirun::PointsRange());
@@ -86,7 +87,7 @@ void ChangeVariablesDialog::SelectVariable(int line) {
     start_->SetValue(*slot.start);
     end_->SetValue(*slot.end);
     points_->SetValue(*slot.points);
-    SetUsable(points_, nullptr, s.kind != kTitration || line == 0);
+    SetUsable(points_, pointsPrompt_, s.kind != kTitration || line == 0);
 }
 
 EVENT_TYPE ChangeVariablesDialog::Event(const UI_EVENT& event) {

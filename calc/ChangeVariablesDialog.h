@@ -24,6 +24,7 @@ class ChangeVariablesDialog : public UIW_WINDOW {
     UIW_REAL* StartField() const { return start_; }
     UIW_REAL* EndField() const { return end_; }
     UIW_INTEGER* PointsField() const { return points_; }
+    UIW_PROMPT* PointsPrompt() const { return pointsPrompt_; }
 
   private:
     bool edit_ = false;
@@ -36,6 +37,7 @@ class ChangeVariablesDialog : public UIW_WINDOW {
     UIW_REAL* start_ = nullptr;
     UIW_REAL* end_ = nullptr;
     UIW_INTEGER* points_ = nullptr;
+    UIW_PROMPT* pointsPrompt_ = nullptr;
 };
 
 /// User functions of the variables of the de-select and the edit dialog: highlighted, to

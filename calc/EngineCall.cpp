@@ -1,17 +1,19 @@
 #include "calc/EngineCall.h"
 
+#include <sys/statvfs.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/FileCloser.h"
 #include "calc/CalcShell.h"
 #include "calc/EngineLibrary.h"
 #include "calc/MultiRunPoints.h"
 #include "calc/RunNames.h"
 #include "engine/csolver.h"
-#include "model/CFile.h"
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
 #include "model/ProblemFileCLocale.h"
@@ -77,6 +79,21 @@ std::string FileFailureInLog(const std::string& log) {
     return said;
 }
 
+// Why the engine could leave no log at all, as the Output Path tells it: a folder that cannot be
+// written, a disk without a free block, or else either.
+std::string NoLogWritten(const RunNames& names) {
+    const std::string log = names.Path(names.log);
+    if (::access(names.directory.c_str(), W_OK) != 0) {
+        return "The folder " + names.directory + " cannot be written (" +
+               platform::WriteErrorText(errno) + "): the run log " + log + " could not be written.";
+    }
+    struct statvfs disk = {};
+    if (::statvfs(names.directory.c_str(), &disk) == 0 && disk.f_bavail == 0)
+        return "The disk is full: the run log " + log + " could not be written.";
+    return "The run log " + log +
+           " could not be written: the disk is full or the folder cannot be written.";
+}
+
 std::string WriteFailure(int code, const std::string& what, const std::string& failure) {
     if (failure.empty()) return ProblemWriteFailureText(code);
     return "Error: " + what + " cannot be written (" + failure + ").\n";
@@ -121,6 +138,9 @@ EngineCallOutcome CallEngine(const RunNames& names) {
     for (const std::string& name :
          platform::FindFiles(names.directory, std::string(engine::kResultFilePrefix) + "*"))
         platform::RemoveFile(names.Path(name));
+    // An earlier run's fallback log would pass for this run's.
+    if (platform::FileExists(names.Path(engine::kFallbackLogName)))
+        platform::RemoveFile(names.Path(engine::kFallbackLogName));
     std::string reason;
     if (!WriteExchangeFile(names, reason)) {
         outcome.message = "Error: The exchange file " + names.Path(engine::kExchangeFileName) +
@@ -152,10 +172,13 @@ EngineCallOutcome CallEngine(const RunNames& names) {
             break;
         }
     }
-    // The status texts are fixed; what could not be written is said by the log alone.
+    // The status texts are fixed; what could not be written is said by the log, or, when the
+    // engine could write no log, by the folder.
     if (!outcome.runLog.empty()) {
         const std::string failure = FileFailureInLog(outcome.runLog);
         if (!failure.empty()) outcome.message += "\n" + failure;
+    } else if (status == static_cast<int>(engine::EngineStatus::kWriteFailure)) {
+        outcome.message += "\n" + NoLogWritten(names);
     }
     return outcome;
 }

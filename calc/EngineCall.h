@@ -14,7 +14,7 @@ int WriteEngineInput(const RunNames& names, int& pointsOk, std::string& message)
 
 /// What handing the problem to the engine gave.
 struct EngineCallOutcome {
-    /// The engine status 0 to 8 (a status above 8 counts as 0), a negative one as it came, or 1
+    /// The engine status 0 to 9 (a status above 9 counts as 0), a negative one as it came, or 1
     /// when the engine was not called.
     int status = 1;
     std::string message;  ///< what to show for a status other than 0
@@ -24,6 +24,6 @@ struct EngineCallOutcome {
 /// Hands the written engine input to the engine under the run's names: the result files of an
 /// earlier run deleted, the exchange file "<base>|" written, the engine called in the Output
 /// Path with the notice shown. After a status other than 0 the run's descriptor is deleted, and
-/// after a failed one (1 to 8, or negative) the outcome names its log. Asks nothing and replaces
+/// after a failed one (1 to 9, or negative) the outcome names its log. Asks nothing and replaces
 /// nothing.
 EngineCallOutcome CallEngine(const RunNames& names);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/FileCloser.h"
 #include "calc/MultiRunVariables.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
@@ -23,10 +24,6 @@
 namespace {
 
 constexpr double kZeroTotalStandIn = 1e-18;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 double NonZero(double value) {
     return value == 0.0 ? kZeroTotalStandIn : value;
@@ -44,7 +41,7 @@ std::vector<MultiRunPointRange> GatherRanges() {
         const MultiRunVariable& v = gMultiRunSettings.componentVariables[c];
         if (v.variable != 0)
             put(v.variable, {NonZero(v.start), NonZero(v.end), v.points, true,
-                             gComponentTable.componentIds[c] == kProtonId});
+                             TotalMayBeNegative(gComponentTable.componentIds[c])});
     }
     for (int row = 0; row <= gSpeciesTable.lastIndex; ++row) {
         const SpeciesRecord* r = gSpeciesTable.records[row].get();
@@ -66,6 +63,10 @@ bool WriteLine(std::FILE* file, const std::vector<double>& values) {
 }
 
 }  // namespace
+
+bool TotalMayBeNegative(int componentId) {
+    return componentId == kProtonId || componentId == kElectronId;
+}
 
 std::string MultiRunPointsMessage(int result) {
     switch (result) {
@@ -113,7 +114,7 @@ int WriteMultiRunPointsTo(const std::string& path, std::string* reason) {
     if (inner * outer > kMaxRunObservations) return kPointsTooManyObservations;
 
     ProblemFileCLocale cLocale;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "w"));
+    FilePointer file(std::fopen(path.c_str(), "w"));
     if (!file) {
         if (reason != nullptr) *reason = platform::WriteErrorText(errno);
         return MSG_DEVICE_ERROR;
@@ -154,6 +155,34 @@ int WriteMultiRunPoints() {
         JoinDirectoryAndName(gRunConfiguration.outputPath, gPointsFileName));
 }
 
+PointsLineValues ReadPointsLine(const std::string& line, int columns) {
+    PointsLineValues read;
+    const char* p = line.c_str();
+    for (int v = 0; v < columns; ++v) {
+        char* end = nullptr;
+        const double value = std::strtod(p, &end);
+        if (end == p) {
+            read.stop = PointsLineValues::Stop::kText;
+            break;
+        }
+        if (!std::isfinite(value)) {
+            read.stop = PointsLineValues::Stop::kNotFinite;
+            break;
+        }
+        if (!PointsFileCarries(value)) {
+            read.stop = PointsLineValues::Stop::kTooLarge;
+            break;
+        }
+        read.values.push_back(value);
+        p = end;
+    }
+    if (read.stop == PointsLineValues::Stop::kComplete) return read;
+    while (*p == ' ' || *p == '\t') ++p;
+    while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\r' && read.text.size() < 32)
+        read.text += *p++;
+    return read;
+}
+
 std::string FieldDataFileRefusal(const std::string& path, int columns) {
     ProblemFileCLocale cLocale;
     std::ifstream in(path, std::ios::binary);
@@ -161,23 +190,11 @@ std::string FieldDataFileRefusal(const std::string& path, int columns) {
     for (std::string line; std::getline(in, line);) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const char* p = line.c_str();
-        int values = 0;
-        bool tooLarge = false;
-        for (; values < columns; ++values) {
-            char* end = nullptr;
-            const double value = std::strtod(p, &end);
-            if (end == p || !std::isfinite(value)) break;
-            if (!PointsFileCarries(value)) {
-                tooLarge = true;
-                break;
-            }
-            p = end;
-        }
+        const PointsLineValues read = ReadPointsLine(line, columns);
+        const int values = static_cast<int>(read.values.size());
+        const bool tooLarge = read.stop == PointsLineValues::Stop::kTooLarge;
         if (!tooLarge && (values == 0 || values == columns)) continue;
-        while (*p == ' ' || *p == '\t') ++p;
-        std::string text;
-        while (*p != '\0' && *p != ' ' && *p != '\t' && text.size() < 32) text += *p++;
+        const std::string& text = read.text;
         char message[240];
         if (tooLarge) {
             std::snprintf(message, sizeof message,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/csolver.h"
 
@@ -24,11 +25,15 @@ struct MultiRunPointRange {
     double end = 0.0;
     int points = 0;
     bool componentTotal = false;  ///< a component total: never exactly 0
-    bool mayBeNegative = false;   ///< the total of H(+), which may be below 0
+    bool mayBeNegative = false;   ///< a total that may be below 0 (`TotalMayBeNegative`)
 };
 
+/// Whether a component's total may be below 0: that of H(+) (an excess of base) and that of the
+/// electron; every other total is an amount of matter.
+bool TotalMayBeNegative(int componentId);
+
 /// Value k (0-based) of a range: start + k x step, the last point exactly the end; a component
-/// total that would be 0 (or below, for any component but H(+)) is 1e-18.
+/// total that would be 0 (or below, for a total that may not be negative) is 1e-18.
 double RangeValue(const MultiRunPointRange& range, int k);
 
 /// Writes the points file of a titration or two-way analysis of the current problem to path:
@@ -41,6 +46,23 @@ int WriteMultiRunPointsTo(const std::string& path, std::string* reason = nullptr
 
 /// `WriteMultiRunPointsTo` the points file `gPointsFileName` of the Output Path.
 int WriteMultiRunPoints();
+
+/// The numbers at the start of one line of a points or field-data file (read in the locale in
+/// force: the caller sets the C locale), and why reading stopped short of the columns asked.
+struct PointsLineValues {
+    enum class Stop {
+        kComplete,   ///< the columns asked were read
+        kText,       ///< the line ends, or a text stands where a number was looked for
+        kNotFinite,  ///< a number that reads as infinity or as no number (nan)
+        kTooLarge,   ///< a finite number the points file cannot carry (`PointsFileCarries`)
+    };
+    std::vector<double> values;  ///< the numbers read, in their order
+    Stop stop = Stop::kComplete;
+    std::string text;  ///< where reading stopped: what stands there (up to 32 characters)
+};
+
+/// Reads up to columns numbers from the start of line, separated by blanks.
+PointsLineValues ReadPointsLine(const std::string& line, int columns);
 
 /// What keeps the field-data file at path from a run of columns variables; empty when every line
 /// that starts with a number (a sample; other lines are headings) starts with a number for each

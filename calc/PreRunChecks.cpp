@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "calc/CalcShell.h"
 #include "calc/MultiRunPoints.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
@@ -15,7 +14,6 @@
 #include "model/ProblemLimits.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
-#include "widgets/ShowMessage.h"
 
 const char* const gPreRunMessages[kPreRunMessageCount] = {
     "Error: Surface Model Specified, but Surface Area = 0",
@@ -110,29 +108,6 @@ const double* CurrentSurfaceParameters() {
     return m >= 1 && m <= 4 ? gRunConfiguration.surfaceParameters[m - 1] : nullptr;
 }
 
-// Rows of the fixed-entity group.
-std::pair<int, int> FixedGroup() {
-    const int start = gSpeciesTable.GroupStart(kSpeciesFixed);
-    return {start, start + gSpeciesTable.counts[kSpeciesFixed]};
-}
-
-int NonZeroCoefficients(const SpeciesRecord& r) {
-    int count = 0;
-    for (int c = 0; c < gComponentTable.selectedCount; ++c)
-        if (r.coefficients[c] != 0.0) ++count;
-    return count;
-}
-
-int Score(const SpeciesRecord& r) {
-    const int count = NonZeroCoefficients(r);
-    if (count != 1) return 10 * count;
-    // Columns are the 1-based problem columns 3, 2 and 1, whatever components they hold.
-    if (r.coefficients[2] == 1.0) return 11;
-    if (r.coefficients[1] == 1.0) return 10;
-    if (r.coefficients[0] == 1.0) return 19;
-    return 13;
-}
-
 long FieldDataSamples() {
     std::ifstream in(gMultiRunSettings.fieldDataFile, std::ios::binary);
     long samples = 0;
@@ -152,6 +127,44 @@ bool TemperatureOutOfRange() {
     const int kind = gMultiRunSettings.kind;
     return (kind == kTitration || kind == kTwoWayAnalysis) && v.variable != 0 &&
            (outside(v.start) || outside(v.end));
+}
+
+// A total below 0 where only an amount of matter can stand: the engine takes it and fails to
+// converge, naming nothing. A total that a MultiRun variable replaces is the points file's.
+std::string NegativeTotalRefusal() {
+    const bool multiRun = gMultiRunSettings.kind != kSingleRun;
+    for (int c = 0; c < gComponentTable.selectedCount && c < kMaxProblemComponents; ++c) {
+        if (gComponentTable.totals[c] >= 0.0 || TotalMayBeNegative(gComponentTable.componentIds[c]))
+            continue;
+        if (multiRun && gMultiRunSettings.componentVariables[c].variable != 0) continue;
+        return "Error: The Total Concentration of " +
+               std::string(gComponentTable.GetProblemComponentName(c).Text()) +
+               " is below 0.  Only the totals of H(+) and e(-) can be negative.";
+    }
+    return {};
+}
+
+// What the engine would refuse with a status that does not say why.
+PreRunOutcome EngineRefusal() {
+    auto fail = [](const char* text) { return PreRunOutcome{false, text}; };
+    if (std::string refusal = NegativeTotalRefusal(); !refusal.empty())
+        return {false, std::move(refusal)};
+    if (gMultiRunSettings.kind == kFieldData && gMultiRunSettings.variableCount <= 0)
+        return fail(kFieldDataNoVariableMessage);
+    if (CountRunObservations() > kMaxRunObservations) return fail(kTooManyObservationsMessage);
+    const int m = gRunConfiguration.surfaceModel;
+    const double* p = CurrentSurfaceParameters();
+    const bool needsC1 = m == kSurfaceTripleLayer || m == kSurfaceConstCapacitance;
+    const bool needsC2 = m == kSurfaceTripleLayer;
+    if (p != nullptr &&
+        ((needsC1 && !(p[kCapacitance1] > 0.0)) || (needsC2 && !(p[kCapacitance2] > 0.0))))
+        return fail(kCapacitanceMessage);
+    if (TemperatureOutOfRange()) return fail(kTemperatureMessage);
+    if (gMultiRunSettings.kind == kFieldData) {
+        for (const MultiRunVariable& v : gMultiRunSettings.specialVariables)
+            if (v.variable > kLargestSpecialVariable) return fail(kSpecialVariableMessage);
+    }
+    return {};
 }
 
 }  // namespace
@@ -203,6 +216,8 @@ int HasSurfaceArea() {
     return p != nullptr && p[kSurfaceArea] != 0.0;
 }
 int HasSolidsConcentration() {
+    // Model 2's solids follow the Fe(3+) total; the run stores them only once it goes ahead.
+    if (gRunConfiguration.surfaceModel == kSurface2LayerFeOH) return ComputeHfoSolidsConc() != 0.0;
     const double* p = CurrentSurfaceParameters();
     return p != nullptr && p[kSolidsConcentration] != 0.0;
 }
@@ -216,10 +231,10 @@ int CountActiveSpecies() {
 
 int HasWaterFixedEntity() {
     if (!Selected(kWaterId)) return 0;
-    const auto [start, end] = FixedGroup();
+    const auto [start, end] = FixedEntityRows();
     for (int row = start; row < end; ++row) {
         const SpeciesRecord* r = gSpeciesTable.records[row].get();
-        if (r != nullptr && NonZeroCoefficients(*r) == 1 &&
+        if (r != nullptr && CountNonZeroCoefficients(*r) == 1 &&
             r->coefficients[Column(kWaterId)] == 1.0)
             return 1;
     }
@@ -260,7 +275,7 @@ int HasEnoughMultiRunPoints() {
 }
 
 int FixedEntitiesViolatePhaseRule() {
-    const auto [start, end] = FixedGroup();
+    const auto [start, end] = FixedEntityRows();
     const int f = end - start;
     const int n = gComponentTable.selectedCount;
     std::vector<std::vector<double>> a(static_cast<std::size_t>(f),
@@ -287,23 +302,16 @@ int FixedEntitiesViolatePhaseRule() {
     return 0;
 }
 
-void OrderFixedEntities() {
-    const auto [start, end] = FixedGroup();
-    const int f = end - start;
-    for (int pass = 0; pass < f; ++pass) {
-        int best = -1;
-        int bestScore = -30000;
-        for (int row = start; row < end - pass; ++row) {
-            const SpeciesRecord* r = gSpeciesTable.records[row].get();
-            if (r == nullptr) continue;
-            const int score = Score(*r);
-            if (score >= bestScore) {
-                bestScore = score;
-                best = row;
-            }
-        }
-        gSpeciesTable.ChangeSpeciesType(best, kSpeciesFixed, kSpeciesFixed);
-    }
+std::pair<int, int> FixedEntityRows() {
+    const int start = gSpeciesTable.GroupStart(kSpeciesFixed);
+    return {start, start + gSpeciesTable.counts[kSpeciesFixed]};
+}
+
+int CountNonZeroCoefficients(const SpeciesRecord& record) {
+    int count = 0;
+    for (int c = 0; c < gComponentTable.selectedCount; ++c)
+        if (record.coefficients[c] != 0.0) ++count;
+    return count;
 }
 
 double ComputeHfoSolidsConc() {
@@ -348,8 +356,6 @@ PreRunOutcome CheckProblemBeforeRun() {
     auto fail = [](const char* text) { return PreRunOutcome{false, text}; };
     if (gComponentTable.selectedCount == 0) return fail(gMessageTable[MSG_NEEDS_COMPONENT]);
     const int m = gRunConfiguration.surfaceModel;
-    if (m == kSurface2LayerFeOH)
-        gRunConfiguration.surfaceParameters[m - 1][kSolidsConcentration] = ComputeHfoSolidsConc();
     if (m >= 1 && m <= 4) {
         for (int s = 0; s < kSurfaceCheckSlots; ++s) {
             const SurfaceCheck check = gSurfaceCheckTable[m - 1][s];
@@ -370,31 +376,5 @@ PreRunOutcome CheckProblemBeforeRun() {
     if (const std::string refusal = MultiRunSetUpRefusal(); !refusal.empty())
         return {false, refusal};
     if (!HasEnoughMultiRunPoints()) return fail(kMultiRunPointsMessage);
-
-    // What the engine would refuse with a status that does not say why.
-    if (gMultiRunSettings.kind == kFieldData && gMultiRunSettings.variableCount <= 0)
-        return fail(kFieldDataNoVariableMessage);
-    if (CountRunObservations() > kMaxRunObservations) return fail(kTooManyObservationsMessage);
-    const double* p = CurrentSurfaceParameters();
-    const bool needsC1 = m == kSurfaceTripleLayer || m == kSurfaceConstCapacitance;
-    const bool needsC2 = m == kSurfaceTripleLayer;
-    if (p != nullptr &&
-        ((needsC1 && !(p[kCapacitance1] > 0.0)) || (needsC2 && !(p[kCapacitance2] > 0.0))))
-        return fail(kCapacitanceMessage);
-    if (TemperatureOutOfRange()) return fail(kTemperatureMessage);
-    if (gMultiRunSettings.kind == kFieldData) {
-        for (const MultiRunVariable& v : gMultiRunSettings.specialVariables)
-            if (v.variable > kLargestSpecialVariable) return fail(kSpecialVariableMessage);
-    }
-    return {};
-}
-
-int RunPreRunChecks() {
-    const PreRunOutcome outcome = CheckProblemBeforeRun();
-    if (!outcome.passed) {
-        ShowMessage(outcome.message);
-        return 1;
-    }
-    OrderFixedEntities();
-    return 0;
+    return EngineRefusal();
 }

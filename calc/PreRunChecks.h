@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <utility>
+
+struct SpeciesRecord;
 
 /// Texts of the pre-run checks, by index.
 constexpr int kPreRunMessageCount = 15;
@@ -38,10 +41,13 @@ int HasEnoughMultiRunPoints();
 
 /// 1 when the fixed entities are linearly dependent or more than the components support.
 int FixedEntitiesViolatePhaseRule();
-/// Puts the fixed entities into descending order of their scores (see the check sequence).
-void OrderFixedEntities();
 /// Solids of the 2-layer FeOH model: 89 g per mol of Fe(3+) (g/L); 0 without Fe(3+) or model 2.
 double ComputeHfoSolidsConc();
+
+/// Rows of the fixed-entity group of gSpeciesTable: first, and one past the last.
+std::pair<int, int> FixedEntityRows();
+/// Coefficients of a species record that are not 0 among the selected columns.
+int CountNonZeroCoefficients(const SpeciesRecord& record);
 
 /// Observations a run of the current MultiRun settings makes (a field-data file's lines with
 /// numbers); 1 for a single run.
@@ -54,9 +60,6 @@ struct PreRunOutcome {
 };
 
 /// The checks in their fixed order, then the checks of what the engine would refuse with a
-/// misleading status; sets model 2's solids first. Shows nothing.
+/// misleading status (model 2's solids taken as `ComputeHfoSolidsConc` gives them). Shows and
+/// changes nothing.
 PreRunOutcome CheckProblemBeforeRun();
-
-/// The checks as the run makes them: the first failure is shown through the shell and gives 1;
-/// when all pass the fixed entities are ordered and the result is 0.
-int RunPreRunChecks();

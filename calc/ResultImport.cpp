@@ -443,13 +443,14 @@ ImportStatus ImportResults() {
         ShowMessage(refusal);
         return ImportStatus::kBadDescriptor;
     }
-    OutputPathLock lock;
-    if (lock.Take(names.directory, kRunLockWaitMilliseconds) != OutputPathLock::Result::kHeld) {
-        ShowMessage(lock.Message());
-        return ImportStatus::kPathHeld;
-    }
     ImportOutcome outcome;
     {
+        // Held while the import works, never while its messages wait for the user.
+        OutputPathLock lock;
+        if (lock.Take(names.directory, kRunLockWaitMilliseconds) != OutputPathLock::Result::kHeld) {
+            ShowMessage(lock.Message());
+            return ImportStatus::kPathHeld;
+        }
         CalcProgress progress(kProgressMessage);
         outcome = ImportRunResults(ImportRequestFromProblem(names),
                                    [&progress](int percent) { progress.Set(percent); });

@@ -1,7 +1,6 @@
 #include "calc/ResultTables.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -9,6 +8,8 @@
 
 #include "calc/ConvertedTables.h"
 #include "calc/EngineResultFile.h"
+#include "calc/MultiRunPoints.h"
+#include "model/ProblemFileCLocale.h"
 #include "tablekit/TableBuilder.h"
 #include "tablekit/TableKit.h"
 
@@ -114,7 +115,8 @@ MultiRunVariablesTable::MultiRunVariablesTable(std::string tablePath, int rows,
       pointsFile_(std::move(pointsFile)) {}
 
 // Row r from the r-th line of the points file that holds numbers: its first values, as many as
-// there are columns at most.
+// there are columns at most. A value that is not finite is refused: the table would hold it as
+// no number the windows, reports and graphs can show.
 bool MultiRunVariablesTable::ReadValues(std::vector<std::vector<double>>& values,
                                         std::string& error) const {
     std::ifstream points(pointsFile_, std::ios::binary);
@@ -122,17 +124,22 @@ bool MultiRunVariablesTable::ReadValues(std::vector<std::vector<double>>& values
         error = "The points file " + pointsFile_ + " cannot be read.";
         return false;
     }
+    ProblemFileCLocale cLocale;
+    const int columns = static_cast<int>(fieldNames_.size());
+    long number = 0;
     for (std::string line; static_cast<int>(values.size()) < rows_ && std::getline(points, line);) {
-        std::vector<double> row;
-        const char* p = line.c_str();
-        for (std::size_t j = 0; j < fieldNames_.size(); ++j) {
-            char* end = nullptr;
-            const double value = std::strtod(p, &end);
-            if (end == p) break;
-            row.push_back(value);
-            p = end;
+        ++number;
+        PointsLineValues read = ReadPointsLine(line, columns);
+        const bool notFinite = read.stop == PointsLineValues::Stop::kNotFinite;
+        if (notFinite || read.stop == PointsLineValues::Stop::kTooLarge) {
+            error = "The points file " + pointsFile_ + " holds \"" + read.text + "\" on line " +
+                    std::to_string(number) + " in column " +
+                    std::to_string(read.values.size() + 1) +
+                    (notFinite ? ", a number that is infinite or not a number."
+                               : ", a number too large (at most 1.797E+308).");
+            return false;
         }
-        if (!row.empty()) values.push_back(std::move(row));
+        if (!read.values.empty()) values.push_back(std::move(read.values));
     }
     return true;
 }

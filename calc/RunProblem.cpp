@@ -6,6 +6,7 @@
 #include "calc/EngineCall.h"
 #include "calc/PreRunChecks.h"
 #include "calc/ResultImport.h"
+#include "calc/RunPreparation.h"
 #include "model/MultiRunSettings.h"
 #include "model/OutputPathLock.h"
 #include "model/OutputPathRecovery.h"
@@ -127,13 +128,26 @@ RunOutcome RunProblem() {
         return Refused(outcome, refusal);
     }
     const RunNames& names = outcome.names;
-    OutputPathLock lock;
-    if (lock.Take(names.directory, kRunLockWaitMilliseconds) != OutputPathLock::Result::kHeld)
-        return Refused(outcome, lock.Message());
-    RecoverOutputPath(lock);
-    const bool replacing = platform::FileExists(names.Path(names.descriptor));
+    // The question is asked with the Output Path free, so that other programs may run there
+    // while it is open; what the answer was about is looked at again once the path is held.
+    bool replacing = platform::FileExists(names.Path(names.descriptor));
     if (replacing && !AgreeToReplace(names)) return Refused(outcome, {});
-    OrderFixedEntities();
+    OutputPathLock lock;
+    for (;;) {
+        if (lock.Take(names.directory, kRunLockWaitMilliseconds) != OutputPathLock::Result::kHeld)
+            return Refused(outcome, lock.Message());
+        RecoverOutputPath(lock);
+        const bool present = platform::FileExists(names.Path(names.descriptor));
+        // An object gone meanwhile needs no answer: the run makes it anew.
+        if (present == replacing || !present) {
+            replacing = present;
+            break;
+        }
+        lock.Release();
+        if (!AgreeToReplace(names)) return Refused(outcome, {});
+        replacing = true;
+    }
+    PrepareProblemForRun();
     ProblemRun(outcome).Execute(replacing);
     const int kind = gMultiRunSettings.kind;
     if (kind == kTitration || kind == kTwoWayAnalysis)

@@ -14,8 +14,8 @@ inline constexpr const char* kDuplicateObjectCaption = "Duplicate Data Object";
 struct RunOutcome {
     /// 0 when the engine ran with status 0 and the results were imported; 1 for a failed check,
     /// a refused name, an Output Path held by another run, a declined replacement, a file that
-    /// could not be written or a failed import (also after an engine status above 8, which
-    /// leaves nothing to import); the engine status 1 to 8 (or a negative one) when it failed.
+    /// could not be written or a failed import (also after an engine status above 9, which
+    /// leaves nothing to import); the engine status 1 to 9 (or a negative one) when it failed.
     int result = 1;
     std::string message;               ///< shown first (empty after a declined replacement)
     std::string runLog;                ///< the run log to open after the message (path), or empty
@@ -25,9 +25,10 @@ struct RunOutcome {
     bool ok() const { return result == 0; }
 };
 
-/// One whole run of the current problem: the checks, the run's names, the Output Path held
-/// against other runs, the Duplicate Data Object question, engine input and points file, the
-/// engine call and the import. An object that the run replaces waits set aside until the run
+/// One whole run of the current problem: the checks, the run's names, the Duplicate Data Object
+/// question (asked again should the object appear while it was open), the Output Path held
+/// against other runs from then on, engine input and points file, the engine call and the
+/// import. An object that the run replaces waits set aside until the run
 /// and its import succeeded, and is put back whole otherwise. On success the output data name
 /// becomes "<base>.TVD". Asks the question through the shell and shows nothing else.
 RunOutcome RunProblem();

@@ -150,48 +150,61 @@ void RunTimeManagerWindow::SelectAdsorptionModel(int value) {
     gRunConfiguration.surfaceModel = value;
 }
 
+bool RunTimeManagerWindow::Run() {
+    // The run takes the values the fields show, or none at all.
+    if (!kit::CheckFields(this)) return false;
+    if (shell_.closeRunLog) shell_.closeRunLog();
+    CopyFields();
+    if (const std::string refusal = OutputNameRefusal(gRunConfiguration.outputName);
+        !refusal.empty()) {
+        ShowMessage(refusal);
+        return false;
+    }
+    if (ShowRunOutcome(shell_.run ? shell_.run() : RunProblem()) != 0) return false;
+    if (shell_.runSucceeded) shell_.runSucceeded();
+    return Close();
+}
+
+bool RunTimeManagerWindow::Close() {
+    // However the window is closed (Cancel, Escape, the close box), it keeps what the fields show,
+    // so a refused text is shown and corrected first, never dropped.
+    if (!kit::CheckFields(this)) return false;
+    CopyFields();
+    // This window closes itself: after a failed run the run log is the frame's current child,
+    // which a queued close of the current child would take instead.
+    UIW_WINDOW::Event(UI_EVENT(ZEV_CLOSE));
+    return true;
+}
+
+void RunTimeManagerWindow::OpenSurfaceOptions() {
+    RunConfiguration& config = gRunConfiguration;
+    if (config.surfaceModel < kSurfaceTripleLayer ||
+        config.surfaceModel > kSurfaceConstCapacitance || windowManager == nullptr)
+        return;
+    if (config.surfaceModel == kSurface2LayerFeOH)
+        config.surfaceParameters[kSurface2LayerFeOH - 1][kSolidsConcentration] =
+            ComputeHfoSolidsConc();
+    ShowCentered(new SurfaceParametersWindow());
+}
+
 EVENT_TYPE RunTimeManagerWindow::Event(const UI_EVENT& event) {
     RunConfiguration& config = gRunConfiguration;
-    auto call = [](const std::function<void()>& f) {
-        if (f) f();
-    };
     switch (event.type) {
-        case CMD_RUN: {
-            // The run takes the values the fields show, or none at all.
-            if (!kit::CheckFields(this)) return event.type;
-            call(shell_.closeRunLog);
-            CopyFields();
-            if (const std::string refusal = OutputNameRefusal(config.outputName);
-                !refusal.empty()) {
-                ShowMessage(refusal);
-                return event.type;
-            }
-            if (ShowRunOutcome(shell_.run ? shell_.run() : RunProblem()) != 0) return event.type;
-            call(shell_.runSucceeded);
-            return Event(UI_EVENT(CMD_CANCEL));
-        }
+        case CMD_RUN:
+            return Run() ? ZEV_CLOSE_MDI_CHILD : event.type;
         case CMD_CANCEL:
-            // Cancel keeps what the fields show, so a refused text is corrected first.
-            if (!kit::CheckFields(this)) return event.type;
-            CopyFields();
-            // This window closes itself: after a failed run the run log is the frame's current
-            // child, which a queued close of the current child would take instead.
-            UIW_WINDOW::Event(UI_EVENT(ZEV_CLOSE));
-            return ZEV_CLOSE_MDI_CHILD;
+            return Close() ? ZEV_CLOSE_MDI_CHILD : event.type;
+        case ZEV_CLOSE:
+            Close();
+            return event.type;
         case CMD_SURFACE_OPTIONS:
-            if (config.surfaceModel < kSurfaceTripleLayer ||
-                config.surfaceModel > kSurfaceConstCapacitance || windowManager == nullptr)
-                return event.type;
-            if (config.surfaceModel == kSurface2LayerFeOH)
-                config.surfaceParameters[kSurface2LayerFeOH - 1][kSolidsConcentration] =
-                    ComputeHfoSolidsConc();
-            ShowCentered(new SurfaceParametersWindow());
+            OpenSurfaceOptions();
             return event.type;
         case CMD_CRITERIA:
             ShowCentered(new ConvergenceCriteriaWindow());
             return event.type;
         case CMD_WIZARD:
-            call(shell_.openWizard);
+            if (shell_.openWizard) shell_.openWizard();
             return event.type;
         case CMD_HELP:
             if (gHelpSystem != nullptr) gHelpSystem->DisplayHelp(windowManager, kHelpContext);

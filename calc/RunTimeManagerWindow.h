@@ -51,8 +51,8 @@ class RunTimeManagerWindow : public UIW_WINDOW {
     /// Restores the editor menus.
     ~RunTimeManagerWindow() override;
 
-    /// Run, Cancel, the option buttons and the radio buttons; WM_DESTROY copies the fields back
-    /// and posts CMD_RUNTIME_DONE; the rest goes to the kit's window handler.
+    /// Run, Cancel and the close box, the option buttons and the radio buttons; WM_DESTROY copies
+    /// the fields back and posts CMD_RUNTIME_DONE; the rest goes to the kit's window handler.
     EVENT_TYPE Event(const UI_EVENT& event) override;
     /// The adsorption model list's choice: the model of gRunConfiguration := value, with
     /// "Options" usable for models 1 to 4 only.
@@ -66,6 +66,13 @@ class RunTimeManagerWindow : public UIW_WINDOW {
     UIW_COMBO_BOX* ModelList() const { return models_; }
 
   private:
+    /// Run: the fields checked and copied, the output name checked, the run; true when it
+    /// succeeded and the window closed.
+    bool Run();
+    /// Cancel, Escape and the close box: the fields checked and copied, then the window closed;
+    /// false (the window stays, the refused field shown) when a field shows a text it refused.
+    bool Close();
+    void OpenSurfaceOptions();
     void CopyFields();
     void SetUsable(UI_WINDOW_OBJECT* field, UIW_PROMPT* prompt, bool usable);
 

@@ -17,6 +17,7 @@
 #include "model/SpeciesTable.h"
 #include "platform/FileSystem.h"
 #include "widgets/ColorPanel.h"
+#include "widgets/EnclosingWindow.h"
 #include "widgets/ShowMessage.h"
 #include "widgets/WindowDressing.h"
 
@@ -375,11 +376,7 @@ void ComponentSelectionWindow::NewProblem() {
         components.selected[kProtonId]) {
         return;
     }
-    if (gErrorSystem != nullptr &&
-        gErrorSystem->ReportError(windowManager, ERF_OK_CANCEL, kResetQuestion, kResetCaption) !=
-            ERA_OK) {
-        return;
-    }
+    if (!AskQuestion(kResetQuestion, kResetCaption)) return;
     ResetProblem(gRunConfiguration, SelectionReset::WaterAndProton);
     for (int id = 1; id <= kComponentCount; ++id) {
         if (buttons_[id - 1]->IsSelected() != (components.selected[id] != 0)) ShowButtonState(id);
@@ -409,10 +406,7 @@ EVENT_TYPE OnComponentButton(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TY
     (void)event;
     if (ccode != ZEV_SELECT && ccode != ZEV_END_SELECT) return ccode;
     auto* button = dynamic_cast<UIW_BUTTON*>(object);
-    for (UI_WINDOW_OBJECT* up = object; up != nullptr; up = up->Parent()) {
-        if (auto* window = dynamic_cast<ComponentSelectionWindow*>(up)) {
-            return window->ToggleComponent(button, ccode);
-        }
-    }
+    if (auto* window = EnclosingWindow<ComponentSelectionWindow>(object))
+        return window->ToggleComponent(button, ccode);
     return ccode;
 }

@@ -9,6 +9,7 @@
 #include "model/SpeciesDatabase.h"
 #include "model/SpeciesTable.h"
 #include "model/SpeciesType.h"
+#include "widgets/EnclosingWindow.h"
 #include "widgets/ShowMessage.h"
 
 namespace {
@@ -166,11 +167,7 @@ EVENT_TYPE PersonalDatabaseWindow::Event(const UI_EVENT& event) {
 EVENT_TYPE OnPersonalEntryCheck(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode) {
     (void)event;
     if (ccode != ZEV_SELECT && ccode != ZEV_END_SELECT) return ccode;
-    for (UI_WINDOW_OBJECT* up = object; up != nullptr; up = up->Parent()) {
-        if (auto* window = dynamic_cast<PersonalDatabaseWindow*>(up)) {
-            window->ToggleEntry(static_cast<int>(object->value));
-            break;
-        }
-    }
+    if (auto* window = EnclosingWindow<PersonalDatabaseWindow>(object))
+        window->ToggleEntry(static_cast<int>(object->value));
     return ccode;
 }

@@ -25,9 +25,10 @@ constexpr int kToolButtonWidth = 12;
 constexpr int kNameWidth = 24;
 constexpr int kThermWidth = 21;
 constexpr int kSliderWidth = 3;
-constexpr int kTotalsHeight = 2;
-// Cells of the window's border and the slider pane's edge beside the tables.
-constexpr int kFrameWidth = 3;
+// The coefficient grid and the totals row show whole columns of 13 cells: four on a screen 1024
+// pixels wide, three elsewhere.
+constexpr int kWideGridWidth = 52;
+constexpr int kGridWidth = 40;
 
 int ScreenPixelsWide() {
     return UI_WINDOW_OBJECT::display ? UI_WINDOW_OBJECT::display->columns : 0;
@@ -50,8 +51,10 @@ bool Tall() {
 
 // Cells of the window on the screen, of the tables, and of the coefficient grid, which takes what
 // the window leaves it beside the names, the constants and the slider.
+// Elsewhere than on a screen 1024 pixels wide the window is three cells wider than the 88 that
+// would leave no room beside a coefficient grid of 40 cells for the slider and the frame.
 int WindowWidth() {
-    return Wide() ? 106 : 88;
+    return Wide() ? 106 : 91;
 }
 int WindowHeight() {
     return Tall() ? 22 : 18;
@@ -67,7 +70,12 @@ int TableHeight() {
     return Tall() ? 16 : 13;
 }
 int GridWidth() {
-    return WindowWidth() - kNameWidth - kThermWidth - kSliderWidth - kFrameWidth;
+    return Wide() ? kWideGridWidth : kGridWidth;
+}
+// One line of totals while every column fits beside the others, two (the second for the
+// horizontal bar) once they do not.
+int TotalsHeight(int components) {
+    return components < (Wide() ? 4 : 3) ? 1 : 2;
 }
 
 const char* Title(int type) {
@@ -135,20 +143,21 @@ TableauWindow::TableauWindow(int speciesType, TableauShell shell)
 
     const int height = TableHeight();
     const int components = std::max(1, gComponentTable.selectedCount);
-    totals_ = new TotalsTable(type_, components, GridWidth(), kTotalsHeight, &state_);
+    const int totalsHeight = TotalsHeight(components);
+    totals_ = new TotalsTable(type_, components, GridWidth(), totalsHeight, &state_);
     therm_ = new ThermDataTable(type_, rows_, height, &state_);
     names_ = new SpeciesNameTable(type_, rows_, height, &state_);
     grid_ = new StoichiometryGrid(type_, rows_, components, GridWidth(), height, &state_);
     names_->SetRegion(0, 0, kNameWidth, height);
     therm_->SetRegion(kNameWidth, 0, kThermWidth, height);
     grid_->SetRegion(kNameWidth + kThermWidth, 0, GridWidth(), height);
-    totals_->SetRegion(kNameWidth + kThermWidth, height, GridWidth(), kTotalsHeight);
+    totals_->SetRegion(kNameWidth + kThermWidth, height, GridWidth(), totalsHeight);
 
     auto* prompt =
         new UIW_PROMPT(kNameWidth, height, kThermWidth, "Total Conc. (M) -->", WOF_JUSTIFY_RIGHT);
     prompt->SetPalette(gSelectedPalette);
     auto* namesPanel =
-        new ColorPanel(0, height * 10, kNameWidth * 10, kTotalsHeight * 10, CLR_BLUE, CLR_BLUE, 0);
+        new ColorPanel(0, height * 10, kNameWidth * 10, totalsHeight * 10, CLR_BLUE, CLR_BLUE, 0);
 
     UI_SCROLL_INFORMATION range;
     range.current = 0;
@@ -157,12 +166,12 @@ TableauWindow::TableauWindow(int speciesType, TableauShell shell)
     range.showing = static_cast<std::int16_t>(std::min(rows_ - 1, height - 2));
     range.delta = 1;
     auto* pane = new UIW_WINDOW(kNameWidth + kThermWidth + GridWidth(), 0, kSliderWidth,
-                                height + kTotalsHeight);
+                                height + totalsHeight);
     pane->StringID("SLIDER_PANE");
     slider_ = new Slider(range);
     slider_->SetRegion(0, 1, kSliderWidth - 1, height - 1);
     pane->Add(slider_);
-    pane->Add(new ColorPanel(0, height * 10, kSliderWidth * 10, kTotalsHeight * 10, CLR_BLUE,
+    pane->Add(new ColorPanel(0, height * 10, kSliderWidth * 10, totalsHeight * 10, CLR_BLUE,
                              CLR_BLUE, 0));
 
     Add(names_);

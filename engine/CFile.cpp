@@ -14,16 +14,16 @@ int LastError() {
 
 }  // namespace
 
-FilePtr OpenFile(const std::string& name, const char* mode) {
-    return FilePtr(std::fopen(name.c_str(), mode));
+FilePointer OpenFile(const std::string& name, const char* mode) {
+    return FilePointer(std::fopen(name.c_str(), mode));
 }
 
-FilePtr OpenForRewrite(const std::string& name) {
-    FilePtr file = OpenFile(name, "r+");
+FilePointer OpenForRewrite(const std::string& name) {
+    FilePointer file = OpenFile(name, "r+");
     return file ? std::move(file) : OpenFile(name, "w");
 }
 
-WriteResult CloseRewritten(FilePtr& file, std::uint64_t length) {
+WriteResult CloseRewritten(FilePointer& file, std::uint64_t length) {
     if (!file) return {EBADF};
     WriteResult result;
     errno = 0;
@@ -42,7 +42,7 @@ WriteResult WriteBlock(std::FILE* file, std::string_view text) {
     return {LastError()};
 }
 
-WriteResult CloseFile(FilePtr& file) {
+WriteResult CloseFile(FilePointer& file) {
     if (!file) return {EBADF};
     errno = 0;
     if (std::fclose(file.release()) == 0) return {};
@@ -50,7 +50,7 @@ WriteResult CloseFile(FilePtr& file) {
 }
 
 bool ReadWholeFile(const std::string& name, std::string& text) {
-    FilePtr file = OpenFile(name, "rb");
+    FilePointer file = OpenFile(name, "rb");
     if (!file) return false;
     std::string content;
     char block[1 << 16];
@@ -63,7 +63,7 @@ bool ReadWholeFile(const std::string& name, std::string& text) {
 
 WriteResult WriteWholeFile(const std::string& name, std::string_view text) {
     errno = 0;
-    FilePtr file = OpenForRewrite(name);
+    FilePointer file = OpenForRewrite(name);
     if (!file) return {LastError()};
     if (WriteResult written = WriteBlock(file.get(), text); !written.ok()) return written;
     return CloseRewritten(file, text.size());

@@ -2,20 +2,12 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 
-namespace engine {
+#include "base/FileCloser.h"
 
-/// Closes a C stream.
-struct FileCloser {
-    void operator()(std::FILE* file) const {
-        if (file != nullptr) std::fclose(file);
-    }
-};
-/// A C stream that closes itself.
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+namespace engine {
 
 /// How a write ended: error 0 when everything reached the file, else the system's error number
 /// (errno) that stopped it.
@@ -33,19 +25,19 @@ struct FileFailure {
 };
 
 /// Opens a file with a C mode ("w", "rb"); empty when it cannot be opened (errno tells why).
-FilePtr OpenFile(const std::string& name, const char* mode);
+FilePointer OpenFile(const std::string& name, const char* mode);
 /// Opens a file to be written anew: an existing file is written over in place (its pages are
 /// reused, which is much cheaper than freeing and allocating them again) and cut to the length
 /// written by CloseRewritten; a missing one is created. Empty when it cannot be opened (errno tells
 /// why).
-FilePtr OpenForRewrite(const std::string& name);
+FilePointer OpenForRewrite(const std::string& name);
 /// Cuts a file opened by OpenForRewrite to the length written and closes it; the first failure
 /// when the text did not reach the file.
-WriteResult CloseRewritten(FilePtr& file, std::uint64_t length);
+WriteResult CloseRewritten(FilePointer& file, std::uint64_t length);
 /// Writes a block of text; the failure when not all of it was written.
 WriteResult WriteBlock(std::FILE* file, std::string_view text);
 /// Closes the stream, reporting whether everything written reached the file.
-WriteResult CloseFile(FilePtr& file);
+WriteResult CloseFile(FilePointer& file);
 /// Reads a whole file; false when it cannot be read.
 bool ReadWholeFile(const std::string& name, std::string& text);
 /// Writes a whole file (replacing it, rewritten in place as OpenForRewrite does); the failure when

@@ -79,7 +79,8 @@ EngineStatus Run::WriteLog(EngineStatus status) {
                                std::strerror(written.error) + "); this log takes its place";
     if (status == EngineStatus::kSuccess) {
         DiscardOutputs();
-        status = Fail(EngineStatus::kBadInput, {reason}, WriteFailureDescription(written.error));
+        status =
+            Fail(EngineStatus::kWriteFailure, {reason}, WriteFailureDescription(written.error));
     } else {
         log_.Add(reason);
     }
@@ -105,7 +106,7 @@ EngineStatus Run::Fail(EngineStatus status, const std::vector<std::string>& deta
 }
 
 EngineStatus Run::FailToWrite(const std::string& file, const char* verb, int error) {
-    return Fail(EngineStatus::kBadInput,
+    return Fail(EngineStatus::kWriteFailure,
                 {"   " + file + " cannot be " + verb + ": " + std::strerror(error)},
                 WriteFailureDescription(error));
 }

@@ -24,12 +24,15 @@ const char* StatusDescription(EngineStatus status) {
             return "The Number of Iterations has exceeded its Maximum";
         case EngineStatus::kSingularMatrix:
             return "Singular Z Matrix";
+        case EngineStatus::kWriteFailure:
+            return "A file cannot be written";
     }
     return "Unknown status";
 }
 
 const char* WriteFailureDescription(int error) {
     if (error == ENOSPC || error == EDQUOT) return "The disk is full";
+    if (error == EACCES || error == EPERM || error == EROFS) return "The folder cannot be written";
     return "A file cannot be written";
 }
 

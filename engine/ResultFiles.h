@@ -79,7 +79,7 @@ class ResultFileSet {
     };
     struct ComponentFile {
         std::string name;
-        FilePtr file;
+        FilePointer file;
         std::unique_ptr<char[]> buffer;  ///< text not yet written, one block at most
         std::size_t used = 0;
         std::uint64_t written = 0;  ///< bytes handed to the file so far

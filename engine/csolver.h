@@ -15,7 +15,7 @@ extern "C" {
 /// Solves the equilibrium problem handed over in the Output Path (the current directory): reads the
 /// exchange file (one line "<base>|"), the engine input "TVX.0X0" and, for MultiRun kinds 1 to 3,
 /// the points file it names; leaves "<base>.TVD", "<base>.hdr", "<base>.log" and one "1dex.<id>"
-/// per component. Always stores a status (0 success, 1 to 8 failures) when status is not null, and
+/// per component. Always stores a status (0 success, 1 to 9 failures) when status is not null, and
 /// never ends the process.
 CSOLVER_EXPORT void csolver_solve(const char* exchangeFile, int32_t* status);
 
@@ -52,7 +52,8 @@ constexpr int kMaxObservations = 9999;
 /// finite.
 constexpr double kMissingValue = 9999.0;
 
-/// The statuses the engine call returns; 0 is success, 1 to 8 have fixed meanings for the caller.
+/// The statuses the engine call returns; 0 is success, 1 to 8 have fixed meanings for the caller,
+/// and 9 says that a file of the data object or the run log could not be written.
 enum class EngineStatus : int {
     kSuccess = 0,
     kTooManyComponents = 1,
@@ -63,9 +64,10 @@ enum class EngineStatus : int {
     kPhaseRule = 6,
     kIterationLimit = 7,
     kSingularMatrix = 8,
+    kWriteFailure = 9,  ///< the run log says which file, and whether the disk is full
 };
 /// The highest failure status; a caller treats a status above it as success.
-constexpr int kLastFailureStatus = 8;
+constexpr int kLastFailureStatus = 9;
 
 }  // namespace engine
 #endif

@@ -48,6 +48,31 @@ namespace {
 
 // ---- buttons: push, check box, radio, two-state; an item of a list paints itself
 
+bool IsRadioButton(const UI_WINDOW_OBJECT* object) {
+    auto* button = dynamic_cast<const UIW_BUTTON*>(object);
+    return button != nullptr && (button->btFlags & BTF_RADIO_BUTTON) != 0;
+}
+
+// The radio buttons of one parent are one Tab stop: Tab enters the group at its chosen button
+// (at its first selectable one while none is chosen) and leaves it at once; the arrows move
+// inside it. The others keep the focus from a click or an arrow.
+void MakeRadioGroupOneTabStop(const UIW_WINDOW* group) {
+    if (group == nullptr) return;
+    const UI_WINDOW_OBJECT* stop = nullptr;
+    for (const UI_WINDOW_OBJECT* sibling : group->Children()) {
+        if (!IsRadioButton(sibling) || (sibling->woFlags & WOF_NON_SELECTABLE) != 0) continue;
+        if (stop == nullptr) stop = sibling;
+        if (static_cast<const UIW_BUTTON*>(sibling)->IsSelected()) {
+            stop = sibling;
+            break;
+        }
+    }
+    for (UI_WINDOW_OBJECT* sibling : group->Children()) {
+        QWidget* w = IsRadioButton(sibling) ? Internals::Widget(sibling) : nullptr;
+        if (w != nullptr) w->setFocusPolicy(sibling == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
 class ButtonAdapter : public WidgetAdapter {
   public:
     QWidget* Build(UI_WINDOW_OBJECT* object, QWidget* container) const override {
@@ -89,6 +114,7 @@ class ButtonAdapter : public WidgetAdapter {
         b->setIcon(image.isNull() ? QIcon() : QIcon(image));
         if (!image.isNull()) b->setIconSize(image.size());
         if (b->isCheckable()) b->setChecked(button->IsSelected());
+        if (IsRadioButton(button)) MakeRadioGroupOneTabStop(button->Parent());
     }
 };
 

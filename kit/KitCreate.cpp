@@ -307,6 +307,11 @@ void Internals::DestroyNative(UI_WINDOW_OBJECT* object, bool notify) {
     if (UIW_WINDOW* parent = object->Parent()) parent->NativeAdapter().ChildrenChanged(parent);
 }
 
+void Internals::RaiseMdiChild(UI_WINDOW_OBJECT* child) {
+    ObjectNative* n = child->native_;
+    if (n != nullptr && n->subWindow) n->subWindow->raise();
+}
+
 void Internals::Recreate(UIW_WINDOW* window) {
     UIW_WINDOW* parent = window->Parent();
     bool wasFront = UI_WINDOW_OBJECT::windowManager != nullptr &&

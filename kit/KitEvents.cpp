@@ -89,6 +89,13 @@ bool MoveInRadioGroup(UIW_BUTTON* from, int virtualKey) {
     return true;
 }
 
+// The window that an object lies in, null for none.
+UIW_WINDOW* WindowOf(UI_WINDOW_OBJECT* object) {
+    UI_WINDOW_OBJECT* window = object;
+    while (window != nullptr && !Internals::IsWindowLevel(window)) window = window->Parent();
+    return dynamic_cast<UIW_WINDOW*>(window);
+}
+
 // Tab past a table's last cell (Shift+Tab before its first) goes on to the next control of the
 // window's Tab order outside the table.
 void LeaveTable(UIW_TABLE* table, bool forward) {
@@ -196,6 +203,16 @@ class KitFilter : public QObject {
             case QEvent::KeyPress: {
                 auto* key = static_cast<QKeyEvent*>(event);
                 int virtualKey = VirtualKey(key->key());
+                // Ctrl+F4 is the window's, whatever control has the keys: a combo box or a list
+                // would take it as a key of its own and the window would stay.
+                if (virtualKey == VK_F4 &&
+                    (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+                    if (UIW_WINDOW* window = WindowOf(object)) {
+                        FrameWidget::CloseActiveChild(window);
+                        return true;
+                    }
+                    return false;
+                }
                 // Enter on a text the field refuses tells why and goes no further: it neither
                 // confirms the field nor presses the window's default button.
                 if (auto* number = dynamic_cast<NumberField*>(object);

@@ -78,6 +78,8 @@ class Internals {
     static void DestroyNative(UI_WINDOW_OBJECT* object, bool notify);
     /// Destroys and builds again the native window of a window (flags changed).
     static void Recreate(UIW_WINDOW* window);
+    /// Puts an MDI child's window over its siblings, leaving the active child as it is.
+    static void RaiseMdiChild(UI_WINDOW_OBJECT* child);
     /// Shows an object's state (flags, text, palette, font, image, selection) on its widget.
     static void Sync(UI_WINDOW_OBJECT* object);
     /// Sync of an object and all its descendants.

@@ -43,6 +43,8 @@ class FrameWidget : public QWidget, public OwnedWidget {
     FrameWidget(UIW_WINDOW* owner, QWidget* parent);
     UIW_WINDOW* owner;
     QVBoxLayout* layout;
+    /// Ctrl+F4: closes the MDI child that window is, or the current child of an MDI frame.
+    static void CloseActiveChild(UIW_WINDOW* window);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -50,7 +52,6 @@ class FrameWidget : public QWidget, public OwnedWidget {
     /// Enter, Escape and F1 that no control took go to the window manager as dialog keys; Ctrl+F4
     /// closes the active MDI child.
     void keyPressEvent(QKeyEvent* event) override;
-    static void CloseActiveChild(UIW_WINDOW* window);
     bool event(QEvent* event) override;
 };
 

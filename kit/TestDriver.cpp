@@ -25,6 +25,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -318,6 +320,17 @@ bool TestDriver::Wheel(UI_WINDOW_OBJECT* over, int notches) {
     }
     QApplication::processEvents();
     return true;
+}
+
+std::vector<UI_WINDOW_OBJECT*> TestDriver::FrontToBack(UIW_WINDOW* frame) {
+    std::vector<UI_WINDOW_OBJECT*> order;
+    ObjectNative* n = frame != nullptr ? Internals::Native(frame) : nullptr;
+    if (n == nullptr || !n->mdiArea) return order;
+    const QList<QMdiSubWindow*> stacked = n->mdiArea->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stacked.rbegin(); it != stacked.rend(); ++it) {
+        if (UI_WINDOW_OBJECT* child = Internals::ObjectOf(*it)) order.push_back(child);
+    }
+    return order;
 }
 
 UI_WINDOW_OBJECT* TestDriver::FocusedObject() {

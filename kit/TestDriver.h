@@ -8,6 +8,7 @@
 #include <vector>
 
 class UI_WINDOW_OBJECT;
+class UIW_WINDOW;
 struct UI_PALETTE;
 
 namespace kit {
@@ -96,6 +97,8 @@ class TestDriver {
     static bool Wheel(UI_WINDOW_OBJECT* over, int notches);
     /// The object whose widget has the keyboard focus, null when none.
     static UI_WINDOW_OBJECT* FocusedObject();
+    /// The MDI children of an MDI frame as they lie on the screen, the one in front first.
+    static std::vector<UI_WINDOW_OBJECT*> FrontToBack(UIW_WINDOW* frame);
     /// The busy pointer is showing (an override cursor of the application).
     static bool BusyPointerShown();
     /// The top-level windows shown since the driver was made, one line each: "exposed" when the

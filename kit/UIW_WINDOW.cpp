@@ -259,6 +259,11 @@ void UIW_WINDOW::SetCurrent(UI_WINDOW_OBJECT* child) {
     kit::Internals::MakeCurrent(child, true);
 }
 
+void UIW_WINDOW::ShowInFront(UI_WINDOW_OBJECT* child) {
+    if (child == nullptr || child->Parent() != this) return;
+    kit::Internals::RaiseMdiChild(child);
+}
+
 std::string UIW_WINDOW::Text() const {
     for (UI_WINDOW_OBJECT* child : children_) {
         if (auto* title = dynamic_cast<UIW_TITLE*>(child)) return title->Text();

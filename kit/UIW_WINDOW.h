@@ -47,6 +47,9 @@ class UIW_WINDOW : public UI_WINDOW_OBJECT {
     UI_WINDOW_OBJECT* Current() const { return current_; }
     /// Makes a child current (an MDI child is activated); the old current gets ZEV_NOT_CURRENT.
     void SetCurrent(UI_WINDOW_OBJECT* child);
+    /// Shows an MDI child over its siblings without making it current: the current child keeps
+    /// the keys and the commands. Nothing for a child that is no MDI child of this window.
+    void ShowInFront(UI_WINDOW_OBJECT* child);
 
     /// The window's title text (its UIW_TITLE), "" when it has none.
     std::string Text() const override;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/CFile.h"
+#include "base/FileCloser.h"
 #include "model/RunConfiguration.h"
 #include "platform/AtomicFile.h"
 

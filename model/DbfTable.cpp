@@ -7,6 +7,7 @@
 
 #include "model/RunConfiguration.h"
 #include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
 
 FIELD4INFO gDbfFieldList[kDbfFieldListRows];
 TAG4INFO gDbfTagList[kDbfTagListRows];
@@ -20,12 +21,6 @@ namespace {
 constexpr unsigned short kNullableAttribute = r4null;
 // The last row of gDbfFieldList must stay unnamed: the kit reads rows up to the first null name.
 constexpr int kMaxDescribedFields = kDbfFieldListRows - 1;
-
-void writeToStderr(const char* text) {
-    std::fprintf(stderr, "%s\n", text);
-}
-
-DbfTableMessageHook gMessageHook = writeToStderr;
 
 // Only the file name and extension of a stored name count; a directory part (with either
 // separator) is dropped.
@@ -45,10 +40,6 @@ std::string findInDirectory(const std::string& directory, const std::string& fil
 }
 
 }  // namespace
-
-void SetDbfTableMessageHook(DbfTableMessageHook hook) {
-    gMessageHook = hook != nullptr ? hook : writeToStderr;
-}
 
 DbfTable::DbfTable(const char* tableName, int tableKind) {
     InitEngine();
@@ -72,7 +63,7 @@ DbfTable::~DbfTable() {
 
 void DbfTable::InitEngine() {
     status = code4init(&settings);
-    if (status != 0) gMessageHook(kDbfEngineInitMessage);
+    if (status != 0) platform::ReportMessage(kDbfEngineInitMessage);
     settings.compatibility = kTableCompatibilityFox;
 }
 

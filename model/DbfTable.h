@@ -22,12 +22,6 @@ extern TAG4INFO gDbfTagList[kDbfTagListRows];
 /// The text DbfTable shows when the table kit cannot be initialised.
 extern const char* const kDbfEngineInitMessage;
 
-/// Receives the messages DbfTable shows (the shell points it at the error reporter: OK, no
-/// caption).
-using DbfTableMessageHook = void (*)(const char* text);
-/// Installs the message hook; null writes the messages to stderr.
-void SetDbfTableMessageHook(DbfTableMessageHook hook);
-
 /// One table of the table kit: its own settings structure, its file name, and field access of
 /// the current record by 1-based field number. Record movement is done on `table` directly.
 class DbfTable {
@@ -39,7 +33,9 @@ class DbfTable {
     DbfTable(const DbfTable&) = delete;
     DbfTable& operator=(const DbfTable&) = delete;
 
-    /// code4init (the message is shown when it fails), then compatibility level 30 in every case.
+    /// code4init (the message is shown without caption, through platform::ReportMessage, when it
+    /// fails), then compatibility level 30 in every case. The kit's own failures to open or create
+    /// reach the user through its user sink.
     void InitEngine();
     /// code4initUndo on the settings structure.
     void ReleaseEngine();

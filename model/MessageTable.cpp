@@ -56,6 +56,7 @@ const char* const gMessageTable[kMessageCount] = {
     "The Number of Iterations has exceeded its Maximum",
     "Singular Z Matrix:\nThis can be due to either poor problem definition or you may be trying to "
     "force the problem beyond the physical boundaries of Double Precision numbers.",
+    "The Results Cannot be Written in the Output Path",
 };
 
 const char* const* const gEngineStatusMessages = gMessageTable + kEngineStatusOffset;

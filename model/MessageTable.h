@@ -41,20 +41,21 @@ enum MessageNumber {
     MSG_ENGINE_PHASE_RULE = 36,
     MSG_ENGINE_MAX_ITERATIONS = 37,
     MSG_ENGINE_SINGULAR_MATRIX = 38,
+    MSG_ENGINE_WRITE_FAILURE = 39,
 };
 
-/// Number of entries of `gMessageTable` (0 to 38).
-constexpr int kMessageCount = 39;
+/// Number of entries of `gMessageTable` (0 to 39).
+constexpr int kMessageCount = 40;
 
-/// Offset of the engine statuses in `gMessageTable`: engine status s (1 to 8) is entry 30 + s.
+/// Offset of the engine statuses in `gMessageTable`: engine status s (1 to 9) is entry 30 + s.
 constexpr int kEngineStatusOffset = 30;
 
 /// The numbered error and limit messages, shown as they stand (line ends included).
 extern const char* const gMessageTable[kMessageCount];
 
-/// The texts of the engine's statuses: `gEngineStatusMessages[s]` for s 1 to 8 is entry 30 + s
+/// The texts of the engine's statuses: `gEngineStatusMessages[s]` for s 1 to 9 is entry 30 + s
 /// of `gMessageTable` (index 0 is entry 30 and is no engine status).
 extern const char* const* const gEngineStatusMessages;
 
-/// Entry n of `gMessageTable`; null for a number outside 0 to 38.
+/// Entry n of `gMessageTable`; null for a number outside 0 to 39.
 const char* MessageText(int number);

@@ -16,6 +16,12 @@ OutputPathLock::Result OutputPathLock::Take(const std::string& directory, int wa
                        " (another copy of the program, or another user of the folder, is "
                        "calculating or importing there).\nRun again when it has ended.";
             return Result::kRunInProgress;
+        case platform::LockResult::kNotRegular:
+            message_ = "The Output Path " + directory + " holds " + reason + " named " +
+                       kOutputPathLockName +
+                       " where its lock file belongs; a run neither follows nor replaces it.\n"
+                       "Remove it from the folder and run again.";
+            return Result::kFailed;
         case platform::LockResult::kFailed:
             break;
     }

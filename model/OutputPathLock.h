@@ -18,7 +18,7 @@ class OutputPathLock {
     enum class Result {
         kHeld,           ///< this object holds the Output Path
         kRunInProgress,  ///< another run held it for the whole wait
-        kFailed,         ///< the folder cannot be written (the message says why)
+        kFailed,  ///< the folder cannot be written, or its lock file is no file (the message says)
     };
 
     /// Takes the lock of directory, waiting up to waitMilliseconds (0: one attempt).
@@ -29,6 +29,11 @@ class OutputPathLock {
     const std::string& Directory() const { return directory_; }
     /// True while the Output Path is held.
     bool Held() const { return lock_.Held(); }
+    /// Lets the Output Path go (nothing when none is held).
+    void Release() {
+        lock_.Unlock();
+        directory_.clear();
+    }
 
   private:
     platform::FileLock lock_;

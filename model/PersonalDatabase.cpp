@@ -13,7 +13,7 @@
 #include <cstring>
 #include <memory>
 
-#include "model/CFile.h"
+#include "base/FileCloser.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
 #include "model/RegularFile.h"

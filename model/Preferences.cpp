@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "model/CFile.h"
+#include "base/FileCloser.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesType.h"
 #include "platform/AtomicFile.h"

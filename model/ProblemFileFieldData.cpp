@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "model/CFile.h"
+#include "base/FileCloser.h"
 #include "model/ProblemFileCLocale.h"
 #include "model/ProblemLimits.h"
 #include "model/RegularFile.h"

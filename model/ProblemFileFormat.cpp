@@ -1,8 +1,11 @@
 #include "model/ProblemFileFormat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "model/ProblemFileCLocale.h"
 
@@ -49,13 +52,31 @@ void AppendMultiRunLine(std::string& out, const ProblemImage& image, ProblemTarg
     out += '\n';
 }
 
+// The temperature keeps the three significant digits its field shows (5.25, 25.5, 100.); at 10
+// to 99.9 degrees this is the five characters of one decimal that older files hold, and every
+// reader takes the number up to the blank before the switch. Below 0.1 degrees those digits take
+// six characters or more ("0.0500"): the field keeps its five with the leading zero dropped
+// (".0500", three digits down to 0.01 degrees), or in exponent form ("2e-05") for a value four
+// decimals do not reach, whichever reads back nearer the value.
+std::string TemperatureField(double temperature) {
+    constexpr std::size_t kWidth = 5;
+    char text[32];
+    std::snprintf(text, sizeof text, "%#5.3lg", temperature);
+    if (std::strlen(text) <= kWidth || !(temperature > 0.0 && temperature < 0.1)) return text;
+    std::snprintf(text, sizeof text, "%.4f", temperature);
+    const std::string decimals = text + 1;
+    std::snprintf(text, sizeof text, "%.0e", temperature);
+    const std::string exponent = text;
+    auto off = [temperature](const std::string& field) {
+        return std::fabs(std::strtod(field.c_str(), nullptr) - temperature);
+    };
+    return off(decimals) <= off(exponent) ? decimals : exponent;
+}
+
 void AppendOptionsLine(std::string& out, const ProblemOptions& o) {
     constexpr double kSolidsWideFrom = 1000.0;
     Appendf(out, "%1d", o.temperatureVariable);
-    // The temperature keeps the three significant digits its field shows (5.25, 25.5, 100.);
-    // at 10 to 99.9 degrees this is the five characters of one decimal that older files hold,
-    // and every reader takes the number up to the blank before the switch.
-    Appendf(out, "%#5.3lg%2d", o.temperature, o.temperatureCorrections);
+    Appendf(out, "%s%2d", TemperatureField(o.temperature).c_str(), o.temperatureCorrections);
     Appendf(out, "%2d", o.surfaceModel);
     Appendf(out, "% 1d", o.surfaceAreaVariable);
     Appendf(out, "%7.1lf", o.surfaceArea);

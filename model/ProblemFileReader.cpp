@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "model/CFile.h"
+#include "base/FileCloser.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"

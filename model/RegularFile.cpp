@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "model/CFile.h"
+#include "base/FileCloser.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <new>
 #include <vector>
 
-#include "model/CFile.h"
+#include "base/FileCloser.h"
 #include "model/FormatNumber.h"
 #include "model/IndexSortDoubles.h"
 #include "model/MultiRunSettings.h"

@@ -14,6 +14,8 @@
 #include "model/TemporaryNames.h"
 #include "output/TableExtraction.h"
 #include "platform/FileSystem.h"
+#include "tablekit/ScopedTable.h"
+#include "widgets/EnclosingWindow.h"
 #include "widgets/SaveFileDialog.h"
 #include "widgets/ShowMessage.h"
 #include "widgets/WindowDressing.h"
@@ -29,13 +31,6 @@ constexpr int kButtonFlags = BTF_SEND_MESSAGE | BTF_NO_TOGGLE;
 constexpr int kDataSlots = 5;
 constexpr const char* kDataLimitText = "Sorry, no more than 5 data windows can be open at one time";
 
-ColumnExtractDialog* DialogOf(UI_WINDOW_OBJECT* object) {
-    for (UI_WINDOW_OBJECT* up = object; up != nullptr; up = up->Parent()) {
-        if (auto* dialog = dynamic_cast<ColumnExtractDialog*>(up)) return dialog;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 ColumnExtractDialog::ColumnExtractDialog(const FieldList& fields, std::string tablePath,
@@ -44,8 +39,6 @@ ColumnExtractDialog::ColumnExtractDialog(const FieldList& fields, std::string ta
                  kColumnExtractHelpContext),
       tablePath_(std::move(tablePath)),
       done_(std::move(done)) {
-    tables_.compatibility = kTableCompatibilityFox;
-    code4init(&tables_);
     fields_ = fields;
     fields_.table = nullptr;
     fields_.fieldInfo = nullptr;
@@ -72,7 +65,6 @@ ColumnExtractDialog::ColumnExtractDialog(const FieldList& fields, std::string ta
 }
 
 ColumnExtractDialog::~ColumnExtractDialog() {
-    code4initUndo(&tables_);
     FreeFieldList(fields_);
 }
 
@@ -114,17 +106,15 @@ bool ColumnExtractDialog::Extract() {
     for (std::size_t i = 0; i < ticks_.size(); ++i) {
         if (ticks_[i] != 0) chosen.push_back(static_cast<int>(i));
     }
-    DATA4* source =
-        platform::FileExists(tablePath_) ? d4open(&tables_, tablePath_.c_str()) : nullptr;
-    if (source == nullptr) {
+    tablekit::ScopedTable source;
+    if (!platform::FileExists(tablePath_) || !source.Open(tablePath_)) {
         ShowMessage("The table " + tablePath_ + " cannot be read.");
         return false;
     }
     const std::string target =
         JoinDirectoryAndName(gRunConfiguration.storagePath, gTempDbfNames[slot]);
     std::string reason;
-    const int result = ExtractColumns(&tables_, source, chosen, target, &reason);
-    d4close(source);
+    const int result = ExtractColumns(source.Data(), chosen, target, &reason);
     if (result == kExtractFailed) ShowMessage("The columns could not be extracted: " + reason);
     if (result != kExtracted) return false;
     extracted_ = target;
@@ -133,7 +123,7 @@ bool ColumnExtractDialog::Extract() {
 
 EVENT_TYPE OnExtractFieldToggle(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
     if (ccode != ZEV_SELECT && ccode != ZEV_END_SELECT) return ccode;
-    if (ColumnExtractDialog* dialog = DialogOf(object))
+    if (auto* dialog = EnclosingWindow<ColumnExtractDialog>(object))
         dialog->ToggleField(dynamic_cast<UIW_BUTTON*>(object));
     return ccode;
 }

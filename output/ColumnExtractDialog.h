@@ -6,7 +6,6 @@
 
 #include "kit/UIW_WINDOW.h"
 #include "output/FieldList.h"
-#include "tablekit/TableKit.h"
 
 class UIW_BUTTON;
 
@@ -38,7 +37,6 @@ class ColumnExtractDialog : public UIW_WINDOW {
     const std::string& ExtractedPath() const { return extracted_; }
 
   private:
-    CODE4 tables_;
     FieldList fields_;
     std::string tablePath_;
     std::function<void()> done_;

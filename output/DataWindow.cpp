@@ -13,7 +13,6 @@
 #include "platform/Resources.h"
 #include "widgets/SaveFileDialog.h"
 #include "widgets/ShowMessage.h"
-#include "widgets/WindowMessages.h"
 #include "widgets/WindowSlots.h"
 
 namespace {
@@ -93,38 +92,39 @@ DataWindow::~DataWindow() {
 }
 
 EVENT_TYPE DataWindow::Event(const UI_EVENT& event) {
-    switch (event.type) {
-        case CMD_SAVE_DATA:
-            SaveAs();
-            return event.type;
-        case CMD_CLIPBOARD: {
-            const int result = records_->CopyToClipboard();
-            if (result == kRecordsNoMemory) ShowMessage(kClipboardNoMemoryText);
-            if (result == kRecordsTooLarge) ShowMessage(kClipboardTooLargeText);
-            return event.type;
-        }
-        case CMD_PRINT: {
-            const int result = records_->Print();
-            if (result == kRecordPrintTooWide) {
-                ShowMessage(kPrintTooManyColumnsText);
-            } else if (result != kRecordsPrinted && result != kRecordPrintNoPrinter) {
-                ShowMessage(kPrintFailedText);
-            }
-            return event.type;
-        }
-        case CMD_COLUMN_EXTRACT: {
-            if ((woStatus & WOS_MAXIMIZED) != 0) UIW_WINDOW::Event(UI_EVENT(ZEV_RESTORE));
-            auto* dialog = new ColumnExtractDialog(records_->Fields(), records_->TablePath(),
-                                                   onColumnsExtracted);
-            if (windowManager != nullptr) {
-                windowManager->AddCentered(dialog);
-            } else {
-                delete dialog;
-            }
-            return event.type;
-        }
+    if (event.type != CMD_COLUMN_EXTRACT) return ToolBarWindow::Event(event);
+    if ((woStatus & WOS_MAXIMIZED) != 0) UIW_WINDOW::Event(UI_EVENT(ZEV_RESTORE));
+    auto* dialog =
+        new ColumnExtractDialog(records_->Fields(), records_->TablePath(), onColumnsExtracted);
+    if (windowManager != nullptr) {
+        windowManager->AddCentered(dialog);
+    } else {
+        delete dialog;
+    }
+    return event.type;
+}
+
+PaneOutcome DataWindow::CopyPane() {
+    switch (records_->CopyToClipboard()) {
+        case kRecordsCopied:
+            return PaneOutcome::kDone;
+        case kRecordsTooLarge:
+            return PaneOutcome::kTooLarge;
         default:
-            return ToolBarWindow::Event(event);
+            return PaneOutcome::kNoMemory;
+    }
+}
+
+PaneOutcome DataWindow::PrintPane() {
+    switch (records_->Print()) {
+        case kRecordsPrinted:
+            return PaneOutcome::kDone;
+        case kRecordPrintNoPrinter:
+            return PaneOutcome::kCancelled;
+        case kRecordPrintTooWide:
+            return PaneOutcome::kTooManyColumns;
+        default:
+            return PaneOutcome::kFailed;
     }
 }
 

@@ -25,11 +25,11 @@ class DataWindow : public ToolBarWindow {
     /// Empties the window's entry of `gDataWindows`; the record pane then deletes its table.
     ~DataWindow() override;
 
-    /// Save, Clip Board, Print and Col Xtract; everything else to the tool-bar window.
+    /// Col Xtract; everything else to the tool-bar window.
     EVENT_TYPE Event(const UI_EVENT& event) override;
     /// The save dialog until a name that is not reserved is chosen, then the worksheet or text
     /// export by the chosen filter; a failed export is reported.
-    void SaveAs();
+    void SaveAs() override;
 
     RecordView* Records() const { return records_; }
     int Slot() const { return slot_; }
@@ -37,6 +37,10 @@ class DataWindow : public ToolBarWindow {
     /// Called when a column extraction has written its table (the opener tells the Output
     /// Manager); passed on to each column extraction dialog.
     std::function<void()> onColumnsExtracted;
+
+  protected:
+    PaneOutcome CopyPane() override;
+    PaneOutcome PrintPane() override;
 
   private:
     int slot_;

@@ -94,12 +94,7 @@ std::string OpenDataView(const DataViewChoice& choice, UIW_WINDOW* manager,
                         : std::string();
     }
     std::string error;
-    CODE4 tables;
-    tables.compatibility = kTableCompatibilityFox;
-    code4init(&tables);
-    const int result =
-        ExtractComponentGroup(&tables, source, choice.layout, value, scratch, &error);
-    code4initUndo(&tables);
+    const int result = ExtractComponentGroup(source, choice.layout, value, scratch, &error);
     if (result != kExtracted) return error;
     return Show(scratch, objectPath, slot,
                 ComponentGroupTitle(choice.objectName, choice.componentName, valueText), manager,

@@ -8,6 +8,7 @@
 #include "output/DataObjectList.h"
 #include "platform/FileSystem.h"
 #include "platform/Places.h"
+#include "widgets/EnclosingWindow.h"
 
 namespace {
 
@@ -25,13 +26,6 @@ bool Readable(const std::string& path) {
     return !ec;
 }
 
-DirectoryBrowser* BrowserOf(UI_WINDOW_OBJECT* object) {
-    for (UI_WINDOW_OBJECT* up = object; up != nullptr; up = up->Parent()) {
-        if (auto* browser = dynamic_cast<DirectoryBrowser*>(up)) return browser;
-    }
-    return nullptr;
-}
-
 bool Acts(UI_WINDOW_OBJECT* object, const UI_EVENT& event, EVENT_TYPE ccode) {
     // A single click only highlights (the press of a double click must not enter a folder).
     return ccode == ZEV_DOUBLE_CLICK ||
@@ -40,14 +34,14 @@ bool Acts(UI_WINDOW_OBJECT* object, const UI_EVENT& event, EVENT_TYPE ccode) {
 
 EVENT_TYPE OnFolderButton(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode) {
     if (!Acts(object, event, ccode)) return ccode;
-    if (DirectoryBrowser* browser = BrowserOf(object))
+    if (auto* browser = EnclosingWindow<DirectoryBrowser>(object))
         browser->ChooseFolder(static_cast<int>(object->value));
     return ccode;
 }
 
 EVENT_TYPE OnPlaceButton(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE ccode) {
     if (!Acts(object, event, ccode)) return ccode;
-    if (DirectoryBrowser* browser = BrowserOf(object))
+    if (auto* browser = EnclosingWindow<DirectoryBrowser>(object))
         browser->ChoosePlace(static_cast<int>(object->value) - DirectoryBrowser::kPlaceValueBase);
     return ccode;
 }

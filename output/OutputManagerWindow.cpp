@@ -18,6 +18,7 @@
 #include "output/TvdCopyDialog.h"
 #include "platform/FileSystem.h"
 #include "widgets/ColorPanel.h"
+#include "widgets/EnclosingWindow.h"
 #include "widgets/ShowMessage.h"
 #include "widgets/TextWindow.h"
 #include "widgets/WindowDressing.h"
@@ -93,17 +94,10 @@ std::string Formatted(const char* format, const std::string& value) {
     return text.data();
 }
 
-OutputManagerWindow* ManagerOf(UI_WINDOW_OBJECT* object) {
-    for (UI_WINDOW_OBJECT* up = object; up != nullptr; up = up->Parent()) {
-        if (auto* manager = dynamic_cast<OutputManagerWindow*>(up)) return manager;
-    }
-    return nullptr;
-}
-
 template <typename Select>
 EVENT_TYPE Dispatch(UI_WINDOW_OBJECT* object, EVENT_TYPE ccode, Select select) {
     if (ccode != ZEV_SELECT && ccode != ZEV_END_SELECT) return ccode;
-    if (OutputManagerWindow* manager = ManagerOf(object))
+    if (auto* manager = EnclosingWindow<OutputManagerWindow>(object))
         select(manager, static_cast<int>(object->value));
     return ccode;
 }
@@ -112,7 +106,7 @@ EVENT_TYPE Dispatch(UI_WINDOW_OBJECT* object, EVENT_TYPE ccode, Select select) {
 // window is the frame's current child.
 EVENT_TYPE OnManagerButton(UI_WINDOW_OBJECT* object, UI_EVENT&, EVENT_TYPE ccode) {
     if (ccode != ZEV_SELECT) return ccode;
-    if (OutputManagerWindow* manager = ManagerOf(object))
+    if (auto* manager = EnclosingWindow<OutputManagerWindow>(object))
         manager->Event(UI_EVENT(static_cast<EVENT_TYPE>(object->value)));
     return ccode;
 }
@@ -532,11 +526,8 @@ void OutputManagerWindow::OpenTextWindow(bool log) {
 }
 
 void OutputManagerWindow::DeleteObject() {
-    if (kind_ == kNoObject || gErrorSystem == nullptr) return;
-    if (gErrorSystem->ReportError(windowManager, ERF_OK_CANCEL,
-                                  Formatted(kDeleteQuestion, SelectedName())) != ERA_OK) {
-        return;
-    }
+    if (kind_ == kNoObject) return;
+    if (!AskQuestion(Formatted(kDeleteQuestion, SelectedName()), "")) return;
     if (shell_.closeOutputWindows) shell_.closeOutputWindows();
     std::string error;
     if (DeleteTvdObject(ObjectPath(), &error) != kTvdDone) ShowMessage(error);
@@ -556,11 +547,7 @@ void OutputManagerWindow::Close() {
         for (int slot = 0; slot < kWindowSlots; ++slot) open |= table[slot] != nullptr;
     }
     if (open) {
-        if (gErrorSystem == nullptr ||
-            gErrorSystem->ReportError(windowManager, ERF_OK_CANCEL, kCloseQuestion,
-                                      kCloseCaption) != ERA_OK) {
-            return;
-        }
+        if (!AskQuestion(kCloseQuestion, kCloseCaption)) return;
         if (shell_.closeOutputWindows) shell_.closeOutputWindows();
     }
     UIW_WINDOW::Event(UI_EVENT(ZEV_CLOSE_MDI_CHILD));

@@ -58,17 +58,15 @@ RecordView::RecordView(int left, int top, int width, int height, const std::stri
     : ScrolledTextPane(left, top, width, height, woFlags),
       tablePath_(tablePath),
       objectPath_(objectPath) {
-    tables_.compatibility = kTableCompatibilityFox;
-    code4init(&tables_);
     if (!platform::FileExists(tablePath)) {
         openError_ = "The table " + tablePath + " cannot be found.";
     } else {
         platform::SetReadOnly(tablePath, false);
-        if (DATA4* table = d4open(&tables_, tablePath.c_str())) {
-            fields_ = DescribeTable(table);
-            recordCount_ = d4recCount(table);
+        if (table_.Open(tablePath)) {
+            fields_ = DescribeTable(table_.Data());
+            recordCount_ = table_.RecordCount();
         } else {
-            openError_ = tables_.errorText;
+            openError_ = table_.KitError();
         }
     }
     // The bar reaches the end of the longest line, also where texts are wider than the nominal
@@ -79,7 +77,7 @@ RecordView::RecordView(int left, int top, int width, int height, const std::stri
 }
 
 RecordView::~RecordView() {
-    code4initUndo(&tables_);
+    table_.Close();
     FreeFieldList(fields_);
     // Only a scratch table of the Storage Path goes with the pane, never a table passed in.
     if (IsScratchTable(tablePath_) && platform::FileExists(tablePath_))
@@ -170,57 +168,46 @@ int RecordView::Print() {
     return printed ? kRecordsPrinted : kRecordPrintFailed;
 }
 
-ColumnTitleView::ColumnTitleView(int left, int top, int width, int height, RecordView* records,
-                                 int woFlags)
+RecordFollowerPane::RecordFollowerPane(int left, int top, int width, int height,
+                                       RecordView* records, int woFlags)
     : UIW_WINDOW(left, top, width, height, woFlags), records_(records) {
     woStatus |= WOS_OWNERDRAW;
 }
 
-EVENT_TYPE ColumnTitleView::Event(const UI_EVENT& event) {
+EVENT_TYPE RecordFollowerPane::Event(const UI_EVENT& event) {
     if (IsScrollCommand(event.type)) {
         DrawItem(event, event.type);
         return event.type;
     }
     return UIW_WINDOW::Event(event);
+}
+
+PaneMeasures RecordFollowerPane::Measure(PaneMeasures& records) {
+    const UI_REGION region = TrueRegion();
+    // The record pane's lines and columns, measured on this pane (the same font) without drawing
+    // there.
+    int width = 0;
+    int height = 0;
+    records_->TextArea(width, height);
+    records = MeasureText(this, width, height);
+    return MeasureText(this, RegionWidth(region), RegionHeight(region));
 }
 
 EVENT_TYPE ColumnTitleView::DrawItem(const UI_EVENT& /*event*/, EVENT_TYPE ccode) {
-    const UI_REGION region = TrueRegion();
-    PaneMeasures m = MeasureText(this, RegionWidth(region), RegionHeight(region));
-    // The record pane's columns, measured on this pane (the same font) without drawing there.
-    int width = 0;
-    int height = 0;
-    records_->TextArea(width, height);
-    const int columns = MeasureText(this, width, height).columns;
+    PaneMeasures records;
+    PaneMeasures m = Measure(records);
     m.lines = 1;
     const std::string title = FormatTitleLine(records_->Fields());
     DrawTextRows(this, ccode, m, 1,
-                 static_cast<std::size_t>(std::max(0, records_->FirstVisibleColumn())), columns,
-                 [&](int) { return title; });
+                 static_cast<std::size_t>(std::max(0, records_->FirstVisibleColumn())),
+                 records.columns, [&](int) { return title; });
     return 1;
 }
 
-RowNumberView::RowNumberView(int left, int top, int width, int height, RecordView* records,
-                             int woFlags)
-    : UIW_WINDOW(left, top, width, height, woFlags), records_(records) {
-    woStatus |= WOS_OWNERDRAW;
-}
-
-EVENT_TYPE RowNumberView::Event(const UI_EVENT& event) {
-    if (IsScrollCommand(event.type)) {
-        DrawItem(event, event.type);
-        return event.type;
-    }
-    return UIW_WINDOW::Event(event);
-}
-
 EVENT_TYPE RowNumberView::DrawItem(const UI_EVENT& /*event*/, EVENT_TYPE ccode) {
-    const UI_REGION region = TrueRegion();
-    PaneMeasures m = MeasureText(this, RegionWidth(region), RegionHeight(region));
-    int width = 0;
-    int height = 0;
-    records_->TextArea(width, height);
-    m.lines = MeasureText(this, width, height).lines;
+    PaneMeasures records;
+    PaneMeasures m = Measure(records);
+    m.lines = records.lines;
     const long first = records_->FirstVisibleRecord();
     DrawTextRows(this, ccode, m, 0, 0, m.columns, [&](int i) -> std::string {
         const long r = first + i;

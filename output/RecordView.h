@@ -4,7 +4,7 @@
 
 #include "kit/UIW_WINDOW.h"
 #include "output/FieldList.h"
-#include "tablekit/TableKit.h"
+#include "tablekit/ScopedTable.h"
 #include "widgets/ScrolledTextPane.h"
 
 class ColumnTitleView;
@@ -59,7 +59,7 @@ class RecordView : public ScrolledTextPane {
     /// The title and row-number panes follow the scroll.
     void Scrolled(const UI_EVENT& event) override;
 
-    CODE4 tables_;
+    tablekit::ScopedTable table_;
     FieldList fields_;
     long recordCount_ = 0;
     std::string tablePath_;
@@ -67,26 +67,33 @@ class RecordView : public ScrolledTextPane {
     std::string openError_;
 };
 
-/// The line of field names above the record pane; follows its horizontal scrolling.
-class ColumnTitleView : public UIW_WINDOW {
+/// A pane beside the record pane, drawn from its records and redrawn with each scroll command
+/// it passes on: the title line and the row numbers.
+class RecordFollowerPane : public UIW_WINDOW {
   public:
-    ColumnTitleView(int left, int top, int width, int height, RecordView* records, int woFlags);
+    RecordFollowerPane(int left, int top, int width, int height, RecordView* records, int woFlags);
+    /// Scroll commands redraw the pane; everything else to the kit's window handler.
     EVENT_TYPE Event(const UI_EVENT& event) override;
-    EVENT_TYPE DrawItem(const UI_EVENT& event, EVENT_TYPE ccode) override;
 
-  private:
+  protected:
+    /// This pane's measures; records gets the record pane's text area measured in this pane.
+    PaneMeasures Measure(PaneMeasures& records);
+
     RecordView* records_;
 };
 
-/// The record numbers left of the record pane; follows its vertical scrolling.
-class RowNumberView : public UIW_WINDOW {
+/// The line of field names above the record pane; follows its horizontal scrolling.
+class ColumnTitleView : public RecordFollowerPane {
   public:
-    RowNumberView(int left, int top, int width, int height, RecordView* records, int woFlags);
-    EVENT_TYPE Event(const UI_EVENT& event) override;
+    using RecordFollowerPane::RecordFollowerPane;
     EVENT_TYPE DrawItem(const UI_EVENT& event, EVENT_TYPE ccode) override;
+};
 
-  private:
-    RecordView* records_;
+/// The record numbers left of the record pane; follows its vertical scrolling.
+class RowNumberView : public RecordFollowerPane {
+  public:
+    using RecordFollowerPane::RecordFollowerPane;
+    EVENT_TYPE DrawItem(const UI_EVENT& event, EVENT_TYPE ccode) override;
 };
 
 /// The corner between the title line and the row numbers: only the fill.

@@ -10,6 +10,7 @@
 #include "output/ControlState.h"
 #include "output/OutputManagerWindow.h"
 #include "output/SpecialReports.h"
+#include "widgets/EnclosingWindow.h"
 #include "widgets/ShowMessage.h"
 #include "widgets/TextWindow.h"
 #include "widgets/WindowSlots.h"
@@ -37,16 +38,10 @@ constexpr int kButtonWidth = 12;
 constexpr int kButtonFlags = BTF_SEND_MESSAGE | BTF_AUTO_SIZE | BTF_NO_TOGGLE;
 constexpr const char* kNoSlotText = "Sorry, no more than 25 text windows can be open at one time";
 
-SpecialReportsDialog* DialogOf(UI_WINDOW_OBJECT* object) {
-    for (UI_WINDOW_OBJECT* up = object; up != nullptr; up = up->Parent())
-        if (auto* dialog = dynamic_cast<SpecialReportsDialog*>(up)) return dialog;
-    return nullptr;
-}
-
 template <typename Act>
 EVENT_TYPE Dispatch(UI_WINDOW_OBJECT* object, EVENT_TYPE ccode, Act act) {
     if (ccode == ZEV_SELECT || ccode == ZEV_END_SELECT) {
-        if (SpecialReportsDialog* dialog = DialogOf(object))
+        if (auto* dialog = EnclosingWindow<SpecialReportsDialog>(object))
             act(dialog, static_cast<int>(object->value));
     }
     return ccode;

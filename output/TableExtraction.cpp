@@ -5,6 +5,7 @@
 #include "model/ResultTableLayout.h"
 #include "output/FieldList.h"
 #include "platform/FileSystem.h"
+#include "tablekit/ScopedTable.h"
 
 namespace {
 
@@ -29,104 +30,71 @@ void CopyValue(FIELD4* to, FIELD4* from, short type) {
     }
 }
 
-void Fail(std::string* reason, const std::string& text) {
+// The failure's text for the caller; answers kExtractFailed.
+int Failed(std::string* reason, const std::string& text) {
     if (reason != nullptr) *reason = text;
-}
-
-// Closes and removes a target that could not be finished.
-void Discard(DATA4*& target, const std::string& path) {
-    if (target != nullptr) d4close(target);
-    target = nullptr;
-    platform::RemoveFile(path);
+    return kExtractFailed;
 }
 
 }  // namespace
 
-int ExtractColumns(CODE4* tables, DATA4* source, const std::vector<int>& fields,
-                   const std::string& target, std::string* reason) {
+int ExtractColumns(DATA4* source, const std::vector<int>& fields, const std::string& target,
+                   std::string* reason) {
     const FIELD4INFO* info = d4fieldInfo(source);
     const int count = d4numFields(source);
     std::vector<FIELD4INFO> rows;
     for (int index : fields) {
-        if (index < 0 || index >= count || info == nullptr) {
-            Fail(reason, "no field " + std::to_string(index + 1) + " in the table");
-            return kExtractFailed;
-        }
+        if (index < 0 || index >= count || info == nullptr)
+            return Failed(reason, "no field " + std::to_string(index + 1) + " in the table");
         rows.push_back(info[index]);
     }
     if (rows.empty()) return kNothingFound;
     rows.push_back(FIELD4INFO{});
     d4tagSelect(source, nullptr);
     if (d4top(source) != r4success) return kNothingFound;
-    DATA4* out = d4create(tables, target.c_str(), rows.data(), nullptr);
-    if (out == nullptr) {
-        Fail(reason, tables->errorText);
-        return kExtractFailed;
-    }
-    d4appendStart(out, 0);
+    // Until Finish the target is removed again whatever fails on the way.
+    tablekit::ScopedTable out;
+    if (!out.Create(target, rows.data())) return Failed(reason, out.KitError());
+    d4appendStart(out.Data(), 0);
     do {
-        if (d4append(out) != r4success) {
-            Fail(reason, tables->errorText);
-            Discard(out, target);
-            return kExtractFailed;
-        }
+        if (d4append(out.Data()) != r4success) return Failed(reason, out.KitError());
         for (std::size_t k = 0; k < fields.size(); ++k) {
-            CopyValue(d4fieldJ(out, static_cast<short>(k + 1)),
+            CopyValue(out.Field(static_cast<int>(k + 1)),
                       d4fieldJ(source, static_cast<short>(fields[k] + 1)), rows[k].type);
         }
     } while (d4skip(source, 1) == r4success);
-    if (d4close(out) != 0) {
-        Fail(reason, tables->errorText);
-        platform::RemoveFile(target);
-        return kExtractFailed;
-    }
+    if (!out.Finish(nullptr)) return Failed(reason, out.KitError());
     return kExtracted;
 }
 
-int ExtractComponentGroup(CODE4* tables, const std::string& sourceTable, int layout, long value,
+int ExtractComponentGroup(const std::string& sourceTable, int layout, long value,
                           const std::string& target, std::string* reason) {
-    if (!platform::FileExists(sourceTable)) {
-        Fail(reason, "The table " + sourceTable + " cannot be found.");
-        return kExtractFailed;
-    }
-    DATA4* source = d4open(tables, sourceTable.c_str());
-    if (source == nullptr) {
-        Fail(reason, tables->errorText);
-        return kExtractFailed;
-    }
+    if (!platform::FileExists(sourceTable))
+        return Failed(reason, "The table " + sourceTable + " cannot be found.");
+    tablekit::ScopedTable source(sourceTable);
+    if (!source) return Failed(reason, source.KitError());
     const char* tag = layout == kGroupSpeciesOfRun ? kTypeTagName : kValTagName;
     char key[32];
     std::snprintf(key, sizeof key, layout == kGroupSpeciesOfRun ? "%7ld" : "%11ld", value);
-    d4tagSelect(source, d4tag(source, tag));
-    DATA4* out = nullptr;
-    int result = kNothingFound;
-    for (int found = d4seek(source, key); found == r4success; found = d4seekNext(source, key)) {
-        if (out == nullptr) {
-            out = d4create(tables, target.c_str(), d4fieldInfo(source), nullptr);
-            if (out == nullptr) {
-                Fail(reason, tables->errorText);
-                result = kExtractFailed;
-                break;
-            }
-            d4appendStart(out, 0);
+    d4tagSelect(source.Data(), d4tag(source.Data(), tag));
+    // Made at the first match, so that a choice without records leaves no table.
+    tablekit::ScopedTable out;
+    for (bool found = source.Seek(key); found; found = source.SeekNext(key)) {
+        if (!out) {
+            if (!out.Create(target, d4fieldInfo(source.Data())))
+                return Failed(reason, out.KitError());
+            d4appendStart(out.Data(), 0);
         }
-        if (d4append(out) != r4success || !CopyRecordBytes(out, source)) {
-            Fail(reason, tables->errorText);
-            Discard(out, target);
-            result = kExtractFailed;
-            break;
-        }
-        result = kExtracted;
+        if (d4append(out.Data()) != r4success) return Failed(reason, out.KitError());
+        if (!CopyRecordBytes(out.Data(), source.Data()))
+            return Failed(reason, "a record of " + sourceTable + " does not fit " + target);
     }
-    if (out != nullptr && d4close(out) != 0) {
-        Fail(reason, tables->errorText);
-        platform::RemoveFile(target);
-        result = kExtractFailed;
+    if (!out) {
+        Failed(reason, "No records of " + sourceTable + " match the choice.");
+        return kNothingFound;
     }
-    d4close(source);
-    if (result == kNothingFound)
-        Fail(reason, "No records of " + sourceTable + " match the choice.");
-    return result;
+    if (!out.Finish(nullptr)) return Failed(reason, out.KitError());
+    return kExtracted;
 }
 
 std::string ComponentGroupTitle(const std::string& object, const std::string& component,

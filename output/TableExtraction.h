@@ -20,14 +20,14 @@ enum ExtractionResult : int {
 /// record of it in record-number order: names, types, lengths, decimals and null support as in
 /// the source; nulls stay null, numbers keep their value as the target's field holds it, texts
 /// whole. A source without records gives no table. On failure no target is left behind.
-int ExtractColumns(CODE4* tables, DATA4* source, const std::vector<int>& fields,
-                   const std::string& target, std::string* reason = nullptr);
+int ExtractColumns(DATA4* source, const std::vector<int>& fields, const std::string& target,
+                   std::string* reason = nullptr);
 
 /// The records of a component's species table (layouts 0, 1) or variables table (layout 2)
 /// whose key matches: layout 0 the species id (VAL_TAG), layout 1 the run from 1 (TYPE_TAG),
 /// layout 2 the display unit from 1 (VAL_TAG), copied whole into a new table at target with the
-/// source's field descriptions and no index.
-int ExtractComponentGroup(CODE4* tables, const std::string& sourceTable, int layout, long value,
+/// source's field descriptions and no index. On failure no target is left behind.
+int ExtractComponentGroup(const std::string& sourceTable, int layout, long value,
                           const std::string& target, std::string* reason = nullptr);
 
 /// The data-window title of a component group: "<object> for <component>:<value text>".

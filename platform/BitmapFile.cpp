@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "base/FileCloser.h"
+
 namespace platform {
 
 namespace {
@@ -17,11 +19,6 @@ constexpr std::size_t kColourEntrySize = 4;
 constexpr std::uint32_t kUncompressed = 0;
 // Larger sides are no picture of ours and would only overflow the row arithmetic.
 constexpr std::int64_t kMaxSide = 1 << 16;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
 
 std::uint16_t U16(const unsigned char* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));

@@ -1,20 +1,137 @@
 #include "platform/FileLock.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <thread>
+#include <csignal>
+#include <ctime>
 
 #include "platform/AtomicFile.h"
+
+#ifndef sigev_notify_thread_id
+#define sigev_notify_thread_id _sigev_un._tid
+#endif
 
 namespace platform {
 namespace {
 
-// Between two attempts while another holder keeps the lock.
-constexpr std::chrono::milliseconds kRetryInterval{2};
+// The signal that ends a wait for the lock: it only has to interrupt the blocked call.
+constexpr int kWakeSignal = SIGALRM;
+// Once the wait is over the timer fires again at this interval: a signal that came just before
+// the call began to wait woke nothing, and the next one ends the wait.
+constexpr long kWakeRepeatNanoseconds = 20'000'000;
+
+extern "C" void IgnoreWake(int) {}
+
+// What stands at a path in place of a regular file, in plain words; empty for a regular file.
+const char* KindOfNonRegular(mode_t mode) {
+    if (S_ISREG(mode)) return "";
+    if (S_ISLNK(mode)) return "a link";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "a device";
+}
+
+// A timer that interrupts this thread's blocking calls with kWakeSignal from a given time on,
+// over and over until it goes; the signal's former handling comes back with it, and a signal
+// still pending then is taken away first.
+class WakeTimer {
+  public:
+    explicit WakeTimer(int milliseconds) {
+        struct sigaction action = {};
+        action.sa_handler = IgnoreWake;
+        sigemptyset(&action.sa_mask);
+        // No SA_RESTART: the interrupted call returns EINTR rather than waiting on.
+        if (::sigaction(kWakeSignal, &action, &previousAction_) != 0) return;
+        sigset_t wake;
+        sigemptyset(&wake);
+        sigaddset(&wake, kWakeSignal);
+        ::pthread_sigmask(SIG_UNBLOCK, &wake, &previousMask_);
+        struct sigevent event = {};
+        event.sigev_notify = SIGEV_THREAD_ID;
+        event.sigev_signo = kWakeSignal;
+        event.sigev_notify_thread_id = ::gettid();
+        if (::timer_create(CLOCK_MONOTONIC, &event, &timer_) != 0) {
+            RestoreSignal();
+            return;
+        }
+        struct itimerspec when = {};
+        when.it_value.tv_sec = milliseconds / 1000;
+        when.it_value.tv_nsec = static_cast<long>(milliseconds % 1000) * 1'000'000L;
+        if (when.it_value.tv_sec == 0 && when.it_value.tv_nsec == 0) when.it_value.tv_nsec = 1;
+        when.it_interval.tv_nsec = kWakeRepeatNanoseconds;
+        if (::timer_settime(timer_, 0, &when, nullptr) != 0) {
+            ::timer_delete(timer_);
+            RestoreSignal();
+            return;
+        }
+        armed_ = true;
+    }
+    ~WakeTimer() {
+        if (!armed_) return;
+        ::timer_delete(timer_);
+        RestoreSignal();
+    }
+    WakeTimer(const WakeTimer&) = delete;
+    WakeTimer& operator=(const WakeTimer&) = delete;
+
+    /// True when the timer runs.
+    bool Armed() const { return armed_; }
+
+  private:
+    void RestoreSignal() {
+        sigset_t wake;
+        sigemptyset(&wake);
+        sigaddset(&wake, kWakeSignal);
+        ::pthread_sigmask(SIG_BLOCK, &wake, nullptr);
+        const struct timespec now = {};
+        while (::sigtimedwait(&wake, nullptr, &now) == kWakeSignal) {
+        }
+        ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+        ::sigaction(kWakeSignal, &previousAction_, nullptr);
+    }
+
+    bool armed_ = false;
+    timer_t timer_ = {};
+    struct sigaction previousAction_ = {};
+    sigset_t previousMask_ = {};
+};
+
+// The lock file opened for writing without following a link (over a network file system an
+// exclusive lock needs a writable file); -1 with the result and reason when it cannot be or is
+// no regular file.
+int OpenLockFile(const std::string& path, LockResult& result, std::string& reason) {
+    // O_NONBLOCK: a FIFO in the file's place must not hold the open up.
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat there = {};
+        if ((error == ELOOP || error == EISDIR || error == ENXIO) &&
+            ::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+            result = LockResult::kNotRegular;
+            reason = KindOfNonRegular(there.st_mode);
+        } else {
+            result = LockResult::kFailed;
+            reason = WriteErrorText(error);
+        }
+        return -1;
+    }
+    struct stat opened = {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        result = LockResult::kNotRegular;
+        reason = KindOfNonRegular(opened.st_mode);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 }  // namespace
 
@@ -25,31 +142,38 @@ FileLock::~FileLock() {
 LockResult FileLock::Lock(const std::string& path, int waitMilliseconds, std::string& reason) {
     Unlock();
     reason.clear();
-    // Opened for writing: over a network file system an exclusive lock needs a writable file.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        reason = WriteErrorText(errno);
-        return LockResult::kFailed;
+    LockResult result = LockResult::kFailed;
+    const int fd = OpenLockFile(path, result, reason);
+    if (fd < 0) return result;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        fd_ = fd;
+        return LockResult::kLocked;
     }
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            fd_ = fd;
-            return LockResult::kLocked;
+    int error = errno;
+    if (error == EWOULDBLOCK && waitMilliseconds > 0) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+        const WakeTimer timer(waitMilliseconds);
+        // Asleep on the lock itself: the holder's letting go wakes this call at once, and the
+        // timer ends it at the deadline.
+        while (timer.Armed()) {
+            if (::flock(fd, LOCK_EX) == 0) {
+                fd_ = fd;
+                return LockResult::kLocked;
+            }
+            error = errno;
+            if (error != EINTR) break;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                error = EWOULDBLOCK;
+                break;
+            }
         }
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) {
-            reason = WriteErrorText(errno);
-            ::close(fd);
-            return LockResult::kFailed;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::close(fd);
-            return LockResult::kBusy;
-        }
-        std::this_thread::sleep_for(kRetryInterval);
+        if (!timer.Armed()) error = EWOULDBLOCK;
     }
+    ::close(fd);
+    if (error == EWOULDBLOCK) return LockResult::kBusy;
+    reason = WriteErrorText(error);
+    return LockResult::kFailed;
 }
 
 void FileLock::Unlock() {

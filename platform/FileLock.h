@@ -6,9 +6,10 @@ namespace platform {
 
 /// How taking a `FileLock` ended.
 enum class LockResult {
-    kLocked,  ///< the lock is held
-    kBusy,    ///< another holder kept it for the whole wait
-    kFailed,  ///< the lock file cannot be made or locked (the reason says why)
+    kLocked,      ///< the lock is held
+    kBusy,        ///< another holder kept it for the whole wait
+    kFailed,      ///< the lock file cannot be made or locked (the reason says why)
+    kNotRegular,  ///< a link, folder, FIFO or device stands at the path (the reason says which)
 };
 
 /// An advisory, exclusive lock on a lock file, held from a successful `Lock` until `Unlock` or
@@ -21,9 +22,10 @@ class FileLock {
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    /// Takes the lock on the file at path, made when missing (0666 less the umask); waits up to
-    /// waitMilliseconds for another holder to let go (0: one attempt). On kFailed, reason says
-    /// why in plain words (`WriteErrorText`).
+    /// Takes the lock on the regular file at path, made when missing (0666 less the umask); a
+    /// link at the path is never followed, and nothing but a regular file is locked. Waits up to
+    /// waitMilliseconds for another holder to let go, asleep on the lock itself (0: one attempt).
+    /// On kFailed and kNotRegular, reason says why in plain words.
     LockResult Lock(const std::string& path, int waitMilliseconds, std::string& reason);
     /// True while the lock is held.
     bool Held() const { return fd_ >= 0; }

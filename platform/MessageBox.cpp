@@ -13,6 +13,13 @@ MessageBoxHook& Hook() {
     return hook;
 }
 
+MessageRoute& Route() {
+    static MessageRoute route;
+    return route;
+}
+
+constexpr const char* kDefaultCaption = "Error";
+
 }  // namespace
 
 void ShowMessageBox(void* owner, const std::string& text, const std::string& caption) {
@@ -31,6 +38,18 @@ void ShowMessageBox(void* owner, const std::string& text, const std::string& cap
 
 void SetMessageBoxHook(MessageBoxHook hook) {
     Hook() = std::move(hook);
+}
+
+void ReportMessage(const std::string& text, const std::string& caption) {
+    if (Route()) {
+        Route()(text, caption);
+        return;
+    }
+    ShowMessageBox(nullptr, text, caption.empty() ? kDefaultCaption : caption);
+}
+
+void SetMessageRoute(MessageRoute route) {
+    Route() = std::move(route);
 }
 
 }  // namespace platform

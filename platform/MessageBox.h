@@ -16,4 +16,16 @@ void ShowMessageBox(void* owner, const std::string& text, const std::string& cap
 /// Routes every later message box to the hook (headless tests); an empty hook restores the boxes.
 void SetMessageBoxHook(MessageBoxHook hook);
 
+/// Carries a message of the layers under the GUI kit (the table object, the drawing library) to
+/// the user; the application points it at the kit's error reporter, through which every other
+/// message goes.
+using MessageRoute = std::function<void(const std::string& text, const std::string& caption)>;
+
+/// Shows text under caption (empty: the reporter's own, "Error") along the route; without one,
+/// in a platform message box.
+void ReportMessage(const std::string& text, const std::string& caption = "");
+
+/// Sets the route of ReportMessage; an empty route restores the platform's boxes.
+void SetMessageRoute(MessageRoute route);
+
 }  // namespace platform

@@ -1,17 +1,13 @@
 #include "tablekit/CdxWriter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstring>
 #include <type_traits>
 
 #include "tablekit/ByteOrder.h"
 #include "tablekit/CdxFormat.h"
-#include "tablekit/FileDescriptor.h"
+#include "tablekit/IndexFileWrite.h"
 #include "tablekit/ShortBytes.h"
 #include "tablekit/TableKit.h"
 
@@ -34,42 +30,6 @@ char* extend(std::vector<char>& buffer, std::size_t& used, std::size_t n) {
     char* at = buffer.data() + used;
     used += n;
     return at;
-}
-
-int writeFile(const std::string& path, const unsigned char* bytes, std::size_t size,
-              std::string& error) {
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!fd.IsOpen()) {
-        error = "cannot create index \"" + path + "\": " + std::strerror(errno);
-        return e4create;
-    }
-    std::size_t done = 0;
-    int writeError = 0;
-    while (done < size) {
-        ssize_t n = ::write(fd.Get(), bytes + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            writeError = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    bool ok = done == size;
-    if (!fd.Close() && ok) {
-        ok = false;
-        writeError = errno;
-    }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        writeError = errno;
-    }
-    if (!ok) {
-        error = "cannot write index \"" + path + "\": " + std::strerror(writeError);
-        ::unlink(temporary.c_str());
-        return e4write;
-    }
-    return r4success;
 }
 
 }  // namespace
@@ -600,7 +560,7 @@ int CdxWriter::Write(const std::string& path, std::string& error) {
     BeginTree(kTagNameLength, maxOffset);
     for (const auto& [name, offset] : directory_) Add(name.data(), offset);
     FinishTree(0, "");
-    return writeFile(path, file_.get(), size_, error);
+    return writeIndexFile(path, file_.get(), size_, error);
 }
 
 }  // namespace tablekit

@@ -10,4 +10,8 @@ namespace tablekit {
 /// Returns code, so that callers can write `return reportError(...)`.
 int reportError(CODE4* c4, int code, const std::string& message);
 
+/// Hands the last error of c4 to the user's sink, unless c4 is null, its errOff is set, it holds
+/// no error or no sink is installed.
+void tellUser(const CODE4* c4);
+
 }  // namespace tablekit

@@ -28,6 +28,8 @@ void RemoveTableFiles(const std::string& path) {
 }  // namespace
 
 ScopedTable::ScopedTable() {
+    // Its users tell the user of a failure themselves, with KitError.
+    c4_.errOff = 1;
     code4init(&c4_);
 }
 

@@ -9,7 +9,8 @@ namespace tablekit {
 
 /// One table of the kit under settings of its own: opened or created here and closed when the
 /// object goes. A created table that was not finished is removed then, with its index file, so
-/// that a failed write leaves nothing behind.
+/// that a failed write leaves nothing behind. Its failures reach the caller (KitError), never the
+/// kit's user sink: the caller says what went wrong in its own words.
 class ScopedTable {
   public:
     ScopedTable();

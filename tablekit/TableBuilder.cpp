@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "tablekit/FieldValue.h"
 #include "tablekit/KitError.h"
-#include "tablekit/PageCopy.h"
 #include "tablekit/TableKit.h"
 
 namespace tablekit {
@@ -109,10 +109,7 @@ bool TableBuilder::WriteBuffer() {
         std::min(buffered_ - std::min(keepBack_, buffered_), written_ / width_);
     const std::size_t kept = buffered_ - first;
     char* const from = buffer_.get() + first * width_;
-    if (first >= kept)
-        copyInPages(buffer_.get(), from, kept * width_);
-    else
-        std::memmove(buffer_.get(), from, kept * width_);
+    std::memmove(buffer_.get(), from, kept * width_);
     buffered_ = kept;
     written_ -= first * width_;
     current_ = nullptr;
@@ -155,7 +152,7 @@ char* TableBuilder::AppendCopies(int n, int back) {
     if (buffered_ + added > capacity_ && !WriteBuffer()) return nullptr;
     char* const first = buffer_.get() + buffered_ * width_;
     // n <= back: the records copied all lie before the first new one.
-    copyInPages(first, first - static_cast<std::size_t>(back) * width_, added * width_);
+    std::memcpy(first, first - static_cast<std::size_t>(back) * width_, added * width_);
     if (keysFromValues_) keys_.AppendCopies(added, static_cast<std::size_t>(back));
     buffered_ += added;
     count_ += n;

@@ -152,7 +152,11 @@ int code4closeAll(CODE4* c4) {
     return result;
 }
 
-DATA4* d4open(CODE4* c4, const char* path) {
+namespace {
+
+// The three calls whose failures the user is to see; d4open, d4create and i4create below hand
+// each failure on.
+DATA4* openTable(CODE4* c4, const char* path) {
     if (c4 == nullptr || path == nullptr || *path == '\0') {
         reportError(c4, e4parm, "d4open: no settings structure or no file name");
         return nullptr;
@@ -171,7 +175,7 @@ DATA4* d4open(CODE4* c4, const char* path) {
     return keep(c4, std::move(data));
 }
 
-DATA4* d4create(CODE4* c4, const char* path, const FIELD4INFO* fields, const TAG4INFO* tags) {
+DATA4* createTable(CODE4* c4, const char* path, const FIELD4INFO* fields, const TAG4INFO* tags) {
     if (c4 == nullptr || path == nullptr || *path == '\0') {
         reportError(c4, e4parm, "d4create: no settings structure or no file name");
         return nullptr;
@@ -205,7 +209,7 @@ DATA4* d4create(CODE4* c4, const char* path, const FIELD4INFO* fields, const TAG
     return raw;
 }
 
-INDEX4* i4create(DATA4* data, const char* name, const TAG4INFO* tags) {
+INDEX4* createIndex(DATA4* data, const char* name, const TAG4INFO* tags) {
     if (!checkData(data, "i4create")) return nullptr;
     if (name != nullptr) {
         data->fail(e4parm, "i4create: only the production index (no name) can be made");
@@ -215,6 +219,26 @@ INDEX4* i4create(DATA4* data, const char* name, const TAG4INFO* tags) {
     data->index = std::make_unique<INDEX4>();
     data->index->data = data;
     return data->index.get();
+}
+
+}  // namespace
+
+DATA4* d4open(CODE4* c4, const char* path) {
+    DATA4* data = openTable(c4, path);
+    if (data == nullptr) tablekit::tellUser(c4);
+    return data;
+}
+
+DATA4* d4create(CODE4* c4, const char* path, const FIELD4INFO* fields, const TAG4INFO* tags) {
+    DATA4* data = createTable(c4, path, fields, tags);
+    if (data == nullptr) tablekit::tellUser(c4);
+    return data;
+}
+
+INDEX4* i4create(DATA4* data, const char* name, const TAG4INFO* tags) {
+    INDEX4* index = createIndex(data, name, tags);
+    if (index == nullptr && data != nullptr) tablekit::tellUser(data->c4);
+    return index;
 }
 
 int d4close(DATA4* data) {

@@ -75,6 +75,9 @@ struct CODE4 {
     int compatibility = kTableCompatibilityFox;
     int accessMode = 0;  ///< 0: files shared; 1: exclusive (d4open/d4create take an exclusive lock)
     int errorCode = 0;   ///< code of the last error reported through this structure, 0 when none
+    /// Non-zero: a failure of d4open, d4create or i4create is not passed to the user's sink (the
+    /// caller tells the user itself); it is recorded and reaches the error hook all the same.
+    int errOff = 0;
     std::string errorText;                          ///< message of the last error, naming the file
     std::unique_ptr<tablekit::Code4Tables> tables;  ///< kit-internal: the open tables
 };
@@ -85,8 +88,16 @@ using ERROR4HOOK = void (*)(void* context, int errorCode, const char* message);
 /// Installs the process-wide error hook (null restores the default, which writes to stderr).
 void error4setHook(ERROR4HOOK hook, void* context);
 
-/// Initialises the structure (clears the last error); keeps compatibility and accessMode. 0 on
-/// success.
+/// Receives the message of each failure of d4open, d4create and i4create through a settings
+/// structure whose errOff is 0: the failures the user is to see (the application shows them).
+using ERROR4SINK = void (*)(void* context, const char* message);
+
+/// Installs the process-wide sink of the failures the user is to see (null: none; the error
+/// hook still receives them).
+void error4setUserSink(ERROR4SINK sink, void* context);
+
+/// Initialises the structure (clears the last error); keeps compatibility, accessMode and errOff.
+/// 0 on success.
 int code4init(CODE4* c4);
 /// Closes every table of the structure; returns 0, or the first failing close's code.
 int code4initUndo(CODE4* c4);

@@ -11,7 +11,6 @@
 #include "tablekit/KeyTexts.h"
 #include "tablekit/NumberText.h"
 #include "tablekit/PackedKeySort.h"
-#include "tablekit/PageCopy.h"
 #include "tablekit/ShortBytes.h"
 #include "tablekit/TableKit.h"
 #include "tablekit/TagDescription.h"
@@ -115,7 +114,7 @@ void WholeNumberKeys::AppendOtherCopies(std::size_t n, std::size_t back) {
     std::uint64_t* rows = values_.get() + size_;
     if (n != back || n == 0) {
         SetRowsOf(first - back, first - back + n);
-        copyInPages(rows, rows - back * columns_, n * columns_ * sizeof *rows);
+        std::memcpy(rows, rows - back * columns_, n * columns_ * sizeof *rows);
         size_ += n * columns_;
         return;
     }
@@ -170,7 +169,7 @@ void WholeNumberKeys::SetRowsOf(std::size_t first, std::size_t end) {
 
 void WholeNumberKeys::SetRows(CopiedBlock& block) {
     std::uint64_t* const rows = values_.get() + block.first * columns_;
-    copyInPages(rows, values_.get() + block.from * columns_,
+    std::memcpy(rows, values_.get() + block.from * columns_,
                 block.length * columns_ * sizeof *rows);
     if (block.column >= 0)
         for (std::size_t i = 0; i < block.length; ++i)

@@ -7,6 +7,7 @@ cd "$here"
 
 packages=(
   g++ cmake ninja-build pkg-config
+  g++-aarch64-linux-gnu           # every source compiled for 64-bit ARM too, in the tests
   clang-format                    # the format check of the sources
   qt6-base-dev libgl-dev          # Qt 6 Widgets and PrintSupport
   libgtest-dev libgmock-dev       # GoogleTest

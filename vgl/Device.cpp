@@ -80,7 +80,7 @@ void vgl_device_call(int op, double* data, void* params) {
         if (data != nullptr) std::fill(data, data + 8, 0.0);
         return;
     }
-    platform::ShowMessageBox(nullptr, kNoDeviceText, kErrorCaption);
+    platform::ReportMessage(kNoDeviceText, kErrorCaption);
 }
 
 void vgl_open_device(int n, vgl_device_params* params, int* status) {

@@ -112,9 +112,8 @@ struct Driver {
             return failure;
         }
         if (!TakePalette(params != nullptr ? params->context : nullptr)) {
-            platform::ShowMessageBox(
-                nullptr, kind == Kind::Himetric ? kAllocateFailedText : kCreateFailedText,
-                kPaletteCaption);
+            platform::ReportMessage(
+                kind == Kind::Himetric ? kAllocateFailedText : kCreateFailedText, kPaletteCaption);
             return failure;
         }
         SetDc(params->context, params->width, params->height);

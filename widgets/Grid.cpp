@@ -24,7 +24,6 @@ constexpr int kDataCellBytes = 16;
 constexpr int kBarObjectFlags = WOF_SUPPORT_OBJECT | WOF_BORDER | WOF_NON_FIELD_REGION;
 constexpr const char* kHeaderPromptName = "HEADER_PROMPT";
 constexpr const char* kFieldName = "DATA_FIELD";
-constexpr const char* kThermDataName = "THERM_DATA";
 
 EVENT_TYPE OnHeaderRecord(UI_WINDOW_OBJECT* object, UI_EVENT& event, EVENT_TYPE code) {
     auto* record = dynamic_cast<UIW_TABLE_RECORD*>(object);
@@ -370,12 +369,10 @@ void DataTableCell::Show(const void* bytes) {
     double value = 0.0;
     std::memcpy(&value, bytes, sizeof value);
     bool highlighted = static_cast<const unsigned char*>(bytes)[sizeof(double)] != 0;
-    UIW_WINDOW* table = Table();
-    bool thermData = table != nullptr && table->StringID() == kThermDataName;
     field_->SetFont(FNT_FIXED_FONT);
-    field_->SetPalette(highlighted                 ? gSelectedPalette
-                       : thermData && value == 0.0 ? gZeroValuePalette
-                                                   : gNormalPalette);
+    // A zero is a value like any other (a delta H of 0 is common): red is kept for a value the
+    // field refuses, which the field marks itself.
+    field_->SetPalette(highlighted ? gSelectedPalette : gNormalPalette);
     field_->SetValue(value);
 }
 

@@ -14,6 +14,15 @@ MessageSink& Sink() {
     return sink;
 }
 
+// The one way to the user: the kit's error reporter, or standard error without it. Answers the
+// reporter's answer, Cancel without it.
+int Report(int flags, const std::string& text, const std::string& caption) {
+    if (gErrorSystem != nullptr)
+        return gErrorSystem->ReportError(UI_WINDOW_OBJECT::windowManager, flags, text, caption);
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return ERA_CANCEL;
+}
+
 }  // namespace
 
 void SetMessageSink(MessageSink sink) {
@@ -25,11 +34,11 @@ void ShowMessage(const std::string& text, const std::string& caption) {
         Sink()(text, caption);
         return;
     }
-    if (gErrorSystem != nullptr) {
-        gErrorSystem->ReportError(UI_WINDOW_OBJECT::windowManager, ERF_OK, text, caption);
-        return;
-    }
-    std::fprintf(stderr, "%s\n", text.c_str());
+    Report(ERF_OK, text, caption);
+}
+
+bool AskQuestion(const std::string& text, const std::string& caption) {
+    return Report(ERF_OK_CANCEL, text, caption) == ERA_OK;
 }
 
 void ShowTableMessage(int number) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "model/CFile.h"
+#include "base/FileCloser.h"
 #include "widgets/ChunkedIntArray.h"
 
 /// Most characters one line read of a text view takes (a read with a 250-byte buffer).

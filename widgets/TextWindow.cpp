@@ -11,7 +11,6 @@
 #include "widgets/SaveFileDialog.h"
 #include "widgets/ShowMessage.h"
 #include "widgets/TextFileView.h"
-#include "widgets/WindowMessages.h"
 #include "widgets/WindowSlots.h"
 
 namespace {
@@ -72,25 +71,21 @@ TextWindow::~TextWindow() {
     }
 }
 
-EVENT_TYPE TextWindow::Event(const UI_EVENT& event) {
-    switch (event.type) {
-        case CMD_SAVE_DATA:
-            SaveAs();
-            return event.type;
-        case CMD_CLIPBOARD: {
-            const int result = view_->CopyToClipboard();
-            if (result == kClipboardNoMemory) ShowMessage(kClipboardNoMemoryText);
-            if (result == kClipboardTooLarge) ShowMessage(kClipboardTooLargeText);
-            return event.type;
-        }
-        case CMD_PRINT: {
-            const int result = view_->Print();
-            if (result != 0 && result != kTextPrintCancelled) ShowMessage(kPrintFailedText);
-            return event.type;
-        }
+PaneOutcome TextWindow::CopyPane() {
+    switch (view_->CopyToClipboard()) {
+        case kClipboardCopied:
+            return PaneOutcome::kDone;
+        case kClipboardTooLarge:
+            return PaneOutcome::kTooLarge;
         default:
-            return ToolBarWindow::Event(event);
+            return PaneOutcome::kNoMemory;
     }
+}
+
+PaneOutcome TextWindow::PrintPane() {
+    const int result = view_->Print();
+    if (result == 0) return PaneOutcome::kDone;
+    return result == kTextPrintCancelled ? PaneOutcome::kCancelled : PaneOutcome::kFailed;
 }
 
 void TextWindow::SaveAs() {

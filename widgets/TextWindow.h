@@ -23,16 +23,18 @@ class TextWindow : public ToolBarWindow {
     /// Clears the window's entry: `gRunLogWindow` for slot -1, else its `gTextWindows` slot.
     ~TextWindow() override;
 
-    /// Save, Clip Board and Print; everything else goes to the tool-bar window.
-    EVENT_TYPE Event(const UI_EVENT& event) override;
     /// The Save dialog until a name that is not reserved is chosen, then the copy; a copy that
     /// cannot be written is reported.
-    void SaveAs();
+    void SaveAs() override;
 
     /// The pane.
     TextFileView* View() const { return view_; }
     /// The window's slot.
     int Slot() const { return slot_; }
+
+  protected:
+    PaneOutcome CopyPane() override;
+    PaneOutcome PrintPane() override;
 
   private:
     int slot_;

@@ -13,6 +13,8 @@
 #include "kit/UI_HELP_SYSTEM.h"
 #include "model/Commands.h"
 #include "widgets/ColorPanel.h"
+#include "widgets/ShowMessage.h"
+#include "widgets/WindowMessages.h"
 
 namespace {
 
@@ -29,6 +31,26 @@ constexpr int kToolBarHeight = 100;
 constexpr int kToolBarMinWidth = 20;
 constexpr int kToolBarMaxWidth = 600;
 constexpr int kToolBarFixedHeight = 12;
+
+void ReportOutcome(PaneOutcome outcome) {
+    switch (outcome) {
+        case PaneOutcome::kDone:
+        case PaneOutcome::kCancelled:
+            return;
+        case PaneOutcome::kNoMemory:
+            ShowMessage(kClipboardNoMemoryText);
+            return;
+        case PaneOutcome::kTooLarge:
+            ShowMessage(kClipboardTooLargeText);
+            return;
+        case PaneOutcome::kTooManyColumns:
+            ShowMessage(kPrintTooManyColumnsText);
+            return;
+        case PaneOutcome::kFailed:
+            ShowMessage(kPrintFailedText);
+            return;
+    }
+}
 
 }  // namespace
 
@@ -81,7 +103,20 @@ UI_WINDOW_OBJECT* ToolBarWindow::ToolBar() const {
 }
 
 EVENT_TYPE ToolBarWindow::Event(const UI_EVENT& event) {
-    if (event.type != CMD_WINDOW_HELP) return UIW_WINDOW::Event(event);
-    if (gHelpSystem != nullptr) gHelpSystem->DisplayHelp(this, helpContext_);
-    return event.type;
+    switch (event.type) {
+        case CMD_SAVE_DATA:
+            SaveAs();
+            return event.type;
+        case CMD_CLIPBOARD:
+            ReportOutcome(CopyPane());
+            return event.type;
+        case CMD_PRINT:
+            ReportOutcome(PrintPane());
+            return event.type;
+        case CMD_WINDOW_HELP:
+            if (gHelpSystem != nullptr) gHelpSystem->DisplayHelp(this, helpContext_);
+            return event.type;
+        default:
+            return UIW_WINDOW::Event(event);
+    }
 }

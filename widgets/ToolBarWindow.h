@@ -29,9 +29,21 @@ struct ToolBarWindowFrame {
     int helpContext = 0;
 };
 
+/// What a pane's copy to the clipboard or its print gave.
+enum class PaneOutcome {
+    kDone,
+    kCancelled,       ///< the user chose no printer or cancelled: nothing to say
+    kNoMemory,        ///< the text could not be held or the clipboard refused it
+    kTooLarge,        ///< the text passes the clipboard's limit
+    kTooManyColumns,  ///< a table too wide for the printer's page
+    kFailed,          ///< printing failed
+};
+
 /// An MDI child with a light grey tool bar along its top that holds a row of buttons, left to
 /// right, over the panes the derived window adds and attaches below it: the text and data
-/// windows. Its Help button (CMD_WINDOW_HELP) shows the window's help context.
+/// windows. Its Save, Print and Clip Board buttons act on the derived window's pane, reporting a
+/// failure in the words both windows share; its Help button (CMD_WINDOW_HELP) shows the window's
+/// help context.
 class ToolBarWindow : public UIW_WINDOW {
   public:
     /// Object flags of the panes under the tool bar.
@@ -42,8 +54,11 @@ class ToolBarWindow : public UIW_WINDOW {
     /// The default height in cells: 12 on a display 480 pixels high, else 20.
     static int DefaultHeight();
 
-    /// CMD_WINDOW_HELP; everything else goes to the kit's window handler.
+    /// Save (CMD_SAVE_DATA), Print, Clip Board and CMD_WINDOW_HELP; everything else goes to the
+    /// kit's window handler.
     EVENT_TYPE Event(const UI_EVENT& event) override;
+    /// The save dialog, then the pane's export in the format chosen; a failure is reported.
+    virtual void SaveAs() = 0;
 
   protected:
     /// Builds the frame (border, maximise, minimise and system buttons, title, minimised icon),
@@ -55,6 +70,10 @@ class ToolBarWindow : public UIW_WINDOW {
     UI_GEOMETRY_MANAGER& Geometry() { return *geometry_; }
     /// The tool bar, which the panes are attached below.
     UI_WINDOW_OBJECT* ToolBar() const;
+    /// Copies the pane's text to the clipboard.
+    virtual PaneOutcome CopyPane() = 0;
+    /// Prints the pane after the print dialog.
+    virtual PaneOutcome PrintPane() = 0;
 
   private:
     int helpContext_;

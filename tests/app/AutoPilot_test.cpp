@@ -14,9 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "app/CalcShellHook.h"
 #include "app/MenuMasks.h"
+#include "app/OutputManagerHook.h"
+#include "calc/RunTimeManagerWindow.h"
 #include "model/Commands.h"
 #include "model/Preferences.h"
+#include "output/OutputManagerWindow.h"
 #include "tests/app/ShellFixture.h"
 
 using kit::TestDriver;
@@ -349,6 +353,58 @@ TEST_F(AutoPilotTest, StepDoneQueuedByAClosingStepWindowReachesTheAutoPilot) {
     EXPECT_EQ(frame_->Get("TABLEAU"), nullptr);
     const std::vector<EVENT_TYPE>& routed = driver_.Routed();
     EXPECT_NE(std::find(routed.begin(), routed.end(), CMD_CALCULATE), routed.end());
+}
+
+// The AutoPilot comes back in front when the RunTime Manager or the Output Manager opens over it;
+// the window just opened keeps the keys and the commands, and the AutoPilot gets its step events
+// again once that window has closed.
+TEST_F(AutoPilotTest, ComesBackInFrontOfTheRunTimeAndOutputManagers) {
+    struct Case {
+        const char* name;
+        void (*open)(FrameServices&);
+        const char* stringId;
+        bool closesThePilot;  // the output step is the last: its end closes the AutoPilot
+    } cases[] = {
+        {"RunTime Manager", OpenRunTimeManager, RunTimeManagerWindow::kStringId, false},
+        {"Output Manager", OpenOutputManager, OutputManagerWindow::kStringId, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetProgress("1100");
+        AutoPilotWindow* pilot = Open();
+        ASSERT_NE(pilot, nullptr);
+        App()->eventManager->Clear();
+        driver_.RunUntilIdle();
+        c.open(*frame_);
+        App()->eventManager->Clear();
+        driver_.RunUntilIdle();
+        UI_WINDOW_OBJECT* opened = frame_->Get(c.stringId);
+        ASSERT_NE(opened, nullptr);
+        const std::vector<UI_WINDOW_OBJECT*> order = TestDriver::FrontToBack(frame_);
+        ASSERT_GE(order.size(), 2u);
+        EXPECT_EQ(order[0], pilot) << "the AutoPilot is behind";
+        EXPECT_EQ(order[1], opened);
+        EXPECT_EQ(frame_->Current(), opened);
+        UI_WINDOW_OBJECT* focused = TestDriver::FocusedObject();
+        bool keysInOpened = false;
+        for (UI_WINDOW_OBJECT* o = focused; o != nullptr; o = o->Parent())
+            keysInOpened = keysInOpened || o == opened;
+        EXPECT_TRUE(keysInOpened) << "the keys left the window just opened";
+        frame_->SetCurrent(opened);
+        driver_.Queue(ZEV_CLOSE_MDI_CHILD);
+        driver_.RunUntilIdle();
+        EXPECT_EQ(frame_->Get(c.stringId), nullptr);
+        if (c.closesThePilot) {
+            EXPECT_EQ(frame_->Get(AutoPilotWindow::kStringId), nullptr)
+                << "the output step's event did not reach the AutoPilot";
+            continue;
+        }
+        EXPECT_EQ(frame_->Current(), pilot);
+        App()->eventManager->Clear();
+        frame_->Subtract(pilot);
+        delete pilot;
+        driver_.RunUntilIdle();
+    }
 }
 
 TEST_F(AutoPilotTest, SystemMenuCannotSizeMinimiseOrMaximise) {

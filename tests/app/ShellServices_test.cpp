@@ -13,11 +13,15 @@
 
 #include "app/Commands.h"
 #include "app/ConfirmExit.h"
+#include "model/DbfTable.h"
 #include "model/RunConfiguration.h"
 #include "platform/Clipboard.h"
 #include "platform/FileDialog.h"
 #include "platform/FileSystem.h"
+#include "tablekit/ScopedTable.h"
+#include "tablekit/TableKit.h"
 #include "tests/app/ShellFixture.h"
+#include "vgl/Device.h"
 #include "widgets/TextWindow.h"
 
 using kit::TestDriver;
@@ -181,6 +185,52 @@ TEST_F(ShellServicesTest, ExitOkTellsTheClosedBoxItsFlagsChangedWithoutShowingIt
     }
     EXPECT_TRUE(App()->windowManager->Contains(gMainFrame));
     FinishApplication();
+}
+
+// What the table kit and the drawing library have to tell the user reaches the error reporter
+// once the shell has started, as every message of the windows does.
+TEST_F(ShellServicesTest, TableKitFailuresToOpenOrCreateAreShownInTheErrorReporter) {
+    config_.dir.Write("application/damaged.dbf", std::string(40, 'x'));
+    {
+        DbfTable damaged("damaged.dbf", 0);
+        EXPECT_EQ(damaged.openFlag, 0);
+    }
+    ASSERT_EQ(driver_->Reports().size(), 1u) << "the damaged table is reported once";
+    const UI_ERROR_REPORT& report = driver_->Reports()[0];
+    EXPECT_EQ(report.flags, ERF_OK);
+    EXPECT_EQ(report.caption, "Error") << "no caption of its own";
+    EXPECT_NE(report.text.find("damaged.dbf"), std::string::npos) << report.text;
+
+    // A missing table is no failure of the kit's: the table object looks before it opens.
+    driver_->ClearRecords();
+    { DbfTable missing("missing.dbf", 0); }
+    EXPECT_TRUE(ReportTexts().empty());
+
+    // A table that cannot be created is shown as well.
+    CODE4 settings;
+    code4init(&settings);
+    const FIELD4INFO fields[] = {{"Obs", 'N', 11, 0, 0}, {nullptr, 0, 0, 0, 0}};
+    const std::string nowhere = config_.output + "/no such folder/new.dbf";
+    EXPECT_EQ(d4create(&settings, nowhere.c_str(), fields, nullptr), nullptr);
+    code4initUndo(&settings);
+    ASSERT_EQ(driver_->Reports().size(), 1u);
+    EXPECT_EQ(driver_->Reports()[0].text, settings.errorText);
+
+    // A user that words the failure itself keeps the kit from repeating it.
+    driver_->ClearRecords();
+    tablekit::ScopedTable table;
+    EXPECT_FALSE(table.Open(config_.application + "/damaged.dbf"));
+    EXPECT_FALSE(table.KitError().empty());
+    EXPECT_TRUE(ReportTexts().empty());
+}
+
+TEST_F(ShellServicesTest, DrawingLibraryWarningsKeepTheirCaptionInTheErrorReporter) {
+    int status = 0;
+    vgl_open_device(99, nullptr, &status);
+    vgl_close_device();
+    ASSERT_FALSE(driver_->Reports().empty());
+    EXPECT_EQ(driver_->Reports()[0].caption, "VGL ERROR");
+    EXPECT_EQ(driver_->Reports()[0].flags, ERF_OK);
 }
 
 }  // namespace

@@ -92,13 +92,24 @@ TEST(ConfigErrorFile, WritesTheReportReplacingAnOlderOne) {
               "requirements.\n");
 }
 
+// Without a configuration folder the report goes nowhere: not into the current directory, nor
+// into a folder made from the empty variables at the root.
 TEST(ConfigErrorFile, WritesNothingWithoutAConfigurationFolder) {
+    namespace fs = std::filesystem;
     tavrix_test::ScratchDirectory dir;
+    const std::string before = platform::CurrentDirectory();
+    ASSERT_TRUE(platform::ChangeDirectory(dir.str()));
     tavrix_test::ScopedEnv noXdg("XDG_CONFIG_HOME", "");
     tavrix_test::ScopedEnv noHome("HOME", "");
     EXPECT_EQ(ConfigErrorFilePath(), "");
+    const fs::path rootPlaces[] = {"/tavrix", "/.config/tavrix", "/tavrix.err.txt"};
+    bool existed[std::size(rootPlaces)];
+    for (std::size_t k = 0; k < std::size(rootPlaces); ++k) existed[k] = fs::exists(rootPlaces[k]);
     WriteConfigErrorFile(100);
-    SUCCEED();
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+    for (std::size_t k = 0; k < std::size(rootPlaces); ++k)
+        EXPECT_EQ(fs::exists(rootPlaces[k]), existed[k]) << rootPlaces[k];
+    platform::ChangeDirectory(before);
 }
 
 TEST(SaveUserPaths, StoresWhereStartUpReadsThem) {

@@ -1,6 +1,6 @@
 // Every engine status, from an engine library standing in for the real one (loaded from the
 // Application Path's lib/; it runs the real engine and returns the status asked for): 0 imports,
-// 1 to 8 fail with their text and the run log, a status above 8 counts as 0 and leaves nothing to
+// 1 to 9 fail with their text and the run log, a status above 9 counts as 0 and leaves nothing to
 // import, a negative one fails with a text of its own. A failed run puts the former object back.
 #include <gtest/gtest.h>
 
@@ -100,7 +100,8 @@ TEST_F(EngineStatuses, EachStatusEndsTheRunAsItSaysAndAFailureKeepsTheFormerObje
         {6, 6, gMessageTable[MSG_ENGINE_PHASE_RULE], true},
         {7, 7, gMessageTable[MSG_ENGINE_MAX_ITERATIONS], true},
         {8, 8, gMessageTable[MSG_ENGINE_SINGULAR_MATRIX], true},
-        {9, 1, kNothingImported, false},
+        {9, 9, gMessageTable[MSG_ENGINE_WRITE_FAILURE], true},
+        {10, 1, kNothingImported, false},
         {1000, 1, kNothingImported, false},
         {std::numeric_limits<std::int32_t>::max(), 1, kNothingImported, false},
         {-1, -1, "The engine ended with the unknown status -1.", true},

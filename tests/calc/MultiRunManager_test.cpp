@@ -594,8 +594,15 @@ TEST_F(MultiRunManager, BadSetUpsAreRefusedWithAMessageAndNothingChanges) {
     auto* edit =
         static_cast<ChangeVariablesDialog*>(TestDriver::Find(ChangeVariablesDialog::kEditId));
     ASSERT_NE(edit, nullptr);
+    // A later titrant takes the first one's points: its points field and prompt are greyed.
+    ASSERT_TRUE(TestDriver::Focus(edit->Variables()->Item(1)));
+    driver_.RunUntilIdle();
+    EXPECT_FALSE(TestDriver::IsSelectable(edit->PointsField()));
+    EXPECT_EQ(TestDriver::PaletteOf(edit->PointsPrompt()), gDimmedPalette);
     ASSERT_TRUE(TestDriver::Focus(edit->Variables()->Item(0)));
     driver_.RunUntilIdle();
+    EXPECT_TRUE(TestDriver::IsSelectable(edit->PointsField()));
+    EXPECT_EQ(TestDriver::PaletteOf(edit->PointsPrompt()), gNormalPalette);
     ASSERT_TRUE(TestDriver::Type(edit->PointsField(), "7"));
     EXPECT_TRUE(TestDriver::Screenshot(edit, Shot("multirun_edit_variable.png")));
     Click(TestDriver::FindByText(edit, "OK"));

@@ -72,6 +72,16 @@ TEST_F(PointsFile, TitrationOfTheProtonMayGoNegative) {
     EXPECT_EQ(Write(kTitration, 1), "-2.000E-03  \n1.000E-18   \n2.000E-03   \n");
 }
 
+// The electron's total may be below 0 as the proton's may; any other total stays above 0.
+TEST_F(PointsFile, TitrationOfTheElectronMayGoNegativeOfCalciumNot) {
+    records_test::SelectColumns({kElectronId, kWaterId, kProtonId, kCa});
+    Total(0, 1, -2e-3, 2e-3, 3);
+    EXPECT_EQ(Write(kTitration, 1), "-2.000E-03  \n1.000E-18   \n2.000E-03   \n");
+    Total(0, 0, 0.0, 0.0, 0);
+    Total(3, 1, -2e-3, 2e-3, 3);
+    EXPECT_EQ(Write(kTitration, 1), "1.000E-18   \n1.000E-18   \n2.000E-03   \n");
+}
+
 TEST_F(PointsFile, LogKKeepsZeroAndEveryValueOfALongRangeIsExact) {
     LogK(1, 0.0, 2.0, 3);
     EXPECT_EQ(Write(kTitration, 1), "0.000E+00   \n1.000E+00   \n2.000E+00   \n");

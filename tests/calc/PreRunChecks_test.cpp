@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "calc/CalcShell.h"
 #include "calc/PreRunChecks.h"
+#include "calc/RunPreparation.h"
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
 #include "tests/model/RecordsTestSupport.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
-#include "widgets/ShowMessage.h"
 
 namespace calctest {
 namespace {
@@ -226,6 +225,36 @@ TEST(PreRunChecks, EachFailureShowsItsMessage) {
              TwoWay(99, 101);
          },
          kNoMessage},
+        {"a negative calcium total",
+         [] {
+             BaseProblem();
+             gComponentTable.problemNames[ColumnOf(kCa)].Assign("Ca(2+)");
+             gComponentTable.totals[ColumnOf(kCa)] = -2.5e-4;
+         },
+         "Error: The Total Concentration of Ca(2+) is below 0.  Only the totals of H(+) and "
+         "e(-) can be negative."},
+        {"a negative total of H(+)",
+         [] {
+             BaseProblem();
+             gComponentTable.totals[ColumnOf(kProtonId)] = -1e-3;
+         },
+         kNoMessage},
+        {"a negative total of the electron",
+         [] {
+             BaseProblem({kElectronId});
+             gComponentTable.totals[ColumnOf(kElectronId)] = -1e-3;
+         },
+         kNoMessage},
+        {"a negative calcium total that a titration replaces",
+         [] {
+             BaseProblem();
+             gComponentTable.totals[ColumnOf(kCa)] = -2.5e-4;
+             gMultiRunSettings.kind = kTitration;
+             gMultiRunSettings.variableCount = 1;
+             gMultiRunSettings.componentVariables[ColumnOf(kCa)] = {1, 1e-5, 1e-3, 5};
+             gMultiRunSettings.RebuildVariableLines();
+         },
+         kNoMessage},
         {"model 4 with C1 0",
          [] {
              BaseProblem({kCoulombicId, kScStrongSiteId});
@@ -309,10 +338,14 @@ TEST_F(FieldDataChecks, NoVariableAndFarSpecialVariablesAreRefused) {
     EXPECT_EQ(CountRunObservations(), 2);
 }
 
+// Model 2's solids are 89 g per mol of Fe(3+): the checks judge them so and store nothing, the
+// run's preparation stores them.
 TEST(PreRunChecks, HfoSolidsFollowTheIronTotal) {
     HfoModel();
     EXPECT_DOUBLE_EQ(ComputeHfoSolidsConc(), 0.089);
     EXPECT_TRUE(CheckProblemBeforeRun().passed);
+    EXPECT_EQ(gRunConfiguration.surfaceParameters[1][kSolidsConcentration], 0.0);
+    PrepareProblemForRun();
     EXPECT_DOUBLE_EQ(gRunConfiguration.surfaceParameters[1][kSolidsConcentration], 0.089);
     gComponentTable.totals[ColumnOf(kFerricIronId)] = 0.0;
     EXPECT_EQ(CheckProblemBeforeRun().message, gPreRunMessages[1]);
@@ -353,22 +386,20 @@ TEST(PreRunChecks, FixedEntitiesEndInDescendingScores) {
     gSpeciesTable.Clear();
 }
 
-TEST(PreRunChecks, ARunShowsTheFirstFailureOnceAndOrdersOnSuccess) {
-    std::vector<std::string> shown;
-    CalcShell shell;
-    SetMessageSink(
-        [&shown](const std::string& text, const std::string&) { shown.push_back(text); });
-    InstallCalcShell(shell);
-    BaseProblem({kCoulombicId});
-    EXPECT_EQ(RunPreRunChecks(), 1);
-    EXPECT_EQ(shown, (std::vector<std::string>{gPreRunMessages[11]}));
+// The checks leave the fixed entities as they stand, passed or failed; the preparation orders them.
+TEST(PreRunChecks, TheChecksOrderNothingAndThePreparationOrders) {
     BaseProblem();
-    AddSpecies(3, 500002, {{kProtonId, 1.0}});
-    EXPECT_EQ(RunPreRunChecks(), 0);
-    EXPECT_EQ(shown.size(), 1u);
-    EXPECT_EQ(FixedIds(), (std::vector<std::uint32_t>{500001, 500002}));  // scores 19 and 10
-    InstallCalcShell({});
-    SetMessageSink({});
+    AddSpecies(3, 500002, {{kProtonId, 1.0}});  // score 10, behind the water's 19
+    gSpeciesTable.ChangeSpeciesType(gSpeciesTable.GroupStart(3), 3, 3);
+    const std::vector<std::uint32_t> unordered = {500002, 500001};
+    ASSERT_EQ(FixedIds(), unordered);
+    EXPECT_TRUE(CheckProblemBeforeRun().passed);
+    EXPECT_EQ(FixedIds(), unordered);
+    gComponentTable.totals[ColumnOf(kCa)] = -1e-4;
+    EXPECT_FALSE(CheckProblemBeforeRun().passed);
+    EXPECT_EQ(FixedIds(), unordered);
+    PrepareProblemForRun();
+    EXPECT_EQ(FixedIds(), (std::vector<std::uint32_t>{500001, 500002}));
     gSpeciesTable.Clear();
 }
 

@@ -55,6 +55,8 @@ TEST(ResultFileChecks, DamagedResultFilesAreRefusedAndLeaveTheOutputPath) {
          "it repeats the line of species 3800 OH in observation 1"},
         {3, "1dex.3", "result-duplicate-line/field-data-type-changed.1dex.3", "Line 22 ",
          "species 700003 Sorbed H(+) of type 1 is not among the lines of observation 1"},
+        {0, "1dex.3", "result-control-byte/single-escape-in-name.1dex.3", "Line 4 ",
+         "its name holds a control byte"},
     };
     const std::vector<FixtureRun> runs = FixtureRuns();
     for (const FaultCase& c : cases) {
@@ -191,6 +193,10 @@ TEST(ResultFileChecks, LaterBlocksAreReadAsEachLineAlone) {
         {"a carriage return in the last field", 1, 82, 1, "\r", false},
         {"a line end inside the name", 1, 16, 1, "\n", false},
         {"a zero byte in the name", 1, 16, 1, std::string(1, '\0'), false},
+        {"a tab in the name", 0, 17, 1, "\t", false},
+        {"an escape at the end of the name", 1, 32, 1, "\x1b", false},
+        {"a delete in the name", 2, 20, 1, "\x7f", false},
+        {"a name in UTF-8", 1, 13, 20, "CALCIT\xc3\x89            ", true},
         {"a line one character short", 2, 82, 1, "", false},
         {"an observation of another number", 2, 0, 4, "   4", false},
     };

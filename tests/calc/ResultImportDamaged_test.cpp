@@ -112,6 +112,20 @@ TEST(ResultImportDamaged, EachDamageGivesItsStatusAndChangesNothing) {
              WriteWholeFile(t.Out("1dex.14"), text + second);
          },
          ImportStatus::kDamagedResults, "more observations"},
+        {"points file with a number beyond a double's range", 2,
+         [](const Tree& t) {
+             fs::copy_file(FixtureFolder("faults/points-file-non-finite/pts-1e4000.xxx"),
+                           t.Out(kPointsName), fs::copy_options::overwrite_existing);
+         },
+         ImportStatus::kTableFailed,
+         "ab^cdefg.xxx holds \"5.01e4000E+00\" on line 12 in column 2, a number that is "
+         "infinite or not a number"},
+        {"points file with nan", 1,
+         [](const Tree& t) {
+             WriteWholeFile(t.Out(kPointsName),
+                            Replace(ReadWholeFile(t.Out(kPointsName)), "2.000E-04", "nan      "));
+         },
+         ImportStatus::kTableFailed, "holds \"nan\" on line 3 in column 1"},
         {"missing result file", 0, [](const Tree& t) { fs::remove(t.Out("1dex.14")); },
          ImportStatus::kMissingResults, "1dex.14"},
         {"missing descriptor", 0, [](const Tree& t) { fs::remove(t.Out("Lake Erie.TVD")); },

@@ -3,7 +3,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "calc/ResultImport.h"
 #include "platform/FileSystem.h"
 #include "tests/calc/CalcFixtures.h"
+#include "tests/support/GoldenFile.h"
 #include "tests/support/RequiredTool.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
@@ -22,11 +22,6 @@ namespace fs = std::filesystem;
 using tavrix_test::ReadWholeFile;
 using tavrix_test::ScratchDirectory;
 
-bool Updating() {
-    const char* update = std::getenv("TAVRIX_UPDATE_GOLDEN");
-    return update != nullptr && std::string(update) == "1";
-}
-
 // The fixtures are what the engine writes today: rerun it and compare (rewrite with the switch).
 TEST(CalcFixtures, AreWhatTheEngineWrites) {
     for (const FixtureRun& run : FixtureRuns()) {
@@ -37,7 +32,7 @@ TEST(CalcFixtures, AreWhatTheEngineWrites) {
         ASSERT_EQ(RunEngine(run.problem, run.base, run.points), 0)
             << ReadWholeFile(run.base + ".log");
         fs::current_path(previous);
-        if (Updating()) {
+        if (tavrix_test::UpdatingGoldenFiles()) {
             fs::remove_all(FixtureFolder(run.folder));
             fs::create_directories(FixtureFolder(run.folder));
             for (const auto& entry : fs::directory_iterator(dir.path()))

@@ -19,6 +19,7 @@
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
 #include "model/OutputPathLock.h"
+#include "model/OutputPathRecovery.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "model/TemporaryNames.h"
@@ -143,34 +144,102 @@ TEST_F(Runs, AFailedRunLeavesTheOldObjectWholeAndShowsItsLog) {
     EXPECT_EQ(ReadTvdDescriptor(d, out_ + "/Lake.TVD"), TvdStatus::kRead);
 }
 
+// What a folder beside the Output Path holds, by name with its bytes: a user's files that no
+// run may touch.
+class Canary {
+  public:
+    explicit Canary(const std::string& folder) : folder_(folder) {
+        fs::create_directories(folder);
+        tavrix_test::WriteWholeFile(folder + "/thesis.doc", "Chapter 1\n\x01\x02 binary\n");
+        tavrix_test::WriteWholeFile(folder + "/data.csv", "pH,Ca\n7.1,2.5e-4\n");
+        before_ = Listing(folder);
+    }
+    /// True when the folder holds what it held, byte for byte, and nothing else.
+    bool Untouched() const { return Listing(folder_) == before_; }
+
+  private:
+    std::string folder_;
+    std::map<std::string, std::string> before_;
+};
+
+// An engine that cannot write says so with its own status, and the message names the file and
+// says whether the disk is full; /dev/full in a file's place stands for a full disk, folders in
+// the places of both logs for files the engine cannot make.
 TEST_F(Runs, AFileTheEngineCouldNotWriteIsNamedWithItsStatus) {
-    // /dev/full in the file's place stands for a full disk.
+    const Canary canary(scratch_ / "outside");
     const std::string full = std::strerror(ENOSPC);
+    const std::string status = gMessageTable[MSG_ENGINE_WRITE_FAILURE];
     const struct Case {
-        const char* inPlaceOf;
-        const char* log;
+        std::vector<std::string> inPlaceOf;
+        bool asFolders;
+        const char* log;  // the run log shown, or empty
         std::string said;
     } cases[] = {
-        {"Lake.hdr", "Lake.log",
-         "Error: status 3 - The disk is full\nthe header file Lake.hdr cannot be written: " + full},
-        {"Lake.log", "csolver.log",
-         "Error: status 3 - The disk is full\nthe run log Lake.log cannot be written (" + full +
-             "); this log takes its place"},
+        {{"Lake.hdr"},
+         false,
+         "Lake.log",
+         status +
+             "\nError: status 9 - The disk is full\nthe header file Lake.hdr cannot be "
+             "written: " +
+             full},
+        {{"Lake.log"},
+         false,
+         "csolver.log",
+         status + "\nError: status 9 - The disk is full\nthe run log Lake.log cannot be written (" +
+             full + "); this log takes its place"},
+        {{"Lake.log", "csolver.log"},
+         true,
+         "",
+         status + "\nThe run log " + out_ +
+             "/Lake.log could not be written: the disk is full or "
+             "the folder cannot be written."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.inPlaceOf);
+        SCOPED_TRACE(c.inPlaceOf[0]);
         messages_.clear();
         logs_.clear();
-        fs::remove(out_ + "/" + c.inPlaceOf);
-        fs::create_symlink("/dev/full", out_ + "/" + c.inPlaceOf);
-        EXPECT_EQ(Run("Lake"), 3);
-        EXPECT_EQ(messages_,
-                  (std::vector<std::string>{
-                      std::string(gMessageTable[MSG_ENGINE_INPUT_ID_NOT_FOUND]) + "\n" + c.said}));
-        ASSERT_EQ(logs_.size(), 1u) << "the run log window opens as before";
-        EXPECT_EQ(logs_[0].rfind(std::string(c.log) + " ", 0), 0u) << logs_[0];
+        for (const std::string& name : c.inPlaceOf) {
+            fs::remove_all(out_ + "/" + name);  // an earlier case's run log
+            if (c.asFolders) {
+                fs::create_directory(out_ + "/" + name);
+            } else {
+                fs::create_symlink("/dev/full", out_ + "/" + name);
+            }
+        }
+        EXPECT_EQ(Run("Lake"), 9);
+        EXPECT_EQ(messages_, (std::vector<std::string>{c.said}));
+        if (c.log[0] != '\0') {
+            ASSERT_EQ(logs_.size(), 1u) << "the run log window opens as before";
+            EXPECT_EQ(logs_[0].rfind(std::string(c.log) + " ", 0), 0u) << logs_[0];
+        } else {
+            EXPECT_TRUE(logs_.empty());
+        }
         EXPECT_FALSE(platform::FileExists(out_ + "/Lake.TVD"));
-        fs::remove(out_ + "/" + c.inPlaceOf);
+        for (const std::string& name : c.inPlaceOf) fs::remove(out_ + "/" + name);
+        EXPECT_TRUE(canary.Untouched());
+    }
+}
+
+// A link as the Output Path's lock file, dangling or pointing at a user's file, is neither
+// followed nor replaced: the run and the start-up settling refuse the folder and say why.
+TEST_F(Runs, ALinkAsTheLockFileIsNeverFollowed) {
+    const std::string outside = scratch_ / "outside";
+    const Canary canary(outside);
+    for (const std::string& target : {outside + "/made-by-the-lock", outside + "/thesis.doc"}) {
+        SCOPED_TRACE(target);
+        messages_.clear();
+        const std::string lock = out_ + "/" + kOutputPathLockName;
+        fs::remove(lock);
+        fs::create_symlink(target, lock);
+        EXPECT_EQ(Run("Lake"), 1);
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_NE(messages_[0].find("holds a link named .tavrix-run.lock"), std::string::npos)
+            << messages_[0];
+        EXPECT_FALSE(SettleOutputPath(out_, true));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(outside + "/made-by-the-lock")));
+        EXPECT_TRUE(canary.Untouched());
+        EXPECT_TRUE(fs::is_symlink(lock));
+        EXPECT_FALSE(platform::FileExists(out_ + "/Lake.TVD"));
     }
 }
 
@@ -305,9 +374,9 @@ TEST_F(Runs, ADiskFilledByTheEngineIsSaidWithTheFileAndTheFormerObjectStays) {
     if (answer.exitCode == tavrix_test::kChildCannotRun) GTEST_SKIP() << answer.text;
     EXPECT_NE(answer.exitCode, 101) << "no run log was shown";
     EXPECT_NE(answer.exitCode, 102) << "the former object was not kept whole: " << answer.text;
-    EXPECT_EQ(answer.exitCode, 3) << answer.text;
-    const std::string status = std::string(gMessageTable[MSG_ENGINE_INPUT_ID_NOT_FOUND]) +
-                               "\nError: status 3 - The disk is full\nthe result file 1dex.";
+    EXPECT_EQ(answer.exitCode, 9) << answer.text;
+    const std::string status = std::string(gMessageTable[MSG_ENGINE_WRITE_FAILURE]) +
+                               "\nError: status 9 - The disk is full\nthe result file 1dex.";
     EXPECT_EQ(answer.text.rfind(status, 0), 0u) << answer.text;
     EXPECT_NE(answer.text.find(" cannot be written: " + std::string(std::strerror(ENOSPC))),
               std::string::npos)

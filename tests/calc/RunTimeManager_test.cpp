@@ -140,6 +140,51 @@ TEST_F(RunTimeManager, AFailedRunKeepsTheWindowAndItsValues) {
     EXPECT_EQ(greyed_, 0);
 }
 
+// A temperature the field refused is never stored: Cancel, Escape and the close box (whose route
+// Ctrl+F4 takes) each show the field's message and keep the window; once the text is put right,
+// each closes it with the value stored.
+TEST_F(RunTimeManager, ARefusedValueKeepsTheWindowHoweverItIsClosed) {
+    struct Case {
+        const char* name;
+        std::function<void(RunTimeManagerWindow*)> close;
+    };
+    const Case cases[] = {
+        {"Cancel", [this](RunTimeManagerWindow* w) { Press(w, "Cancel"); }},
+        {"Escape",
+         [](RunTimeManagerWindow* w) {
+             ASSERT_TRUE(TestDriver::PressKey(w->TemperatureField(), VK_ESCAPE));
+         }},
+        {"close box",
+         [](RunTimeManagerWindow* w) {
+             ASSERT_TRUE(TestDriver::PressKey(w->TemperatureField(), VK_F4, TestDriver::kControl));
+         }},
+    };
+    gRunConfiguration.temperatureCorrections = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gRunConfiguration.temperature = 25.0;
+        RunTimeManagerWindow* window = Open();
+        driver_.ClearRecords();
+        ASSERT_TRUE(TestDriver::TypeKeys(window->TemperatureField(), "150"));
+        c.close(window);
+        driver_.RunUntilIdle();
+        EXPECT_TRUE(IsOpen());
+        ASSERT_EQ(driver_.Reports().size(), 1u);
+        EXPECT_NE(driver_.Reports()[0].text.find("Temp"), std::string::npos)
+            << driver_.Reports()[0].text;
+        EXPECT_EQ(gRunConfiguration.temperature, 25.0);
+
+        ASSERT_TRUE(TestDriver::TypeKeys(window->TemperatureField(), "12"));
+        c.close(window);
+        driver_.RunUntilIdle();
+        EXPECT_FALSE(IsOpen());
+        EXPECT_EQ(driver_.Reports().size(), 1u);
+        EXPECT_EQ(gRunConfiguration.temperature, 12.0);
+        EXPECT_EQ(greyed_, 0);
+    }
+    gRunConfiguration.temperatureCorrections = 0;
+}
+
 std::string Shot(const char* name) {
     const fs::path shots = fs::path(TAVRIX_BINARY_DIR) / "screenshots";
     fs::create_directories(shots);

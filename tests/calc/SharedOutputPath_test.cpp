@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 
 #include "calc/CalcShell.h"
 #include "calc/RunProblem.h"
+#include "model/OutputPathLock.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "model/TemporaryNames.h"
@@ -235,6 +237,150 @@ TEST_F(SharedOutputPath, TheOutputManagerLeavesTheDescriptorOfARunInProgressAlon
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the import failed";
     EXPECT_EQ(CountTvdObjects(out_, true), 1);
     for (int fd : {importing[0], importing[1], goOn[0], goOn[1]}) ::close(fd);
+}
+
+// True once the process waits, asleep, for a lock (the kernel's list of locks shows it as a
+// waiter); false when it does not within ten seconds.
+bool WaitsForALock(pid_t pid) {
+    const std::string waiter = " -> FLOCK ";
+    for (int tries = 0; tries < 1000; ++tries) {
+        std::ifstream locks("/proc/locks");
+        for (std::string line; std::getline(locks, line);) {
+            const std::size_t at = line.find(waiter);
+            if (at != std::string::npos &&
+                line.find(" " + std::to_string(pid) + " ", at) != std::string::npos)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// One program stays at the Duplicate Data Object question while another runs and imports into
+// the same Output Path; then the first is answered and replaces its object.
+TEST_F(SharedOutputPath, AProgramAtTheQuestionLeavesTheOutputPathToAnother) {
+    const Program asking{Problem::kCarbonate, "Lake", "a0000001.xxx"};
+    const Program other{Problem::kWithSodium, "River", "b0000001.xxx"};
+    SetUpProgram(scratch_.str(), out_, asking);
+    std::vector<std::string> messages;
+    InstallAnsweringShell(messages);
+    ASSERT_EQ(ShowRunOutcome(RunProblem()), 0) << (messages.empty() ? "" : messages[0]);
+    int asked[2];
+    int answer[2];
+    ASSERT_EQ(::pipe(asked), 0);
+    ASSERT_EQ(::pipe(answer), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::snprintf(gRunConfiguration.outputName, sizeof gRunConfiguration.outputName, "Lake");
+        CalcShell shell = GetCalcShell();
+        shell.ask = [&](const std::string&, const std::string&) {
+            char go = 0;
+            (void)!::write(asked[1], "q", 1);
+            (void)!::read(answer[0], &go, 1);
+            return kCalcAnswerOk;
+        };
+        InstallCalcShell(shell);
+        ::_exit(RunProblem().ok() ? 0 : 1);
+    }
+    char said = 0;
+    ASSERT_EQ(::read(asked[0], &said, 1), 1);
+    SetUpProgram(scratch_.str(), out_, other);
+    const RunOutcome outcome = RunProblem();
+    EXPECT_TRUE(outcome.ok()) << "a run beside a program at its question: " << outcome.message;
+    ASSERT_EQ(::write(answer[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the answered run failed";
+    for (int fd : {asked[0], asked[1], answer[0], answer[1]}) ::close(fd);
+    InstallCalcShell({});
+    SetMessageSink({});
+    ExpectOnlyObjectFiles({"Lake.TVD", "River.TVD"});
+    EXPECT_EQ(CountTvdObjects(out_, false), 2);
+}
+
+// A run that found no object of its name, and so asked nothing, is asked once the object has
+// appeared while it waited for the Output Path; one whose object went meanwhile is not asked
+// again, and makes the object anew.
+TEST_F(SharedOutputPath, AnObjectThatAppearsWhileARunWaitsIsAskedAbout) {
+    const Program p{Problem::kCarbonate, "Lake", "a0000001.xxx"};
+    const ObjectImage alone = Alone(p);
+    const std::string made = scratch_ / ("alone-" + p.outputName);
+    fs::create_directories(out_);
+    for (const bool appears : {true, false}) {
+        SCOPED_TRACE(appears ? "the object appears" : "the object goes");
+        if (!appears) {
+            for (const auto& entry : fs::directory_iterator(made))
+                fs::copy_file(entry.path(), out_ + "/" + entry.path().filename().string(),
+                              fs::copy_options::overwrite_existing);
+        }
+        // Another program holds the Output Path (a process of its own: a child would share
+        // the lock of a parent's open lock file).
+        int holding[2];
+        int release[2];
+        ASSERT_EQ(::pipe(holding), 0);
+        ASSERT_EQ(::pipe(release), 0);
+        const pid_t holder = ::fork();
+        ASSERT_GE(holder, 0);
+        if (holder == 0) {
+            OutputPathLock held;
+            const bool taken = held.Take(out_, 0) == OutputPathLock::Result::kHeld;
+            (void)!::write(holding[1], taken ? "h" : "f", 1);
+            char go = 0;
+            (void)!::read(release[0], &go, 1);
+            ::_exit(0);
+        }
+        char took = 0;
+        ASSERT_EQ(::read(holding[0], &took, 1), 1);
+        ASSERT_EQ(took, 'h');
+        int asked[2];
+        ASSERT_EQ(::pipe(asked), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SetUpProgram(scratch_.str(), out_, p);
+            std::vector<std::string> messages;
+            InstallAnsweringShell(messages);
+            CalcShell shell = GetCalcShell();
+            shell.ask = [&](const std::string&, const std::string&) {
+                (void)!::write(asked[1], "q", 1);
+                return kCalcAnswerOk;
+            };
+            InstallCalcShell(shell);
+            const RunOutcome outcome = RunProblem();
+            if (!outcome.ok()) std::fprintf(stderr, "%s\n", outcome.message.c_str());
+            ::_exit(outcome.ok() ? 0 : 1);
+        }
+        ::close(asked[1]);
+        ASSERT_TRUE(WaitsForALock(child)) << "the run does not wait for the Output Path";
+        for (const auto& entry : fs::directory_iterator(made)) {
+            const std::string there = out_ + "/" + entry.path().filename().string();
+            if (appears) {
+                fs::copy_file(entry.path(), there, fs::copy_options::overwrite_existing);
+            } else {
+                fs::permissions(there, fs::perms::owner_write, fs::perm_options::add);
+                fs::remove(there);
+            }
+        }
+        ASSERT_EQ(::write(release[1], "r", 1), 1);
+        ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+        for (int fd : {holding[0], holding[1], release[0], release[1]}) ::close(fd);
+        std::string questions;
+        char said = 0;
+        while (::read(asked[0], &said, 1) == 1) questions += said;
+        ::close(asked[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run failed";
+        // Asked once: after the wait about the object that appeared; before it about the one
+        // that went, and not again.
+        EXPECT_EQ(questions, "q") << "questions asked";
+        ObjectImage image;
+        std::string why;
+        ASSERT_TRUE(ReadObject(out_, "Lake.TVD", image, why)) << why;
+        EXPECT_TRUE(image == alone);
+        ExpectOnlyObjectFiles({"Lake.TVD"});
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 # The run's data path: engine result files imported into tables, the descriptor and the store.
 tavrix_test(calc_import
-  SOURCES ResultImportGolden_test.cpp ResultImportDamaged_test.cpp ImportFiles_test.cpp TvdStore_test.cpp ResultImportLarge_test.cpp RunProblem_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
+  SOURCES ResultImportGolden_test.cpp ResultImportDamaged_test.cpp ImportFiles_test.cpp TvdStore_test.cpp ResultImportLarge_test.cpp RunProblem_test.cpp RunPreparation_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
   LIBS tavrix_calc csolver TIMEOUT 300)
 target_compile_definitions(calc_import PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
 if(TARGET tavrix_therm_database)

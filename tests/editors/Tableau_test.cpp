@@ -61,7 +61,7 @@ UI_WINDOW_OBJECT* DataField(UIW_TABLE* table) {
 
 class Tableau : public selection_test::SelectionTest {
   protected:
-    void Scan(std::initializer_list<int> ids) {
+    void Scan(const std::vector<int>& ids) {
         for (int id = 1; id <= kComponentCount; ++id) gComponentTable.selected[id] = 0;
         for (int id : ids) gComponentTable.selected[id] = 1;
         gComponentTable.selectedCount = static_cast<int>(ids.size());
@@ -112,7 +112,7 @@ class Tableau : public selection_test::SelectionTest {
     int closed_ = 0;
 };
 
-// The window's cells follow the screen: 106 x 22 on a 1024 x 768 screen, 88 x 18 otherwise,
+// The window's cells follow the screen: 106 x 22 on a 1024 x 768 screen, 91 x 18 otherwise,
 // centred (at the top of a screen 480 pixels high); the tables and the slider fit inside.
 TEST_F(Tableau, TheWindowTakesItsCellsFromTheScreen) {
     Scan({kWaterId, kProtonId, kCalcium, kCarbonate});
@@ -125,8 +125,8 @@ TEST_F(Tableau, TheWindowTakesItsCellsFromTheScreen) {
     };
     const Case cases[] = {
         {1024, 768, 128 / 2 - 53, 38 / 2 - 11, 106, 22},
-        {800, 600, 100 / 2 - 45, 30 / 2 - 9, 88, 18},
-        {640, 480, 0, 0, 88, 18},
+        {800, 600, 100 / 2 - 45, 30 / 2 - 9, 91, 18},
+        {640, 480, 0, 0, 91, 18},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
@@ -142,6 +142,61 @@ TEST_F(Tableau, TheWindowTakesItsCellsFromTheScreen) {
         EXPECT_EQ(region.Height(), c.rows);
         const UI_REGION pane = window->Get("SLIDER_PANE")->Relative();
         EXPECT_LE(pane.right, c.columns - 3);
+        frame_->Subtract(window);
+        delete window;
+    }
+    *display = saved;
+}
+
+// The coefficient grid and the totals row are 52 cells wide on a screen 1024 pixels wide and 40
+// elsewhere, so that they show whole columns of 13 cells, the last one not cut mid-number; the
+// totals row is one cell high while its columns fit (fewer than 4 components on the 1024-pixel
+// screen, fewer than 3 elsewhere), else two, the second for its bar.
+TEST_F(Tableau, TheGridShowsWholeColumnsAndTheTotalsRowTakesTheLinesItNeeds) {
+    UI_DISPLAY* display = UI_WINDOW_OBJECT::display;
+    ASSERT_NE(display, nullptr);
+    const UI_DISPLAY saved = *display;
+    struct Case {
+        int width, height;  // pixels
+        int components;
+        int gridWidth, totalsHeight, wholeColumns;  // cells, cells, columns
+        const char* shot;
+    };
+    const Case cases[] = {
+        {1280, 1024, 2, 40, 1, 3, nullptr},
+        {1280, 1024, 3, 40, 2, 3, nullptr},
+        {1280, 1024, 5, 40, 2, 3, "tableau_1280.png"},
+        {1024, 768, 3, 52, 1, 4, nullptr},
+        {1024, 768, 4, 52, 2, 4, nullptr},
+        {1024, 768, 5, 52, 2, 4, "tableau_1024.png"},
+    };
+    const std::vector<int> all = {kWaterId, kProtonId, kCalcium, kCarbonate, kFerrous};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " " + std::to_string(c.components));
+        Scan(std::vector<int>(all.begin(), all.begin() + c.components));
+        for (int i = 0; i < c.components; ++i) gComponentTable.totals[i] = 1.0e-4;
+        display->columns = c.width;
+        display->lines = c.height;
+        TableauWindow* window = Open(kSpeciesAqueous);
+        StoichiometryGrid* grid = window->CoefficientGrid();
+        TotalsTable* totals = window->Totals();
+        EXPECT_EQ(grid->Relative().Width(), c.gridWidth);
+        EXPECT_EQ(totals->Relative().Width(), c.gridWidth);
+        EXPECT_EQ(totals->Relative().Height(), c.totalsHeight);
+        // Whole columns only: what shows of a further column is no wider than one cell.
+        const int column = totals->hScroll.delta;
+        ASSERT_GT(column, 0);
+        EXPECT_EQ(totals->hScroll.showing / column, c.wholeColumns);
+        if (c.components > c.wholeColumns) {
+            EXPECT_LE(totals->hScroll.showing % column, display->cellWidth);
+            EXPECT_LE(grid->hScroll.showing % column, display->cellWidth);
+        }
+        EXPECT_EQ(grid->hScroll.showing / column, c.wholeColumns);
+        const UI_REGION pane = window->Get("SLIDER_PANE")->Relative();
+        EXPECT_LE(pane.right, window->Relative().Width() - 3);
+        if (c.shot != nullptr) {
+            EXPECT_TRUE(TestDriver::Screenshot(window, (Shots() / c.shot).string()));
+        }
         frame_->Subtract(window);
         delete window;
     }
@@ -236,43 +291,56 @@ TEST_F(Tableau, EnterStoresTheCellAndTheSameValueMarksNothing) {
     EXPECT_EQ(first.logK, logK);
 }
 
-// A log K or delta H cell shows white on red while its value is 0; the cell being edited takes
-// the colour of what was entered at once, and the rows moved by an insertion keep theirs.
-TEST_F(Tableau, AThermCellTakesTheColourOfItsNewValue) {
+// Red marks a refused value and nothing else: a log K or delta H of 0 (the pH row's delta H among
+// the fixed entities) is drawn black on white as any value is, the rows moved by an insertion keep
+// that, and a value out of range shows its text in red until it is corrected.
+TEST_F(Tableau, OnlyARefusedThermCellIsRed) {
     Scan({kWaterId, kProtonId});
     TableauWindow* window = Open(kSpeciesFixed);
     Press(window, "Insert");
     ASSERT_EQ(window->Rows(), 2);
     ThermDataTable* therm = window->ThermTable();
     UI_WINDOW_OBJECT* field = DataField(therm);
+    auto* edit = qobject_cast<QLineEdit*>(static_cast<QWidget*>(field->NativeHandle()));
+    ASSERT_NE(edit, nullptr);
+    const auto textIsRed = [edit] {
+        const QColor text = edit->palette().color(QPalette::Active, QPalette::Text);
+        return text.red() > 100 && text.green() < 80 && text.blue() < 80;
+    };
     struct Case {
         int cell;
         const char* typed;
-        int background;
     };
-    const Case cases[] = {{2, "3", CLR_WHITE}, {3, "5", CLR_WHITE}, {2, "0", CLR_RED}};
+    const Case cases[] = {{2, "3"}, {3, "0"}, {2, "0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.cell) + " " + c.typed);
         therm->SetCurrentRecord(c.cell);
         ASSERT_TRUE(TestDriver::Type(field, c.typed));
         driver_.RunUntilIdle();
-        EXPECT_EQ(TestDriver::PaletteOf(field).background, c.background);
+        EXPECT_EQ(TestDriver::PaletteOf(field).background, CLR_WHITE);
+        EXPECT_EQ(TestDriver::PaletteOf(field).foreground, CLR_BLACK);
+        EXPECT_FALSE(textIsRed());
     }
-    // Row 1 holds log K 0 and delta H 5: inserted above, it moves to row 2 with its colours.
+    // Row 1 holds log K 0 and delta H 0: inserted above, it moves to row 2, still not red.
     ASSERT_TRUE(TestDriver::Scroll(window->RowSlider(), SB_LINEDOWN));
     driver_.RunUntilIdle();
     ASSERT_EQ(window->CurrentRow(), 1);
     therm->SetCurrentRecord(3);
     Press(window, "Insert");
     ASSERT_EQ(window->Rows(), 3);
-    EXPECT_EQ(therm->CellValue(5), 5.0);
-    const int expected[] = {CLR_RED, CLR_RED, CLR_BLUE, CLR_BLUE, CLR_RED, CLR_WHITE};
+    const int expected[] = {CLR_WHITE, CLR_WHITE, CLR_BLUE, CLR_BLUE, CLR_WHITE, CLR_WHITE};
     for (int cell = 0; cell < 6; ++cell) {
         SCOPED_TRACE(cell);
         therm->SetCurrentRecord(cell);
         EXPECT_EQ(TestDriver::PaletteOf(field).background, expected[cell]);
+        EXPECT_FALSE(textIsRed());
     }
+    therm->SetCurrentRecord(4);
+    EXPECT_FALSE(TestDriver::Type(field, "5000"));
+    EXPECT_TRUE(textIsRed()) << "a refused value is marked red";
     EXPECT_TRUE(TestDriver::Screenshot(window, (Shots() / "tableau_insert.png").string()));
+    ASSERT_TRUE(TestDriver::Type(field, "2"));
+    EXPECT_FALSE(textIsRed());
 }
 
 TEST_F(Tableau, ACoefficientEditRenamesTheSpeciesAndASeventhComponentIsRefused) {

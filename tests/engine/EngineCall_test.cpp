@@ -701,8 +701,8 @@ TEST(EngineCall, AnUnwritableRunLogLeavesTheFallbackLogWithTheReason) {
         int32_t status;
     };
     const Case cases[] = {
-        {"a name of 300 characters", tooLong, false, false, 3},
-        {"a folder in the log's place", "run", true, false, 3},
+        {"a name of 300 characters", tooLong, false, false, 9},
+        {"a folder in the log's place", "run", true, false, 9},
         {"a failed run keeps its status", tooLong, false, true, 4},
     };
     for (const Case& c : cases) {
@@ -740,19 +740,19 @@ TEST(EngineCall, AFullDiskIsNamedWithTheFileThatCouldNotBeWritten) {
     };
     const Case cases[] = {
         {"a result file at its end", "1dex.17", false, 0, "run.log",
-         "Error: status 3 - The disk is full",
+         "Error: status 9 - The disk is full",
          "the result file 1dex.17 cannot be written: " + full},
         {"a result file during a long titration", "1dex.3", false, 2000, "run.log",
-         "Error: status 3 - The disk is full", "the result file 1dex.3 cannot be written: " + full},
-        {"the header file", "run.hdr", false, 0, "run.log", "Error: status 3 - The disk is full",
+         "Error: status 9 - The disk is full", "the result file 1dex.3 cannot be written: " + full},
+        {"the header file", "run.hdr", false, 0, "run.log", "Error: status 9 - The disk is full",
          "the header file run.hdr cannot be written: " + full},
         {"the descriptor file", "run.TVD", false, 0, "run.log",
-         "Error: status 3 - The disk is full",
+         "Error: status 9 - The disk is full",
          "the descriptor file run.TVD cannot be written: " + full},
-        {"the run log", "run.log", false, 0, "csolver.log", "Error: status 3 - The disk is full",
+        {"the run log", "run.log", false, 0, "csolver.log", "Error: status 9 - The disk is full",
          "the run log run.log cannot be written (" + full + "); this log takes its place"},
         {"a folder in a result file's place", "1dex.2", true, 0, "run.log",
-         "Error: status 3 - A file cannot be written",
+         "Error: status 9 - A file cannot be written",
          std::string("the result file 1dex.2 cannot be created: ") + std::strerror(EISDIR)},
     };
     for (const Case& c : cases) {
@@ -776,7 +776,7 @@ TEST(EngineCall, AFullDiskIsNamedWithTheFileThatCouldNotBeWritten) {
             std::filesystem::create_symlink("/dev/full", c.inPlaceOf);
         }
         Prepare(problem);
-        EXPECT_EQ(Call(), 3);
+        EXPECT_EQ(Call(), 9);
         const std::string log = ReadWholeFile(c.log);
         EXPECT_NE(log.find(c.heading), std::string::npos) << log;
         EXPECT_NE(log.find(c.line), std::string::npos) << log;

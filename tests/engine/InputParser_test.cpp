@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/ActivityModel.h"
+#include "engine/EngineStatus.h"
 #include "engine/LineScanner.h"
 #include "engine/PowerOfTen.h"
 
@@ -251,3 +253,29 @@ TEST(EnginePowerOfTen, MatchesTheLibrarysPowWithinTwoUnitsInTheLastPlace) {
 
 }  // namespace
 }  // namespace engine
+
+namespace {
+
+// A run that could not write a file is described by the cause its error number gives.
+TEST(EngineStatusText, WriteFailuresAreDescribedByTheirCause) {
+    const struct Case {
+        int error;
+        const char* description;
+    } cases[] = {
+        {ENOSPC, "The disk is full"},
+        {EDQUOT, "The disk is full"},
+        {EACCES, "The folder cannot be written"},
+        {EPERM, "The folder cannot be written"},
+        {EROFS, "The folder cannot be written"},
+        {EISDIR, "A file cannot be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_STREQ(engine::WriteFailureDescription(c.error), c.description);
+    }
+    EXPECT_STREQ(engine::StatusDescription(engine::EngineStatus::kWriteFailure),
+                 "A file cannot be written");
+    EXPECT_EQ(static_cast<int>(engine::EngineStatus::kWriteFailure), 9);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,56 @@ TEST_F(GraphWindowTest, TheAxisDialogTakesEnterAndEscape) {
     driver.RunUntilIdle();
     EXPECT_EQ(window->AxisDialog(), nullptr) << "Escape did not close the dialog";
     EXPECT_EQ(window->Limits().xmax, 0.5) << "Escape changed a limit";
+}
+
+// Ctrl+F4 closes a graph window of the frame, as it closes the text and data windows, wherever its
+// keys are: in a choice list (which took the key for itself), the series list or a button.
+TEST_F(GraphWindowTest, ControlF4ClosesTheGraphWindow) {
+    auto* frame = new UIW_WINDOW(0, 0, 120, 40, WOF_NO_FLAGS, WOAF_MDI_OBJECT);
+    windows().Add(frame);
+    auto* manager = new UIW_WINDOW(1, 1, 30, 6);
+    *manager + new UIW_BORDER + new UIW_TITLE("Manager");
+    frame->Add(manager);
+    const auto seriesBox = [](GraphWindow* w) {
+        return w->SeriesList()->Children().empty() ? nullptr : w->SeriesList()->Children().front();
+    };
+    struct Case {
+        const char* name;
+        int kind;
+        std::function<UI_WINDOW_OBJECT*(GraphWindow*)> keysIn;
+    } cases[] = {
+        {"the first control of an X-Y plot", kXYPlot, nullptr},
+        {"the series list", kXYPlot, seriesBox},
+        {"the Print button", kXYPlot,
+         [](GraphWindow* w) { return kit::TestDriver::FindByText(w, "Print"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = scratch_.path() / "plot.xxx";
+        WriteTitrationFile(file);
+        PlotData data;
+        ASSERT_TRUE(GraphWindow::ReadPlotData(file.string(), c.kind, 3, kTitrationRun, data));
+        auto* graph =
+            new GraphWindow(std::move(data), c.kind, 3, kTitrationRun, 0, "titr.TVD", "/nowhere");
+        gGraphWindows[0] = graph;
+        frame->Add(graph);
+        driver.RunUntilIdle();
+        ASSERT_EQ(frame->Current(), graph);
+        if (c.keysIn) {
+            UI_WINDOW_OBJECT* target = c.keysIn(graph);
+            ASSERT_NE(target, nullptr);
+            ASSERT_TRUE(kit::TestDriver::Focus(target));
+        }
+        ASSERT_TRUE(kit::TestDriver::PressKey(graph, VK_F4, kit::TestDriver::kControl));
+        driver.RunUntilIdle();
+        EXPECT_EQ(gGraphWindows[0], nullptr) << "the graph window stayed";
+        ASSERT_EQ(frame->Children().size(), 1u);
+        EXPECT_EQ(frame->Current(), manager);
+        if (gGraphWindows[0] != nullptr) {
+            frame->Subtract(gGraphWindows[0]);
+            delete gGraphWindows[0];
+        }
+    }
 }
 
 TEST_F(GraphWindowTest, PrintsToAPdfPrinter) {

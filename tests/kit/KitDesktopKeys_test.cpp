@@ -142,6 +142,56 @@ TEST_F(DesktopKeys, ArrowsChooseInsideAGroupOfRadioButtons) {
     }
 }
 
+// A group of radio buttons is one Tab stop: Tab and Shift+Tab enter it at the chosen button (the
+// first while none is chosen) and leave it with the next press; what the arrows choose is where
+// Tab comes back to.
+TEST_F(DesktopKeys, AGroupOfRadioButtonsIsOneTabStop) {
+    for (int chosen : {1, -1}) {
+        SCOPED_TRACE(chosen);
+        auto* window = new UIW_WINDOW(1, 1, 50, 10, WOF_NO_FLAGS, WOAF_MODAL);
+        auto* field = new UIW_STRING(1, 0, 20, "", 20);
+        auto* group = new UIW_GROUP(1, 1, 30, 6, "Type:");
+        UIW_BUTTON* radios[3];
+        const char* texts[3] = {"One", "Two", "Three"};
+        for (int i = 0; i < 3; ++i) {
+            radios[i] = new UIW_BUTTON(1, i + 1, 20, texts[i], BTF_RADIO_BUTTON, WOF_NO_FLAGS, i);
+            *group + radios[i];
+        }
+        if (chosen >= 0) radios[chosen]->SetSelected(true);
+        auto* ok = new UIW_BUTTON(35, 1, 10, "OK");
+        *window + field + group + ok;
+        windows().Add(window);
+        driver.RunUntilIdle();
+        UIW_BUTTON* entry = radios[std::max(chosen, 0)];
+        struct Step {
+            int key;
+            int modifiers;
+            UI_WINDOW_OBJECT* focused;
+        } steps[] = {
+            {VK_TAB, TestDriver::kNoModifier, entry}, {VK_TAB, TestDriver::kNoModifier, ok},
+            {VK_TAB, TestDriver::kShift, entry},      {VK_TAB, TestDriver::kShift, field},
+            {VK_TAB, TestDriver::kNoModifier, entry}, {VK_DOWN, TestDriver::kNoModifier, nullptr},
+            {VK_TAB, TestDriver::kNoModifier, ok},
+        };
+        ASSERT_TRUE(TestDriver::Focus(field));
+        for (const Step& s : steps) {
+            ASSERT_TRUE(TestDriver::PressKey(window, s.key, s.modifiers));
+            driver.RunUntilIdle();
+            if (s.focused != nullptr) {
+                EXPECT_EQ(TestDriver::FocusedObject(), s.focused);
+            }
+        }
+        UIW_BUTTON* moved = radios[std::max(chosen, 0) + 1];
+        EXPECT_TRUE(moved->IsSelected());
+        ASSERT_TRUE(TestDriver::PressKey(window, VK_TAB, TestDriver::kShift));
+        driver.RunUntilIdle();
+        EXPECT_EQ(TestDriver::FocusedObject(), moved) << "Tab comes back to the button chosen last";
+        windows().Subtract(window);
+        delete window;
+        driver.RunUntilIdle();
+    }
+}
+
 TEST_F(DesktopKeys, WindowOpensWithItsFocusShown) {
     auto* window = new UIW_WINDOW(1, 1, 40, 8, WOF_NO_FLAGS, WOAF_MODAL);
     auto* box = new UIW_BUTTON(1, 1, 20, "Check", BTF_CHECK_BOX);

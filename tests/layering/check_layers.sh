@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
-# Qt headers belong to the GUI kit, the platform layer and the drawing
-# library's device drivers only; the table kit and the engine include
-# neither Qt nor the GUI kit; and every folder includes only folders below
-# it in the order of the layers (its own included). The CMake links keep the
-# same order: a folder's libraries link only folders below it whose headers
-# it includes, and the model links no GUI kit.
+# Qt headers belong to the GUI kit and the platform layer only; the table kit
+# and the engine include neither Qt nor the GUI kit; base/ holds what every
+# layer shares and includes only the standard library; and every folder
+# includes only folders below it in the order of the layers (its own
+# included). The run, output and graphics windows stand side by side: none
+# includes another. The CMake links keep the same order: a folder's
+# libraries link only folders below it whose headers it includes, and the
+# model links no GUI kit.
 set -u
 root=${1:?source folder}
 cd "$root" || exit 2
 status=0
 qt=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]Q' \
        --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
-       app model editors widgets calc output graphics tablekit engine tools vgl 2>/dev/null \
-     | grep -v '^vgl/drivers/')
+       base app model editors widgets calc output graphics tablekit engine tools vgl 2>/dev/null)
 if [ -n "$qt" ]; then
-  echo "Qt headers outside kit/, platform/ and vgl/drivers/:" >&2
+  echo "Qt headers outside kit/ and platform/:" >&2
   echo "$qt" >&2
   status=1
 fi
@@ -26,7 +27,7 @@ if [ -n "$low" ]; then
 fi
 # The folders from the lowest layer up: a folder may include its own headers
 # and those of the folders before it, never one after it.
-order=(platform tablekit engine kit vgl model widgets editors calc output graphics app tools)
+order=(base platform tablekit engine kit vgl model widgets editors calc output graphics app tools)
 for ((i = 0; i < ${#order[@]}; i++)); do
   folder=${order[i]}
   [ -d "$folder" ] || continue
@@ -38,6 +39,21 @@ for ((i = 0; i < ${#order[@]}; i++)); do
   if [ -n "$back" ]; then
     echo "$folder/ includes a folder above it (order: ${order[*]}):" >&2
     echo "$back" >&2
+    status=1
+  fi
+done
+# Folders of one layer, "folder:neighbour", that the order alone would let the first include.
+siblings=(output:calc graphics:calc graphics:output)
+for pair in "${siblings[@]}"; do
+  folder=${pair%%:*}
+  neighbour=${pair##*:}
+  [ -d "$folder" ] || continue
+  across=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$neighbour/" \
+             --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
+             "$folder" 2>/dev/null)
+  if [ -n "$across" ]; then
+    echo "$folder/ includes $neighbour/, a folder beside it:" >&2
+    echo "$across" >&2
     status=1
   fi
 done
@@ -66,6 +82,9 @@ for ((i = 0; i < ${#order[@]}; i++)); do
     done
     if [ "$position" -lt 0 ]; then
       continue
+    elif [[ " ${siblings[*]} " == *" $folder:$target "* ]]; then
+      echo "$folder/ links $target/, a folder beside it" >&2
+      status=1
     elif [ "$position" -gt "$i" ]; then
       echo "$folder/ links $target/, a folder above it (order: ${order[*]})" >&2
       status=1

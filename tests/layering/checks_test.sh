@@ -70,6 +70,20 @@ tree=$(sound include-up)
 put "$tree" model/Model.cpp '#include "calc/Run.h"'
 expect "an include of a higher folder" check_layers.sh "$tree" 1 "model/ includes a folder above it"
 
+tree=$(sound include-beside)
+put "$tree" graphics/Graph.cpp '#include "output/Table.h"'
+expect "an include of a folder beside" check_layers.sh "$tree" 1 "graphics/ includes output/, a folder beside it"
+
+tree=$(sound link-beside)
+put "$tree" output/CMakeLists.txt 'tavrix_folder_library(tavrix_output LIBS tavrix_calc tavrix_model)'
+put "$tree" output/Report.cpp '#include "model/Model.h"
+#include "calc/Run.h"'
+expect "a link to a folder beside" check_layers.sh "$tree" 1 "output/ links calc/, a folder beside it"
+
+tree=$(sound qt-in-drawing)
+put "$tree" vgl/drivers/Screen.cpp '#include <QPainter>'
+expect "a Qt header in the drawing library" check_layers.sh "$tree" 1 "Qt headers outside"
+
 tree=$(sound qt)
 put "$tree" model/Model.cpp '#include <QString>'
 expect "a Qt header in the model" check_layers.sh "$tree" 1 "Qt headers outside"

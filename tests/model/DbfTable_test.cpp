@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/RunConfiguration.h"
+#include "platform/MessageBox.h"
 #include "tests/support/ScratchDirectory.h"
 
 namespace {
@@ -26,11 +27,12 @@ class DbfTableTest : public ::testing::Test {
         kitErrors_.clear();
         messages_.clear();
         error4setHook(&DbfTableTest::kitError, nullptr);
-        SetDbfTableMessageHook(&DbfTableTest::message);
+        platform::SetMessageRoute(
+            [](const std::string& text, const std::string&) { messages_.push_back(text); });
     }
     void TearDown() override {
         error4setHook(nullptr, nullptr);
-        SetDbfTableMessageHook(nullptr);
+        platform::SetMessageRoute({});
         setPaths(savedApplication_, savedOutput_);
     }
 
@@ -43,7 +45,6 @@ class DbfTableTest : public ::testing::Test {
     static void kitError(void*, int code, const char* text) {
         kitErrors_.push_back(std::to_string(code) + " " + text);
     }
-    static void message(const char* text) { messages_.push_back(text); }
 
     // The species result table as the result import makes it, with `records` records.
     void createSpeciesTable(const char* name, int records, bool withTags = true) {

@@ -63,7 +63,7 @@ TEST(MessageTable, LineEndsAndTheBlanksOfEntryTen) {
 }
 
 TEST(EngineStatusMessages, StatusSIsEntryThirtyPlusS) {
-    for (int s = 1; s <= 8; ++s) EXPECT_EQ(gEngineStatusMessages[s], gMessageTable[30 + s]) << s;
+    for (int s = 1; s <= 9; ++s) EXPECT_EQ(gEngineStatusMessages[s], gMessageTable[30 + s]) << s;
     EXPECT_STREQ(gEngineStatusMessages[6], gMessageTable[MSG_ENGINE_PHASE_RULE]);
 }
 

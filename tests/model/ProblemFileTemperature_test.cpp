@@ -40,14 +40,28 @@ TEST_F(ProblemTemperature, EveryShownDigitReachesTheEngineAndComesBack) {
         double temperature;
         const char* written;
     } cases[] = {
-        {5.25, "0 5.25 1"},  {25.0, "0 25.0 1"}, {12.5, "0 12.5 1"},  {99.9, "0 99.9 1"},
-        {100.0, "0 100. 1"}, {0.0, "0 0.00 1"},  {0.125, "00.125 1"}, {7.0, "0 7.00 1"},
+        {5.25, "0 5.25 1"},
+        {25.0, "0 25.0 1"},
+        {12.5, "0 12.5 1"},
+        {99.9, "0 99.9 1"},
+        {100.0, "0 100. 1"},
+        {0.0, "0 0.00 1"},
+        {0.125, "00.125 1"},
+        {7.0, "0 7.00 1"},
+        // Below 0.1 degrees the field keeps its five characters.
+        {0.05, "0.0500 1"},
+        {0.0523, "0.0523 1"},
+        {0.001, "0.0010 1"},
+        {2e-5, "02e-05 1"},
     };
+    gRunConfiguration.temperature = 25.0;
+    const std::size_t width = Line(Write("problem.tvf", 0), 3).size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
         gRunConfiguration.temperature = c.temperature;
         const std::string saved = Write("problem.tvf", 0);
         EXPECT_EQ(Line(saved, 3).substr(0, std::string(c.written).size()), c.written);
+        EXPECT_EQ(Line(saved, 3).size(), width);
         const std::string input = Write("TVX.0X0", 1);
         EXPECT_EQ(Line(input, 3).substr(0, std::string(c.written).size()), c.written);
 

@@ -245,11 +245,8 @@ TEST_F(RecordLinesTest, ExtractedColumnsKeepNullsDecimalsAndWholeTexts) {
                           {{std::string(90, 'n') + "END", "-3.5", "1.50", "-2.7"},
                            {"short", std::nullopt, std::nullopt, "4"}}));
     OpenTable source(wide);
-    CODE4 tables;
-    code4init(&tables);
     const std::string target = dir_.File("picked.dbf");
-    ASSERT_EQ(ExtractColumns(&tables, source.get(), {0, 1, 2, 3}, target), kExtracted);
-    code4initUndo(&tables);
+    ASSERT_EQ(ExtractColumns(source.get(), {0, 1, 2, 3}, target), kExtracted);
     OpenTable out(target);
     ASSERT_NE(out.get(), nullptr);
     ASSERT_EQ(d4numFields(out.get()), 4);
@@ -270,17 +267,15 @@ TEST_F(RecordLinesTest, ExtractedColumnsKeepNullsDecimalsAndWholeTexts) {
 
     // The species table's Name and LogC: two fields, every record, the null kept.
     OpenTable species(species_);
-    code4init(&tables);
     const std::string two = dir_.File("two.dbf");
-    ASSERT_EQ(ExtractColumns(&tables, species.get(), {2, 5}, two), kExtracted);
+    ASSERT_EQ(ExtractColumns(species.get(), {2, 5}, two), kExtracted);
     const std::string none = dir_.File("none.dbf");
     const std::string emptySource = dir_.File("empty.dbf");
     ASSERT_TRUE(MakeTable(emptySource, {{"Obs", 'N', 11, 0, 0}}, {}));
     {
         OpenTable empty(emptySource);
-        EXPECT_EQ(ExtractColumns(&tables, empty.get(), {0}, none), kNothingFound);
+        EXPECT_EQ(ExtractColumns(empty.get(), {0}, none), kNothingFound);
     }
-    code4initUndo(&tables);
     EXPECT_FALSE(fs::exists(none)) << "a source without records gives no table";
     OpenTable picked(two);
     EXPECT_EQ(d4recCount(picked.get()), 3);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "tablekit/TableKit.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/tablekit/TableKitTestSupport.h"
 
 namespace {
@@ -200,23 +203,51 @@ TEST(TableKitDamage, MissingFileFailsWithStatusAndMessage) {
     EXPECT_EQ(errors.errors().size(), 4u);
 }
 
-TEST(TableKitDamage, ReadOnlyTableReadsButRefusesAppends) {
-    ScratchDirectory dir;
-    const std::string path = makeTable(dir);
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    if (::access(path.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore modes";
-    const std::vector<char> before = readBytes(path);
+// Opens the table, seeks a key and tries an append; empty when the table read and refused the
+// append with one error, else what went otherwise.
+std::string ReadButRefuseAppend(const std::string& path) {
     ErrorCapture errors;
     CODE4 c4;
     code4init(&c4);
     DATA4* data = d4open(&c4, path.c_str());
-    ASSERT_NE(data, nullptr);
+    if (data == nullptr) return "the table did not open";
+    std::string wrong;
     d4tagSelect(data, d4tag(data, "OBS_TAG"));
-    EXPECT_EQ(d4seek(data, "      2"), r4success);
-    EXPECT_EQ(d4append(data), e4write);
-    EXPECT_EQ(d4close(data), r4success);
+    if (d4seek(data, "      2") != r4success) wrong += "the seek failed; ";
+    if (d4append(data) != e4write) wrong += "the append was not refused; ";
+    if (d4close(data) != r4success) wrong += "the close failed; ";
+    if (errors.errors().size() != 1u)
+        wrong += std::to_string(errors.errors().size()) + " errors in place of 1; ";
+    return wrong;
+}
+
+// The table lies on a read-only mount, which holds the super-user too (in a child with a mount
+// namespace of its own); where no namespace can be had, its modes hold a user who is no
+// super-user.
+TEST(TableKitDamage, ReadOnlyTableReadsButRefusesAppends) {
+    ScratchDirectory dir;
+    const std::string path = makeTable(dir);
+    const std::vector<char> before = readBytes(path);
+    const tavrix_test::ChildAnswer answer = tavrix_test::RunInChild([&](std::string& text) {
+        if (!tavrix_test::EnterPrivateMountNamespace(text, true))
+            return tavrix_test::kChildCannotRun;
+        const std::string folder = dir.str();
+        if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
+                0)
+            return tavrix_test::CannotRun(text, "no read-only mount");
+        text = ReadButRefuseAppend(path);
+        return text.empty() ? 0 : 1;
+    });
+    if (answer.exitCode == tavrix_test::kChildCannotRun) {
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        if (::access(path.c_str(), W_OK) == 0)
+            GTEST_SKIP() << "a super-user without a mount namespace: " << answer.text;
+        EXPECT_EQ(ReadButRefuseAppend(path), "");
+    } else {
+        EXPECT_EQ(answer.exitCode, 0) << answer.text;
+    }
     EXPECT_EQ(readBytes(path), before);
-    EXPECT_EQ(errors.errors().size(), 1u);
 }
 
 TEST(TableKitDamage, NullHandlesGiveStatusesNotCrashes) {

@@ -178,7 +178,9 @@ TEST_F(GridTest, AClickOnACellPutsTheKeysIntoItsField) {
     EXPECT_EQ(QApplication::focusWidget(), edit);
 }
 
-TEST_F(GridTest, ZeroCellsAreRedOnlyInTheThermDataTable) {
+// Red is kept for a refused value: a zero, in the log K / delta H table as anywhere, is drawn as
+// any other value is, and only the highlighted row differs.
+TEST_F(GridTest, AZeroCellIsDrawnAsAnyOtherValue) {
     struct Case {
         const char* name;
         double value;
@@ -186,7 +188,7 @@ TEST_F(GridTest, ZeroCellsAreRedOnlyInTheThermDataTable) {
         UI_PALETTE expected;
     };
     const Case cases[] = {
-        {"THERM_DATA", 0.0, 1, gZeroValuePalette},
+        {"THERM_DATA", 0.0, 1, gNormalPalette},
         {"THERM_DATA", 0.0, 0, gSelectedPalette},
         {"THERM_DATA", 2.5, 1, gNormalPalette},
         {"", 0.0, 1, gNormalPalette},

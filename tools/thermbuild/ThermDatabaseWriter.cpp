@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 
+#include "tablekit/ScopedTable.h"
 #include "tablekit/TableKit.h"
 
 namespace thermbuild {
@@ -51,11 +51,6 @@ const TAG4INFO kTags[] = {
     {nullptr, nullptr, nullptr, 0, 0},
 };
 
-struct TableCloser {
-    void operator()(DATA4* data) const { d4close(data); }
-};
-using TableHandle = std::unique_ptr<DATA4, TableCloser>;
-
 std::string indexPathOf(const std::string& dbfPath) {
     return std::filesystem::path(dbfPath).replace_extension(".cdx").string();
 }
@@ -66,8 +61,8 @@ void removeOutputs(const std::string& dbfPath) {
     std::filesystem::remove(indexPathOf(dbfPath), ignored);
 }
 
-std::string kitMessage(const CODE4& c4, const std::string& fallback) {
-    return c4.errorText.empty() ? fallback : c4.errorText;
+std::string kitMessage(const tablekit::ScopedTable& table, const std::string& fallback) {
+    return table.KitError().empty() ? fallback : table.KitError();
 }
 
 void assignRecord(DATA4* table, const SpeciesEntry& entry) {
@@ -84,41 +79,38 @@ void assignRecord(DATA4* table, const SpeciesEntry& entry) {
     f4assignDouble(d4fieldJ(table, kDeltaHField), entry.deltaH);
 }
 
-bool writeTable(CODE4& c4, const std::vector<SpeciesEntry>& entries, const std::string& dbfPath,
+// The table and its index, or nothing: an unfinished table goes with its handle.
+bool writeTable(const std::vector<SpeciesEntry>& entries, const std::string& dbfPath,
                 std::string& error) {
-    TableHandle table(d4create(&c4, dbfPath.c_str(), kFields, nullptr));
-    if (!table) {
-        error = kitMessage(c4, dbfPath + ": cannot be created");
+    tablekit::ScopedTable table;
+    if (!table.Create(dbfPath, kFields)) {
+        error = kitMessage(table, dbfPath + ": cannot be created");
         return false;
     }
-    d4appendStart(table.get(), 0);
+    d4appendStart(table.Data(), 0);
     for (const SpeciesEntry& entry : entries) {
-        if (d4append(table.get()) != r4success) {
-            error = kitMessage(c4, dbfPath + ": cannot append species " + std::to_string(entry.id));
+        if (d4append(table.Data()) != r4success) {
+            error =
+                kitMessage(table, dbfPath + ": cannot append species " + std::to_string(entry.id));
             return false;
         }
-        assignRecord(table.get(), entry);
+        assignRecord(table.Data(), entry);
     }
-    if (!i4create(table.get(), nullptr, kTags)) {
-        error = kitMessage(c4, indexPathOf(dbfPath) + ": cannot be created");
-        return false;
-    }
-    c4.errorCode = 0;
-    if (d4close(table.release()) != 0 || c4.errorCode != 0) {
-        error = kitMessage(c4, dbfPath + ": cannot be written");
+    if (!table.Finish(kTags)) {
+        error = kitMessage(table, dbfPath + " and " + indexPathOf(dbfPath) + ": cannot be written");
         return false;
     }
     return true;
 }
 
-bool verifyTable(CODE4& c4, size_t expected, const std::string& dbfPath, std::string& error) {
-    TableHandle table(d4open(&c4, dbfPath.c_str()));
+bool verifyTable(size_t expected, const std::string& dbfPath, std::string& error) {
+    const tablekit::ScopedTable table(dbfPath);
     if (!table) {
-        error = kitMessage(c4, dbfPath + ": cannot be opened again");
+        error = kitMessage(table, dbfPath + ": cannot be opened again");
         return false;
     }
-    if (d4recCount(table.get()) != static_cast<long>(expected) ||
-        d4tag(table.get(), kComponentTagName) == nullptr) {
+    if (table.RecordCount() != static_cast<long>(expected) ||
+        d4tag(table.Data(), kComponentTagName) == nullptr) {
         error = dbfPath + ": the written table does not hold the species and its tag";
         return false;
     }
@@ -130,14 +122,8 @@ bool verifyTable(CODE4& c4, size_t expected, const std::string& dbfPath, std::st
 bool writeThermDatabase(std::vector<SpeciesEntry> entries, const std::string& dbfPath,
                         std::string& error) {
     sortByDatabaseKey(entries);
-    CODE4 c4;
-    if (code4init(&c4) != 0) {
-        error = "the table kit cannot be initialised";
-        return false;
-    }
-    bool ok =
-        writeTable(c4, entries, dbfPath, error) && verifyTable(c4, entries.size(), dbfPath, error);
-    code4initUndo(&c4);
+    const bool ok =
+        writeTable(entries, dbfPath, error) && verifyTable(entries.size(), dbfPath, error);
     if (!ok) removeOutputs(dbfPath);
     return ok;
 }
