@@ -91,8 +91,15 @@ void StartApplication(UI_APPLICATION* application) {
     gComponentTable.Load();
     InitPreferences(gPreferences);
     // A run that ended with the program (killed, or the machine down) may have left the object
-    // it replaced set aside; unless another copy is running there, it is settled now.
-    SettleOutputPath(gRunConfiguration.outputPath, false);
+    // it replaced set aside; unless another copy is running there, it is settled now. What the
+    // settling found there that is not this program's is left alone, and the user told of it.
+    std::vector<std::string> notes;
+    SettleOutputPath(gRunConfiguration.outputPath, false, &notes);
+    if (!notes.empty()) {
+        std::string text;
+        for (const std::string& note : notes) text += (text.empty() ? "" : "\n") + note;
+        ShowMessage(text);
+    }
 
     if (gPreferences.autoPilotAtStartup != 0) eventManager->Put(UI_EVENT(CMD_AUTOPILOT), Q_TAIL);
     eventManager->Put(UI_EVENT(CMD_STARTUP), Q_TAIL);

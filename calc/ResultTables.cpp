@@ -6,10 +6,10 @@
 #include <sstream>
 #include <utility>
 
+#include "base/Utf8Text.h"
 #include "calc/ConvertedTables.h"
 #include "calc/EngineResultFile.h"
 #include "calc/MultiRunPoints.h"
-#include "kit/Utf8Text.h"
 #include "model/ProblemFileCLocale.h"
 #include "tablekit/TableBuilder.h"
 #include "tablekit/TableKit.h"
@@ -37,10 +37,10 @@ std::vector<std::string> UniqueFieldNames(const std::vector<std::string>& names)
     std::set<std::string> taken;
     for (const std::string& name : names) {
         // A name beyond ASCII is cut between its characters, so that the field keeps valid text.
-        std::string stored = kit::WholeCharacters(name, kStoredFieldNameLength);
+        std::string stored = base::WholeCharacters(name, kStoredFieldNameLength);
         for (int n = 2; taken.count(ToUpper(stored)) != 0; ++n) {
             const std::string suffix = "~" + std::to_string(n);
-            stored = kit::WholeCharacters(name, kStoredFieldNameLength - suffix.size()) + suffix;
+            stored = base::WholeCharacters(name, kStoredFieldNameLength - suffix.size()) + suffix;
         }
         taken.insert(ToUpper(stored));
         out.push_back(stored);
@@ -105,7 +105,7 @@ std::string MultiRunFieldName(const std::string& summaryText) {
     if (w[0] == "Total" && w.size() > 3) name = "T:" + w[3];
     if (w[0] == "LogK" && w.size() > 2) name = "L:" + w[2];
     if (w[0] == "DelH" && w.size() > 2) name = "H:" + w[2];
-    return kit::WholeCharacters(name, kMaxMultiRunFieldName);
+    return base::WholeCharacters(name, kMaxMultiRunFieldName);
 }
 
 MultiRunVariablesTable::MultiRunVariablesTable(std::string tablePath, int rows,

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/csolver.h"
-#include "kit/Utf8Text.h"
 #include "model/MessageTable.h"
 #include "model/ResultTableLayout.h"
 #include "model/RunConfiguration.h"
@@ -38,19 +37,6 @@ std::string KeptLogName(const std::string& points) {
 std::string RunNames::Path(const std::string& name) const {
     return JoinDirectoryAndName(directory, name);
 }
-
-std::string TablePrefix(const std::string& baseName) {
-    std::string prefix;
-    for (std::size_t i = 0; i < baseName.size() && prefix.size() < kTablePrefixLength;) {
-        const std::size_t length = kit::Utf8CharacterLength(baseName, i);
-        const char c = baseName[i];
-        const bool plain =
-            length == 1 && static_cast<unsigned char>(c) < 0x80 && IsTablePrefixCharacter(c);
-        prefix += plain ? c : '_';
-        i += length;
-    }
-    while (prefix.size() < kTablePrefixLength) prefix += '0';
-    return prefix;
 }
 
 bool MakeRunNames(const std::string& outputName, const std::string& directory, RunNames& names,

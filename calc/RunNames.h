@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "model/ResultTableLayout.h"
 #include "model/TvdDescriptor.h"
 
 /// Longest data object name (250): "<name>.hdr" must fit a descriptor's name lines.
@@ -27,11 +28,6 @@ struct RunNames {
     /// The path of a file of the run.
     std::string Path(const std::string& name) const;
 };
-
-/// The table-name prefix of a base name, in whole characters and ASCII only: blanks, separators,
-/// wildcards and every character outside ASCII made "_", then made three characters ("00" or
-/// "0" appended, or cut).
-std::string TablePrefix(const std::string& baseName);
 
 /// The names of a run of outputName into directory. False, with the message to show, for a name
 /// that cannot name a data object there: no piece between dots, only blanks, "/", "\", "|" or a

@@ -5,11 +5,11 @@
 #include <numeric>
 #include <utility>
 
+#include "base/Utf8Text.h"
 #include "graphics/ChoiceLists.h"
 #include "graphics/GraphWindow.h"
 #include "graphics/GraphicsShell.h"
 #include "kit/Kit.h"
-#include "kit/Utf8Text.h"
 #include "model/Commands.h"
 #include "model/ComponentTable.h"
 #include "model/RunConfiguration.h"
@@ -126,11 +126,11 @@ GraphicsManagerDialog::GraphicsManagerDialog(DataObject object, std::function<vo
 void GraphicsManagerDialog::ReadChoices(int component) {
     runKind_ = std::clamp(object_.MultiRunKind(), 0, 3);
     for (const std::string& name : object_.ComponentNames())
-        componentNames_.push_back(kit::WholeCharacters(name, kComponentListNameLength));
+        componentNames_.push_back(base::WholeCharacters(name, kComponentListNameLength));
     for (int c = 0; c < object_.ComponentCount(); ++c)
         ticks_.emplace_back(static_cast<std::size_t>(std::max(0, object_.SpeciesCount(c))), 0);
     xNames_ = object_.MultiRunFieldNames();
-    for (std::string& name : xNames_) name = kit::WholeCharacters(name, kXNameLength);
+    for (std::string& name : xNames_) name = base::WholeCharacters(name, kXNameLength);
     if (xNames_.empty()) xNames_.push_back("None");
     if (component >= 0 && component < static_cast<int>(ticks_.size())) component_ = component;
     entries_ = GraphSpeciesEntries(object_, component_);

@@ -1,8 +1,8 @@
 #include "kit/UIW_STRING.h"
 
+#include "base/Utf8Text.h"
 #include "kit/KitNative.h"
 #include "kit/ObjectTable.h"
-#include "kit/Utf8Text.h"
 
 #include <cstring>
 
@@ -13,7 +13,7 @@ UIW_STRING::UIW_STRING(int left, int top, int width, const std::string& text, in
       maxLength_(maxLength < 0 ? 0 : maxLength) {
     objectID = ID_STRING;
     userFunction = std::move(function);
-    text_ = kit::WholeCharacters(text, static_cast<std::size_t>(maxLength_));
+    text_ = base::WholeCharacters(text, static_cast<std::size_t>(maxLength_));
     if ((objectFlags & WOF_MINICELL) != 0) SetRegion(left, top, width, 10);
 }
 
@@ -33,7 +33,7 @@ std::string UIW_STRING::Text() const {
 }
 
 void UIW_STRING::SetText(const std::string& text) {
-    text_ = kit::WholeCharacters(text, static_cast<std::size_t>(maxLength_));
+    text_ = base::WholeCharacters(text, static_cast<std::size_t>(maxLength_));
     if (buffer_ != nullptr) {
         std::memcpy(buffer_, text_.c_str(), text_.size() + 1);
     }

@@ -1,7 +1,7 @@
 #include "kit/UIW_TEXT.h"
 
+#include "base/Utf8Text.h"
 #include "kit/KitNative.h"
-#include "kit/Utf8Text.h"
 
 #include <cstring>
 
@@ -12,7 +12,7 @@ UIW_TEXT::UIW_TEXT(int left, int top, int width, int height, char* buffer, int m
       maxLength_(maxLength < 0 ? 0 : maxLength) {
     userFunction = std::move(function);
     if (buffer_ != nullptr)
-        text_ = kit::WholeCharacters(buffer_, static_cast<std::size_t>(maxLength_));
+        text_ = base::WholeCharacters(buffer_, static_cast<std::size_t>(maxLength_));
 }
 
 std::string UIW_TEXT::Text() const {
@@ -20,7 +20,7 @@ std::string UIW_TEXT::Text() const {
 }
 
 void UIW_TEXT::SetText(const std::string& text) {
-    text_ = kit::WholeCharacters(text, static_cast<std::size_t>(maxLength_));
+    text_ = base::WholeCharacters(text, static_cast<std::size_t>(maxLength_));
     if (buffer_ != nullptr) std::memcpy(buffer_, text_.c_str(), text_.size() + 1);
     kit::Internals::Sync(this);
 }
@@ -29,5 +29,5 @@ UIW_TEXT::UIW_TEXT(int left, int top, int width, int height, const std::string& 
                    int flags, USER_FUNCTION function)
     : UIW_TEXT(left, top, width, height, static_cast<char*>(nullptr), maxLength, flags,
                std::move(function)) {
-    text_ = kit::WholeCharacters(text, static_cast<std::size_t>(maxLength_));
+    text_ = base::WholeCharacters(text, static_cast<std::size_t>(maxLength_));
 }

@@ -7,6 +7,7 @@
 #include "model/ComponentTable.h"
 #include "model/ResultTableLayout.h"
 #include "model/RunConfiguration.h"
+#include "model/SetAsideObject.h"
 #include "tablekit/ScopedTable.h"
 
 namespace {
@@ -29,6 +30,11 @@ DataObject::DataObject(std::string directory, std::string descriptorName)
     : directory_(std::move(directory)), descriptorName_(std::move(descriptorName)) {
     status_ = ReadTvdDescriptor(descriptor_, DescriptorPath(), &error_);
     if (status_ == TvdStatus::kRead) error_.clear();
+    // While a run replaces it, the object waits in a folder of its own and the Output Path holds
+    // no descriptor of it, or only the run's start of one.
+    if ((status_ == TvdStatus::kMissing || status_ == TvdStatus::kIncomplete) &&
+        IsBeingReplaced(directory_, descriptorName_))
+        error_ = BeingReplacedText(descriptorName_);
 }
 
 DataObject DataObject::AtPath(const std::string& descriptorPath) {

@@ -1,16 +1,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class OutputPathLock;
 
 /// Settles what runs that ended with their program (killed, or the machine down) left in the
 /// held Output Path: the tables of an import cut short are removed, then a former object set
-/// aside is put back or removed (`RecoverSetAsideObjects`).
-void RecoverOutputPath(const OutputPathLock& held);
+/// aside is put back or removed (`RecoverSetAsideObjects`), and the temporaries of descriptor
+/// saves whose program is gone are removed. Returns what was found there that is not this
+/// program's to settle and was left alone, a sentence each naming the file.
+std::vector<std::string> RecoverOutputPath(const OutputPathLock& held);
 
 /// The clean-up at start-up and before the Output Manager lists its folder: when no run holds
 /// directory, `RecoverOutputPath` and, with removeIncomplete, the descriptors that hold only the
 /// engine's start (runs that never got imported) deleted. False, having touched nothing, while a
-/// run holds the folder (or it cannot be locked).
-bool SettleOutputPath(const std::string& directory, bool removeIncomplete);
+/// run holds the folder (or it cannot be locked). What was left alone goes to notes when given.
+bool SettleOutputPath(const std::string& directory, bool removeIncomplete,
+                      std::vector<std::string>* notes = nullptr);

@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "base/FileCloser.h"
 
-std::FILE* OpenRegularFileForReading(const std::string& path) {
+namespace {
+
+std::FILE* OpenForReading(const std::string& path, int extraFlags) {
     // Not blocking while it is opened and looked at, so that a FIFO is refused, not waited for.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | extraFlags);
     if (fd < 0) return nullptr;
     struct stat status {};
     const int flags = ::fcntl(fd, F_GETFL);
@@ -22,8 +26,8 @@ std::FILE* OpenRegularFileForReading(const std::string& path) {
     return file;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text, std::uintmax_t maxBytes) {
-    FilePointer file(OpenRegularFileForReading(path));
+bool ReadWhole(std::FILE* opened, std::string& text, std::uintmax_t maxBytes) {
+    FilePointer file(opened);
     if (!file) return false;
     text.clear();
     char buffer[8192];
@@ -33,4 +37,44 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::uintmax_t ma
         if (text.size() > maxBytes) return false;
     }
     return std::ferror(file.get()) == 0;
+}
+
+}  // namespace
+
+std::FILE* OpenRegularFileForReading(const std::string& path) {
+    return OpenForReading(path, 0);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text, std::uintmax_t maxBytes) {
+    return ReadWhole(OpenForReading(path, 0), text, maxBytes);
+}
+
+bool ReadWholePlainFile(const std::string& path, std::string& text, std::uintmax_t maxBytes) {
+    return ReadWhole(OpenForReading(path, O_NOFOLLOW), text, maxBytes);
+}
+
+bool IsPlainFile(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool IsPlainDirectory(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool EntryExists(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 || errno != ENOENT;
+}
+
+std::string EntryKind(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return "an entry that cannot be looked at";
+    if (S_ISREG(status.st_mode)) return "a file";
+    if (S_ISDIR(status.st_mode)) return "a folder";
+    if (S_ISLNK(status.st_mode)) return "a symbolic link";
+    if (S_ISFIFO(status.st_mode)) return "a FIFO";
+    if (S_ISSOCK(status.st_mode)) return "a socket";
+    return "a device";
 }

@@ -13,3 +13,17 @@ std::FILE* OpenRegularFileForReading(const std::string& path);
 /// when it is no regular file, cannot be opened or read, or holds more than maxBytes.
 bool ReadWholeFile(const std::string& path, std::string& text,
                    std::uintmax_t maxBytes = UINTMAX_MAX);
+
+/// As `ReadWholeFile`, but false also when path is a symbolic link (it is never followed).
+bool ReadWholePlainFile(const std::string& path, std::string& text,
+                        std::uintmax_t maxBytes = UINTMAX_MAX);
+
+/// True when path is a regular file itself, not a link to one (links are not followed).
+bool IsPlainFile(const std::string& path);
+/// True when path is a directory itself, not a link to one.
+bool IsPlainDirectory(const std::string& path);
+/// True when anything stands at path, a dangling link included (links are not followed).
+bool EntryExists(const std::string& path);
+/// What stands at path in plain words, links not followed: "a file", "a folder", "a symbolic
+/// link", "a FIFO", "a socket", "a device".
+std::string EntryKind(const std::string& path);

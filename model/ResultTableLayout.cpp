@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/Utf8Text.h"
+
 namespace {
 
 constexpr std::size_t kLetterAt = kTablePrefixLength;
@@ -64,4 +66,32 @@ std::string ObservationKey(int observation, long idOrUnit) {
     char key[32];
     std::snprintf(key, sizeof key, "%7d%11ld", observation, idOrUnit);
     return key;
+}
+
+std::string TablePrefix(const std::string& baseName) {
+    std::string prefix;
+    for (std::size_t i = 0; i < baseName.size() && prefix.size() < kTablePrefixLength;) {
+        const std::size_t length = base::Utf8CharacterLength(baseName, i);
+        const char c = baseName[i];
+        const bool plain =
+            length == 1 && static_cast<unsigned char>(c) < 0x80 && IsTablePrefixCharacter(c);
+        prefix += plain ? c : '_';
+        i += length;
+    }
+    while (prefix.size() < kTablePrefixLength) prefix += '0';
+    return prefix;
+}
+
+bool IsResultTableName(const std::string& name) {
+    if (IsMultiRunTableName(name)) return true;
+    if (!HasPrefixAndLetter(name) ||
+        (name[kMarkAt] != kSpeciesTableMark && name[kMarkAt] != kVariablesTableMark))
+        return false;
+    constexpr std::size_t kIdDigits = 3;
+    const std::size_t idAt = kMarkAt + 1;
+    if (name.size() != idAt + kIdDigits + std::char_traits<char>::length(kResultTableExtension))
+        return false;
+    for (std::size_t i = idAt; i < idAt + kIdDigits; ++i)
+        if (std::isdigit(static_cast<unsigned char>(name[i])) == 0) return false;
+    return name.compare(idAt + kIdDigits, std::string::npos, kResultTableExtension) == 0;
 }

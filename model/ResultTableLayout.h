@@ -81,6 +81,15 @@ bool IsComponentTableName(const std::string& name, char mark, int componentId);
 /// True for a MultiRun table name: the prefix, a letter, "trtn" and ".dbf" (Lak0trtn.dbf).
 bool IsMultiRunTableName(const std::string& name);
 
+/// The table-name prefix of a base name, in whole characters and ASCII only: blanks, separators,
+/// wildcards and every character outside ASCII made "_", then made three characters ("00" or
+/// "0" appended, or cut).
+std::string TablePrefix(const std::string& baseName);
+
+/// True for the name of any result table: a species or variables table of any component id, or
+/// the MultiRun table.
+bool IsResultTableName(const std::string& name);
+
 /// The key of every record of an observation in OBS_TAG and TYPE_TAG: "%7d".
 std::string ObservationKey(int observation);
 /// The OBS_TAG key of an observation and a species id (species table) or a display unit

@@ -2,12 +2,14 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include "model/OutputPathLock.h"
+#include "model/RegularFile.h"
 #include "model/RunConfiguration.h"
 #include "model/TvdDescriptor.h"
 #include "model/TvdStore.h"
@@ -17,54 +19,122 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Far more than a marker's one name of at most 255 bytes and its line end: a larger file was
+// not written by this program, and is refused before it is read whole.
+constexpr std::uintmax_t kMarkerLimit = 4096;
+
 // The files of the object of a descriptor, the descriptor last: as it names them when it reads,
 // else the engine's names for the base (all that a run that never got imported has).
 std::vector<std::string> ObjectFiles(const std::string& directory, const std::string& descriptor) {
     TvdDescriptor d;
     if (ReadTvdDescriptor(d, JoinDirectoryAndName(directory, descriptor)) == TvdStatus::kRead)
         return TvdObjectFiles(d, directory, descriptor);
-    const std::string base = descriptor.substr(0, descriptor.rfind('.'));
+    const std::string base = DescriptorBaseName(descriptor);
     return {base + engine::kHeaderExtension, base + engine::kLogExtension, descriptor};
 }
 
+// Moves a regular file (never what a link points at) to its new place.
 bool MoveFile(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    return IsPlainFile(from) && std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-// The marker goes last, as it came first: a folder that holds files always names their object.
-void RemoveFolder(const std::string& folder) {
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(folder, ignored))
-        if (entry.path().filename() != kSetAsideMarker) platform::RemoveFile(entry.path().string());
-    platform::RemoveFile(JoinDirectoryAndName(folder, kSetAsideMarker));
-    fs::remove(folder, ignored);
-}
-
-std::string ReadMarker(const std::string& folder) {
-    std::ifstream in(JoinDirectoryAndName(folder, kSetAsideMarker));
-    std::string name;
-    std::getline(in, name);
-    return IsBareFileName(name) ? name : std::string();
-}
-
-bool HoldsObjectFiles(const std::string& folder) {
+std::vector<std::string> EntryNames(const std::string& folder) {
+    std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.path().filename() != kSetAsideMarker) return true;
-    return false;
+        if (entry.path().filename() != kSetAsideMarker)
+            names.push_back(entry.path().filename().string());
+    return names;
 }
 
-// Puts every file of the folder back into directory, over what stands under its name there.
-bool PutBack(const std::string& folder, const std::string& directory) {
-    bool ok = true;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name == kSetAsideMarker) continue;
-        if (!MoveFile(entry.path().string(), JoinDirectoryAndName(directory, name))) ok = false;
+// What the folder's marker says.
+enum class Marker {
+    kNames,       // a descriptor's name
+    kUnfinished,  // none, empty or cut short: the run ended while it named the object
+    kForeign,     // a link, FIFO, folder, or a file this program does not write
+};
+
+Marker ReadMarker(const std::string& folder, std::string& descriptor) {
+    descriptor.clear();
+    const std::string path = JoinDirectoryAndName(folder, kSetAsideMarker);
+    if (!EntryExists(path)) return Marker::kUnfinished;
+    std::string text;
+    if (!ReadWholePlainFile(path, text, kMarkerLimit)) return Marker::kForeign;
+    const std::size_t end = text.find('\n');
+    if (end == std::string::npos) return text.empty() ? Marker::kUnfinished : Marker::kForeign;
+    descriptor = text.substr(0, end);
+    if (end + 1 != text.size() || !IsDescriptorName(descriptor)) {
+        descriptor.clear();
+        return Marker::kForeign;
     }
-    if (ok) RemoveFolder(folder);
-    return ok && !ec;
+    return Marker::kNames;
+}
+
+// The folder is one this program made for the object of descriptor when every entry besides its
+// marker is a regular file of that object's form; stranger is the first one that is not.
+bool HoldsOnlyFilesOf(const std::string& folder, const std::string& descriptor,
+                      const std::vector<std::string>& names, std::string& stranger) {
+    for (const std::string& name : names) {
+        if (!IsPlainFile(JoinDirectoryAndName(folder, name)) ||
+            !IsFileOfObjectForm(name, descriptor)) {
+            stranger = name;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Removes the object's files (regular files only), then the marker, which came first: a folder
+// that holds files always names their object. A folder something else is left in stays.
+void RemoveFolder(const std::string& folder, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const std::string path = JoinDirectoryAndName(folder, name);
+        if (IsPlainFile(path)) platform::RemoveFile(path);
+    }
+    const std::string marker = JoinDirectoryAndName(folder, kSetAsideMarker);
+    if (IsPlainFile(marker)) platform::RemoveFile(marker);
+    std::error_code ignored;
+    if (IsPlainDirectory(folder) && fs::is_empty(folder, ignored)) fs::remove(folder, ignored);
+}
+
+// Puts the object's files of the folder back into directory, over what stands under their names
+// there.
+bool PutBack(const std::string& folder, const std::vector<std::string>& names,
+             const std::string& directory) {
+    bool ok = true;
+    for (const std::string& name : names)
+        if (!MoveFile(JoinDirectoryAndName(folder, name), JoinDirectoryAndName(directory, name)))
+            ok = false;
+    if (ok) RemoveFolder(folder, {});
+    return ok;
+}
+
+std::string FolderName(const std::string& folder) {
+    return fs::path(folder).filename().string();
+}
+
+void Note(std::vector<std::string>* notes, const std::string& text) {
+    if (notes != nullptr) notes->push_back(text);
+}
+
+// The set-aside folders of directory, by path; what else stands under their names is named in
+// notes and left alone.
+std::vector<std::string> SetAsideFolders(const std::string& directory,
+                                         std::vector<std::string>* notes) {
+    std::vector<std::string> folders;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(directory, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kSetAsidePrefix, 0) != 0) continue;
+        const std::string path = entry.path().string();
+        if (IsPlainDirectory(path)) {
+            folders.push_back(path);
+        } else {
+            Note(notes, name + " in the Output Path " + directory + " is " + EntryKind(path) +
+                            ", not a folder of this program's: it was left alone.");
+        }
+    }
+    return folders;
 }
 
 }  // namespace
@@ -84,7 +154,7 @@ bool SetAsideObject::SetAside(const std::string& directory, const std::string& d
         marker << descriptor << "\n";
         marker.close();
         if (!marker) {
-            RemoveFolder(folder_);
+            RemoveFolder(folder_, {});
             folder_.clear();
             why = "its place in the Output Path cannot be recorded";
             return false;
@@ -92,7 +162,9 @@ bool SetAsideObject::SetAside(const std::string& directory, const std::string& d
     }
     for (const std::string& name : ObjectFiles(directory_, descriptor)) {
         const std::string from = JoinDirectoryAndName(directory_, name);
-        if (!platform::FileExists(from)) continue;
+        // Only the object's own regular files go aside: a link in the place of one is no file
+        // of the object's, and stays where it is.
+        if (!IsPlainFile(from)) continue;
         if (!MoveFile(from, JoinDirectoryAndName(folder_, name))) {
             why = name + " cannot be moved";
             Restore();
@@ -105,7 +177,7 @@ bool SetAsideObject::SetAside(const std::string& directory, const std::string& d
 
 bool SetAsideObject::Restore() {
     if (folder_.empty()) return true;
-    const bool ok = PutBack(folder_, directory_);
+    const bool ok = PutBack(folder_, files_, directory_);
     files_.clear();
     folder_.clear();
     return ok;
@@ -113,7 +185,7 @@ bool SetAsideObject::Restore() {
 
 void SetAsideObject::Discard() {
     if (folder_.empty()) return;
-    RemoveFolder(folder_);
+    RemoveFolder(folder_, files_);
     files_.clear();
     folder_.clear();
 }
@@ -123,37 +195,79 @@ bool IsCompleteObject(const std::string& directory, const std::string& descripto
     if (ReadTvdDescriptor(d, JoinDirectoryAndName(directory, descriptorName)) != TvdStatus::kRead)
         return false;
     for (const std::string& name : TvdObjectFiles(d, directory, descriptorName))
-        if (!platform::FileExists(JoinDirectoryAndName(directory, name))) return false;
+        if (!IsPlainFile(JoinDirectoryAndName(directory, name))) return false;
     return true;
 }
 
-int RecoverSetAsideObjects(const OutputPathLock& held) {
+int RecoverSetAsideObjects(const OutputPathLock& held, std::vector<std::string>* notes) {
     if (!held.Held()) return 0;
     const std::string& directory = held.Directory();
     int settled = 0;
-    std::error_code ec;
-    std::vector<std::string> folders;
-    for (const auto& entry : fs::directory_iterator(directory, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(kSetAsidePrefix, 0) == 0 && entry.is_directory(ec))
-            folders.push_back(entry.path().string());
-    }
-    for (const std::string& folder : folders) {
-        const std::string descriptor = ReadMarker(folder);
-        if (descriptor.empty()) {
+    for (const std::string& folder : SetAsideFolders(directory, notes)) {
+        const std::vector<std::string> names = EntryNames(folder);
+        std::string descriptor;
+        const Marker marker = ReadMarker(folder, descriptor);
+        if (marker == Marker::kForeign) {
+            Note(notes, "The folder " + FolderName(folder) + " of the Output Path " + directory +
+                            " has a marker " + kSetAsideMarker +
+                            " this program did not write: it was left alone.");
+            continue;
+        }
+        if (marker == Marker::kUnfinished) {
             // The run ended before it had named the object, so before it moved anything; a
             // folder that holds files all the same is not ours to judge, and stays.
-            if (!HoldsObjectFiles(folder)) RemoveFolder(folder);
+            if (names.empty()) {
+                RemoveFolder(folder, {});
+            } else {
+                Note(notes, "The folder " + FolderName(folder) + " of the Output Path " +
+                                directory + " holds " + names.front() +
+                                " but names no data object: it was left alone.");
+            }
+            continue;
+        }
+        std::string stranger;
+        if (!HoldsOnlyFilesOf(folder, descriptor, names, stranger)) {
+            Note(notes, "The folder " + FolderName(folder) + " of the Output Path " + directory +
+                            " holds " + stranger + ", " +
+                            EntryKind(JoinDirectoryAndName(folder, stranger)) +
+                            " that is no file of the data object " + descriptor +
+                            " that it names: it was left alone.");
             continue;
         }
         // Where the run ended while moving the object aside, its descriptor (moved last) is
         // still in place and the object is incomplete: putting back the rest makes it whole.
         if (IsCompleteObject(directory, descriptor)) {
-            RemoveFolder(folder);
-        } else if (!PutBack(folder, directory)) {
+            RemoveFolder(folder, names);
+        } else if (!PutBack(folder, names, directory)) {
             continue;
         }
         ++settled;
     }
     return settled;
+}
+
+std::vector<std::string> ObjectsBeingReplaced(const std::string& directory) {
+    std::vector<std::string> objects;
+    for (const std::string& folder : SetAsideFolders(directory, nullptr)) {
+        const std::vector<std::string> names = EntryNames(folder);
+        std::string descriptor;
+        std::string stranger;
+        if (ReadMarker(folder, descriptor) != Marker::kNames ||
+            !HoldsOnlyFilesOf(folder, descriptor, names, stranger))
+            continue;
+        for (const std::string& name : names)
+            if (name == descriptor) objects.push_back(descriptor);
+    }
+    return objects;
+}
+
+bool IsBeingReplaced(const std::string& directory, const std::string& descriptorName) {
+    const std::vector<std::string> objects = ObjectsBeingReplaced(directory);
+    return std::find(objects.begin(), objects.end(), descriptorName) != objects.end();
+}
+
+std::string BeingReplacedText(const std::string& descriptorName) {
+    return "The data object " + descriptorName +
+           " is being replaced by a run in progress: it can be viewed, copied or deleted once "
+           "that run has ended.";
 }

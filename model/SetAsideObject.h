@@ -37,5 +37,16 @@ bool IsCompleteObject(const std::string& directory, const std::string& descripto
 
 /// Settles the set-aside folders of the held Output Path that runs which ended early left: the
 /// former object goes back when the object of its name is missing or incomplete, and is deleted
-/// when that object is complete. Returns the number of folders settled.
-int RecoverSetAsideObjects(const OutputPathLock& held);
+/// when that object is complete. Only real folders whose marker names the object of the regular
+/// files they hold are settled; anything else under their names (a link, a file, a folder with
+/// other files) is left alone and named in notes when given. Returns the number of folders
+/// settled.
+int RecoverSetAsideObjects(const OutputPathLock& held, std::vector<std::string>* notes = nullptr);
+
+/// The descriptor names of the objects of directory set aside by a run that replaces them (held
+/// in a set-aside folder with their descriptor), in no particular order.
+std::vector<std::string> ObjectsBeingReplaced(const std::string& directory);
+/// True when the object of descriptorName in directory is set aside by a run replacing it.
+bool IsBeingReplaced(const std::string& directory, const std::string& descriptorName);
+/// The message for an object that is being replaced: it can be used once the run has ended.
+std::string BeingReplacedText(const std::string& descriptorName);

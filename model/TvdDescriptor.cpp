@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "model/RegularFile.h"
 #include "model/ResultTableLayout.h"
 #include "model/RunConfiguration.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ constexpr std::size_t kMaxTableNameLength = 24;
 constexpr std::size_t kMaxMultiRunNameLength = 19;
 constexpr const char* kHeaderExtension = engine::kHeaderExtension;
 constexpr const char* kLogExtension = engine::kLogExtension;
+constexpr const char* kIndexExtension = kResultIndexExtension;
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -44,24 +47,25 @@ bool ReadIntegers(const std::string& line, std::vector<std::int64_t>& values) {
     return true;
 }
 
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-// The names are those the import gives an object: its header and log of one base, its tables of
-// one prefix, a letter per kind of table and each component's id. Delete, Copy and a replacing
-// run act on exactly these files, so a name of another form (a pattern such as "*.dbf", another
-// object's table) makes the descriptor damaged rather than reach files that are not its own.
-bool HasItsOwnNames(const TvdDescriptor& d, std::string& why) {
-    const std::string base = d.headerName.substr(
-        0, d.headerName.size() - std::char_traits<char>::length(kHeaderExtension));
-    if (!EndsWith(d.headerName, kHeaderExtension) || d.logName != base + kLogExtension) {
-        why = "its header and log are not named \"<name>.hdr\" and \"<name>.log\"";
+// The names are those the import gives an object of its descriptor's name: its header and log
+// of the descriptor's base, its tables of that base's prefix, a letter per kind of table and each
+// component's id. Delete, Copy and a replacing run act on exactly these files, so a name of
+// another form (a pattern such as "*.dbf", another object's header or table, which a descriptor
+// copied under a new name still holds) makes the descriptor damaged rather than reach files that
+// are not its own.
+bool HasItsOwnNames(const TvdDescriptor& d, const std::string& descriptorName, std::string& why) {
+    const std::string base = DescriptorBaseName(descriptorName);
+    if (d.headerName != base + kHeaderExtension || d.logName != base + kLogExtension) {
+        why = "its header and log " + d.headerName + " and " + d.logName + " are not " + base +
+              kHeaderExtension + " and " + base + kLogExtension + ", those of its own name";
         return false;
     }
+    const std::string prefix = TablePrefix(base);
     const bool multiRun = d.multiRunName != kNoMultiRunTable;
-    if (multiRun && !IsMultiRunTableName(d.multiRunName)) {
-        why = "its MultiRun table name " + d.multiRunName + " is not one of a MultiRun table";
+    if (multiRun && (!IsMultiRunTableName(d.multiRunName) ||
+                     d.multiRunName.compare(0, kTablePrefixLength, prefix) != 0)) {
+        why = "its MultiRun table name " + d.multiRunName + " is not one of a MultiRun table of " +
+              descriptorName;
         return false;
     }
     const std::size_t n = d.componentIds.size();
@@ -69,14 +73,13 @@ bool HasItsOwnNames(const TvdDescriptor& d, std::string& why) {
         const std::string& name = d.tableNames[t];
         const bool species = t < n;
         const std::string& first = d.tableNames[species ? 0 : n];
-        const std::string& reference = multiRun ? d.multiRunName : d.tableNames[0];
         if (!IsComponentTableName(name, species ? kSpeciesTableMark : kVariablesTableMark,
                                   d.componentIds[t % n]) ||
-            name.compare(0, kTablePrefixLength, reference, 0, kTablePrefixLength) != 0 ||
+            name.compare(0, kTablePrefixLength, prefix) != 0 ||
             name[kTablePrefixLength] != first[kTablePrefixLength]) {
             why = "its table name " + name + " is not that of the " +
                   (species ? "species" : "variables") + " table of component " +
-                  std::to_string(d.componentIds[t % n]) + " of this object";
+                  std::to_string(d.componentIds[t % n]) + " of " + descriptorName;
             return false;
         }
     }
@@ -85,7 +88,8 @@ bool HasItsOwnNames(const TvdDescriptor& d, std::string& why) {
 
 class DescriptorParser {
   public:
-    DescriptorParser(const std::string& text, TvdDescriptor& d) : lines_(SplitLines(text)), d_(d) {}
+    DescriptorParser(const std::string& text, std::string descriptorName, TvdDescriptor& d)
+        : lines_(SplitLines(text)), descriptorName_(std::move(descriptorName)), d_(d) {}
 
     TvdStatus Parse(std::string& why);
 
@@ -113,6 +117,7 @@ class DescriptorParser {
     }
 
     std::vector<std::string> lines_;
+    std::string descriptorName_;
     TvdDescriptor& d_;
     std::size_t next_ = 0;
 };
@@ -193,7 +198,7 @@ TvdStatus DescriptorParser::Parse(std::string& why) {
         d_.tableNames.push_back(name);
     }
     d_.tableCount = static_cast<int>(tables);
-    if (!HasItsOwnNames(d_, why)) return TvdStatus::kDamaged;
+    if (!HasItsOwnNames(d_, descriptorName_, why)) return TvdStatus::kDamaged;
     return TvdStatus::kRead;
 }
 
@@ -205,6 +210,17 @@ std::string Field8(std::int64_t value) {
 
 void Report(std::string* error, const std::string& text) {
     if (error != nullptr) *error = text;
+}
+
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
+    return text.size() > end.size() &&
+           platform::SameNameIgnoringCase(std::string_view(text).substr(text.size() - end.size()),
+                                          end);
 }
 
 }  // namespace
@@ -222,55 +238,78 @@ bool ReadTvdStart(const std::string& firstLine, int& version, int& observations,
     version = static_cast<int>(v[0]);
     observations = static_cast<int>(v[1]);
     return true;
-}
 
-bool IsBareFileName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    if (name.find_first_of("/\\") != std::string::npos) return false;
-    if (name.find('\0') != std::string::npos) return false;
-    return name.find_first_not_of(' ') != std::string::npos;
-}
-
-TvdStatus ReadTvdDescriptor(TvdDescriptor& descriptor, const std::string& path,
-                            std::string* error) {
-    descriptor = TvdDescriptor{};
-    if (path == kNoDescriptorPath) return TvdStatus::kNone;
-    std::string text;
-    if (!ReadWholeFile(path, text)) {
-        Report(error, "The descriptor " + path + " cannot be read.");
-        return TvdStatus::kMissing;
+    std::string DescriptorBaseName(const std::string& descriptorName) {
+        const std::size_t dot = descriptorName.rfind('.');
+        return dot == std::string::npos ? descriptorName : descriptorName.substr(0, dot);
     }
-    TvdDescriptor read;
-    std::string why;
-    const TvdStatus status = DescriptorParser(text, read).Parse(why);
-    if (status != TvdStatus::kRead) {
-        Report(error, "The descriptor " + path + " cannot be used: " + why + ".");
-        descriptor.version = read.version;
-        descriptor.observations = read.observations;
-        return status;
+
+    bool IsDescriptorName(const std::string& name) {
+        return IsBareFileName(name) && name.find_first_of("*?") == std::string::npos &&
+               EndsWithIgnoringCase(name, kDescriptorExtension);
     }
-    descriptor = std::move(read);
-    return TvdStatus::kRead;
-}
 
-void ReleaseTvdDescriptor(TvdDescriptor* descriptor, int flags) {
-    if (descriptor == nullptr) return;
-    *descriptor = TvdDescriptor{};
-    if ((flags & 1) != 0) delete descriptor;
-}
+    bool IsFileOfObjectForm(const std::string& name, const std::string& descriptorName) {
+        if (!IsDescriptorName(descriptorName)) return false;
+        const std::string base = DescriptorBaseName(descriptorName);
+        if (name == descriptorName || name == base + kHeaderExtension ||
+            name == base + kLogExtension)
+            return true;
+        std::string table = name;
+        if (EndsWithIgnoringCase(name, kIndexExtension))
+            table =
+                name.substr(0, name.size() - std::strlen(kIndexExtension)) + kResultTableExtension;
+        return IsResultTableName(table) &&
+               table.compare(0, kTablePrefixLength, TablePrefix(base)) == 0;
+    }
 
-std::string FormatTvdDescriptor(const TvdDescriptor& d) {
-    std::string out = std::to_string(d.version) + " " + std::to_string(d.observations) + "\n";
-    if (d.version > 1) out += Field8(d.kind) + "\n";
-    out += Field8(d.tableCount) + "\n";
-    out += Field8(d.componentCount);
-    for (int id : d.componentIds) out += Field8(id);
-    out += "\n";
-    for (int count : d.speciesCounts) out += Field8(count);
-    out += "\n";
-    for (std::int64_t size : d.sizes) out += Field8(size);
-    out += "\n";
-    out += d.headerName + "\n" + d.logName + "\n" + d.multiRunName + "\n";
-    for (const std::string& name : d.tableNames) out += name + "\n";
-    return out;
-}
+    bool IsBareFileName(const std::string& name) {
+        if (name.empty() || name == "." || name == "..") return false;
+        if (name.find_first_of("/\\") != std::string::npos) return false;
+        if (name.find('\0') != std::string::npos) return false;
+        return name.find_first_not_of(' ') != std::string::npos;
+    }
+
+    TvdStatus ReadTvdDescriptor(TvdDescriptor & descriptor, const std::string& path,
+                                std::string* error) {
+        descriptor = TvdDescriptor{};
+        if (path == kNoDescriptorPath) return TvdStatus::kNone;
+        std::string text;
+        if (!ReadWholeFile(path, text)) {
+            Report(error, "The descriptor " + path + " cannot be read.");
+            return TvdStatus::kMissing;
+        }
+        TvdDescriptor read;
+        std::string why;
+        const TvdStatus status = DescriptorParser(text, NameOf(path), read).Parse(why);
+        if (status != TvdStatus::kRead) {
+            Report(error, "The descriptor " + path + " cannot be used: " + why + ".");
+            descriptor.version = read.version;
+            descriptor.observations = read.observations;
+            return status;
+        }
+        descriptor = std::move(read);
+        return TvdStatus::kRead;
+    }
+
+    void ReleaseTvdDescriptor(TvdDescriptor * descriptor, int flags) {
+        if (descriptor == nullptr) return;
+        *descriptor = TvdDescriptor{};
+        if ((flags & 1) != 0) delete descriptor;
+    }
+
+    std::string FormatTvdDescriptor(const TvdDescriptor& d) {
+        std::string out = std::to_string(d.version) + " " + std::to_string(d.observations) + "\n";
+        if (d.version > 1) out += Field8(d.kind) + "\n";
+        out += Field8(d.tableCount) + "\n";
+        out += Field8(d.componentCount);
+        for (int id : d.componentIds) out += Field8(id);
+        out += "\n";
+        for (int count : d.speciesCounts) out += Field8(count);
+        out += "\n";
+        for (std::int64_t size : d.sizes) out += Field8(size);
+        out += "\n";
+        out += d.headerName + "\n" + d.logName + "\n" + d.multiRunName + "\n";
+        for (const std::string& name : d.tableNames) out += name + "\n";
+        return out;
+    }

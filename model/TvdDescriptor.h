@@ -51,8 +51,19 @@ bool IsBareFileName(const std::string& name);
 /// nothing else; false with the reason for anything else.
 bool ReadTvdStart(const std::string& firstLine, int& version, int& observations, std::string& why);
 
+/// The base name of a descriptor's name: the name without its extension ("Lake Erie.TVD" gives
+/// "Lake Erie"), which names the object's header, log and table prefix.
+std::string DescriptorBaseName(const std::string& descriptorName);
+/// True for a bare name with the descriptor's extension in any case, and no wildcard.
+bool IsDescriptorName(const std::string& name);
+/// True when name is of the form the object of descriptorName gives its files: the descriptor
+/// itself, "<base>.hdr", "<base>.log", a result table of the base's prefix or its index file
+/// (".cdx" in any case). False for any name when descriptorName is no descriptor's name.
+bool IsFileOfObjectForm(const std::string& name, const std::string& descriptorName);
+
 /// Reads and checks the descriptor at path into descriptor (the table count stays 0 unless
-/// kRead); the reason for any other status goes to error when given.
+/// kRead); the reason for any other status goes to error when given. A descriptor whose header,
+/// log or table names are not those its own file name gives (`IsFileOfObjectForm`) is damaged.
 TvdStatus ReadTvdDescriptor(TvdDescriptor& descriptor, const std::string& path,
                             std::string* error = nullptr);
 

@@ -5,7 +5,9 @@
 #include <optional>
 #include <system_error>
 
+#include "model/RegularFile.h"
 #include "model/RunConfiguration.h"
+#include "model/SetAsideObject.h"
 #include "model/TvdDescriptor.h"
 #include "platform/FileSystem.h"
 
@@ -29,9 +31,18 @@ void Report(std::string* error, const std::string& text) {
     if (error != nullptr) *error = text;
 }
 
-bool IsRegularFile(const std::string& path) {
-    std::error_code ec;
-    return fs::is_regular_file(fs::symlink_status(path, ec));
+// The descriptor at path read, when it is a regular file itself (a link in its place may name
+// any object's files); why names the fault otherwise.
+bool ReadOwnDescriptor(TvdDescriptor& d, const std::string& path, std::string& why) {
+    if (EntryExists(path) && !IsPlainFile(path)) {
+        why = "The descriptor " + path + " is " + EntryKind(path) + ", not a data object's file.";
+        return false;
+    }
+    const TvdStatus status = ReadTvdDescriptor(d, path, &why);
+    if ((status == TvdStatus::kMissing || status == TvdStatus::kIncomplete) &&
+        IsBeingReplaced(DirectoryOf(path), FileNameOf(path)))
+        why = BeingReplacedText(FileNameOf(path));
+    return status == TvdStatus::kRead;
 }
 
 // The index files of the tables as they stand in directory: the table's stem exactly, the
@@ -74,8 +85,7 @@ std::vector<std::string> TvdObjectFiles(const TvdDescriptor& d, const std::strin
 int DeleteTvdObject(const std::string& path, std::string* error) {
     TvdDescriptor d;
     std::string why;
-    const TvdStatus status = ReadTvdDescriptor(d, path, &why);
-    if (status != TvdStatus::kRead) {
+    if (!ReadOwnDescriptor(d, path, why)) {
         Report(error, why + " Nothing was deleted.");
         return kTvdBadDescriptor;
     }
@@ -83,7 +93,7 @@ int DeleteTvdObject(const std::string& path, std::string* error) {
     std::string failed;
     for (const std::string& name : TvdObjectFiles(d, directory, FileNameOf(path))) {
         const std::string file = JoinDirectoryAndName(directory, name);
-        if (!IsRegularFile(file)) continue;
+        if (!IsPlainFile(file)) continue;
         if (!platform::RemoveFile(file)) failed += (failed.empty() ? "" : ", ") + name;
     }
     if (!failed.empty()) {
@@ -100,7 +110,7 @@ std::uintmax_t RoomForCopy(std::uintmax_t bytes) {
 int CopyTvdObject(const std::string& path, const std::string& destination, std::string* error) {
     TvdDescriptor d;
     std::string why;
-    if (ReadTvdDescriptor(d, path, &why) != TvdStatus::kRead) {
+    if (!ReadOwnDescriptor(d, path, why)) {
         Report(error, why + " Nothing was copied.");
         return kTvdBadDescriptor;
     }
@@ -108,7 +118,15 @@ int CopyTvdObject(const std::string& path, const std::string& destination, std::
     const std::vector<std::string> files = TvdObjectFiles(d, source, FileNameOf(path));
     std::uintmax_t bytes = 0;
     for (const std::string& name : files) {
-        if (platform::FileExists(JoinDirectoryAndName(destination, name))) {
+        // The bytes of a file the object names, never those of what a link in its place points
+        // at, which may be any file of the system.
+        const std::string from = JoinDirectoryAndName(source, name);
+        if (EntryExists(from) && !IsPlainFile(from)) {
+            Report(error, "The file " + name + " of the data object is " + EntryKind(from) +
+                              ", not a file of the object's own. Nothing was copied.");
+            return kTvdFileFailed;
+        }
+        if (EntryExists(JoinDirectoryAndName(destination, name))) {
             Report(error, "The destination already holds " + name +
                               ", a file of this or another data object. Nothing was copied.");
             return kTvdTargetExists;

@@ -6,17 +6,13 @@
 
 #include "model/OutputPathRecovery.h"
 #include "model/RunConfiguration.h"
+#include "model/SetAsideObject.h"
 #include "platform/FileSystem.h"
 #include "platform/Places.h"
 
 int CountTvdObjects(const std::string& directory, bool cleanIncomplete) {
     if (cleanIncomplete) SettleOutputPath(directory, true);
-    int count = 0;
-    for (const std::string& name : platform::FindFiles(directory, "*.tvd"))
-        if (platform::FileSize(JoinDirectoryAndName(directory, name)).value_or(0) >
-            kIncompleteDescriptorSize)
-            ++count;
-    return count;
+    return static_cast<int>(ListTvdObjects(directory).size());
 }
 
 std::vector<std::string> ListTvdObjects(const std::string& directory) {
@@ -26,6 +22,11 @@ std::vector<std::string> ListTvdObjects(const std::string& directory) {
         if (platform::FileSize(path).value_or(0) > kIncompleteDescriptorSize)
             names.push_back(std::move(name));
     }
+    // An object that a run of another program is replacing stays listed (its files wait in a
+    // folder of their own until the run ends), not gone for the time of the run.
+    for (std::string& name : ObjectsBeingReplaced(directory))
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
     std::sort(names.begin(), names.end(), platform::NameLessIgnoringCase);
     return names;
 }

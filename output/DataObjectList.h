@@ -8,11 +8,12 @@
 constexpr std::uintmax_t kIncompleteDescriptorSize = 20;
 
 /// The number of descriptor files ("*.tvd", any case) of a directory that describe a data object
-/// (more than 20 bytes). With cleanIncomplete, unless a run holds the folder, what killed runs
-/// left is settled first (`SettleOutputPath`) and a smaller file is deleted when it holds exactly
-/// the engine's start (a run never imported).
+/// (more than 20 bytes), and of objects a run in progress is replacing. With cleanIncomplete,
+/// unless a run holds the folder, what killed runs left is settled first (`SettleOutputPath`) and a
+/// smaller file is deleted when it holds exactly the engine's start (a run never imported).
 int CountTvdObjects(const std::string& directory, bool cleanIncomplete);
-/// The names of the files CountTvdObjects counts, sorted by name without regard to case.
+/// The names of the files CountTvdObjects counts and of the objects being replaced by a run in
+/// progress (`ObjectsBeingReplaced`), sorted by name without regard to case.
 std::vector<std::string> ListTvdObjects(const std::string& directory);
 
 /// Index of the object named outputName ("<base>.TVD"): the last entry equal to it, else the last

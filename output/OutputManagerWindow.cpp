@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "base/Utf8Text.h"
 #include "kit/Kit.h"
-#include "kit/Utf8Text.h"
 #include "model/Commands.h"
 #include "model/DataObject.h"
 #include "model/Preferences.h"
@@ -260,7 +260,7 @@ void OutputManagerWindow::LoadSpeciesList(int component) {
     if (kind_ == kFullObject) {
         for (const ObjectSpecies& species : object_.Species(component))
             species_.push_back(
-                {species.id, kit::WholeCharacters(species.name, kSpeciesListNameLength)});
+                {species.id, base::WholeCharacters(species.name, kSpeciesListNameLength)});
     }
     if (species_.empty()) species_.push_back({0, kNoRunEntry});
 }

@@ -122,23 +122,6 @@ long TemporaryOwner(const std::string& name, const std::string& targetName, std:
     return pid;
 }
 
-// Removes the target's temporaries whose process no longer runs (saves that crashed); those of a
-// save still running in another process are left to it.
-void RemoveCrashLeftovers(const std::string& target) {
-    const std::string directory = DirectoryOf(target);
-    const std::string targetName = NameOf(target);
-    const std::size_t longest = LongestFileName(directory);
-    DIR* folder = ::opendir(directory.c_str());
-    if (folder == nullptr) return;
-    while (const dirent* entry = ::readdir(folder)) {
-        const long pid = TemporaryOwner(entry->d_name, targetName, longest);
-        if (pid == 0) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        ::unlink((directory + "/" + entry->d_name).c_str());
-    }
-    ::closedir(folder);
-}
-
 // The temporary file: removed when the object goes unless it was renamed into place.
 class Temporary {
   public:
@@ -210,6 +193,32 @@ std::string WriteErrorText(int error) {
     }
 }
 
+void RemoveSaveLeftovers(const std::string& target) {
+    const std::string directory = DirectoryOf(target);
+    const std::string targetName = NameOf(target);
+    const std::size_t longest = LongestFileName(directory);
+    DIR* folder = ::opendir(directory.c_str());
+    if (folder == nullptr) return;
+    while (const dirent* entry = ::readdir(folder)) {
+        const long pid = TemporaryOwner(entry->d_name, targetName, longest);
+        if (pid == 0) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        // Only the regular files a save made: a link or folder of that name is no temporary.
+        const std::string path = directory + "/" + entry->d_name;
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ::unlink(path.c_str());
+    }
+    ::closedir(folder);
+}
+
+std::string SavedFileOfTemporary(const std::string& name) {
+    if (name.empty() || name.front() != '.') return {};
+    const std::string::size_type tag = name.rfind(kTemporaryTag);
+    if (tag == std::string::npos || tag <= 1) return {};
+    const std::string target = name.substr(1, tag - 1);
+    return TemporaryOwner(name, target, 0) != 0 ? target : std::string();
+}
+
 SaveOutcome SaveFileAtomically(const std::string& path, std::string_view bytes) {
     if (path.empty()) return SystemFailure(ENOENT);
     std::string target;
@@ -228,7 +237,7 @@ SaveOutcome SaveFileAtomically(const std::string& path, std::string_view bytes) 
         return SystemFailure(errno);
     }
 
-    RemoveCrashLeftovers(target);
+    RemoveSaveLeftovers(target);
     Temporary temporary(target);
     if (temporary.fd() < 0) return SystemFailure(errno);
     if (::fchmod(temporary.fd(), mode) != 0) return SystemFailure(errno);

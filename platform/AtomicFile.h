@@ -29,6 +29,16 @@ std::string WriteErrorText(int error);
 /// are removed.
 SaveOutcome SaveFileAtomically(const std::string& path, std::string_view bytes);
 
+/// Removes the temporaries beside target that saves of it left when their process ended before
+/// the save did (killed, or the machine down): regular files of the form
+/// ".<name>.tvxsave.<pid>.<six characters>" (the name cut where it would not fit) whose process no
+/// longer runs. Those of a save still running, and anything but a regular file, stay.
+void RemoveSaveLeftovers(const std::string& target);
+
+/// The name of the file a temporary of an uncut name ".<name>.tvxsave.<pid>.<six characters>"
+/// was to replace; empty for any other name.
+std::string SavedFileOfTemporary(const std::string& name);
+
 /// Called after the temporary file is written and synced, just before the rename (tests kill
 /// the process there to stand for a crash); an empty hook removes it.
 void SetSaveInterruptionHook(std::function<void()> hook);

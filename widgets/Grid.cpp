@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/Utf8Text.h"
 #include "kit/FontTable.h"
 #include "kit/NumberField.h"
 #include "kit/Palette.h"
@@ -10,7 +11,6 @@
 #include "kit/UIW_REAL.h"
 #include "kit/UIW_STRING.h"
 #include "kit/UIW_TABLE_HEADER.h"
-#include "kit/Utf8Text.h"
 #include "model/SpeciesTable.h"
 
 namespace {
@@ -225,7 +225,7 @@ void Grid::SetCellText(int index, const std::string& text) {
     auto* cell = static_cast<char*>(RecordData(index));
     if (cell == nullptr) return;
     std::memset(cell, 0, kTextBytes);
-    const std::string fitted = kit::WholeCharacters(text, kMaxText);
+    const std::string fitted = base::WholeCharacters(text, kMaxText);
     std::memcpy(cell, fitted.data(), fitted.size());
 }
 

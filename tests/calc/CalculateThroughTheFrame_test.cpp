@@ -13,11 +13,11 @@
 #include <string>
 
 #include "app/MainFrameWindow.h"
+#include "base/Utf8Text.h"
 #include "calc/RunTimeManagerWindow.h"
 #include "editors/ComponentSelectionWindow.h"
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
-#include "kit/Utf8Text.h"
 #include "model/Commands.h"
 #include "model/ComponentTable.h"
 #include "model/SpeciesTable.h"
@@ -284,7 +284,7 @@ TEST_F(CalculateThroughTheFrame, NamesTypedBeyondAsciiNameTheObjectsFilesAndShow
     std::set<std::string> onDisk;
     for (const auto& entry : fs::directory_iterator(config_.output)) {
         const std::string name = entry.path().filename().native();
-        EXPECT_TRUE(kit::IsValidUtf8(name)) << name;
+        EXPECT_TRUE(base::IsValidUtf8(name)) << name;
         onDisk.insert(name);
     }
     for (const std::string& name : {river + ".TVD", river + ".hdr", omega + ".TVD", omega + ".hdr"})

@@ -97,10 +97,10 @@ TEST(TvdStore, LongSizesStaySeparated) {
     d.tableCount = 2;
     d.speciesCounts = {0, 405, 405};
     d.sizes = {12345678912LL + 23456789, 12345678912LL, 23456789};
-    d.tableNames = {"abc01003.dbf", "abc02003.dbf"};
+    d.tableNames = {"a_b01003.dbf", "a_b02003.dbf"};
     d.headerName = "a b.hdr";
     d.logName = "a b.log";
-    d.multiRunName = "abc0trtn.dbf";
+    d.multiRunName = "a_b0trtn.dbf";
     const std::string text = FormatTvdDescriptor(d);
     EXPECT_NE(text.find(" 12369135701 12345678912 23456789\n"), std::string::npos) << text;
     ScratchDirectory dir;
@@ -114,9 +114,9 @@ TEST(TvdStore, LongSizesStaySeparated) {
 
 TEST(TvdStore, VersionOneTakesItsKindFromTheObservations) {
     ScratchDirectory dir;
-    const char* rest = "       0\n       0\n       0\n       0\nr.hdr\nr.log\nNULL\n";
-    WriteWholeFile(dir / "five.TVD", std::string("1 5\n") + rest);
-    WriteWholeFile(dir / "one.TVD", std::string("1 1\n") + rest);
+    const std::string rest = "       0\n       0\n       0\n       0\n";
+    WriteWholeFile(dir / "five.TVD", "1 5\n" + rest + "five.hdr\nfive.log\nNULL\n");
+    WriteWholeFile(dir / "one.TVD", "1 1\n" + rest + "one.hdr\none.log\nNULL\n");
     TvdDescriptor d;
     ASSERT_EQ(ReadTvdDescriptor(d, dir / "five.TVD"), TvdStatus::kRead);
     EXPECT_EQ(d.kind, 1);

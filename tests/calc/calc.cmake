@@ -53,3 +53,9 @@ tavrix_test(calc_engine_statuses
   LIBS tavrix_calc csolver)
 target_compile_definitions(calc_engine_statuses PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
 add_dependencies(calc_engine_statuses tavrix_stand_in_engine)
+# Links, FIFOs, markers, records and descriptors planted in an Output Path: the settling, Delete
+# and Copy touch only the objects' own regular files and name what they leave alone.
+tavrix_test(calc_planted_files
+  SOURCES PlantedFiles_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
+  LIBS tavrix_calc tavrix_output csolver)
+target_compile_definitions(calc_planted_files PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")

@@ -6,7 +6,7 @@
 #include <QMdiSubWindow>
 #include <QWidget>
 
-#include "kit/Utf8Text.h"
+#include "base/Utf8Text.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST(Utf8Text, FieldsKeepWholeCharactersOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(kit::WholeCharacters(c.text, c.bytes), c.kept);
+        EXPECT_EQ(base::WholeCharacters(c.text, c.bytes), c.kept);
     }
 }
 
@@ -71,7 +71,7 @@ TEST(Utf8Text, TellsValidUtf8FromOtherBytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(kit::IsValidUtf8(c.text), c.valid);
+        EXPECT_EQ(base::IsValidUtf8(c.text), c.valid);
     }
 }
 

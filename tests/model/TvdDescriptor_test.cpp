@@ -54,7 +54,9 @@ TEST(DamagedDescriptor, IsRefusedAndNothingOfTheFolderIsDeletedOrCopied) {
         ScratchDirectory dir("damaged-descriptor");
         ScratchDirectory destination("damaged-descriptor-copy");
         WriteBystanders(dir.path());
-        const std::string path = (dir.path() / "object.TVD").string();
+        // Under the name of the titration the fixtures were cut from, so that their own names
+        // pass and the fault shown is the one the case names.
+        const std::string path = (dir.path() / "titr.TVD").string();
         tavrix_test::WriteWholeFile(path, tavrix_test::ReadWholeFile(Fixture(c.fixture)));
         const std::map<std::string, std::string> before = FilesOf(dir.path());
 
@@ -73,7 +75,7 @@ TEST(DamagedDescriptor, IsRefusedAndNothingOfTheFolderIsDeletedOrCopied) {
         EXPECT_TRUE(FilesOf(destination.path()).empty());
 
         // A view of the object finds no table rather than indexing a list it does not have.
-        const DataObject object(dir.str(), "object.TVD");
+        const DataObject object(dir.str(), "titr.TVD");
         EXPECT_FALSE(object.IsRead());
         EXPECT_EQ(object.Classify(), kHeaderAndLogOnly);
         EXPECT_EQ(object.SpeciesTable(0), "");
@@ -91,12 +93,12 @@ TEST(DescriptorNames, OnlyTheNamesTheImportGivesItsOwnObjectAreTaken) {
     } cases[] = {
         {"as the import writes it", [](TvdDescriptor&) {}, true},
         {"a single run", [](TvdDescriptor& d) { d.multiRunName = kNoMultiRunTable; }, true},
-        {"names with blanks",
+        {"the header and log of a copy under another name",
          [](TvdDescriptor& d) {
              d.headerName = "Lake Erie 2.hdr";
              d.logName = "Lake Erie 2.log";
          },
-         true},
+         false},
         {"another letter per kind of table",
          [](TvdDescriptor& d) {
              d.tableNames[2] = "Lak32003.dbf";

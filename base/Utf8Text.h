@@ -1,15 +1,23 @@
-#include "kit/Utf8Text.h"
+#pragma once
 
-namespace kit {
+#include <cstddef>
+#include <string>
+#include <string_view>
 
-namespace {
+// UTF-8 as every layer counts it: the kit's fields, the table names of a data object and the
+// names the run makes all cut and measure text by these, so that a name is never cut inside a
+// letter. Only the standard library, so that the model may use it as the kit does.
 
-bool IsContinuation(unsigned char byte) {
+namespace base {
+
+namespace detail {
+
+inline bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
 // The bytes a lead byte announces, 0 for a byte that leads no character.
-std::size_t AnnouncedLength(unsigned char lead) {
+inline std::size_t AnnouncedLength(unsigned char lead) {
     if (lead < 0x80) return 1;
     if (lead >= 0xC2 && lead < 0xE0) return 2;
     if (lead >= 0xE0 && lead < 0xF0) return 3;
@@ -18,7 +26,7 @@ std::size_t AnnouncedLength(unsigned char lead) {
 }
 
 // The second byte's range that makes a sequence neither overlong, a surrogate nor past U+10FFFF.
-bool SecondByteFits(unsigned char lead, unsigned char second) {
+inline bool SecondByteFits(unsigned char lead, unsigned char second) {
     switch (lead) {
         case 0xE0:
             return second >= 0xA0;
@@ -34,7 +42,7 @@ bool SecondByteFits(unsigned char lead, unsigned char second) {
 }
 
 // Bytes of the valid character at text[at], 0 where none starts there.
-std::size_t ValidLength(std::string_view text, std::size_t at) {
+inline std::size_t ValidLength(std::string_view text, std::size_t at) {
     const auto lead = static_cast<unsigned char>(text[at]);
     const std::size_t length = AnnouncedLength(lead);
     if (length <= 1 || at + length > text.size()) return length == 1 ? 1 : 0;
@@ -44,23 +52,28 @@ std::size_t ValidLength(std::string_view text, std::size_t at) {
     return length;
 }
 
-}  // namespace
+}  // namespace detail
 
-std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
-    const std::size_t length = ValidLength(text, at);
+/// Bytes of the UTF-8 character that starts at text[at] (1 to 4), or 1 where no valid one starts
+/// there (a byte of an older program's Windows ANSI text counts as a character of its own).
+inline std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
+    const std::size_t length = detail::ValidLength(text, at);
     return length == 0 ? 1 : length;
 }
 
-bool IsValidUtf8(std::string_view text) {
+/// True when text is valid UTF-8 throughout (an empty text is).
+inline bool IsValidUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = ValidLength(text, at);
+        const std::size_t length = detail::ValidLength(text, at);
         if (length == 0) return false;
         at += length;
     }
     return true;
 }
 
-std::string WholeCharacters(std::string_view text, std::size_t maxBytes) {
+/// The longest start of text of whole characters that takes at most maxBytes bytes: what a field
+/// of maxBytes bytes holds of it, never cut inside a character.
+inline std::string WholeCharacters(std::string_view text, std::size_t maxBytes) {
     std::size_t end = 0;
     while (end < text.size()) {
         const std::size_t length = Utf8CharacterLength(text, end);
@@ -70,4 +83,4 @@ std::string WholeCharacters(std::string_view text, std::size_t maxBytes) {
     return std::string(text.substr(0, end));
 }
 
-}  // namespace kit
+}  // namespace base
