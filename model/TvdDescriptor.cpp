@@ -238,78 +238,76 @@ bool ReadTvdStart(const std::string& firstLine, int& version, int& observations,
     version = static_cast<int>(v[0]);
     observations = static_cast<int>(v[1]);
     return true;
+}
 
-    std::string DescriptorBaseName(const std::string& descriptorName) {
-        const std::size_t dot = descriptorName.rfind('.');
-        return dot == std::string::npos ? descriptorName : descriptorName.substr(0, dot);
-    }
+std::string DescriptorBaseName(const std::string& descriptorName) {
+    const std::size_t dot = descriptorName.rfind('.');
+    return dot == std::string::npos ? descriptorName : descriptorName.substr(0, dot);
+}
 
-    bool IsDescriptorName(const std::string& name) {
-        return IsBareFileName(name) && name.find_first_of("*?") == std::string::npos &&
-               EndsWithIgnoringCase(name, kDescriptorExtension);
-    }
+bool IsDescriptorName(const std::string& name) {
+    return IsBareFileName(name) && name.find_first_of("*?") == std::string::npos &&
+           EndsWithIgnoringCase(name, kDescriptorExtension);
+}
 
-    bool IsFileOfObjectForm(const std::string& name, const std::string& descriptorName) {
-        if (!IsDescriptorName(descriptorName)) return false;
-        const std::string base = DescriptorBaseName(descriptorName);
-        if (name == descriptorName || name == base + kHeaderExtension ||
-            name == base + kLogExtension)
-            return true;
-        std::string table = name;
-        if (EndsWithIgnoringCase(name, kIndexExtension))
-            table =
-                name.substr(0, name.size() - std::strlen(kIndexExtension)) + kResultTableExtension;
-        return IsResultTableName(table) &&
-               table.compare(0, kTablePrefixLength, TablePrefix(base)) == 0;
-    }
+bool IsFileOfObjectForm(const std::string& name, const std::string& descriptorName) {
+    if (!IsDescriptorName(descriptorName)) return false;
+    const std::string base = DescriptorBaseName(descriptorName);
+    if (name == descriptorName || name == base + kHeaderExtension || name == base + kLogExtension)
+        return true;
+    std::string table = name;
+    if (EndsWithIgnoringCase(name, kIndexExtension))
+        table = name.substr(0, name.size() - std::strlen(kIndexExtension)) + kResultTableExtension;
+    return IsResultTableName(table) && table.compare(0, kTablePrefixLength, TablePrefix(base)) == 0;
+}
 
-    bool IsBareFileName(const std::string& name) {
-        if (name.empty() || name == "." || name == "..") return false;
-        if (name.find_first_of("/\\") != std::string::npos) return false;
-        if (name.find('\0') != std::string::npos) return false;
-        return name.find_first_not_of(' ') != std::string::npos;
-    }
+bool IsBareFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    if (name.find_first_of("/\\") != std::string::npos) return false;
+    if (name.find('\0') != std::string::npos) return false;
+    return name.find_first_not_of(' ') != std::string::npos;
+}
 
-    TvdStatus ReadTvdDescriptor(TvdDescriptor & descriptor, const std::string& path,
-                                std::string* error) {
-        descriptor = TvdDescriptor{};
-        if (path == kNoDescriptorPath) return TvdStatus::kNone;
-        std::string text;
-        if (!ReadWholeFile(path, text)) {
-            Report(error, "The descriptor " + path + " cannot be read.");
-            return TvdStatus::kMissing;
-        }
-        TvdDescriptor read;
-        std::string why;
-        const TvdStatus status = DescriptorParser(text, NameOf(path), read).Parse(why);
-        if (status != TvdStatus::kRead) {
-            Report(error, "The descriptor " + path + " cannot be used: " + why + ".");
-            descriptor.version = read.version;
-            descriptor.observations = read.observations;
-            return status;
-        }
-        descriptor = std::move(read);
-        return TvdStatus::kRead;
+TvdStatus ReadTvdDescriptor(TvdDescriptor& descriptor, const std::string& path,
+                            std::string* error) {
+    descriptor = TvdDescriptor{};
+    if (path == kNoDescriptorPath) return TvdStatus::kNone;
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        Report(error, "The descriptor " + path + " cannot be read.");
+        return TvdStatus::kMissing;
     }
+    TvdDescriptor read;
+    std::string why;
+    const TvdStatus status = DescriptorParser(text, NameOf(path), read).Parse(why);
+    if (status != TvdStatus::kRead) {
+        Report(error, "The descriptor " + path + " cannot be used: " + why + ".");
+        descriptor.version = read.version;
+        descriptor.observations = read.observations;
+        return status;
+    }
+    descriptor = std::move(read);
+    return TvdStatus::kRead;
+}
 
-    void ReleaseTvdDescriptor(TvdDescriptor * descriptor, int flags) {
-        if (descriptor == nullptr) return;
-        *descriptor = TvdDescriptor{};
-        if ((flags & 1) != 0) delete descriptor;
-    }
+void ReleaseTvdDescriptor(TvdDescriptor* descriptor, int flags) {
+    if (descriptor == nullptr) return;
+    *descriptor = TvdDescriptor{};
+    if ((flags & 1) != 0) delete descriptor;
+}
 
-    std::string FormatTvdDescriptor(const TvdDescriptor& d) {
-        std::string out = std::to_string(d.version) + " " + std::to_string(d.observations) + "\n";
-        if (d.version > 1) out += Field8(d.kind) + "\n";
-        out += Field8(d.tableCount) + "\n";
-        out += Field8(d.componentCount);
-        for (int id : d.componentIds) out += Field8(id);
-        out += "\n";
-        for (int count : d.speciesCounts) out += Field8(count);
-        out += "\n";
-        for (std::int64_t size : d.sizes) out += Field8(size);
-        out += "\n";
-        out += d.headerName + "\n" + d.logName + "\n" + d.multiRunName + "\n";
-        for (const std::string& name : d.tableNames) out += name + "\n";
-        return out;
-    }
+std::string FormatTvdDescriptor(const TvdDescriptor& d) {
+    std::string out = std::to_string(d.version) + " " + std::to_string(d.observations) + "\n";
+    if (d.version > 1) out += Field8(d.kind) + "\n";
+    out += Field8(d.tableCount) + "\n";
+    out += Field8(d.componentCount);
+    for (int id : d.componentIds) out += Field8(id);
+    out += "\n";
+    for (int count : d.speciesCounts) out += Field8(count);
+    out += "\n";
+    for (std::int64_t size : d.sizes) out += Field8(size);
+    out += "\n";
+    out += d.headerName + "\n" + d.logName + "\n" + d.multiRunName + "\n";
+    for (const std::string& name : d.tableNames) out += name + "\n";
+    return out;
+}
