@@ -37,7 +37,6 @@ std::string KeptLogName(const std::string& points) {
 std::string RunNames::Path(const std::string& name) const {
     return JoinDirectoryAndName(directory, name);
 }
-}
 
 bool MakeRunNames(const std::string& outputName, const std::string& directory, RunNames& names,
                   std::string& refusal) {
