@@ -93,8 +93,9 @@ class CalculateThroughTheFrame : public tavrix_test::ShellTest {
         ASSERT_EQ(gSpeciesTable.InsertSpecies(row, 3, id, column), 1);
         gSpeciesTable.records[row]->logK = logK;
     }
-    // Model > Calculate, the output name typed, Run pressed; answers the boxes of the run.
-    void Run(const char* outputName, std::vector<int> answers = {}) {
+    // Model > Calculate, the output name typed (key by key when asked, as the keyboard gives the
+    // letters to the field), Run pressed; answers the boxes of the run.
+    void Run(const std::string& outputName, std::vector<int> answers = {}, bool keyByKey = false) {
         driver_.ClearRecords();
         driver_.ScriptAnswers(answers);
         driver_.Queue(CMD_CALCULATE);
@@ -102,7 +103,10 @@ class CalculateThroughTheFrame : public tavrix_test::ShellTest {
         auto* window =
             static_cast<RunTimeManagerWindow*>(TestDriver::Find(RunTimeManagerWindow::kStringId));
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(TestDriver::Type(window->OutputNameField(), outputName));
+        if (keyByKey)
+            ASSERT_TRUE(TestDriver::TypeKeys(window->OutputNameField(), outputName));
+        else
+            ASSERT_TRUE(TestDriver::Type(window->OutputNameField(), outputName));
         ASSERT_TRUE(TestDriver::Click(TestDriver::FindByText(window, "Run")));
         driver_.RunUntilIdle();
     }
@@ -248,18 +252,8 @@ TEST_F(CalculateThroughTheFrame, NamesTypedBeyondAsciiNameTheObjectsFilesAndShow
     const std::string omega = "\xCE\xA9mega";
     SelectAndScan();
     CompleteTheProblem();
-    // Typed key by key, as the keyboard gives the letters to the field.
     const auto runTyped = [this](const std::string& name, std::vector<int> answers) {
-        driver_.ClearRecords();
-        driver_.ScriptAnswers(std::move(answers));
-        driver_.Queue(CMD_CALCULATE);
-        driver_.RunUntilIdle();
-        auto* window =
-            static_cast<RunTimeManagerWindow*>(TestDriver::Find(RunTimeManagerWindow::kStringId));
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(TestDriver::TypeKeys(window->OutputNameField(), name));
-        ASSERT_TRUE(TestDriver::Click(TestDriver::FindByText(window, "Run")));
-        driver_.RunUntilIdle();
+        Run(name, std::move(answers), true);
     };
     // A run that fails shows its log in a window titled by the log's name.
     gRunConfiguration.maxIterations = 1;
