@@ -93,6 +93,16 @@ class CalculateThroughTheFrame : public tavrix_test::ShellTest {
         ASSERT_EQ(gSpeciesTable.InsertSpecies(row, 3, id, column), 1);
         gSpeciesTable.records[row]->logK = logK;
     }
+    // The one report of a run whose name takes 251 bytes: the message naming the limit.
+    void ExpectNameOf251BytesRefused() {
+        ASSERT_EQ(driver_.Reports().size(), 1u);
+        EXPECT_EQ(driver_.Reports()[0].text.rfind(
+                      "Output Filename is Too Long: a data object's name may have at most 250 "
+                      "bytes, a letter beyond ASCII taking two to four (this one has 251).",
+                      0),
+                  0u)
+            << driver_.Reports()[0].text;
+    }
     // Model > Calculate, the output name typed (key by key when asked, as the keyboard gives the
     // letters to the field), Run pressed; answers the boxes of the run.
     void Run(const std::string& outputName, std::vector<int> answers = {}, bool keyByKey = false) {
@@ -217,13 +227,7 @@ TEST_F(CalculateThroughTheFrame, ANameTooLongIsRefusedBeforeTheProblemIsChecked)
     // No totals and no fixed entities yet: a run would stop at the checks.
     SelectAndScan();
     Run(std::string(251, 'n').c_str());
-    ASSERT_EQ(driver_.Reports().size(), 1u);
-    EXPECT_EQ(driver_.Reports()[0].text.rfind("Output Filename is Too Long: a data object's name "
-                                              "may have at most 250 bytes, a letter beyond ASCII "
-                                              "taking two to four (this one has 251).",
-                                              0),
-              0u)
-        << driver_.Reports()[0].text;
+    ASSERT_NO_FATAL_FAILURE(ExpectNameOf251BytesRefused());
     EXPECT_TRUE(ManagerOpen());
     EXPECT_FALSE(platform::FileExists(Out("TVX.0X0")));
     TestDriver::Find(RunTimeManagerWindow::kStringId)->Event(UI_EVENT(CMD_CANCEL));
@@ -287,13 +291,7 @@ TEST_F(CalculateThroughTheFrame, NamesTypedBeyondAsciiNameTheObjectsFilesAndShow
     // A name is as long as its bytes: a letter that would take the 251st is refused with the
     // message, not cut.
     runTyped(std::string(249, 'n') + "\xC3\x9F", {});
-    ASSERT_EQ(driver_.Reports().size(), 1u);
-    EXPECT_EQ(driver_.Reports()[0].text.rfind("Output Filename is Too Long: a data object's name "
-                                              "may have at most 250 bytes, a letter beyond ASCII "
-                                              "taking two to four (this one has 251).",
-                                              0),
-              0u)
-        << driver_.Reports()[0].text;
+    ASSERT_NO_FATAL_FAILURE(ExpectNameOf251BytesRefused());
     ASSERT_TRUE(ManagerOpen());
     TestDriver::Find(RunTimeManagerWindow::kStringId)->Event(UI_EVENT(CMD_CANCEL));
     driver_.RunUntilIdle();

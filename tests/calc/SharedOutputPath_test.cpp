@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -64,6 +65,18 @@ void InstallAnsweringShell(std::vector<std::string>& messages) {
     SetMessageSink(
         [&messages](const std::string& text, const std::string&) { messages.push_back(text); });
     shell.ask = [](const std::string&, const std::string&) { return kCalcAnswerOk; };
+    InstallCalcShell(shell);
+}
+
+// A program set up for p whose run answers the question OK and collects its messages, with its
+// shell then changed by change (a hook that holds the run at a step the test waits for).
+void SetUpAnsweringProgram(const std::string& scratch, const std::string& output, const Program& p,
+                           std::vector<std::string>& messages,
+                           const std::function<void(CalcShell&)>& change) {
+    SetUpProgram(scratch, output, p);
+    InstallAnsweringShell(messages);
+    CalcShell shell = GetCalcShell();
+    change(shell);
     InstallCalcShell(shell);
 }
 
@@ -210,19 +223,17 @@ TEST_F(SharedOutputPath, TheOutputManagerLeavesTheDescriptorOfARunInProgressAlon
     ASSERT_GE(child, 0);
     if (child == 0) {
         // The run stops in its import, its descriptor holding the engine's start, until told.
-        SetUpProgram(scratch_.str(), out_, p);
         std::vector<std::string> messages;
-        InstallAnsweringShell(messages);
-        CalcShell shell = GetCalcShell();
         bool told = false;
-        shell.setProgress = [&](int) {
-            if (told) return;
-            told = true;
-            char go = 0;
-            (void)!::write(importing[1], "i", 1);
-            (void)!::read(goOn[0], &go, 1);
-        };
-        InstallCalcShell(shell);
+        SetUpAnsweringProgram(scratch_.str(), out_, p, messages, [&](CalcShell& shell) {
+            shell.setProgress = [&](int) {
+                if (told) return;
+                told = true;
+                char go = 0;
+                (void)!::write(importing[1], "i", 1);
+                (void)!::read(goOn[0], &go, 1);
+            };
+        });
         ::_exit(ShowRunOutcome(RunProblem()) == 0 ? 0 : 1);
     }
     char said = 0;
@@ -338,15 +349,13 @@ TEST_F(SharedOutputPath, AnObjectThatAppearsWhileARunWaitsIsAskedAbout) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            SetUpProgram(scratch_.str(), out_, p);
             std::vector<std::string> messages;
-            InstallAnsweringShell(messages);
-            CalcShell shell = GetCalcShell();
-            shell.ask = [&](const std::string&, const std::string&) {
-                (void)!::write(asked[1], "q", 1);
-                return kCalcAnswerOk;
-            };
-            InstallCalcShell(shell);
+            SetUpAnsweringProgram(scratch_.str(), out_, p, messages, [&](CalcShell& shell) {
+                shell.ask = [&](const std::string&, const std::string&) {
+                    (void)!::write(asked[1], "q", 1);
+                    return kCalcAnswerOk;
+                };
+            });
             const RunOutcome outcome = RunProblem();
             if (!outcome.ok()) std::fprintf(stderr, "%s\n", outcome.message.c_str());
             ::_exit(outcome.ok() ? 0 : 1);
