@@ -68,7 +68,6 @@ const bool kSurfaceMessagesFilled = (InitSurfaceCheckMessages(), true);
 
 constexpr double kMinFixedIonicStrength = 1e-15;
 constexpr double kPivotThreshold = 0.001;
-constexpr double kHfoSolidsPerFe = 89.0;
 // Special variables of field data are written in one character of the engine input.
 constexpr int kLargestSpecialVariable = 9;
 

@@ -23,7 +23,6 @@ namespace {
 std::string gLastRefusal;
 
 constexpr double kZeroTotalStandIn = 1e-18;
-constexpr double kHfoSolidsPerFe = 89.0;
 constexpr double kFeStrongSitesPerFe = 0.005;
 constexpr double kFeWeakSitesPerFe = 0.2;
 constexpr double kCoulombicTotalFloor = 1e-15;

@@ -27,6 +27,10 @@ enum SurfaceParameter : int {
     kCapacitance2 = 3,
 };
 
+/// The 2-layer FeOH model's solids: g of hydrous ferric oxide per mol of Fe(3+) (its solids
+/// concentration in g/L is the Fe(3+) total times this).
+constexpr double kHfoSolidsPerFe = 89.0;
+
 /// Names, directories and run options of the problem.
 struct RunConfiguration {
     /// The defaults, with empty directories.
