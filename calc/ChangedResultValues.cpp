@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "calc/ResultNumberFields.h"
-#include "tablekit/ShortBytes.h"
 
 namespace resultline {
 namespace {
@@ -137,8 +136,8 @@ unsigned ReadLastThree(const char* text, const char* previous, double* values) {
     unsigned changed = 0;
     const auto readFixed = [&]<int v, int kWidth, int kDecimals>() {
         static_assert(kValueFields[v].end - kValueFields[v].first == kWidth);
-        if (tablekit::sameBytes<kWidth>(text + kValueFields[v].first,
-                                        previous + kValueFields[v].first))
+        if (std::memcmp(text + kValueFields[v].first, previous + kValueFields[v].first, kWidth) ==
+            0)
             return true;
         changed |= ResultValueBit(v + 1);
         return ReadFixedResultReal<kWidth, kDecimals>(text + kValueFields[v].first, values[v]) ||
@@ -157,8 +156,8 @@ unsigned ReadChangedValues(const char* text, const char* previous, double* value
     const unsigned lastThree = ReadLastThree(text, previous, values);
     if (lastThree == kUnreadable) return kUnreadable;
     constexpr int kFirstTwoLength = kValueFields[1].end - kValueFields[0].first;
-    if (tablekit::sameBytes<kFirstTwoLength>(text + kValueFields[0].first,
-                                             previous + kValueFields[0].first))
+    if (std::memcmp(text + kValueFields[0].first, previous + kValueFields[0].first,
+                    kFirstTwoLength) == 0)
         return lastThree;
     const unsigned firstTwo = ReadFirstTwoAlone(text, previous, values, known);
     return firstTwo == kUnreadable ? kUnreadable : lastThree | firstTwo;

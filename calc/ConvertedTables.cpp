@@ -5,8 +5,6 @@
 #include <cstring>
 #include <utility>
 
-#include "tablekit/ShortBytes.h"
-
 namespace {
 
 constexpr unsigned short kNullable = r4null;
@@ -143,7 +141,7 @@ inline void ConvertedTables::SetPlainValues(Slot& slot) {
 [[gnu::always_inline]] inline bool ConvertedTables::SameLine(const PreviousLine& before,
                                                              const EngineResultLine& line) {
     return before.held && before.speciesId == line.speciesId && before.type == line.type &&
-           tablekit::sameBytes<kResultNameLength>(before.name, line.name.data());
+           std::memcmp(before.name, line.name.data(), kResultNameLength) == 0;
 }
 
 bool ConvertedTables::Create(const EngineResultFile& first, int observations,
@@ -176,8 +174,6 @@ bool ConvertedTables::Create(const EngineResultFile& first, int observations,
         outcome.error = TableMessage(variables_, variablesTable_ + " cannot be created");
         return false;
     }
-    species_.ShareKeyTexts(keyTexts_);
-    variables_.ShareKeyTexts(keyTexts_);
     species_.Reserve(static_cast<long>(observations) * lines);
     variables_.Reserve(static_cast<long>(observations) * kVariablesRecordsPerObservation);
     for (int j = kSpeciesObsColumn; j <= kSpeciesStochColumn; ++j)

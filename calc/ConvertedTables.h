@@ -25,11 +25,9 @@ FIELD4INFO NullableField(const char* name, char type, unsigned short width,
 /// per line, the variables table four per observation with a column per line of the first.
 class ConvertedTables {
   public:
-    /// The tables to make (paths); their indexes take the key-part texts from keyTexts where
-    /// given.
-    ConvertedTables(const std::string& speciesTable, const std::string& variablesTable,
-                    tablekit::KeyTexts* keyTexts = nullptr)
-        : speciesTable_(speciesTable), variablesTable_(variablesTable), keyTexts_(keyTexts) {}
+    /// The tables to make (paths).
+    ConvertedTables(const std::string& speciesTable, const std::string& variablesTable)
+        : speciesTable_(speciesTable), variablesTable_(variablesTable) {}
 
     /// Columns from the first block, then both tables created for that many observations; false
     /// with a message.
@@ -89,7 +87,6 @@ class ConvertedTables {
 
     const std::string& speciesTable_;
     const std::string& variablesTable_;
-    tablekit::KeyTexts* keyTexts_;
     tablekit::TableBuilder species_;
     tablekit::TableBuilder variables_;
     const tablekit::BuiltField* speciesFields_[kSpeciesFieldCount + 1] = {};  ///< 1-based

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "calc/ResultNumberFields.h"
-#include "tablekit/ShortBytes.h"
+#include "tablekit/UnsetArray.h"
 
 using namespace resultline;
 
@@ -202,8 +202,8 @@ int EngineResultFile::TakeUsualLines(int first, int end, const char* expectedObs
         const char* const text = buffer_.get() + start_ + k * kStep;
         LineRead& read = reads_[at];
         char* const previous = read.Line();
-        if (!tablekit::sameBytes<kObservationField.end>(text, expectedObservation) ||
-            !tablekit::sameBytes<kValues - kIdentity>(text + kIdentity, previous + kIdentity) ||
+        if (std::memcmp(text, expectedObservation, kObservationField.end) != 0 ||
+            std::memcmp(text + kIdentity, previous + kIdentity, kValues - kIdentity) != 0 ||
             text[kResultLineLength] != '\n')
             break;
         const unsigned fields = ReadChangedValues(text, previous, lines_[at].values, read);

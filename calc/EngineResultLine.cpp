@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "calc/ResultNumberFields.h"
-#include "tablekit/ShortBytes.h"
 
 namespace resultline {
 namespace {
@@ -14,8 +13,9 @@ namespace {
 // True when the field holds the same bytes in both lines.
 template <FieldSpan kSpan>
 [[gnu::always_inline]] inline bool Same(std::string_view text, std::string_view previous) {
-    return !previous.empty() && tablekit::sameBytes<kSpan.end - kSpan.first>(
-                                    text.data() + kSpan.first, previous.data() + kSpan.first);
+    return !previous.empty() &&
+           std::memcmp(text.data() + kSpan.first, previous.data() + kSpan.first,
+                       kSpan.end - kSpan.first) == 0;
 }
 
 // A name goes into the tables and onto the screen as it stands: a byte below a blank, or DEL, is
@@ -30,8 +30,7 @@ bool HoldsControlByte(std::string_view name) {
 // The observation number, species id, name and type of the line.
 bool ParseIdentity(std::string_view text, std::string_view previous,
                    const ExpectedObservation& expected, EngineResultLine& line, std::string& why) {
-    if (expected.number > 0 &&
-        tablekit::sameBytes<sizeof expected.text>(text.data(), expected.text)) {
+    if (expected.number > 0 && std::memcmp(text.data(), expected.text, sizeof expected.text) == 0) {
         line.observation = expected.number;
     } else if (!ReadResultWhole(Cut(text, kObservationField), line.observation) ||
                line.observation < 1) {

@@ -15,7 +15,6 @@
 #include "model/SpeciesTable.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
-#include "tablekit/KeyTexts.h"
 
 namespace {
 
@@ -78,7 +77,6 @@ class Import {
     std::vector<std::string> made_;    // tables made so far
     std::vector<std::string> variablesNames_;
     std::set<std::string> takenNames_;  // the Output Path's files as the tables begin, folded
-    tablekit::KeyTexts keyTexts_;       // the key-part texts of every table's index
     ImportOutcome outcome_;
 };
 
@@ -293,8 +291,7 @@ Step Import::ConvertComponentResults(std::size_t component, char speciesLetter,
                                "import: nothing was imported.");
         }
     }
-    ResultFileConverter converter(Path(species), Path(variables), Path(ResultFileName(id)),
-                                  &keyTexts_);
+    ResultFileConverter converter(Path(species), Path(variables), Path(ResultFileName(id)));
     const ConvertOutcome converted = converter.Convert(d_.observations);
     if (!converted.ok && converted.tableFailed)
         return Failure(ImportStatus::kTableFailed, converted.error + DiskNote());

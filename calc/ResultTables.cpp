@@ -49,11 +49,10 @@ std::vector<std::string> UniqueFieldNames(const std::vector<std::string>& names)
 }
 
 ResultFileConverter::ResultFileConverter(std::string speciesTable, std::string variablesTable,
-                                         std::string resultFile, tablekit::KeyTexts* keyTexts)
+                                         std::string resultFile)
     : speciesTable_(std::move(speciesTable)),
       variablesTable_(std::move(variablesTable)),
-      resultFile_(std::move(resultFile)),
-      keyTexts_(keyTexts) {}
+      resultFile_(std::move(resultFile)) {}
 
 namespace {
 
@@ -75,7 +74,7 @@ ConvertOutcome ResultFileConverter::Convert(int observations) {
             outcome.error = "The result file " + resultFile_ + " holds no observation.";
         return outcome;
     }
-    ConvertedTables tables(speciesTable_, variablesTable_, keyTexts_);
+    ConvertedTables tables(speciesTable_, variablesTable_);
     if (!tables.Create(file, observations, outcome)) return TableFailed(outcome);
     for (; read == EngineResultFile::Block::kRead; read = file.ReadBlock(outcome.error)) {
         if (++outcome.observations > observations) break;

@@ -6,10 +6,6 @@
 
 #include "model/ResultTableLayout.h"
 
-namespace tablekit {
-class KeyTexts;
-}
-
 /// What converting one result file gave.
 struct ConvertOutcome {
     bool ok = false;
@@ -26,10 +22,9 @@ struct ConvertOutcome {
 /// Either both tables are written whole, or neither is left behind.
 class ResultFileConverter {
   public:
-    /// The tables to make and the result file to read (paths); the indexes take their key-part
-    /// texts from keyTexts where given (shared by the tables of one run, it outlives Convert).
+    /// The tables to make and the result file to read (paths).
     ResultFileConverter(std::string speciesTable, std::string variablesTable,
-                        std::string resultFile, tablekit::KeyTexts* keyTexts = nullptr);
+                        std::string resultFile);
     /// Converts; the file must hold exactly `observations` blocks.
     ConvertOutcome Convert(int observations);
 
@@ -37,7 +32,6 @@ class ResultFileConverter {
     std::string speciesTable_;
     std::string variablesTable_;
     std::string resultFile_;
-    tablekit::KeyTexts* keyTexts_;
 };
 
 /// The variables-table column name of a species: the type character ("S" for solids, else the

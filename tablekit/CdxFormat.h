@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -46,6 +47,12 @@ constexpr std::size_t kLeafRecordBits = 20;
 constexpr std::size_t kLeafDuplicateBits = 21;
 constexpr std::size_t kLeafTrailBits = 22;
 constexpr std::size_t kLeafEntryBytes = 23;
+
+/// How many leading bytes of a and b, at most limit, are equal: what a key shares with the key
+/// before it, which its leaf entry does not store again.
+inline int sharedLength(const char* a, const char* b, int limit) {
+    return static_cast<int>(std::mismatch(a, a + limit, b).first - a);
+}
 
 /// Bits needed for value (at least 1).
 inline int bitsFor(std::uint64_t value) {

@@ -8,8 +8,8 @@
 #include "tablekit/ByteOrder.h"
 #include "tablekit/CdxFormat.h"
 #include "tablekit/IndexFileWrite.h"
-#include "tablekit/ShortBytes.h"
 #include "tablekit/TableKit.h"
+#include "tablekit/UnsetArray.h"
 
 namespace tablekit {
 namespace {
@@ -126,7 +126,7 @@ void CdxWriter::FinishLeaf() {
     PutLE16(p + kLeafFreeSpace, static_cast<unsigned>(t.keyPos - entriesEnd));
     tree_.level.push_back({t.node, t.previousRec});
     const std::size_t length = t.previous.size();
-    copyShort(extend(tree_.lastKeys, tree_.lastKeysUsed, length), t.previous.data(), length);
+    std::memcpy(extend(tree_.lastKeys, tree_.lastKeysUsed, length), t.previous.data(), length);
 }
 
 void CdxWriter::LinkLevel() {
@@ -194,7 +194,7 @@ std::uint32_t CdxWriter::FinishTree(std::size_t headerOffset, const std::string&
 void CdxWriter::AddAndKeep(RepeatedEntries& entries, const char* key, int shared, int trail,
                            const PackedKey& packed) {
     AddInOrder(key, shared, trail, packed.recNo);
-    copyShort(entries.NextTail(), key + entries.prefix_, entries.tailLength_);
+    std::memcpy(entries.NextTail(), key + entries.prefix_, entries.tailLength_);
     entries.Keep(packed.value, packed.recNo, shared, trail);
 }
 
@@ -239,8 +239,8 @@ void CdxWriter::Seal(RepeatedEntries& entries) const {
             static_cast<std::uint32_t>(most) - top + static_cast<std::uint32_t>(k + 1) * entryBytes;
         if (k > 0) {
             const std::size_t stored = static_cast<std::size_t>(length - dup - trail);
-            copyShort(bytes + top, tails + k * tail + (static_cast<std::size_t>(dup) - prefix),
-                      stored);
+            std::memcpy(bytes + top, tails + k * tail + (static_cast<std::size_t>(dup) - prefix),
+                        stored);
             top += static_cast<std::uint32_t>(stored);
         }
         tops[k] = top;
@@ -256,7 +256,7 @@ void CdxWriter::TakeRepeatedKey(const RepeatedEntries& entries, std::size_t k,
     const std::size_t prefix = entries.prefix_;
     const std::size_t tail = entries.tailLength_;
     // The leaf's last key (the run's key k - 1) is the one its parent takes.
-    copyShort(t.previous.data() + prefix, entries.Tail(k - 1), tail);
+    std::memcpy(t.previous.data() + prefix, entries.Tail(k - 1), tail);
     if (t.count > 0) {
         FinishLeaf();
         StartLeaf();
@@ -265,9 +265,9 @@ void CdxWriter::TakeRepeatedKey(const RepeatedEntries& entries, std::size_t k,
     const std::uint64_t info = recNo | static_cast<std::uint64_t>(trail)
                                            << (t.recBits + t.countBits);
     char* const at = PutEntry(info, prefix + tail - trail);
-    copyShort(at, t.previous.data(), prefix);
-    copyShort(at + prefix, entries.Tail(k), tail - trail);
-    copyShort(t.previous.data() + prefix, entries.Tail(k), tail);
+    std::memcpy(at, t.previous.data(), prefix);
+    std::memcpy(at + prefix, entries.Tail(k), tail - trail);
+    std::memcpy(t.previous.data() + prefix, entries.Tail(k), tail);
     t.previousRec = recNo;
 }
 
@@ -453,7 +453,7 @@ void CdxWriter::AddKept(RepeatedEntries& entries, std::size_t from, std::size_t 
         TakeRepeatedKey(entries, k, recNo(k));
         ++k;
     }
-    copyShort(t.previous.data() + entries.prefix_, entries.Tail(n - 1), entries.tailLength_);
+    std::memcpy(t.previous.data() + entries.prefix_, entries.Tail(n - 1), entries.tailLength_);
     t.previousRec = recNo(n - 1);
 }
 
@@ -493,8 +493,8 @@ void CdxWriter::AddShiftedBlocks(RepeatedEntries& entries, const char* leads, st
     // leaves them as they were, for the repeat that needs them.
     bool previousMade = true;
     const auto makePrevious = [&](std::size_t repeats) {
-        copyShort(t.previous.data(), leads + (repeats - 1) * prefix, prefix);
-        copyShort(t.previous.data() + prefix, entries.Tail(n - 1), tail);
+        std::memcpy(t.previous.data(), leads + (repeats - 1) * prefix, prefix);
+        std::memcpy(t.previous.data() + prefix, entries.Tail(n - 1), tail);
         t.previousRec = static_cast<std::uint32_t>(words[n - 1] + repeats * step) & t.recMask;
     };
     for (std::size_t j = 0; j < count; ++j) {
@@ -504,7 +504,7 @@ void CdxWriter::AddShiftedBlocks(RepeatedEntries& entries, const char* leads, st
         // The first key of a repeat shares less than the prefix with the key before (the run's
         // last, whose prefix is the lead before): the prefixes rise. Past the prefix it is the
         // run's first key, whose trailing blanks lie past it.
-        std::size_t dup = static_cast<std::size_t>(sharedLength(
+        std::size_t dup = static_cast<std::size_t>(cdx::sharedLength(
             j == 0 ? t.previous.data() : lead - prefix, lead, static_cast<int>(prefix)));
         std::size_t stored = static_cast<std::size_t>(t.keyLength - trail) - dup;
         if (t.count > 0 &&
@@ -513,8 +513,9 @@ void CdxWriter::AddShiftedBlocks(RepeatedEntries& entries, const char* leads, st
             // their stored bytes below the first's, as AddKept adds them.
             char* const at =
                 PutEntry(shifted(0) | static_cast<std::uint64_t>(dup) << t.recBits, stored);
-            copyShort(at, lead + dup, prefix - dup);
-            copyShort(at + (prefix - dup), entries.Tail(0), tail - static_cast<std::size_t>(trail));
+            std::memcpy(at, lead + dup, prefix - dup);
+            std::memcpy(at + (prefix - dup), entries.Tail(0),
+                        tail - static_cast<std::size_t>(trail));
             unsigned char* const node = file_.get() + t.node;
             const std::size_t entriesEnd = kLeafHeaderSize + t.count * entryBytes;
             putEntries(node + entriesEnd, entryBytes, t.keyPos - entriesEnd, 1, n - 1, shifted);
@@ -534,10 +535,10 @@ void CdxWriter::AddShiftedBlocks(RepeatedEntries& entries, const char* leads, st
         }
         const std::uint64_t word = shifted(0) | static_cast<std::uint64_t>(dup) << t.recBits;
         char* const at = PutEntry(word, stored);
-        copyShort(at, lead + dup, prefix - dup);
-        copyShort(at + (prefix - dup), entries.Tail(0), tail - static_cast<std::size_t>(trail));
-        copyShort(t.previous.data(), lead, prefix);
-        copyShort(t.previous.data() + prefix, entries.Tail(0), tail);
+        std::memcpy(at, lead + dup, prefix - dup);
+        std::memcpy(at + (prefix - dup), entries.Tail(0), tail - static_cast<std::size_t>(trail));
+        std::memcpy(t.previous.data(), lead, prefix);
+        std::memcpy(t.previous.data() + prefix, entries.Tail(0), tail);
         t.previousRec = static_cast<std::uint32_t>(word) & t.recMask;
         AddKept(entries, 1, n, shifted);
         previousMade = true;

@@ -11,7 +11,6 @@
 #include "tablekit/CdxFormat.h"
 #include "tablekit/PackedKeySort.h"
 #include "tablekit/RepeatedEntries.h"
-#include "tablekit/ShortBytes.h"
 
 namespace tablekit {
 
@@ -115,7 +114,7 @@ inline bool CdxWriter::Add(const char* key, std::uint32_t recNo) {
     const Tree& t = tree_;
     const int length = t.keyLength;
     const char* const previous = t.previous.data();
-    const int shared = t.keys > 0 ? sharedLength(previous, key, length) : 0;
+    const int shared = t.keys > 0 ? cdx::sharedLength(previous, key, length) : 0;
     if (t.keys > 0 && (shared < length ? static_cast<unsigned char>(key[shared]) <
                                              static_cast<unsigned char>(previous[shared])
                                        : recNo <= t.previousRec))
@@ -141,8 +140,9 @@ inline bool CdxWriter::Add(const char* key, std::uint32_t recNo) {
     }
     const std::uint64_t info = recNo | (static_cast<std::uint64_t>(dup) << t.recBits) |
                                (static_cast<std::uint64_t>(trail) << (t.recBits + t.countBits));
-    copyShort(PutEntry(info, stored), key + dup, stored);
-    copyShort(t.previous.data() + shared, key + shared, static_cast<std::size_t>(length - shared));
+    std::memcpy(PutEntry(info, stored), key + dup, stored);
+    std::memcpy(t.previous.data() + shared, key + shared,
+                static_cast<std::size_t>(length - shared));
     t.previousRec = recNo;
 }
 

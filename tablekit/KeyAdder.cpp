@@ -1,11 +1,12 @@
 #include "tablekit/KeyAdder.h"
 
 #include <bit>
+#include <cstring>
 
 #include "tablekit/CdxWriter.h"
-#include "tablekit/KeyTexts.h"
+#include "tablekit/KeyPartText.h"
 #include "tablekit/RepeatedEntries.h"
-#include "tablekit/ShortBytes.h"
+#include "tablekit/UnsetArray.h"
 
 namespace tablekit {
 namespace {
@@ -25,7 +26,7 @@ bool keepEach(RepeatedEntries& kept, const PackedKey* keys, std::size_t n, int r
         std::size_t trail = 0;
         while (trail < tail && text[tail - 1 - trail] == ' ') ++trail;
         const int shared =
-            k == 0 ? 0 : prefix + sharedLength(text - tail, text, static_cast<int>(tail));
+            k == 0 ? 0 : prefix + cdx::sharedLength(text - tail, text, static_cast<int>(tail));
         kept.Keep(key.value, key.recNo, shared, static_cast<int>(trail));
     }
     return true;
@@ -33,14 +34,14 @@ bool keepEach(RepeatedEntries& kept, const PackedKey* keys, std::size_t n, int r
 
 }  // namespace
 
-KeyAdder::KeyAdder(CdxWriter& writer, const std::vector<Piece>& pieces, int length, KeyTexts& texts,
+KeyAdder::KeyAdder(CdxWriter& writer, const std::vector<Piece>& pieces, int length,
                    RepeatedEntries& kept)
     : writer_(writer),
       kept_(kept),
       pieces_(pieces),
       length_(length),
       key_(static_cast<std::size_t>(length), ' ') {
-    for (const Piece& p : pieces) texts_.push_back(texts.Of(p.width));
+    for (const Piece& p : pieces) texts_.emplace_back(p.width);
     for (std::size_t i = 0; i < pieces.size(); ++i)
         for (int b = pieces[i].shift; b < 64 && (i == 0 || b < pieces[i - 1].shift); ++b)
             pieceOfBit_[b] = static_cast<int>(i);
@@ -62,19 +63,20 @@ bool KeyAdder::Make(const PackedKey& k, Made& made) {
     made.shared = started_ ? length_ : 0;
     if (first == last && started_) {
         // Mostly only the last part changed: its value lies in the lowest bits.
-        const char* text = texts_[last]->Text(k.value & lastPiece.mask);
+        const char* text = texts_[last].Text(k.value & lastPiece.mask);
         char* at = key_.data() + lastPiece.offset;
-        made.shared = lastPiece.offset + sharedLength(at, text, lastPiece.width);
-        copyShort(at, text, static_cast<std::size_t>(lastPiece.width));
+        made.shared = lastPiece.offset + cdx::sharedLength(at, text, lastPiece.width);
+        std::memcpy(at, text, static_cast<std::size_t>(lastPiece.width));
     } else {
         for (std::size_t i = first; i < pieces_.size(); ++i) {
             const Piece& p = pieces_[i];
             const std::uint64_t v = (k.value >> p.shift) & p.mask;
             if (i > first && v == ((previous_ >> p.shift) & p.mask)) continue;
-            const char* text = texts_[i]->Text(v);
+            const char* text = texts_[i].Text(v);
             char* at = key_.data() + p.offset;
-            if (i == first && started_) made.shared = p.offset + sharedLength(at, text, p.width);
-            copyShort(at, text, static_cast<std::size_t>(p.width));
+            if (i == first && started_)
+                made.shared = p.offset + cdx::sharedLength(at, text, p.width);
+            std::memcpy(at, text, static_cast<std::size_t>(p.width));
         }
     }
     made.trail = 0;
@@ -106,15 +108,15 @@ std::size_t KeyAdder::AddRepeated(const PackedKey* keys, std::size_t available, 
     const std::size_t prefix = static_cast<std::size_t>(lead.width);
     const std::size_t tail = static_cast<std::size_t>(length_) - prefix;
     if (keys[0].value <= previous_) return 0;
-    const char* text = texts_[0]->Text(keys[0].value >> lead.shift & lead.mask);
-    int shared = sharedLength(key_.data(), text, lead.width);
+    const char* text = texts_[0].Text(keys[0].value >> lead.shift & lead.mask);
+    int shared = cdx::sharedLength(key_.data(), text, lead.width);
     if (shared == lead.width)
-        shared += sharedLength(key_.data() + prefix, kept_.Tail(0), static_cast<int>(tail));
-    copyShort(key_.data(), text, prefix);
-    copyShort(key_.data() + prefix, kept_.Tail(0), tail);
+        shared += cdx::sharedLength(key_.data() + prefix, kept_.Tail(0), static_cast<int>(tail));
+    std::memcpy(key_.data(), text, prefix);
+    std::memcpy(key_.data() + prefix, kept_.Tail(0), tail);
     writer_.AddInOrder(key_.data(), shared, kept_.Trail(0), keys[0].recNo);
     const std::size_t added = writer_.AddRepeated(kept_, keys, available, known);
-    copyShort(key_.data() + prefix, kept_.Tail(added - 1), tail);
+    std::memcpy(key_.data() + prefix, kept_.Tail(added - 1), tail);
     previous_ = keys[added - 1].value;
     previousRec_ = keys[added - 1].recNo;
     return added;
@@ -179,7 +181,7 @@ bool KeyAdder::KeepRun(const PackedKey* keys, std::size_t n, int prefix, int res
     while (first < pieces_.size() && pieces_[first].offset < prefix) ++first;
     // The parts in locals: the texts written below could be taken to change them.
     const Piece* const pieces = pieces_.data();
-    PartTexts* const* const texts = texts_.data();
+    KeyPartText* const texts = texts_.data();
     const std::size_t parts = pieces_.size();
     if (first + 1 == parts && pieces[first].offset == prefix)
         return KeepRunOfLastPart(keys, n, restBits, lead);
@@ -187,9 +189,9 @@ bool KeyAdder::KeepRun(const PackedKey* keys, std::size_t n, int prefix, int res
                     [=](const PackedKey& key, char* text) {
                         for (std::size_t i = first; i < parts; ++i) {
                             const Piece& p = pieces[i];
-                            copyShort(text + (p.offset - prefix),
-                                      texts[i]->Text((key.value >> p.shift) & p.mask),
-                                      static_cast<std::size_t>(p.width));
+                            std::memcpy(text + (p.offset - prefix),
+                                        texts[i].Text((key.value >> p.shift) & p.mask),
+                                        static_cast<std::size_t>(p.width));
                         }
                     });
 }
@@ -199,13 +201,13 @@ bool KeyAdder::KeepRun(const PackedKey* keys, std::size_t n, int prefix, int res
 bool KeyAdder::KeepRunOfLastPart(const PackedKey* keys, std::size_t n, int restBits,
                                  std::uint64_t lead) {
     const Piece& last = pieces_.back();
-    PartTexts& texts = *texts_.back();
+    KeyPartText& texts = texts_.back();
     const std::uint64_t mask = last.mask;
     const std::size_t tail = static_cast<std::size_t>(last.width);
     const int shift = last.shift;
     return keepEach(kept_, keys, n, restBits, lead, last.offset, tail,
                     [=, &texts](const PackedKey& key, char* text) {
-                        copyShort(text, texts.Text((key.value >> shift) & mask), tail);
+                        std::memcpy(text, texts.Text((key.value >> shift) & mask), tail);
                     });
 }
 
@@ -225,23 +227,23 @@ bool KeyAdder::AddShiftedRun(std::uint64_t lead, const std::vector<KeptShift>& s
         const Piece& p = pieces_[i];
         const std::uint64_t v = (lead >> p.shift) & p.mask;
         if (started_ && v == ((previous_ >> p.shift) & p.mask)) continue;
-        const char* text = texts_[i]->Text(v);
+        const char* text = texts_[i].Text(v);
         char* at = key_.data() + p.offset;
-        if (shared < 0) shared = started_ ? p.offset + sharedLength(at, text, p.width) : 0;
-        copyShort(at, text, static_cast<std::size_t>(p.width));
+        if (shared < 0) shared = started_ ? p.offset + cdx::sharedLength(at, text, p.width) : 0;
+        std::memcpy(at, text, static_cast<std::size_t>(p.width));
     }
     char* const rest = key_.data() + prefix;
     if (shared < 0)
-        shared =
-            static_cast<int>(prefix) + sharedLength(rest, kept_.Tail(0), static_cast<int>(tail));
-    copyShort(rest, kept_.Tail(0), tail);
+        shared = static_cast<int>(prefix) +
+                 cdx::sharedLength(rest, kept_.Tail(0), static_cast<int>(tail));
+    std::memcpy(rest, kept_.Tail(0), tail);
     writer_.AddInOrder(key_.data(), shared, kept_.Trail(0), recNo(0, shifts.front().delta));
     std::size_t from = 1;
     for (const KeptShift& shift : shifts) {
         if (shift.end > from) writer_.AddShifted(kept_, from, shift.end, shift.delta);
         from = shift.end;
     }
-    copyShort(rest, kept_.Tail(n - 1), tail);
+    std::memcpy(rest, kept_.Tail(n - 1), tail);
     started_ = true;
     previous_ = lead | kept_.Rest(n - 1);
     previousRec_ = recNo(n - 1, shifts.back().delta);
@@ -259,11 +261,11 @@ bool KeyAdder::AddShiftedBlocks(const std::uint64_t* values, std::size_t count, 
     leads_.Hold(count * width);
     for (std::size_t j = 0; j < count; ++j) {
         if (j > 0 && values[j] <= values[j - 1]) return false;
-        copyShort(leads_.data() + j * width, texts_[0]->Text(values[j]), width);
+        std::memcpy(leads_.data() + j * width, texts_[0].Text(values[j]), width);
     }
     writer_.AddShiftedBlocks(kept_, leads_.data(), count, static_cast<std::uint32_t>(step));
-    copyShort(key_.data(), leads_.data() + (count - 1) * width, width);
-    copyShort(key_.data() + width, kept_.Tail(n - 1), static_cast<std::size_t>(length_) - width);
+    std::memcpy(key_.data(), leads_.data() + (count - 1) * width, width);
+    std::memcpy(key_.data() + width, kept_.Tail(n - 1), static_cast<std::size_t>(length_) - width);
     previous_ = values[count - 1] << lead.shift | kept_.Rest(n - 1);
     previousRec_ = static_cast<std::uint32_t>(kept_.RecNo(n - 1) + count * step);
     return true;

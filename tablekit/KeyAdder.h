@@ -4,14 +4,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "tablekit/KeyPartText.h"
 #include "tablekit/PackedKeySort.h"
-#include "tablekit/ShortBytes.h"
+#include "tablekit/UnsetArray.h"
 
 namespace tablekit {
 
 class CdxWriter;
-class KeyTexts;
-class PartTexts;
 class RepeatedEntries;
 struct RepeatedRuns;
 
@@ -38,7 +37,7 @@ struct KeptShift {
 /// kept of the run before. False when a key stands before the one before it.
 class KeyAdder {
   public:
-    KeyAdder(CdxWriter& writer, const std::vector<Piece>& pieces, int length, KeyTexts& texts,
+    KeyAdder(CdxWriter& writer, const std::vector<Piece>& pieces, int length,
              RepeatedEntries& kept);
 
     /// Adds the keys, sorted; `repeated` tells runs the sort found repeating.
@@ -70,10 +69,10 @@ class KeyAdder {
     RepeatedEntries& kept_;  ///< shared by the tags for its room; a tag's runs start anew
     const std::vector<Piece>& pieces_;
     int length_;
-    std::vector<char> key_;          ///< the text of the key added last
-    UnsetArray<char> leads_;         ///< the first parts' texts of repeated runs
-    std::vector<PartTexts*> texts_;  ///< by part
-    int pieceOfBit_[64] = {};        ///< the part that holds each bit of the packed key
+    std::vector<char> key_;           ///< the text of the key added last
+    UnsetArray<char> leads_;          ///< the first parts' texts of repeated runs
+    std::vector<KeyPartText> texts_;  ///< by part
+    int pieceOfBit_[64] = {};         ///< the part that holds each bit of the packed key
     bool started_ = false;
     std::uint64_t previous_ = 0;
     std::uint32_t previousRec_ = 0;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tablekit/PackedKeySort.h"
-#include "tablekit/ShortBytes.h"
+#include "tablekit/UnsetArray.h"
 
 namespace tablekit {
 

@@ -176,38 +176,14 @@ void TableBuilder::SetWholeInLast(const BuiltField& field, std::int64_t value, i
     char* const first = current_ - static_cast<std::size_t>(n - 1) * width;
     const std::size_t length = static_cast<std::size_t>(field.length);
     const bool whole = field.type == 'N' || field.type == 'F';
-    if (whole && length - sizeof(std::uint64_t) <= sizeof(std::uint64_t) && field.nullByte >= 0) {
-        // A count or an observation's number: its text as two words that overlap, as copyShort
-        // moves it, taken once for all the records; four records a turn.
-        const char* text = WholeTextOf(field, value);
-        std::uint64_t head, tail;
-        std::memcpy(&head, text, sizeof head);
-        std::memcpy(&tail, text + length - sizeof tail, sizeof tail);
-        const char keep = static_cast<char>(~field.nullBit);
-        const std::ptrdiff_t flags = field.nullByte - field.offset;
-        const std::size_t tailAt = length - sizeof tail;
-        const auto set = [&](char* at) {
-            std::memcpy(at, &head, sizeof head);
-            std::memcpy(at + tailAt, &tail, sizeof tail);
-            at[flags] = static_cast<char>(at[flags] & keep);
-        };
-        char* at = first + field.offset;
-        std::size_t left = static_cast<std::size_t>(n);
-        for (; left >= 4; left -= 4, at += 4 * width) {
-            set(at);
-            set(at + width);
-            set(at + 2 * width);
-            set(at + 3 * width);
-        }
-        for (; left > 0; --left, at += width) set(at);
-    } else {
-        for (char* record = first; record <= current_; record += width) {
-            if (whole)
-                copyShort(record + field.offset, WholeTextOf(field, value), length);
-            else
-                SetOther(record, field, static_cast<double>(value));
-            ClearNull(record, field);
-        }
+    // A count or an observation's number: its text is made once for all the records.
+    const char* const text = whole ? WholeTextOf(field, value) : nullptr;
+    for (char* record = first; record <= current_; record += width) {
+        if (whole)
+            std::memcpy(record + field.offset, text, length);
+        else
+            SetOther(record, field, static_cast<double>(value));
+        ClearNull(record, field);
     }
     if (field.keyColumn >= 0) keys_.SetInLast(field.keyColumn, value, static_cast<std::size_t>(n));
 }
@@ -231,7 +207,7 @@ void TableBuilder::RefuseNull(const BuiltField& field) {
 bool TableBuilder::WriteIndex() {
     std::string error;
     if (keysFromValues_ && keys_.Usable(tags_)) {
-        int rc = keys_.Write(productionIndexPath(path_, false), tags_, error, keyTexts_);
+        int rc = keys_.Write(productionIndexPath(path_, false), tags_, error);
         if (rc == r4success) rc = file_->setProductionIndex(true, error);
         return rc == r4success || Fail(rc, error);
     }

@@ -9,7 +9,6 @@
 
 #include "tablekit/DbfFile.h"
 #include "tablekit/NumberText.h"
-#include "tablekit/ShortBytes.h"
 #include "tablekit/TagDescription.h"
 #include "tablekit/WholeNumberKeys.h"
 
@@ -17,8 +16,6 @@ struct FIELD4INFO;
 struct TAG4INFO;
 
 namespace tablekit {
-
-class KeyTexts;
 
 /// Where a field of a table being built lies in its records and how it is stored.
 struct BuiltField {
@@ -91,9 +88,6 @@ class TableBuilder {
     char* AppendCopies(int n, int back);
     /// Room for the keys of `records` records in all: a hint, so that they need not grow.
     void Reserve(long records);
-    /// The key-part texts its index takes, shared with other tables' (they must outlive Finish);
-    /// null, as at first, for texts of its own.
-    void ShareKeyTexts(KeyTexts* texts) { keyTexts_ = texts; }
 
     /// Sets a field of the current record from a whole number (as f4assignLong does); a key
     /// field keeps the value for the index. Always inline: it runs for every whole-number field
@@ -101,7 +95,7 @@ class TableBuilder {
     [[gnu::always_inline]] void SetWhole(const BuiltField& field, std::int64_t value) {
         char* p = current_ + field.offset;
         if (field.type == 'N' || field.type == 'F')
-            copyShort(p, WholeTextOf(field, value), static_cast<std::size_t>(field.length));
+            std::memcpy(p, WholeTextOf(field, value), static_cast<std::size_t>(field.length));
         else
             SetOther(current_, field, static_cast<double>(value));
         ClearNull(field);
@@ -235,7 +229,6 @@ class TableBuilder {
     std::vector<WholeText> wholeTexts_;  ///< by field: the text of the whole number set last
     std::vector<TagDescription> tags_;
     WholeNumberKeys keys_;
-    KeyTexts* keyTexts_ = nullptr;
     bool keysFromValues_ = false;
     std::vector<char> blank_;
     std::size_t width_ = 0;

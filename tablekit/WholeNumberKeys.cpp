@@ -8,12 +8,11 @@
 #include "tablekit/CdxWriter.h"
 #include "tablekit/DbfFile.h"
 #include "tablekit/KeyAdder.h"
-#include "tablekit/KeyTexts.h"
 #include "tablekit/NumberText.h"
 #include "tablekit/PackedKeySort.h"
-#include "tablekit/ShortBytes.h"
 #include "tablekit/TableKit.h"
 #include "tablekit/TagDescription.h"
+#include "tablekit/UnsetArray.h"
 
 namespace tablekit {
 namespace {
@@ -201,7 +200,7 @@ bool WholeNumberKeys::Usable(const std::vector<TagDescription>& tags) const {
 }
 
 int WholeNumberKeys::Write(const std::string& path, const std::vector<TagDescription>& tags,
-                           std::string& error, KeyTexts* shared) {
+                           std::string& error) {
     const std::size_t records = columns_ > 0 ? size_ / columns_ : 0;
     std::vector<const TagDescription*> byName;
     int longest = 0;
@@ -214,8 +213,6 @@ int WholeNumberKeys::Write(const std::string& path, const std::vector<TagDescrip
     CdxWriter writer;
     writer.Reserve(records * tags.size(), longest);
     std::vector<PackedKey> packed;
-    KeyTexts own;
-    KeyTexts& texts = shared != nullptr ? *shared : own;
     RepeatedEntries kept;
     KeyBlocks blocks;
     const bool inBlocks = blocks.Describe(values_.get(), columns_, records, copied_);
@@ -241,7 +238,7 @@ int WholeNumberKeys::Write(const std::string& path, const std::vector<TagDescrip
         }
         writer.BeginTag(tag->name, tag->expression, tag->key.length(),
                         static_cast<std::uint32_t>(records));
-        KeyAdder adder(writer, pieces, tag->key.length(), texts, kept);
+        KeyAdder adder(writer, pieces, tag->key.length(), kept);
         BlockKeys added = inBlocks ? addBlockKeys(blocks, values_.get(), columns_, pieces, adder)
                                    : BlockKeys::kNotTaken;
         if (added == BlockKeys::kNotTaken) {

@@ -10,7 +10,6 @@
 
 namespace tablekit {
 
-class KeyTexts;
 struct TableLayout;
 struct TagDescription;
 
@@ -90,11 +89,9 @@ class WholeNumberKeys {
     /// True when every key of the tags (those given to Configure) can be made from the values:
     /// every value shown as a whole number and every tag's packed keys within 64 bits.
     bool Usable(const std::vector<TagDescription>& tags) const;
-    /// Writes the index of the tags (those given to Configure) for the records so far, their
-    /// key parts' texts taken from texts where given (shared with other tables), else its own;
+    /// Writes the index of the tags (those given to Configure) for the records so far;
     /// r4success, or the kit's error code with a message naming the file.
-    int Write(const std::string& path, const std::vector<TagDescription>& tags, std::string& error,
-              KeyTexts* texts = nullptr);
+    int Write(const std::string& path, const std::vector<TagDescription>& tags, std::string& error);
 
   private:
     static constexpr std::uint64_t kBlankValue = 1;  ///< a blank numeric field reads as 0
