@@ -29,7 +29,8 @@ double NonZero(double value) {
     return value == 0.0 ? kZeroTotalStandIn : value;
 }
 
-// The ranges of variables 1 to 3 (index 0 unused), later sources overwriting earlier ones.
+// The ranges of variables 1 to kMaxMultiRunVariables (index 0 unused), later sources overwriting
+// earlier ones.
 std::vector<MultiRunPointRange> GatherRanges() {
     std::vector<MultiRunPointRange> ranges(kMaxMultiRunVariables + 1);
     auto put = [&ranges](int variable, const MultiRunPointRange& range) {
@@ -100,7 +101,8 @@ int WriteMultiRunPointsTo(const std::string& path, std::string* reason) {
     const int n = gMultiRunSettings.variableCount;
     if (n <= 0) return MSG_MULTIRUN_NO_VARIABLE;
     const bool twoWay = gMultiRunSettings.kind == kTwoWayAnalysis;
-    if (n > kMaxMultiRunVariables || (twoWay && n > 2)) return kPointsTwoWayThreeVariables;
+    if (n > kMaxMultiRunVariables || (twoWay && n > kMaxTwoWayVariables))
+        return kPointsTwoWayThreeVariables;
     const std::vector<MultiRunPointRange> ranges = GatherRanges();
     for (int v = 1; v <= n; ++v)
         if (ranges[v].points < 2) return MSG_MULTIRUN_ZERO_POINTS;

@@ -26,7 +26,7 @@ VariableSlot SlotOf(int rowKind, int index) {
             if (index >= 0 && index < kMaxProblemComponents) return of(s.componentVariables[index]);
             break;
         case kRowSpecial:
-            if (index >= 0 && index < 3) return of(s.specialVariables[index]);
+            if (index >= 0 && index < kSpecialVariableCount) return of(s.specialVariables[index]);
             break;
         case kRowLogK:
         case kRowEnthalpy:
@@ -49,7 +49,7 @@ int MultiRunVariableLimit(int kind) {
         case kTitration:
             return kMaxMultiRunVariables;
         case kTwoWayAnalysis:
-            return 2;
+            return kMaxTwoWayVariables;
         case kFieldData:
             return kMaxFieldDataVariables;
         default:

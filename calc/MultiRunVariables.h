@@ -2,12 +2,11 @@
 
 #include <string>
 
-/// Most field-data columns.
-constexpr int kMaxFieldDataVariables = 25;
 /// Longest field-data path the name field holds.
 constexpr int kFieldDataPathLength = 255;
 
-/// Most variables of a kind of run (3, 2, 25; 0 for a single run).
+/// Most variables of a kind of run: kMaxMultiRunVariables for a titration, kMaxTwoWayVariables
+/// for a two-way analysis, kMaxFieldDataVariables for field data, 0 for a single run.
 int MultiRunVariableLimit(int kind);
 
 /// The message that refuses one more variable of the current kind; empty when one may be added.

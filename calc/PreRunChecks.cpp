@@ -243,7 +243,7 @@ int HasWaterFixedEntity() {
 int HasEnoughMultiRunPoints() {
     const int kind = gMultiRunSettings.kind;
     if (kind != kTitration && kind != kTwoWayAnalysis) return 1;
-    for (int line = 0; line < gMultiRunSettings.variableCount && line < kMaxProblemComponents;
+    for (int line = 0; line < gMultiRunSettings.variableCount && line < kMaxFieldDataVariables;
          ++line) {
         const MultiRunSummaryRow& row = gMultiRunSettings.summaryRows[line];
         int points = 0;
@@ -328,14 +328,14 @@ long CountRunObservations() {
             long observations = 1;
             const int used = gMultiRunSettings.kind == kTitration
                                  ? 1
-                                 : std::min(gMultiRunSettings.variableCount, 2);
+                                 : std::min(gMultiRunSettings.variableCount, kMaxTwoWayVariables);
             for (int line = 0; line < used; ++line) {
                 const MultiRunSummaryRow& row = gMultiRunSettings.summaryRows[line];
                 long points = 0;
                 if (row.kind == kRowComponentTotal && row.index >= 0 &&
                     row.index < kMaxProblemComponents)
                     points = gMultiRunSettings.componentVariables[row.index].points;
-                if (row.kind == kRowSpecial && row.index >= 0 && row.index < 3)
+                if (row.kind == kRowSpecial && row.index >= 0 && row.index < kSpecialVariableCount)
                     points = gMultiRunSettings.specialVariables[row.index].points;
                 if ((row.kind == kRowLogK || row.kind == kRowEnthalpy) && row.index >= 0 &&
                     row.index <= gSpeciesTable.lastIndex && gSpeciesTable.records[row.index]) {

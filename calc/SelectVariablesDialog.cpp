@@ -30,7 +30,6 @@ namespace {
 
 constexpr const char* kVariableKindNames[4] = {"Total Concentration", "Log K", "Delta H",
                                                "Special"};
-constexpr const char* kSpecialNames[3] = {"Temperature", "Surface Area", "Solids Conc."};
 constexpr int kLargestSingleDigit = 9;
 constexpr int kSurfaceSiteId = 6;
 
@@ -127,10 +126,10 @@ void SelectVariablesDialog::SelectVariableKind(int v) {
     } else if (v == kRowSpecial) {
         // A special's number is written in one character of the engine input.
         const bool fits = s.variableCount + 1 <= kLargestSingleDigit;
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < kSpecialVariableCount; ++k) {
             if (s.specialVariables[k].variable != 0 || !fits) continue;
             if (k != kSpecialTemperature && !SurfaceSpecialsOffered()) continue;
-            add(kSpecialNames[k], k);
+            add(kSpecialVariableNames[k], k);
         }
     }
     name_ = "NONE";

@@ -15,7 +15,6 @@ constexpr double kMaxAbsGuess = 100.0;
 constexpr double kMaxIonicStrength = 100.0;
 constexpr int kMaxIterationLimit = 10000;
 constexpr std::uint32_t kMaxSpeciesId = 99999999;  // eight digits of the result line
-constexpr int kMaxFieldDataVariables = 25;
 constexpr int kIronId = 33;
 constexpr double kHfoGramsPerMole = 89.0;
 constexpr double kStrongSitesPerMole = 0.005;
@@ -166,7 +165,7 @@ ParseOutcome CheckMultiRun(const Problem& problem, int& count) {
     if (m.kind < 0 || m.kind > 3)
         return Bad("the MultiRun kind " + std::to_string(m.kind) + " is not 0 to 3");
     if (m.kind == 0) return {};
-    int most = m.kind == 3 ? kMaxFieldDataVariables : 3;
+    const int most = m.kind == 3 ? kMaxFieldDataVariables : kMaxRangeVariables;
     if (m.variableCount < 1 || m.variableCount > most) {
         return Bad("MultiRun kind " + std::to_string(m.kind) + " has " +
                    std::to_string(m.variableCount) + " variables; 1 to " + std::to_string(most) +

@@ -55,6 +55,11 @@ constexpr double kHighestTemperature = 100.0;
 /// other species (the redox couples end at kFirstSolidId - 1).
 constexpr std::uint32_t kFirstSolidId = 175901;
 constexpr std::uint32_t kLastSolidId = 399999;
+/// Most variables of a titration or a two-way analysis, each with a range of its own.
+constexpr int kMaxRangeVariables = 3;
+/// Most variables of a field-data run, one per column of its file; no variable number of any
+/// run is higher.
+constexpr int kMaxFieldDataVariables = 25;
 /// Most observations a run may have (four digits of the result line).
 constexpr int kMaxObservations = 9999;
 /// The value the engine writes in a result line for a number it has not got or that is not

@@ -13,7 +13,6 @@ constexpr const char* kNoneFormat = "%-10dNONE\r\n";
 constexpr const char* kTotalFormat = "%-10d%-30.30s%-15.3lE%-15.3lE%-9d\r\n";
 constexpr const char* kGeneralFormat = "%-10d%-30.30s%#-15.3lG%#-15.3lG%-9d\r\n";
 constexpr const char* kFieldDataFormat = "%-10d%-30.30s\r\n";
-constexpr const char* kSpecialNames[3] = {"Temperature", "Surface Area", "Solids Conc."};
 
 // A summary row is cut to its fixed width on purpose (through vsnprintf, which no compiler
 // takes for an unintended loss).
@@ -27,7 +26,7 @@ void FormatRowText(char* text, std::size_t size, const char* format, ...) {
 }
 
 bool ValidLine(int line) {
-    return line >= 0 && line < kMaxProblemComponents;
+    return line >= 0 && line < kMaxFieldDataVariables;
 }
 
 }  // namespace
@@ -42,7 +41,7 @@ void InitMultiRunSettings(MultiRunSettings& settings) {
 }
 
 void MultiRunSettings::ResetSummaryRows() {
-    for (int n = 0; n < kMaxProblemComponents; ++n) {
+    for (int n = 0; n < kMaxFieldDataVariables; ++n) {
         MultiRunSummaryRow& row = summaryRows[n];
         std::memset(row.text, 0, sizeof row.text);
         FormatRowText(row.text, sizeof row.text, kNoneFormat, n + 1);
@@ -109,7 +108,7 @@ void MultiRunSettings::FormatVariableLine(const char* name, int rowKind, int ind
             }
             break;
         case kRowSpecial:
-            if (index >= 0 && index < 3) {
+            if (index >= 0 && index < kSpecialVariableCount) {
                 const MultiRunVariable& v = specialVariables[index];
                 FormatRowText(row.text, sizeof row.text, kGeneralFormat, number, label, v.start,
                               v.end, v.points);
@@ -123,9 +122,10 @@ void MultiRunSettings::FormatVariableLine(const char* name, int rowKind, int ind
 void MultiRunSettings::RebuildVariableLines() {
     ResetSummaryRows();
     auto lineOf = [](int variable) { return variable - 1; };
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kSpecialVariableCount; ++k) {
         const int variable = specialVariables[k].variable;
-        if (variable > 0) FormatVariableLine(kSpecialNames[k], kRowSpecial, k, lineOf(variable));
+        if (variable > 0)
+            FormatVariableLine(kSpecialVariableNames[k], kRowSpecial, k, lineOf(variable));
     }
     for (int k = 0; k < gComponentTable.selectedCount && k < kMaxProblemComponents; ++k) {
         const int variable = componentVariables[k].variable;

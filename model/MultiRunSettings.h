@@ -25,15 +25,20 @@ enum SpecialVariable : int {
     kSpecialSurfaceArea = 1,
     kSpecialSolidsConcentration = 2,
 };
+/// Number of special variables.
+constexpr int kSpecialVariableCount = 3;
+/// The special variables' names in the summary and the variable lists, in SpecialVariable order.
+inline constexpr const char* kSpecialVariableNames[kSpecialVariableCount] = {
+    "Temperature", "Surface Area", "Solids Conc."};
+/// Most variables of a two-way analysis.
+constexpr int kMaxTwoWayVariables = 2;
 
-/// Most variables of a multiple run.
-constexpr int kMaxMultiRunVariables = 3;
 /// Size of a summary line's text, line end and NUL included.
 constexpr int kSummaryTextSize = 82;
 
 /// One range of a MultiRun variable.
 struct MultiRunVariable {
-    int variable = 0;  ///< 0 not a variable, else its number 1 to 3
+    int variable = 0;  ///< 0 not a variable, else its number from 1
     double start = 0.0;
     double end = 0.0;
     int points = 0;
@@ -65,8 +70,8 @@ struct MultiRunSettings {
     int titrationPoints = 0;       ///< points common to all variables of a titration
     char fieldDataFile[500] = {};  ///< path of the field-data file
     MultiRunVariable componentVariables[kMaxProblemComponents];  ///< by problem column
-    MultiRunVariable specialVariables[3];                        ///< SpecialVariable order
-    MultiRunSummaryRow summaryRows[kMaxProblemComponents];       ///< row n: variable number n + 1
+    MultiRunVariable specialVariables[kSpecialVariableCount];    ///< SpecialVariable order
+    MultiRunSummaryRow summaryRows[kMaxFieldDataVariables];      ///< row n: variable number n + 1
 
   private:
     void ResetSummaryRows();

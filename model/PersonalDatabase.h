@@ -36,7 +36,7 @@ constexpr double kSpeciesFileEnergyBound = 10000.0;
 /// problem file: 100.00 would run into its component id).
 constexpr double kSpeciesFileCoefficientBound = 100.0;
 /// Highest MultiRun variable number of a species line.
-constexpr int kSpeciesFileMaxVariable = 25;
+constexpr int kSpeciesFileMaxVariable = kMaxFieldDataVariables;
 
 /// What of a species line does not fit its field ("log K", "coefficient", ...); null when
 /// every value is finite and fits.

@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr int kMaxFieldValues = kMaxProblemComponents;
+constexpr int kMaxFieldValues = kMaxFieldDataVariables;
 constexpr double kZeroStandIn = 1e-18;
 
-// One converted line: the numbers at the start of the text, up to 25, each "%-#12.3lE". A
-// number the points file cannot carry leaves carried false.
+// One converted line: the numbers at the start of the text, up to kMaxFieldValues, each
+// "%-#12.3lE". A number the points file cannot carry leaves carried false.
 std::string ConvertLine(const char* text, bool& holdsNumbers, bool& carried) {
     std::string out;
     const char* p = text;

@@ -17,9 +17,9 @@ constexpr int kProblemMaxComponents = kMaxProblemComponents;
 /// Most species a problem holds.
 constexpr int kProblemMaxSpecies = kMaxSpecies;
 /// Most MultiRun variables of a field-data run (one per column of its file).
-constexpr int kProblemMaxVariables = kMaxProblemComponents;
+constexpr int kProblemMaxVariables = kMaxFieldDataVariables;
 /// Most MultiRun variables of a titration or two-way analysis (one range each).
-constexpr int kProblemMaxRangeVariables = 3;
+constexpr int kProblemMaxRangeVariables = kMaxMultiRunVariables;
 /// Component / coefficient pairs written per species line.
 constexpr int kProblemCoefficientPairs = kMaxSpeciesComponents;
 /// Characters of a species name field.
@@ -107,7 +107,7 @@ struct ProblemImage {
     int multiRunKind = 0;   ///< 0 single run, 1 titration, 2 two-way analysis, 3 field data
     int variableCount = 0;  ///< number of MultiRun variables, 0 to 3
     std::string pathToken;  ///< field-data path with its blanks (kind 3), else the points-file name
-    std::array<ProblemRange, 3> ranges{};
+    std::array<ProblemRange, kProblemMaxRangeVariables> ranges{};
     ProblemOptions options;
     std::vector<ProblemComponentLine> components;
     std::vector<ProblemSpeciesGroup> groups;

@@ -162,8 +162,8 @@ class LineCursor {
 };
 
 constexpr int kIntMax = std::numeric_limits<int>::max();
-// A field-data run has a variable for each column of its file, up to 25; titrations and two-way
-// analyses have at most three, which the loader checks.
+// A field-data run has a variable for each column of its file; titrations and two-way analyses
+// have fewer, which the loader checks.
 constexpr int kMaxVariable = kProblemMaxVariables;
 constexpr int kMaxComponentId = kComponentCount;
 constexpr int kLowestSpeciesType = kSpeciesAqueous;

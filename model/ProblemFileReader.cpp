@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr const char* kSpecialVariableNames[3] = {"Temperature", "Surface Area", "Solids Conc."};
-
 void LeaveEmptyProblem(RunConfiguration& configuration) {
     ResetProblem(configuration, SelectionReset::Keep);
 }
@@ -57,12 +55,12 @@ bool TakesRanges(const ProblemImage& image) {
     return image.multiRunKind == kTitration || image.multiRunKind == kTwoWayAnalysis;
 }
 
-// Ranges that the file's variables take; more than the three of the MultiRun line make the
-// file unreadable. Field data takes its values from its file, not from ranges.
+// Ranges that the file's variables take; more than those of the MultiRun line make the file
+// unreadable. Field data takes its values from its file, not from ranges.
 int RangesNeeded(const ProblemImage& image, const Selection& selection) {
     if (!TakesRanges(image)) return 0;
     int needed = 0;
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < kSpecialVariableCount; ++k)
         if (SpecialVariableInFile(image.version, k) && SpecialVariableNumber(image.options, k) != 0)
             ++needed;
     for (const ProblemComponentLine& c : image.components)
@@ -81,7 +79,7 @@ int KeptSpeciesCount(const ProblemImage& image, const Selection& selection) {
     return count;
 }
 
-// A titration or two-way analysis whose variable numbers or count go beyond its three ranges.
+// A titration or two-way analysis whose variable numbers or count go beyond its ranges.
 bool HasVariablesBeyondRanges(const ProblemImage& image) {
     if (!TakesRanges(image)) return false;
     const int most = kProblemMaxRangeVariables;
@@ -147,7 +145,7 @@ void ApplyMultiRunLine(const ProblemImage& image) {
 
 void ApplySpecialVariables(const ProblemImage& image, RangeSource& ranges) {
     if (image.multiRunKind == kSingleRun) return;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kSpecialVariableCount; ++k) {
         const int number = SpecialVariableNumber(image.options, k);
         if (!SpecialVariableInFile(image.version, k) || number == 0) continue;
         ProblemRange range = ranges.Next();

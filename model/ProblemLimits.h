@@ -12,6 +12,10 @@ constexpr int kComponentCount = 200;
 constexpr int kMaxProblemComponents = engine::kMaxComponents;
 /// Most species records a problem holds, deleted records included.
 constexpr int kMaxSpecies = engine::kMaxSpecies;
+/// Most variables of a titration or a two-way analysis, each with a range of its own.
+constexpr int kMaxMultiRunVariables = engine::kMaxRangeVariables;
+/// Most variables of a field-data run (one per column of its file); the highest variable number.
+constexpr int kMaxFieldDataVariables = engine::kMaxFieldDataVariables;
 /// Longest component name, in characters.
 constexpr int kComponentNameLength = 12;
 /// Characters of a species name; every built display name is exactly this long.

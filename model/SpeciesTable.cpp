@@ -389,7 +389,7 @@ void SpeciesTable::MoveRecord(int from, int to) {
 void SpeciesTable::MoveRecordReferences(const SpeciesRecord& record, int row) {
     // The MultiRun summary addresses a species variable by its row; the row follows the record.
     auto follow = [row](int variable, unsigned char kind) {
-        if (variable < 1 || variable > kMaxProblemComponents) return;
+        if (variable < 1 || variable > kMaxFieldDataVariables) return;
         MultiRunSummaryRow& summary = gMultiRunSettings.summaryRows[variable - 1];
         if (summary.kind == kind) summary.index = row;
     };

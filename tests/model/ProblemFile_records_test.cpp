@@ -86,7 +86,7 @@ struct ProblemSnapshot {
     int kind, variableCount, titrationPoints;
     std::string fieldDataFile;
     std::vector<MultiRunVariable> componentVariables;
-    MultiRunVariable specialVariables[3];
+    MultiRunVariable specialVariables[kSpecialVariableCount];
     std::vector<std::string> summary;
     std::vector<SpeciesSnapshot> species;
 };
@@ -103,7 +103,8 @@ ProblemSnapshot TakeSnapshot() {
     s.variableCount = gMultiRunSettings.variableCount;
     s.titrationPoints = gMultiRunSettings.titrationPoints;
     s.fieldDataFile = gMultiRunSettings.fieldDataFile;
-    for (int k = 0; k < 3; ++k) s.specialVariables[k] = gMultiRunSettings.specialVariables[k];
+    for (int k = 0; k < kSpecialVariableCount; ++k)
+        s.specialVariables[k] = gMultiRunSettings.specialVariables[k];
     for (const MultiRunSummaryRow& row : gMultiRunSettings.summaryRows)
         s.summary.push_back(row.text);
     for (int row = 0; row < gSpeciesTable.GroupStart(kSpeciesDeleted); ++row) {
@@ -167,7 +168,8 @@ void ExpectSameProblem(const ProblemSnapshot& e, const ProblemSnapshot& a) {
     const bool titration = e.kind == kTitration;
     for (std::size_t c = 0; c < e.componentVariables.size(); ++c)
         ExpectRange(e.componentVariables[c], a.componentVariables[c], true);
-    for (int k = 0; k < 3; ++k) ExpectRange(e.specialVariables[k], a.specialVariables[k], true);
+    for (int k = 0; k < kSpecialVariableCount; ++k)
+        ExpectRange(e.specialVariables[k], a.specialVariables[k], true);
     if (titration) {
         EXPECT_EQ(a.titrationPoints, e.titrationPoints);
     }
