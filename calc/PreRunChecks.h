@@ -41,7 +41,8 @@ int HasEnoughMultiRunPoints();
 
 /// 1 when the fixed entities are linearly dependent or more than the components support.
 int FixedEntitiesViolatePhaseRule();
-/// Solids of the 2-layer FeOH model: 89 g per mol of Fe(3+) (g/L); 0 without Fe(3+) or model 2.
+/// Solids of the 2-layer FeOH model in g/L: kHfoSolidsPerFe times the Fe(3+) total; 0 without
+/// Fe(3+) or model 2.
 double ComputeHfoSolidsConc();
 
 /// Rows of the fixed-entity group of gSpeciesTable: first, and one past the last.

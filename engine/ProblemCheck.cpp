@@ -16,9 +16,6 @@ constexpr double kMaxIonicStrength = 100.0;
 constexpr int kMaxIterationLimit = 10000;
 constexpr std::uint32_t kMaxSpeciesId = 99999999;  // eight digits of the result line
 constexpr int kIronId = 33;
-constexpr double kHfoGramsPerMole = 89.0;
-constexpr double kStrongSitesPerMole = 0.005;
-constexpr double kWeakSitesPerMole = 0.2;
 
 ParseOutcome Bad(const std::string& message) {
     return {EngineStatus::kBadInput, message};
@@ -296,17 +293,16 @@ void ApplyObservation(const ObservationValues& values, Problem& problem) {
     valueOf(problem.options.areaVariable, problem.options.area);
     valueOf(problem.options.solidsVariable, problem.options.solids);
     for (Component& c : problem.components) valueOf(c.variable, c.total);
-    // The hydrous ferric oxide follows a varied Fe(3+) total as the engine input derived it:
-    // 89 g of solid and 0.005 and 0.2 mol of strong and weak sites per mol of Fe(3+).
+    // The hydrous ferric oxide follows a varied Fe(3+) total as the engine input derived it.
     if (problem.options.surfaceModel == 2 && !values.empty()) {
         for (const Component& iron : problem.components) {
             if (iron.id != kIronId || iron.variable == 0) continue;
             if (problem.options.solidsVariable == 0)
-                problem.options.solids = kHfoGramsPerMole * iron.total;
+                problem.options.solids = kHfoSolidsPerFe * iron.total;
             for (Component& site : problem.components) {
                 if (site.variable != 0) continue;
-                if (site.id == kFirstSiteId) site.total = kStrongSitesPerMole * iron.total;
-                if (site.id == kFirstSiteId + 1) site.total = kWeakSitesPerMole * iron.total;
+                if (site.id == kFirstSiteId) site.total = kHfoStrongSitesPerFe * iron.total;
+                if (site.id == kFirstSiteId + 1) site.total = kHfoWeakSitesPerFe * iron.total;
             }
         }
     }

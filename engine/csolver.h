@@ -60,6 +60,11 @@ constexpr int kMaxRangeVariables = 3;
 /// Most variables of a field-data run, one per column of its file; no variable number of any
 /// run is higher.
 constexpr int kMaxFieldDataVariables = 25;
+/// The 2-layer FeOH model's hydrous ferric oxide per mol of Fe(3+): its solids in g and its
+/// strong and weak sites in mol. A varied Fe(3+) total carries the solids and sites with it.
+constexpr double kHfoSolidsPerFe = 89.0;
+constexpr double kHfoStrongSitesPerFe = 0.005;
+constexpr double kHfoWeakSitesPerFe = 0.2;
 /// Most observations a run may have (four digits of the result line).
 constexpr int kMaxObservations = 9999;
 /// The value the engine writes in a result line for a number it has not got or that is not

@@ -23,8 +23,6 @@ namespace {
 std::string gLastRefusal;
 
 constexpr double kZeroTotalStandIn = 1e-18;
-constexpr double kFeStrongSitesPerFe = 0.005;
-constexpr double kFeWeakSitesPerFe = 0.2;
 constexpr double kCoulombicTotalFloor = 1e-15;
 constexpr double kCoulombicStandInTotal = 0.01;
 constexpr double kCoulombicStandInGuess = -3.0;
@@ -163,9 +161,9 @@ ProblemComponentLine BuildComponentLine(const RunConfiguration& configuration, i
     const int model = configuration.surfaceModel;
     const bool hfo = model == kSurface2LayerFeOH && columns.ferricIron >= 0;
     if (hfo && id == kFeStrongSiteId)
-        total = kFeStrongSitesPerFe * gComponentTable.totals[columns.ferricIron];
+        total = kHfoStrongSitesPerFe * gComponentTable.totals[columns.ferricIron];
     if (hfo && id == kFeWeakSiteId)
-        total = kFeWeakSitesPerFe * gComponentTable.totals[columns.ferricIron];
+        total = kHfoWeakSitesPerFe * gComponentTable.totals[columns.ferricIron];
     line.total = NonZeroTotal(total);
     line.guess = std::log10(std::fabs(0.01 * line.total));
     if (id == kProtonId) line.guess = kProtonGuess;

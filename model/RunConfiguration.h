@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/csolver.h"
+
 /// Surface models of the run configuration.
 enum SurfaceModel : int {
     kSurfaceNone = 0,
@@ -27,9 +29,11 @@ enum SurfaceParameter : int {
     kCapacitance2 = 3,
 };
 
-/// The 2-layer FeOH model's solids: g of hydrous ferric oxide per mol of Fe(3+) (its solids
-/// concentration in g/L is the Fe(3+) total times this).
-constexpr double kHfoSolidsPerFe = 89.0;
+/// The 2-layer FeOH model's hydrous ferric oxide per mol of Fe(3+): its solids in g (the solids
+/// concentration in g/L is the Fe(3+) total times this) and its strong and weak sites in mol.
+constexpr double kHfoSolidsPerFe = engine::kHfoSolidsPerFe;
+constexpr double kHfoStrongSitesPerFe = engine::kHfoStrongSitesPerFe;
+constexpr double kHfoWeakSitesPerFe = engine::kHfoWeakSitesPerFe;
 
 /// Names, directories and run options of the problem.
 struct RunConfiguration {
