@@ -16,6 +16,7 @@
 #include "model/SetAsideObject.h"
 #include "model/TvdDescriptor.h"
 #include "platform/AtomicFile.h"
+#include "platform/EntryKind.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -82,8 +83,8 @@ bool WriteImportJournal(const std::string& directory, const std::string& descrip
     }
     if (!opened || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         if (opened) ::close(fd);
-        reason = std::string(kImportJournalName) + " in the Output Path is " + EntryKind(path) +
-                 ", not a file of this program's";
+        reason = std::string(kImportJournalName) + " in the Output Path is " +
+                 platform::EntryKind(path) + ", not a file of this program's";
         return false;
     }
     int error = ::ftruncate(fd, 0) == 0 ? 0 : errno;
@@ -114,7 +115,8 @@ bool RecoverKilledImport(const OutputPathLock& held, std::vector<std::string>* n
     if (!EntryExists(journal)) return false;
     if (!IsPlainFile(journal)) {
         Note(notes, std::string(kImportJournalName) + " in the Output Path " + directory + " is " +
-                        EntryKind(journal) + ", not the record of an import: it was left alone.");
+                        platform::EntryKind(journal) +
+                        ", not the record of an import: it was left alone.");
         return false;
     }
     // A program killed while it wrote the record leaves it empty or cut short: a line without its

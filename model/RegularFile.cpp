@@ -67,14 +67,3 @@ bool EntryExists(const std::string& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0 || errno != ENOENT;
 }
-
-std::string EntryKind(const std::string& path) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) return "an entry that cannot be looked at";
-    if (S_ISREG(status.st_mode)) return "a file";
-    if (S_ISDIR(status.st_mode)) return "a folder";
-    if (S_ISLNK(status.st_mode)) return "a symbolic link";
-    if (S_ISFIFO(status.st_mode)) return "a FIFO";
-    if (S_ISSOCK(status.st_mode)) return "a socket";
-    return "a device";
-}

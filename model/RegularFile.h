@@ -24,6 +24,3 @@ bool IsPlainFile(const std::string& path);
 bool IsPlainDirectory(const std::string& path);
 /// True when anything stands at path, a dangling link included (links are not followed).
 bool EntryExists(const std::string& path);
-/// What stands at path in plain words, links not followed: "a file", "a folder", "a symbolic
-/// link", "a FIFO", "a socket", "a device".
-std::string EntryKind(const std::string& path);

@@ -13,6 +13,7 @@
 #include "model/RunConfiguration.h"
 #include "model/TvdDescriptor.h"
 #include "model/TvdStore.h"
+#include "platform/EntryKind.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -130,7 +131,8 @@ std::vector<std::string> SetAsideFolders(const std::string& directory,
         if (IsPlainDirectory(path)) {
             folders.push_back(path);
         } else {
-            Note(notes, name + " in the Output Path " + directory + " is " + EntryKind(path) +
+            Note(notes, name + " in the Output Path " + directory + " is " +
+                            platform::EntryKind(path) +
                             ", not a folder of this program's: it was left alone.");
         }
     }
@@ -229,7 +231,7 @@ int RecoverSetAsideObjects(const OutputPathLock& held, std::vector<std::string>*
         if (!HoldsOnlyFilesOf(folder, descriptor, names, stranger)) {
             Note(notes, "The folder " + FolderName(folder) + " of the Output Path " + directory +
                             " holds " + stranger + ", " +
-                            EntryKind(JoinDirectoryAndName(folder, stranger)) +
+                            platform::EntryKind(JoinDirectoryAndName(folder, stranger)) +
                             " that is no file of the data object " + descriptor +
                             " that it names: it was left alone.");
             continue;

@@ -9,6 +9,7 @@
 #include "model/RunConfiguration.h"
 #include "model/SetAsideObject.h"
 #include "model/TvdDescriptor.h"
+#include "platform/EntryKind.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -35,7 +36,8 @@ void Report(std::string* error, const std::string& text) {
 // any object's files); why names the fault otherwise.
 bool ReadOwnDescriptor(TvdDescriptor& d, const std::string& path, std::string& why) {
     if (EntryExists(path) && !IsPlainFile(path)) {
-        why = "The descriptor " + path + " is " + EntryKind(path) + ", not a data object's file.";
+        why = "The descriptor " + path + " is " + platform::EntryKind(path) +
+              ", not a data object's file.";
         return false;
     }
     const TvdStatus status = ReadTvdDescriptor(d, path, &why);
@@ -122,7 +124,8 @@ int CopyTvdObject(const std::string& path, const std::string& destination, std::
         // at, which may be any file of the system.
         const std::string from = JoinDirectoryAndName(source, name);
         if (EntryExists(from) && !IsPlainFile(from)) {
-            Report(error, "The file " + name + " of the data object is " + EntryKind(from) +
+            Report(error, "The file " + name + " of the data object is " +
+                              platform::EntryKind(from) +
                               ", not a file of the object's own. Nothing was copied.");
             return kTvdFileFailed;
         }

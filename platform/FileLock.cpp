@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "platform/AtomicFile.h"
+#include "platform/EntryKind.h"
 
 #ifndef sigev_notify_thread_id
 #define sigev_notify_thread_id _sigev_un._tid
@@ -27,16 +28,6 @@ constexpr int kWakeSignal = SIGALRM;
 constexpr long kWakeRepeatNanoseconds = 20'000'000;
 
 extern "C" void IgnoreWake(int) {}
-
-// What stands at a path in place of a regular file, in plain words; empty for a regular file.
-const char* KindOfNonRegular(mode_t mode) {
-    if (S_ISREG(mode)) return "";
-    if (S_ISLNK(mode)) return "a link";
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "a device";
-}
 
 // A timer that interrupts this thread's blocking calls with kWakeSignal from a given time on,
 // over and over until it goes; the signal's former handling comes back with it, and a signal
@@ -116,7 +107,7 @@ int OpenLockFile(const std::string& path, LockResult& result, std::string& reaso
         if ((error == ELOOP || error == EISDIR || error == ENXIO) &&
             ::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
             result = LockResult::kNotRegular;
-            reason = KindOfNonRegular(there.st_mode);
+            reason = EntryKindOfMode(there.st_mode);
         } else {
             result = LockResult::kFailed;
             reason = WriteErrorText(error);
@@ -126,7 +117,7 @@ int OpenLockFile(const std::string& path, LockResult& result, std::string& reaso
     struct stat opened = {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         result = LockResult::kNotRegular;
-        reason = KindOfNonRegular(opened.st_mode);
+        reason = EntryKindOfMode(opened.st_mode);
         ::close(fd);
         return -1;
     }

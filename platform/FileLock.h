@@ -9,7 +9,8 @@ enum class LockResult {
     kLocked,      ///< the lock is held
     kBusy,        ///< another holder kept it for the whole wait
     kFailed,      ///< the lock file cannot be made or locked (the reason says why)
-    kNotRegular,  ///< a link, folder, FIFO or device stands at the path (the reason says which)
+    kNotRegular,  ///< a symbolic link, folder, FIFO or device stands at the path (the reason says
+                  ///< which)
 };
 
 /// An advisory, exclusive lock on a lock file, held from a successful `Lock` until `Unlock` or

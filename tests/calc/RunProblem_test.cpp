@@ -233,7 +233,8 @@ TEST_F(Runs, ALinkAsTheLockFileIsNeverFollowed) {
         fs::create_symlink(target, lock);
         EXPECT_EQ(Run("Lake"), 1);
         ASSERT_EQ(messages_.size(), 1u);
-        EXPECT_NE(messages_[0].find("holds a link named .tavrix-run.lock"), std::string::npos)
+        EXPECT_NE(messages_[0].find("holds a symbolic link named .tavrix-run.lock"),
+                  std::string::npos)
             << messages_[0];
         EXPECT_FALSE(SettleOutputPath(out_, true));
         EXPECT_FALSE(fs::exists(fs::symlink_status(outside + "/made-by-the-lock")));

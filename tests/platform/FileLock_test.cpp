@@ -50,15 +50,15 @@ TEST(FileLock, NothingButARegularFileIsTakenForTheLockFile) {
          [](const std::string& path, const std::string& out) {
              fs::create_symlink(out + "/made-by-the-lock", path);
          },
-         "a link"},
+         "a symbolic link"},
         {"a link to a user's file",
          [](const std::string& path, const std::string& out) {
              fs::create_symlink(out + "/thesis.doc", path);
          },
-         "a link"},
+         "a symbolic link"},
         {"a link to a folder",
          [](const std::string& path, const std::string& out) { fs::create_symlink(out, path); },
-         "a link"},
+         "a symbolic link"},
         {"a folder",
          [](const std::string& path, const std::string&) { fs::create_directory(path); },
          "a folder"},
