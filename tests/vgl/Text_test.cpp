@@ -50,6 +50,17 @@ std::vector<Segment> Expected(const std::string& strokes, double ox, double oy) 
     return segments;
 }
 
+/// Checks that got holds the expected segments, in order, and no more.
+void ExpectSegments(const std::vector<RecordedSegment>& got, const std::vector<Segment>& expected) {
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i].x1, expected[i].x1, kTolerance) << i;
+        EXPECT_NEAR(got[i].y1, expected[i].y1, kTolerance) << i;
+        EXPECT_NEAR(got[i].x2, expected[i].x2, kTolerance) << i;
+        EXPECT_NEAR(got[i].y2, expected[i].y2, kTolerance) << i;
+    }
+}
+
 class TextTest : public vgl_test::RecordingTest {
   protected:
     TextTest() : RecordingTest(200, 200) {}
@@ -79,14 +90,7 @@ TEST_F(TextTest, TheGivenGlyphsAreDrawnStrokeForStroke) {
         const char text[2] = {static_cast<char>(c.code), '\0'};
         vgl_draw_text(text);
         const std::vector<Segment> expected = Expected(c.strokes, 20, 30);
-        const std::vector<RecordedSegment>& got = recorder.Segments();
-        ASSERT_EQ(got.size(), expected.size());
-        for (std::size_t i = 0; i < got.size(); ++i) {
-            EXPECT_NEAR(got[i].x1, expected[i].x1, kTolerance) << i;
-            EXPECT_NEAR(got[i].y1, expected[i].y1, kTolerance) << i;
-            EXPECT_NEAR(got[i].x2, expected[i].x2, kTolerance) << i;
-            EXPECT_NEAR(got[i].y2, expected[i].y2, kTolerance) << i;
-        }
+        ExpectSegments(recorder.Segments(), expected);
         double x, y;
         vgl_current_point(&x, &y);
         EXPECT_NEAR(x, 29, kTolerance);
@@ -223,18 +227,16 @@ TEST_F(TextTest, LettersPastAsciiDrawOneGlyphInOneAdvance) {
         vgl_move_to(20, 30);
         vgl_draw_text(c.base);
         const std::vector<RecordedSegment> base = recorder.Segments();
+        std::vector<Segment> baseSegments;
+        for (const RecordedSegment& b : base) baseSegments.push_back({b.x1, b.y1, b.x2, b.y2});
         recorder.Clear();
         vgl_move_to(20, 30);
         vgl_draw_text(c.text);
         const std::vector<RecordedSegment>& got = recorder.Segments();
         ASSERT_FALSE(got.empty());
         ASSERT_GE(got.size(), base.size());
-        for (std::size_t i = 0; i < base.size(); ++i) {
-            EXPECT_NEAR(got[i].x1, base[i].x1, kTolerance) << i;
-            EXPECT_NEAR(got[i].y1, base[i].y1, kTolerance) << i;
-            EXPECT_NEAR(got[i].x2, base[i].x2, kTolerance) << i;
-            EXPECT_NEAR(got[i].y2, base[i].y2, kTolerance) << i;
-        }
+        ExpectSegments({got.begin(), got.begin() + static_cast<std::ptrdiff_t>(base.size())},
+                       baseSegments);
         const Ink ink = InkOf(got);
         EXPECT_GE(ink.left, 0);
         EXPECT_LE(ink.right, 6);
@@ -295,14 +297,7 @@ TEST_F(TextTest, UnknownLettersAndBrokenUtf8DrawOneBoxEach) {
             const std::vector<Segment> one = Expected(box, 20 + 9 * k, 30);
             expected.insert(expected.end(), one.begin(), one.end());
         }
-        const std::vector<RecordedSegment>& got = recorder.Segments();
-        ASSERT_EQ(got.size(), expected.size());
-        for (std::size_t i = 0; i < got.size(); ++i) {
-            EXPECT_NEAR(got[i].x1, expected[i].x1, kTolerance) << i;
-            EXPECT_NEAR(got[i].y1, expected[i].y1, kTolerance) << i;
-            EXPECT_NEAR(got[i].x2, expected[i].x2, kTolerance) << i;
-            EXPECT_NEAR(got[i].y2, expected[i].y2, kTolerance) << i;
-        }
+        ExpectSegments(recorder.Segments(), expected);
         double x, y;
         vgl_current_point(&x, &y);
         EXPECT_NEAR(x, 20 + 9 * c.boxes, kTolerance);
