@@ -61,6 +61,34 @@ inline std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
     return length == 0 ? 1 : length;
 }
 
+/// Stands for a byte that starts no valid character, decoded as a character of its own.
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+/// One character of a UTF-8 text: its code point and its bytes (1 to 4).
+struct Utf8Character {
+    char32_t codePoint = kReplacementCharacter;
+    std::size_t length = 1;
+};
+
+/// The character that starts at text[at], counted as Utf8CharacterLength counts it: a byte that
+/// starts no valid character is one character, kReplacementCharacter.
+inline Utf8Character DecodeUtf8Character(std::string_view text, std::size_t at) {
+    const std::size_t length = detail::ValidLength(text, at);
+    if (length == 0) return {};
+    static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t codePoint = static_cast<unsigned char>(text[at]) & kLeadBits[length];
+    for (std::size_t k = 1; k < length; ++k)
+        codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+    return {codePoint, length};
+}
+
+/// Characters of text, as Utf8CharacterLength counts them.
+inline std::size_t Utf8CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); at += Utf8CharacterLength(text, at)) ++count;
+    return count;
+}
+
 /// True when text is valid UTF-8 throughout (an empty text is).
 inline bool IsValidUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {

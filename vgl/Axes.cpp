@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 
 #include "vgl/Device.h"
@@ -125,7 +124,7 @@ struct AxisRun {
     }
 
     void Label(double t, const char* text) const {
-        const int len = static_cast<int>(std::strlen(text));
+        const int len = vgl_text_letters(text);
         double px, py;
         PointAt(t, &px, &py);
         const bool other = (flags & VGL_AXIS_OTHER_SIDE) != 0;
@@ -147,7 +146,7 @@ struct AxisRun {
     void ExponentLabel(int p, double first, double step) const {
         char text[VGL_LABEL_BUFFER];
         std::snprintf(text, sizeof text, "E%ld", static_cast<long>(p));
-        const int len = static_cast<int>(std::strlen(text));
+        const int len = vgl_text_letters(text);
         const bool other = (flags & VGL_AXIS_OTHER_SIDE) != 0;
         double px, py;
         if (vertical) {
@@ -252,10 +251,6 @@ void Title(const char* text, int flags) {
     } else {
         vgl_draw_text(text);
     }
-}
-
-int Length(const char* text) {
-    return text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
 }
 
 /// The scaled range of one axis of the frame.
@@ -405,7 +400,7 @@ void vgl_draw_x_title(double low, double high, double y, const char* text, int f
     if (text == nullptr) return;
     double px, py;
     Page((low + high) / 2, y, &px, &py);
-    const double x = px - Length(text) * gCharWidth / 2;
+    const double x = px - vgl_text_letters(text) * gCharWidth / 2;
     vgl_move_to(x, (flags & VGL_AXIS_OTHER_SIDE) ? py + LabelOffset() + 3 * gSize
                                                  : py - LabelOffset() - 4 * gSize);
     vgl_set_text_size(gSize, 0);
@@ -422,7 +417,7 @@ void vgl_draw_y_title(double x, double low, double high, const char* text, int l
     const double tx = (flags & VGL_AXIS_OTHER_SIDE)
                           ? px + t + (labelWidth + 0.5) * gCharWidth + 1.5 * gSize
                           : px - t - (labelWidth + 0.25) * gCharWidth - gSize;
-    vgl_move_to(tx, py - Length(text) * gCharWidth / 2);
+    vgl_move_to(tx, py - vgl_text_letters(text) * gCharWidth / 2);
     vgl_set_text_size(gSize, 90);
     UseColour(Slot(kRowY, kSlotTitle));
     Title(text, flags);
@@ -437,7 +432,7 @@ void vgl_draw_graph_title(double x, double y, const char* text, int raised) {
     // a side of the page is moved in from it: cut at the page's edges, the user's title would lose
     // its ends.
     const double room = vgl_page_width() - 2 * gCharWidth;
-    double width = Length(text) * gCharWidth;
+    double width = vgl_text_letters(text) * gCharWidth;
     double size = gSize;
     if (width > room && room > 0) {
         size = gSize * room / width;

@@ -1,8 +1,9 @@
 #include "vgl/Text.h"
 
 #include <cmath>
-#include <cstring>
+#include <string_view>
 
+#include "base/Utf8Text.h"
 #include "vgl/Device.h"
 #include "vgl/Lines.h"
 
@@ -84,40 +85,49 @@ int vgl_next_stroke(int* position, int end, double* x, double* y, int* penUp) {
     return 1;
 }
 
-void vgl_draw_char(unsigned char code) {
+void vgl_draw_letter(char32_t codePoint) {
     double x, y;
-    if (code >= VGL_FIRST_GLYPH && code <= VGL_LAST_GLYPH) {
-        int p = vgl_glyph_index(code);
-        const int end = vgl_glyph_index(code + 1);
-        int penUp = 0;
-        while (p < end && vgl_next_stroke(&p, end, &x, &y, &penUp)) {
-            if (penUp) {
-                vgl_move_to(x, y);
-            } else {
-                vgl_draw_to(x, y);
-            }
+    int p = 0, end = 0;
+    vgl_glyph_strokes(codePoint, &p, &end);
+    int penUp = 0;
+    while (p < end && vgl_next_stroke(&p, end, &x, &y, &penUp)) {
+        if (penUp) {
+            vgl_move_to(x, y);
+        } else {
+            vgl_draw_to(x, y);
         }
     }
     vgl_glyph_point(kFontAdvance, 0, &x, &y);
     vgl_move_to(x, y);
 }
 
+void vgl_draw_char(unsigned char code) {
+    vgl_draw_letter(code);
+}
+
 void vgl_draw_text(const char* text) {
     if (text == nullptr) return;
     const int style = vgl_line_style();
     vgl_set_line_style(1);
-    for (const char* c = text; *c != '\0'; ++c) {
+    const std::string_view utf8(text);
+    for (std::size_t at = 0; at < utf8.size();) {
+        const base::Utf8Character letter = base::DecodeUtf8Character(utf8, at);
         vgl_current_point(&gOriginX, &gOriginY);
-        vgl_draw_char(static_cast<unsigned char>(*c));
+        vgl_draw_letter(letter.codePoint);
+        at += letter.length;
     }
     vgl_current_point(&gOriginX, &gOriginY);
     vgl_set_line_style(style);
 }
 
+int vgl_text_letters(const char* text) {
+    return text == nullptr ? 0 : static_cast<int>(base::Utf8CharacterCount(text));
+}
+
 void vgl_draw_text_turned(const char* text, int /*ignored*/, int mode) {
     if (text == nullptr || !(mode == 2 || mode > 3)) return;
     const TextState saved = gText;
-    const double length = vgl_text_length(static_cast<int>(std::strlen(text)));
+    const double length = vgl_text_length(vgl_text_letters(text));
     const double height = vgl_char_height();
     double px, py;
     vgl_current_point(&px, &py);
@@ -144,8 +154,7 @@ double vgl_line_height(double h) {
 }
 
 double vgl_text_width(const char* text) {
-    return text == nullptr ? 0
-                           : static_cast<double>(std::strlen(text)) * kFontAdvance * gText.scale;
+    return vgl_text_letters(text) * kFontAdvance * gText.scale;
 }
 
 double vgl_text_length(int n) {

@@ -1,11 +1,13 @@
 #pragma once
 
 // Text drawn as strokes of the library's own vector font, through vgl_move_to and vgl_draw_to:
-// clipped like any line, in the current colour, at any size and angle.
+// clipped like any line, in the current colour, at any size and angle. Text is UTF-8; the font
+// holds ASCII, the Latin-1 letters and signs and the Greek letters, and draws any other letter,
+// and any byte that starts no valid UTF-8 letter, as one replacement box.
 
 /// Pen-up marker of the stroke tables: not a point; the next point is reached with the pen up.
 constexpr int VGL_PEN_UP = -64;
-/// First and last character code with a glyph.
+/// First and last ASCII code with a glyph.
 constexpr int VGL_FIRST_GLYPH = 33;
 constexpr int VGL_LAST_GLYPH = 127;
 
@@ -19,18 +21,27 @@ int vgl_font_advance();
 /// The font tables: for code c (33 to 128) the 1-based first stroke position of its glyph;
 /// glyph c uses the positions up to, not including, the entry of c + 1.
 int vgl_glyph_index(int code);
+/// The stroke positions from *first up to, not including, *end of the glyph that draws code
+/// point codePoint: its own, the replacement box for one the font lacks, and none
+/// (*first == *end) for a space, a no-break space or an ASCII control code.
+void vgl_glyph_strokes(char32_t codePoint, int* first, int* end);
 /// Stroke table entry p (1-based): grid x (VGL_PEN_UP for a marker) and grid y.
 int vgl_stroke_x(int p);
 int vgl_stroke_y(int p);
-/// Number of stroke entries of all glyphs.
+/// Number of stroke entries of all glyphs, the ASCII ones first.
 int vgl_stroke_count();
 
 /// Text height h (of a capital, page cm) and direction (degrees counter-clockwise).
 void vgl_set_text_size(double h, double angle);
-/// Draws text from the current point, which ends at the next character's origin.
+/// Draws UTF-8 text from the current point, which ends at the next letter's origin.
 void vgl_draw_text(const char* text);
-/// Draws one character at the text origin and moves the current point one advance on.
+/// Draws the letter of code point codePoint at the text origin and moves the current point one
+/// advance on.
+void vgl_draw_letter(char32_t codePoint);
+/// Draws the letter of code (a code point below 256) as vgl_draw_letter does.
 void vgl_draw_char(unsigned char code);
+/// Letters of UTF-8 text, each drawn one advance wide (a byte that starts no valid letter is one).
+int vgl_text_letters(const char* text);
 /// Text turned through 180 degrees inside the box of the plain text (mode 2 or above 3; other
 /// modes draw nothing); the current point ends at the end of the plain text's inked baseline.
 void vgl_draw_text_turned(const char* text, int ignored, int mode);

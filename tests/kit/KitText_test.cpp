@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QWidget>
+#include <cstdint>
 
 #include "base/Utf8Text.h"
 
@@ -73,6 +74,38 @@ TEST(Utf8Text, TellsValidUtf8FromOtherBytes) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(base::IsValidUtf8(c.text), c.valid);
     }
+}
+
+TEST(Utf8Text, DecodesEachCharacterAsItsLengthCountsIt) {
+    struct Case {
+        const char* what;
+        std::string text;
+        char32_t codePoint;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"ASCII", "Lake", U'L', 1},
+        {"two bytes", "\xC3\x9Fwasser", 0xDF, 2},
+        {"a Greek capital", "\xCE\xA9mega", 0x3A9, 2},
+        {"three bytes", "\xE2\x82\xAC", 0x20AC, 3},
+        {"four bytes", "\xF0\x9D\x9B\x80x", 0x1D6C0, 4},
+        {"Windows ANSI", "\xDFwasser", base::kReplacementCharacter, 1},
+        {"cut inside a letter", "\xE2\x82", base::kReplacementCharacter, 1},
+        {"overlong", "\xC0\xAF", base::kReplacementCharacter, 1},
+        {"a surrogate", "\xED\xA0\x80", base::kReplacementCharacter, 1},
+        {"a lone continuation byte", "\x9F", base::kReplacementCharacter, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const base::Utf8Character got = base::DecodeUtf8Character(c.text, 0);
+        EXPECT_EQ(static_cast<std::uint32_t>(got.codePoint),
+                  static_cast<std::uint32_t>(c.codePoint));
+        EXPECT_EQ(got.length, c.length);
+        EXPECT_EQ(got.length, base::Utf8CharacterLength(c.text, 0));
+    }
+    EXPECT_EQ(base::Utf8CharacterCount("Flu\xC3\x9Fwasser \xCE\xA9mega"), 16u);
+    EXPECT_EQ(base::Utf8CharacterCount("Flu\xDFwasser"), 10u);
+    EXPECT_EQ(base::Utf8CharacterCount(""), 0u);
 }
 
 class KitText : public KitTest {

@@ -105,33 +105,75 @@ TEST_F(AxesTest, RenderersFrameDrawsBothAxesTicksInsideAndARaisedTitle) {
     EXPECT_EQ(vgl_line_style(), 1);
 }
 
+std::string Repeated(const std::string& letter, int n) {
+    std::string text;
+    for (int k = 0; k < n; ++k) text += letter;
+    return text;
+}
+
 // The graph title stands centred over the plot while it fits; a longer one is moved in from the
-// page's side, and one wider than the page is drawn smaller: no title is cut at the page's edges.
+// page's side, and one wider than the page is drawn smaller: no title is cut at the page's edges,
+// nor at its top, where the accents of capitals reach. Letters past ASCII count one each.
 TEST_F(AxesTest, TheGraphTitleStaysOnThePage) {
-    const std::string longest(79, 'W');
     const struct {
         std::string title;
         bool centred;
-    } cases[] = {{"Title", true}, {std::string(70, 'W'), false}, {longest, false}};
+        bool fillsThePage;
+    } cases[] = {
+        {"Title", true, false},
+        {"Flu\xC3\x9Fwasser \xCE\xA9mega \xC2\xB5(\xC2\xB0"
+         "C) \xCE\xB1 \xCE\xB2",
+         true, false},
+        {std::string(70, 'W'), false, true},
+        {std::string(79, 'W'), false, true},
+        {Repeated("\xC3\x89", 70), false, true},  // E acute
+        {Repeated("\xC3\x85", 79), false, true},  // A ring
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.title.size());
+        SCOPED_TRACE(c.title);
         recorder.Clear();
         vgl_set_plot_area(0, 25, 0, 17, 0.3, -0.2, 0);
         const double middle = vgl_viewport_x() + vgl_viewport_width() / 2;
         vgl_draw_frame(0, 10, 0, 100, "X", "Y", c.title.c_str(), 0xF0);
         const auto strokes = InColour(kGraphTitle);
         ASSERT_FALSE(strokes.empty());
-        double left = 1e9, right = -1e9;
+        double left = 1e9, right = -1e9, top = -1e9;
         for (const RecordedSegment& s : strokes) {
             left = std::min({left, s.x1, s.x2});
             right = std::max({right, s.x1, s.x2});
+            top = std::max({top, s.y1, s.y2});
         }
         EXPECT_GE(left, 0);
         EXPECT_LE(right, vgl_page_width());
+        EXPECT_LE(top, vgl_page_height());
         if (c.centred) {
             EXPECT_NEAR((left + right) / 2, middle, 0.2);
         }
+        if (c.fillsThePage) {
+            EXPECT_GT(right - left, 0.9 * vgl_page_width());
+        }
         EXPECT_NEAR(vgl_char_height(), 0.3, 1e-9) << "the frame's text size comes back";
+    }
+}
+
+// An axis title is centred by its letters: one past ASCII moves it as far as an ASCII letter.
+TEST_F(AxesTest, AxisTitlesAreCentredByLettersNotBytes) {
+    vgl_set_plot_area(0, 25, 0, 17, 0.3, -0.2, 0);
+    vgl_set_data_window(0, 10, 0, 100, 0, 0);
+    double end[2][2][2];
+    const char* titles[2] = {"Omega u (oC)",
+                             "\xCE\xA9mega \xC2\xB5 (\xC2\xB0"
+                             "C)"};
+    for (int t = 0; t < 2; ++t) {
+        vgl_draw_x_title(0, 10, 0, titles[t], 0);
+        vgl_current_point(&end[t][0][0], &end[t][0][1]);
+        vgl_draw_y_title(0, 0, 100, titles[t], 3, 0);
+        vgl_current_point(&end[t][1][0], &end[t][1][1]);
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        SCOPED_TRACE(axis);
+        EXPECT_NEAR(end[1][axis][0], end[0][axis][0], 1e-9);
+        EXPECT_NEAR(end[1][axis][1], end[0][axis][1], 1e-9);
     }
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Utf8Text.h"
 #include "platform/DeviceContext.h"
 #include "platform/PrinterDevice.h"
 #include "tests/support/ScratchDirectory.h"
@@ -207,6 +208,59 @@ TEST(Sheets, FontAtThreeSizesAndTwoAngles) {
     }
 }
 
+/// UTF-8 of code point c (below U+10000).
+std::string Utf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+/// The letters past ASCII in rows of 32 (Latin-1 from U+00A1, the Greek capitals, the Greek
+/// small letters) under a row of the capitals they are built on, at heights 0.3, 0.5 and 0.8 cm.
+void DrawLetters() {
+    std::vector<std::string> rows = {"AEIOUY aeiouy ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
+    auto add = [&rows](char32_t from, char32_t to) {
+        std::string row;
+        for (char32_t c = from; c <= to; ++c) {
+            if (c == 0x3A2) continue;  // no capital final sigma
+            row += Utf8(c);
+            if (base::Utf8CharacterCount(row) == 32 || c == to) {
+                rows.push_back(row);
+                row.clear();
+            }
+        }
+    };
+    add(0xA1, 0xFF);
+    add(0x391, 0x3B0);
+    add(0x3B1, 0x3C9);
+    rows.push_back(
+        "Flu\xC3\x9Fwasser \xCE\xA9mega \xC2\xB5(\xC2\xB0"
+        "C) \xCE\xB1 \xCE\xB2 \xE2\x82\xAC \xC3");
+    double y = 23.5;
+    for (double size : {0.3, 0.5, 0.8}) {
+        for (const std::string& text : rows) {
+            y -= 2 * size;
+            vgl_set_text_size(size, 0);
+            Colour(size == 0.5 ? 4 : 1);
+            Text(0.5, y, text.c_str());
+        }
+        y -= size;
+    }
+}
+
+TEST(Sheets, LettersPastAsciiAtThreeSizes) {
+    DrawSheet(31, 24, "font-letters.png", DrawLetters);
+}
+
 void DrawSymbolsShapesLineStylesAndHatching() {
     vgl_set_text_size(0.3, 0);
     char label[16];
@@ -280,13 +334,25 @@ TEST(Sheets, SymbolsShapesLineStylesAndHatching) {
 struct PlotStyle {
     int axisColour;
     int curveColours[2];
+    const char* xTitle = "Total Cd (M)";
+    const char* yTitle = "Percent sorbed";
+    const char* title = "Sorption edge";
 };
+
+/// The sorption edge's titles in letters past ASCII, accented capitals among them.
+PlotStyle WithLetterTitles(PlotStyle style) {
+    style.xTitle = "\xC3\x84quivalente Cd (\xC2\xB5M) \xC3\x97 10\xC2\xB3";
+    style.yTitle = "Sorbiert (%) \xC3\x89\xC3\x85\xC3\x96 \xCE\x94\xCF\x88";
+    style.title =
+        "Flu\xC3\x9Fwasser \xCE\xA9mega \xC2\xB5(\xC2\xB0"
+        "C) \xCE\xB1 \xCE\xB2 \xC3\x89t\xC3\xA9 \xC3\x85ngstr\xC3\xB6m";
+    return style;
+}
 
 /// A framed plot of a sorption edge: logarithmic x, linear y, grids, two curves and symbols.
 void DrawLogXPlot(const PlotStyle& style) {
     vgl_set_axis_colours(style.axisColour);
-    vgl_draw_frame(1e-7, 1e-2, -3.7, 128, "Total Cd (M)", "Percent sorbed", "Sorption edge",
-                   0xF1 | 0x0C);
+    vgl_draw_frame(1e-7, 1e-2, -3.7, 128, style.xTitle, style.yTitle, style.title, 0xF1 | 0x0C);
     std::vector<double> x, y1, y2;
     for (int i = 0; i <= 50; ++i) {
         const double lx = -7 + 5.0 * i / 50;
@@ -323,20 +389,27 @@ TEST(Sheets, FramedPlotsWithLogarithmicAndLinearAxes) {
     });
 }
 
-TEST(Sheets, ScreenPlotOnABlackContextThroughTheScreenDriver) {
-    // As a window paints: driver 2 on the window's image, with its right and bottom edges.
+/// The plot drawn as a window paints it: driver 2 on an 800 x 500 image, with its right and
+/// bottom edges, saved as file; returns the image and the plot's left axis column.
+std::unique_ptr<platform::DeviceContext> DrawOnScreen(const PlotStyle& style,
+                                                      const std::string& file, int* axisColumn) {
     auto context = platform::DeviceContext::CreateImage(800, 500, {0, 0, 0});
     vgl_device_params params{context.get(), 799, 499, 0, 0};
     int status = -1;
     vgl_open_device(2, &params, &status);
-    ASSERT_EQ(status, 0);
+    EXPECT_EQ(status, 0);
     const double w = vgl_page_width(), h = vgl_page_height();
     vgl_set_plot_area(0, w, 0.15 * h, 0.95 * h, 0.019 * h, -0.2, 0);
-    DrawLogXPlot({7, {3, 2}});
-    const double axisX = vgl_viewport_x() * vgl_x_units_per_cm();
+    DrawLogXPlot(style);
+    *axisColumn = vgl_round(vgl_viewport_x() * vgl_x_units_per_cm());
     vgl_close_device();
-    ASSERT_TRUE(context->SavePng(SheetPath("plot-screen.png")));
-    const int column = vgl_round(axisX);
+    EXPECT_TRUE(context->SavePng(SheetPath(file)));
+    return context;
+}
+
+TEST(Sheets, ScreenPlotOnABlackContextThroughTheScreenDriver) {
+    int column = 0;
+    const auto context = DrawOnScreen({7, {3, 2}}, "plot-screen.png", &column);
     EXPECT_EQ(context->PixelAt(column, 250), (platform::Rgb{0, 255, 255}));
     EXPECT_EQ(context->PixelAt(799, 499), (platform::Rgb{0, 0, 0}));
 }
@@ -360,31 +433,39 @@ double InkAlong(const QImage& image, bool vertical, int at, int from, int to) {
     return total > 0 ? static_cast<double>(inked) / total : 0;
 }
 
-TEST(Sheets, ThePlotPrintedToPdfHasInkWhereTheAxesAre) {
+/// The plot printed to name.pdf and read back at 60 dpi (saved as name.png): the page image and
+/// the plot's edges and the left axis's x on it, in pixels.
+struct PrintedPlot {
+    QImage image;
+    int left = 0, right = 0, bottom = 0, top = 0, beside = 0, below = 0;
+};
+
+PrintedPlot PrintPlot(const PlotStyle& style, const std::string& name) {
+    PrintedPlot printed;
     tavrix_test::ScratchDirectory dir;
-    const std::string pdf = SheetPath("plot-printed.pdf");
+    const std::string pdf = SheetPath(name + ".pdf");
     std::filesystem::remove(pdf);
     auto printer = platform::PrinterDevice::CreatePdf(pdf);
-    ASSERT_NE(printer, nullptr);
-    ASSERT_GT(printer->StartDoc("plot"), 0);
+    EXPECT_NE(printer, nullptr);
+    if (printer == nullptr || printer->StartDoc("plot") <= 0) return printed;
     platform::DeviceContext* context = printer->Context();
-    ASSERT_NE(context, nullptr);
+    EXPECT_NE(context, nullptr);
     vgl_device_params params{context, context->GetDeviceCaps(platform::HORZRES),
                              context->GetDeviceCaps(platform::VERTRES), 0, 0};
     int status = -1;
     vgl_open_device(2, &params, &status);
-    ASSERT_EQ(status, 0);
+    EXPECT_EQ(status, 0);
     int widthStatus = 0;
     vgl_set_line_width(0.03, &widthStatus);
     vgl_set_plot_area_percent(5, 100, 20, 70, 0.019 * vgl_page_height() * 0.5, -0.2, 0);
-    DrawLogXPlot({1, {1, 1}});
+    DrawLogXPlot(style);
     const double upc = vgl_x_units_per_cm();
     const double left = vgl_viewport_x() * upc,
                  right = (vgl_viewport_x() + vgl_viewport_width()) * upc;
     const double bottom = (params.height - 1) - vgl_viewport_y() * upc;
     const double top = (params.height - 1) - (vgl_viewport_y() + vgl_viewport_height()) * upc;
     vgl_close_device();
-    ASSERT_GT(printer->EndDoc(), 0);
+    EXPECT_GT(printer->EndDoc(), 0);
 
     // The painted area sits inside the paper at the printer's margins.
     auto* qprinter = static_cast<QPrinter*>(printer->NativePrinter());
@@ -393,23 +474,47 @@ TEST(Sheets, ThePlotPrintedToPdfHasInkWhereTheAxesAre) {
     const std::string prefix = dir / "page";
     const std::string command =
         "pdftoppm -r 60 -png -singlefile '" + pdf + "' '" + prefix + "' 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    QImage image(QString::fromStdString(prefix + ".png"));
-    ASSERT_FALSE(image.isNull());
-    image.save(QString::fromStdString(SheetPath("plot-printed.png")));
-    const double scale = static_cast<double>(image.width()) / full.width();
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    printed.image = QImage(QString::fromStdString(prefix + ".png"));
+    EXPECT_FALSE(printed.image.isNull());
+    if (printed.image.isNull()) return printed;
+    printed.image.save(QString::fromStdString(SheetPath(name + ".png")));
+    const double scale = static_cast<double>(printed.image.width()) / full.width();
     auto px = [&](double device) { return vgl_round((device + paint.left()) * scale); };
     auto py = [&](double device) { return vgl_round((device + paint.top()) * scale); };
-    const int l = px(left), r = px(right), b = py(bottom), t = py(top);
-    EXPECT_GT(InkAlong(image, true, l, t + 3, b - 3), 0.95);   // left axis
-    EXPECT_GT(InkAlong(image, true, r, t + 3, b - 3), 0.95);   // right axis
-    EXPECT_GT(InkAlong(image, false, b, l + 3, r - 3), 0.95);  // bottom axis
-    EXPECT_GT(InkAlong(image, false, t, l + 3, r - 3), 0.95);  // top axis
+    printed.left = px(left);
+    printed.right = px(right);
+    printed.bottom = py(bottom);
+    printed.top = py(top);
+    printed.beside = px(left * 0.1);
+    printed.below = py(bottom) + (printed.image.height() - py(bottom)) / 2;
+    return printed;
+}
+
+TEST(Sheets, ThePlotPrintedToPdfHasInkWhereTheAxesAre) {
+    const PrintedPlot p = PrintPlot({1, {1, 1}}, "plot-printed");
+    ASSERT_FALSE(p.image.isNull());
+    EXPECT_GT(InkAlong(p.image, true, p.left, p.top + 3, p.bottom - 3), 0.95);     // left axis
+    EXPECT_GT(InkAlong(p.image, true, p.right, p.top + 3, p.bottom - 3), 0.95);    // right axis
+    EXPECT_GT(InkAlong(p.image, false, p.bottom, p.left + 3, p.right - 3), 0.95);  // bottom axis
+    EXPECT_GT(InkAlong(p.image, false, p.top, p.left + 3, p.right - 3), 0.95);     // top axis
     // Beside the plot, left of the labels and title, the paper is blank.
-    EXPECT_LT(InkAlong(image, true, px(left * 0.1), t, b), 0.02);
-    EXPECT_LT(InkAlong(image, false, py(bottom) + (image.height() - py(bottom)) / 2, 0,
-                       image.width() - 1),
-              0.02);
+    EXPECT_LT(InkAlong(p.image, true, p.beside, p.top, p.bottom), 0.02);
+    EXPECT_LT(InkAlong(p.image, false, p.below, 0, p.image.width() - 1), 0.02);
+}
+
+// Titles past ASCII, for a person to look at at the three sizes the system draws them: on a
+// sheet (compared with its recording), as a window paints and printed.
+TEST(Sheets, PlotTitledInLettersPastAsciiOnASheetOnScreenAndPrinted) {
+    DrawSheet(25, 17, "plot-letters.png", [] {
+        vgl_set_plot_area(0, 25, 0, 17, 0.3, -0.2, 0);
+        DrawLogXPlot(WithLetterTitles({1, {2, 4}}));
+    });
+    int column = 0;
+    DrawOnScreen(WithLetterTitles({7, {3, 2}}), "plot-letters-screen.png", &column);
+    const PrintedPlot p = PrintPlot(WithLetterTitles({1, {1, 1}}), "plot-letters-printed");
+    ASSERT_FALSE(p.image.isNull());
+    EXPECT_GT(InkAlong(p.image, false, p.top, p.left + 3, p.right - 3), 0.95);
 }
 
 }  // namespace
