@@ -163,15 +163,14 @@ void XYPlotRenderer::DrawLegend(int printing) {
         vgl_set_text_size(textSize_ * scale, 0);
         int k = 0;
         double offset = 0, widest = 0;
-        std::size_t previousLength = 0;
+        int previousLetters = 0;
         for (int i = 0; i < seriesCount_; ++i) {
             if (k % kLegendPerRow == 0) offset = 0;
             const GraphSeries& s = series_[static_cast<std::size_t>(i)];
             if (s.visible == 0 || s.legend == 0) continue;
             const int row = (k + kLegendPerRow) / kLegendPerRow;
             const double y = plotBottom_ - 0.5 * row;
-            if (k % kLegendPerRow != 0)
-                offset += vgl_text_length(static_cast<int>(previousLength) + 4);
+            if (k % kLegendPerRow != 0) offset += vgl_text_length(previousLetters + 4);
             if (pass == 0) {
                 const double end = offset + vgl_text_width(s.name.c_str()) + vgl_text_width(" ") +
                                    (s.pointsOn ? kLegendSymbolSize : 0);
@@ -183,7 +182,7 @@ void XYPlotRenderer::DrawLegend(int printing) {
                 vgl_draw_text(" ");
                 if (s.pointsOn) DrawSymbol(i % kSymbols + 1, kLegendSymbolSize * scale);
             }
-            previousLength = s.name.size();
+            previousLetters = vgl_text_letters(s.name.c_str());
             ++k;
         }
         const double room = vgl_page_width() - x0 - vgl_text_width(" ");

@@ -359,6 +359,41 @@ TEST_F(Graphs, TheLegendFitsANarrowPlotArea) {
     }
 }
 
+// A legend entry follows the one before it by that one's letters: a name with letters beyond
+// ASCII (two bytes each) puts the next entry where an ASCII name of as many letters does.
+TEST_F(Graphs, LegendEntriesAreSpacedByLetters) {
+    struct Case {
+        const char* name;
+        const char* first;
+    };
+    const Case cases[] = {{"ASCII", "Omega-Flus"}, {"beyond ASCII", "\xCE\xA9mega-Flu\xC3\x9F"}};
+    std::vector<int> starts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture p;
+        for (const char* name : {c.first, "Calcit"}) {
+            GraphSeries s;
+            s.points = 3;
+            s.x = {1, 2, 3};
+            s.y = {1, 2, 3};
+            s.name = name;
+            p.data.series.push_back(s);
+        }
+        p.data.limits = PlotLimits{};
+        ComputeAxisRanges(kXYPlot, p.data.series, p.data.limits.xmin, p.data.limits.xmax,
+                          p.data.limits.ymin, p.data.limits.ymax);
+        ASSERT_EQ(p.Draw(std::string("legend-letters-") + c.name + ".png"), 0);
+        // The second series' colour in the legend's rows starts where its entry does.
+        int start = -1;
+        for (int x = 0; x < p.width && start < 0; ++x)
+            for (int y = p.height * 5 / 6; y < p.height && start < 0; ++y)
+                if (p.context->PixelAt(x, y) == kRed) start = x;
+        ASSERT_GE(start, 0) << "no second legend entry drawn";
+        starts.push_back(start);
+    }
+    EXPECT_EQ(starts[0], starts[1]);
+}
+
 TEST_F(Graphs, ARendererThatCannotOpenItsDeviceDrawsNothingAndClosesNothing) {
     auto other = platform::DeviceContext::CreateImage(101, 101);
     vgl_device_params params{other.get(), 101, 101, 2.5, 2.5};
