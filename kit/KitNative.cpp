@@ -334,20 +334,25 @@ void Internals::SyncTree(UI_WINDOW_OBJECT* object) {
 void Internals::ApplyLook(UI_WINDOW_OBJECT* object, QWidget* widget) {
     if (widget == nullptr) return;
     if (const UI_PALETTE* p = object->Palette()) {
-        QPalette pal = widget->palette();
-        QColor fg = KitColour(p->foreground);
-        QColor bg = KitColour(p->background);
+        // Roles the map does not set come from the parent, as for an object without one.
+        QPalette pal;
+        const QColor fg = KitColour(p->foreground);
+        const QColor bg = KitColour(p->background);
+        // The normal and dimmed maps colour the text only and leave the background an object has
+        // without a map (its window's under a prompt or radio button, a field's own), so that a
+        // prompt greyed and restored looks like one never greyed.
+        const bool textOnly = *p == gNormalPalette || *p == gDimmedPalette;
         for (QPalette::ColorGroup group :
              {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            pal.setColor(group, QPalette::WindowText, fg);
-            pal.setColor(group, QPalette::Text, fg);
-            pal.setColor(group, QPalette::ButtonText, fg);
-            pal.setColor(group, QPalette::Window, bg);
-            pal.setColor(group, QPalette::Base, bg);
-            pal.setColor(group, QPalette::Button, bg);
+            for (QPalette::ColorRole role :
+                 {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                pal.setColor(group, role, fg);
+            if (textOnly) continue;
+            for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+                pal.setColor(group, role, bg);
         }
         widget->setPalette(pal);
-        widget->setAutoFillBackground(true);
+        widget->setAutoFillBackground(!textOnly);
     }
     if (object->Font() != 0) widget->setFont(platform::MakeQFont(gFontTable.Get(object->Font())));
 }
