@@ -51,6 +51,14 @@ const UI_DISPLAY& Display() {
     return UI_WINDOW_OBJECT::display != nullptr ? *UI_WINDOW_OBJECT::display : fallback;
 }
 
+// A prompt, or a radio button or check box outside a list: text on its window's background.
+bool StandsOnWindow(const UI_WINDOW_OBJECT* object) {
+    if (dynamic_cast<const UIW_PROMPT*>(object) != nullptr) return true;
+    const auto* button = dynamic_cast<const UIW_BUTTON*>(object);
+    return button != nullptr && dynamic_cast<const UIW_VT_LIST*>(object->Parent()) == nullptr &&
+           (button->btFlags & (BTF_RADIO_BUTTON | BTF_CHECK_BOX)) != 0;
+}
+
 }  // namespace
 
 QString ToQt(const std::string& text) {
@@ -338,10 +346,12 @@ void Internals::ApplyLook(UI_WINDOW_OBJECT* object, QWidget* widget) {
         QPalette pal;
         const QColor fg = KitColour(p->foreground);
         const QColor bg = KitColour(p->background);
-        // The normal and dimmed maps colour the text only and leave the background an object has
-        // without a map (its window's under a prompt or radio button, a field's own), so that a
-        // prompt greyed and restored looks like one never greyed.
-        const bool textOnly = *p == gNormalPalette || *p == gDimmedPalette;
+        // On a prompt, radio button or check box, which stand on their window, the normal and
+        // dimmed maps colour the text only and leave the window's background, so that a prompt
+        // greyed and restored looks like one never greyed. Fields, lists and push buttons have a
+        // face of their own, which the map's white fills.
+        const bool textOnly =
+            StandsOnWindow(object) && (*p == gNormalPalette || *p == gDimmedPalette);
         for (QPalette::ColorGroup group :
              {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
             for (QPalette::ColorRole role :

@@ -520,8 +520,9 @@ int DarkestInk(const QImage& image) {
     return darkest;
 }
 
-// A prompt or button greyed with the dimmed map and given the normal map again looks exactly like
-// its twin that never had a map; greyed, it stands on the same background with paler text.
+// A prompt, radio button or check box greyed with the dimmed map and given the normal map again
+// looks exactly like its twin that never had a map; greyed, it stands on the same background with
+// paler text.
 TEST_F(Controls, RestoredPaletteLooksLikeNoneAndDimmedKeepsTheBackground) {
     struct Case {
         const char* name;
@@ -531,7 +532,6 @@ TEST_F(Controls, RestoredPaletteLooksLikeNoneAndDimmedKeepsTheBackground) {
         {"radio button",
          [](int top) { return new UIW_BUTTON(2, top, 14, "Fixed", BTF_RADIO_BUTTON); }},
         {"check box", [](int top) { return new UIW_BUTTON(2, top, 14, "On", BTF_CHECK_BOX); }},
-        {"field", [](int top) { return new UIW_STRING(2, top, 14, "Ωmega", 20); }},
     };
     struct Twins {
         UI_WINDOW_OBJECT* never;
@@ -578,15 +578,24 @@ TEST_F(Controls, RestoredPaletteLooksLikeNoneAndDimmedKeepsTheBackground) {
     }
 }
 
-// A map of a colour of its own still fills the object's background with it.
-TEST_F(Controls, OtherPalettesFillTheirBackground) {
+// A map of a colour of its own still fills a prompt's background; a field keeps the white face of
+// the dimmed map, also inside a window whose map is grey.
+TEST_F(Controls, OtherPalettesAndFieldsFillTheirBackground) {
     auto* prompt = new UIW_PROMPT(2, 1, 20, "Select Components");
-    *window + prompt;
+    auto* group = new UIW_GROUP(2, 3, 30, 4, "Wizard");
+    auto* field = new UIW_STRING(2, 1, 14, "-3.50", 20);
+    *group + field;
+    *window + prompt + group;
     Show();
     prompt->SetPalette(gSelectedPalette);
+    group->SetPalette(gWizardPalette);
+    field->SetSelectable(false);
+    field->SetPalette(gDimmedPalette);
     driver.RunUntilIdle();
     const platform::Rgb blue = KitColourRgb(CLR_BLUE);
     EXPECT_EQ(Picture(prompt).pixelColor(0, 0), QColor(blue.red, blue.green, blue.blue));
+    const QImage face = Picture(field);
+    EXPECT_EQ(face.pixelColor(face.width() - 5, face.height() / 2), QColor(Qt::white));
 }
 
 }  // namespace
