@@ -82,7 +82,7 @@ inline Utf8Character DecodeUtf8Character(std::string_view text, std::size_t at) 
     return {codePoint, length};
 }
 
-/// Characters of text, as Utf8CharacterLength counts them.
+/// Characters of text, as Utf8CharacterLength counts them: the cells a fixed-pitch screen gives it.
 inline std::size_t Utf8CharacterCount(std::string_view text) {
     std::size_t count = 0;
     for (std::size_t at = 0; at < text.size(); at += Utf8CharacterLength(text, at)) ++count;
@@ -109,6 +109,35 @@ inline std::string WholeCharacters(std::string_view text, std::size_t maxBytes) 
         end += length;
     }
     return std::string(text.substr(0, end));
+}
+
+/// The byte offset at which character number characters (from 0) of text starts; text.size()
+/// when text holds no more.
+inline std::size_t CharacterOffset(std::string_view text, std::size_t characters) {
+    std::size_t at = 0;
+    for (; at < text.size() && characters > 0; --characters) at += Utf8CharacterLength(text, at);
+    return at;
+}
+
+/// At most count characters of text from character first on (what substr gives in bytes).
+inline std::string CharacterSlice(std::string_view text, std::size_t first, std::size_t count) {
+    const std::size_t start = CharacterOffset(text, first);
+    const std::string_view rest = text.substr(start);
+    return std::string(rest.substr(0, CharacterOffset(rest, count)));
+}
+
+/// text followed by blanks up to width characters (a longer text unchanged).
+inline std::string LeftAligned(std::string text, std::size_t width) {
+    const std::size_t count = Utf8CharacterCount(text);
+    if (count < width) text.append(width - count, ' ');
+    return text;
+}
+
+/// text after blanks up to width characters (a longer text unchanged).
+inline std::string RightAligned(std::string text, std::size_t width) {
+    const std::size_t count = Utf8CharacterCount(text);
+    if (count < width) text.insert(0, width - count, ' ');
+    return text;
 }
 
 }  // namespace base

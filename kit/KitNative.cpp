@@ -51,6 +51,14 @@ const UI_DISPLAY& Display() {
     return UI_WINDOW_OBJECT::display != nullptr ? *UI_WINDOW_OBJECT::display : fallback;
 }
 
+// A prompt, or a radio button or check box outside a list: text on its window's background.
+bool StandsOnWindow(const UI_WINDOW_OBJECT* object) {
+    if (dynamic_cast<const UIW_PROMPT*>(object) != nullptr) return true;
+    const auto* button = dynamic_cast<const UIW_BUTTON*>(object);
+    return button != nullptr && dynamic_cast<const UIW_VT_LIST*>(object->Parent()) == nullptr &&
+           (button->btFlags & (BTF_RADIO_BUTTON | BTF_CHECK_BOX)) != 0;
+}
+
 }  // namespace
 
 QString ToQt(const std::string& text) {
@@ -334,20 +342,27 @@ void Internals::SyncTree(UI_WINDOW_OBJECT* object) {
 void Internals::ApplyLook(UI_WINDOW_OBJECT* object, QWidget* widget) {
     if (widget == nullptr) return;
     if (const UI_PALETTE* p = object->Palette()) {
-        QPalette pal = widget->palette();
-        QColor fg = KitColour(p->foreground);
-        QColor bg = KitColour(p->background);
+        // Roles the map does not set come from the parent, as for an object without one.
+        QPalette pal;
+        const QColor fg = KitColour(p->foreground);
+        const QColor bg = KitColour(p->background);
+        // On a prompt, radio button or check box, which stand on their window, the normal and
+        // dimmed maps colour the text only and leave the window's background, so that a prompt
+        // greyed and restored looks like one never greyed. Fields, lists and push buttons have a
+        // face of their own, which the map's white fills.
+        const bool textOnly =
+            StandsOnWindow(object) && (*p == gNormalPalette || *p == gDimmedPalette);
         for (QPalette::ColorGroup group :
              {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            pal.setColor(group, QPalette::WindowText, fg);
-            pal.setColor(group, QPalette::Text, fg);
-            pal.setColor(group, QPalette::ButtonText, fg);
-            pal.setColor(group, QPalette::Window, bg);
-            pal.setColor(group, QPalette::Base, bg);
-            pal.setColor(group, QPalette::Button, bg);
+            for (QPalette::ColorRole role :
+                 {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                pal.setColor(group, role, fg);
+            if (textOnly) continue;
+            for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+                pal.setColor(group, role, bg);
         }
         widget->setPalette(pal);
-        widget->setAutoFillBackground(true);
+        widget->setAutoFillBackground(!textOnly);
     }
     if (object->Font() != 0) widget->setFont(platform::MakeQFont(gFontTable.Get(object->Font())));
 }

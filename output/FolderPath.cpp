@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/Utf8Text.h"
 #include "platform/FileSystem.h"
 #include "platform/Places.h"
 
@@ -43,13 +44,15 @@ std::string ChosenFolderPath(const std::vector<std::string>& names, int currentI
 }
 
 std::string ShortenedPath(const std::string& path, int widthLimit) {
-    if (static_cast<int>(path.size()) <= widthLimit) return path;
+    // The limit counts the characters the prompt shows, not the bytes of the names.
+    if (base::Utf8CharacterCount(path) <= static_cast<std::size_t>(std::max(0, widthLimit)))
+        return path;
     const std::size_t room =
         static_cast<std::size_t>(std::max(0, widthLimit - kShortenedPrefixRoom));
     std::string tail;
     for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
         tail = path.substr(at);
-        if (tail.size() <= room) break;
+        if (base::Utf8CharacterCount(tail) <= room) break;
     }
     if (tail.empty()) tail = path;
     return kShortenedPrefix + tail;

@@ -43,6 +43,8 @@ constexpr int kOldFormatVersion = 2;
 constexpr const char* kNoObjectEntry = "None";
 constexpr const char* kNoComponentEntry = "None Available";
 constexpr const char* kNoRunEntry = "NONE";
+// The component prompt shows the name in 14 characters, cut or blank-padded.
+constexpr std::size_t kComponentShown = 14;
 constexpr const char* kTypeLabels[] = {"Header", "Log", "MultiRun Variables", "Component Groups",
                                        "Special Reports"};
 constexpr const char* kLayoutLabels[] = {"Obs x Variables", "Species x Variables", "Obs x Species"};
@@ -294,7 +296,11 @@ void OutputManagerWindow::ShowState() {
     const bool full = kind_ == kFullObject;
     const std::string component =
         full ? componentNames_[static_cast<std::size_t>(selectedComponent_)] : std::string();
-    componentPrompt_->SetText(full ? Formatted(" Component: %-14.14s", component) : "");
+    componentPrompt_->SetText(
+        full ? " Component: " +
+                   base::LeftAligned(base::CharacterSlice(component, 0, kComponentShown),
+                                     kComponentShown)
+             : "");
     componentPrompt_->SetPalette(full ? gEditModePalette : gNormalPalette);
     layoutGroup_->SetText(full ? Formatted("How to Display %s Data", component) : "");
 

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <string_view>
 
+#include "base/Utf8Text.h"
 #include "model/DataObject.h"
 #include "model/FormatNumber.h"
 #include "model/RunConfiguration.h"
@@ -39,15 +41,13 @@ std::string NumberText(const FieldList& list, int i, FIELD4* field) {
 std::string Line(const FieldList& list, const char* start, const char* end) {
     std::string line = start;
     for (int i = 0; i < list.fieldCount; ++i) {
-        const std::string text = FieldText(list, i);
+        // A field's length counts bytes, a column on the screen characters: a C field's text,
+        // blank-padded to its bytes, is padded further by the bytes its letters beyond ASCII take.
         const std::size_t length = static_cast<std::size_t>(list.lengths[i]);
-        if (list.types[static_cast<std::size_t>(i)] == "C") {
-            line += text;
-            if (text.size() < length) line.append(length - text.size(), ' ');
-        } else {
-            if (text.size() < length) line.append(length - text.size(), ' ');
-            line += text;
-        }
+        if (list.types[static_cast<std::size_t>(i)] == "C")
+            line += base::LeftAligned(FieldText(list, i), length);
+        else
+            line += base::RightAligned(FieldText(list, i), length);
         line += end;
     }
     return line;
@@ -82,13 +82,13 @@ std::string FormatTitleLine(const FieldList& list) {
     for (int i = 0; i < list.fieldCount; ++i) {
         const std::size_t cell = static_cast<std::size_t>(list.lengths[i]) + 1;
         const std::string& name = list.names[static_cast<std::size_t>(i)];
-        std::string text(cell, ' ');
-        if (name.size() >= cell) {
-            text = name.substr(0, cell);
+        const std::size_t characters = base::Utf8CharacterCount(name);
+        if (characters >= cell) {
+            line += base::CharacterSlice(name, 0, cell);
         } else {
-            text.replace((cell - name.size()) / 2, name.size(), name);
+            const std::size_t before = (cell - characters) / 2;
+            line += std::string(before, ' ') + name + std::string(cell - characters - before, ' ');
         }
-        line += text;
         line += "|";
     }
     return line;
@@ -150,16 +150,17 @@ void LayOutRecordPages(long count, const std::function<std::string(long)>& line,
     int row = 0;
     for (long k = 0; k < count; ++k) {
         const std::string text = line(k);
-        std::size_t position = 0;
+        std::string_view rest = text;
         do {
             // A page is ended only when there is a line for the next one.
             if (row == rowsPerPage) {
                 if (!pageEnd(false)) return;
                 row = 0;
             }
-            piece(row++, text.substr(position, width));
-            position += width;
-        } while (position < text.size());
+            const std::size_t end = base::CharacterOffset(rest, width);
+            piece(row++, std::string(rest.substr(0, end)));
+            rest.remove_prefix(end);
+        } while (!rest.empty());
     }
     pageEnd(true);
 }

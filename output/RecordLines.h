@@ -24,8 +24,8 @@ int NominalLineLength(const FieldList& list);
 /// an unsigned number); a B field to 3 significant digits; other types empty.
 std::string FieldText(const FieldList& list, int i);
 
-/// "| ", then each field's text (C left-aligned, the rest right-aligned, in its length; a longer
-/// text widens the column) and " |".
+/// "| ", then each field's text (C left-aligned, the rest right-aligned, in its length counted
+/// in characters; a longer text widens the column) and " |".
 std::string FormatRecordLine(const FieldList& list);
 /// As the record line, but starting with two blanks and each field ending " ,".
 std::string FormatRecordCsv(const FieldList& list);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "base/Utf8Text.h"
 #include "kit/FontTable.h"
 #include "kit/UI_EVENT.h"
 #include "model/RunConfiguration.h"
@@ -158,7 +159,8 @@ int RecordView::Print() {
                 bodyStart + recordCount_,
                 [&](long k) -> std::string {
                     if (k < kPrintHeaderLines)
-                        return header[k].substr(0, static_cast<std::size_t>(columns));
+                        return base::CharacterSlice(header[k], 0,
+                                                    static_cast<std::size_t>(columns));
                     if (k == kPrintHeaderLines) return title;
                     if (d4go(fields_.table, k - bodyStart + 1) != r4success) return {};
                     return FormatRecordLine(fields_);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/Utf8Text.h"
+
 namespace {
 
 constexpr int kMaxWidthDigits = 2;
@@ -67,12 +69,13 @@ std::string ColumnFormat::Real(double value) const {
     return Printed(format, width, precision < 0 ? 6 : precision, value) + after;
 }
 
+// Text columns count characters where printf counts bytes, so that a name with letters beyond
+// ASCII stays in line with the rows above and below; ASCII comes out as printf writes it.
 std::string ColumnFormat::Text(const std::string& value) const {
-    std::string text =
-        precision >= 0 ? value.substr(0, static_cast<std::size_t>(precision)) : value;
-    if (text.size() < static_cast<std::size_t>(width))
-        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-    return text + after;
+    const std::string text =
+        precision >= 0 ? base::CharacterSlice(value, 0, static_cast<std::size_t>(precision))
+                       : value;
+    return base::RightAligned(text, static_cast<std::size_t>(width)) + after;
 }
 
 std::string ColumnFormat::Empty() const {
@@ -80,9 +83,8 @@ std::string ColumnFormat::Empty() const {
 }
 
 std::string ColumnFormat::Heading(const std::string& text) const {
-    std::string heading = text.substr(0, static_cast<std::size_t>(width));
-    heading.insert(0, static_cast<std::size_t>(width) - heading.size(), ' ');
-    return heading;
+    const std::size_t characters = static_cast<std::size_t>(width);
+    return base::RightAligned(base::CharacterSlice(text, 0, characters), characters);
 }
 
 namespace {
@@ -154,7 +156,7 @@ bool ParseColumnTemplate(const std::string& text, const std::vector<ConversionKi
             error = label + " is followed by a line end before the template's end";
             return false;
         }
-        rowWidth += format.width + static_cast<int>(visible.size());
+        rowWidth += format.width + static_cast<int>(base::Utf8CharacterCount(visible));
         formats.push_back(format);
     }
     if (formats.size() != kinds.size()) {

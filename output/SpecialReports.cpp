@@ -6,6 +6,7 @@
 #include <fstream>
 #include <limits>
 
+#include "base/Utf8Text.h"
 #include "model/SpeciesType.h"
 #include "tablekit/ScopedTable.h"
 
@@ -16,6 +17,7 @@ constexpr long kLargestId = 99999999;
 constexpr std::size_t kNameColumn = 8;
 constexpr std::size_t kNameLength = 20;
 constexpr std::size_t kWordLength = 8;
+constexpr std::size_t kColumnNameCharacters = 20;
 constexpr int kAlkalinityRuleIndent = 15;
 constexpr int kRuleIndent = 14;
 constexpr int kAlkalinityTitleIndent = 28;
@@ -256,7 +258,8 @@ TotalsReport::TotalsReport(const std::string& objectName, std::string reportPath
 
 std::vector<std::string> TotalsReport::ColumnNames() {
     std::vector<std::string> names;
-    for (const std::string& name : object_.ComponentNames()) names.push_back(name.substr(0, 20));
+    for (const std::string& name : object_.ComponentNames())
+        names.push_back(base::CharacterSlice(name, 0, kColumnNameCharacters));
     return names;
 }
 

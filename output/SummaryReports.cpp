@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "base/Utf8Text.h"
 #include "output/SpecialReports.h"
 #include "tablekit/ScopedTable.h"
 
@@ -29,9 +30,8 @@ constexpr std::size_t kSummaryNameWidth = 20;
 
 // A name as the header file holds it: blank-padded to its 20 characters, so that the names line
 // up on the left whether or not a charge follows them.
-std::string HeaderWidth(std::string name) {
-    if (name.size() < kSummaryNameWidth) name.resize(kSummaryNameWidth, ' ');
-    return name;
+std::string HeaderWidth(const std::string& name) {
+    return base::LeftAligned(name, kSummaryNameWidth);
 }
 
 // The n-th blank-separated word of a line (1-based), empty when there are fewer.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/Utf8Text.h"
 #include "kit/UI_APPLICATION.h"
 #include "kit/UI_WINDOW_MANAGER.h"
 #include "platform/DeviceContext.h"
@@ -30,8 +31,7 @@ UI_WINDOW_OBJECT* MainWindow() {
 std::string HeaderText(const char* line) {
     std::string text = line != nullptr ? line : "";
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    if (text.size() > kHeaderLineMax) text.resize(kHeaderLineMax);
-    return text;
+    return base::CharacterSlice(text, 0, kHeaderLineMax);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Utf8Text.h"
 #include "kit/FontTable.h"
 #include "kit/UI_EVENT.h"
 #include "platform/DeviceContext.h"
@@ -53,9 +54,10 @@ void DrawTextRows(UI_WINDOW_OBJECT* pane, EVENT_TYPE ccode, const PaneMeasures& 
     context->SetClipRect(0, 0, m.textWidth, m.textHeight);
     const std::size_t width = static_cast<std::size_t>(std::max(0, columns));
     for (int i = 0; i < m.lines; ++i) {
-        std::string text = row(i);
-        text = firstColumn < text.size() ? text.substr(firstColumn, width) : std::string();
-        if (text.size() < width) text.append(width - text.size(), ' ');
+        // Columns are characters of the fixed font, not bytes: a name with letters beyond ASCII
+        // keeps its row lined up with the others, and no letter is cut in two.
+        const std::string text =
+            base::LeftAligned(base::CharacterSlice(row(i), firstColumn, width), width);
         context->TextOut(0, (firstLine + i) * m.lineHeight, text);
     }
     context->ClearClip();

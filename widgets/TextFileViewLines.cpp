@@ -3,14 +3,16 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <string_view>
 
+#include "base/Utf8Text.h"
 #include "platform/AtomicFile.h"
 
 namespace {
 
 constexpr int kReadBufferSize = kTextViewLineMax + 1;
-constexpr int kClipboardLineCut = 248;
-constexpr int kClipboardLineKept = 247;
+constexpr std::size_t kClipboardLineCut = 248;
+constexpr std::size_t kClipboardLineKept = 247;
 constexpr std::size_t kCopyBufferSize = 500;
 
 // One read as the view makes it: at most 249 characters, up to and including a newline.
@@ -94,9 +96,7 @@ std::string TextFileViewLines::LineText(int k) const {
 }
 
 std::string TextFileViewLines::Row(int k) const {
-    std::string row = LineText(k);
-    row.resize(kTextViewLineMax, ' ');
-    return row;
+    return base::LeftAligned(LineText(k), kTextViewLineMax);
 }
 
 int TextFileViewLines::SaveCopy(const std::string& path, std::string* reason) const {
@@ -125,7 +125,8 @@ int TextFileViewLines::BuildClipboardText(std::string& text) const {
         text.reserve(static_cast<std::size_t>(size) + 2 * static_cast<std::size_t>(lineCount_) + 1);
         for (int k = 0; k < lineCount_; ++k) {
             std::string line = Line(k);
-            if (static_cast<int>(line.size()) >= kClipboardLineCut) line.resize(kClipboardLineKept);
+            if (base::Utf8CharacterCount(line) >= kClipboardLineCut)
+                line = base::CharacterSlice(line, 0, kClipboardLineKept);
             text += WithoutLineEnd(line);
             text += "\r\n";
         }
@@ -153,12 +154,15 @@ void LayOutTextPages(const TextFileViewLines& lines, int pieceWidth, int rowsPer
             if (row > 0 && !endPage(false)) return;
             continue;
         }
-        std::size_t position = 0;
+        // Pieces of characters, not bytes: a printed letter beyond ASCII is never cut in two.
+        std::string_view rest = text;
         do {
-            piece(row, text.substr(position, static_cast<std::size_t>(pieceWidth)));
-            position += static_cast<std::size_t>(pieceWidth);
+            const std::size_t end =
+                base::CharacterOffset(rest, static_cast<std::size_t>(pieceWidth));
+            piece(row, std::string(rest.substr(0, end)));
+            rest.remove_prefix(end);
             if (++row == rowsPerPage && !endPage(false)) return;
-        } while (position < text.size());
+        } while (!rest.empty());
     }
     if (row > 0 || pagesEnded == 0) endPage(true);
 }

@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -499,6 +501,101 @@ TEST_F(Controls, OwnerDrawnWindowsPaintThroughDrawItemAndAtOnceOutsideIt) {
     EXPECT_EQ(PixelOf(painted, 20, 10), qRgb(0, 0, 170));
     EXPECT_NE(UIW_WINDOW(0, 0, 1, 1).BeginDrawing(), nullptr)
         << "without a native window drawing goes nowhere";
+}
+
+// ---- palettes
+
+QImage Picture(UI_WINDOW_OBJECT* object) {
+    return static_cast<QWidget*>(object->NativeHandle())->grab().toImage();
+}
+
+// The darkest pixel of a picture, by its sum of red, green and blue.
+int DarkestInk(const QImage& image) {
+    int darkest = 3 * 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            darkest = std::min(darkest, c.red() + c.green() + c.blue());
+        }
+    return darkest;
+}
+
+// A prompt, radio button or check box greyed with the dimmed map and given the normal map again
+// looks exactly like its twin that never had a map; greyed, it stands on the same background with
+// paler text.
+TEST_F(Controls, RestoredPaletteLooksLikeNoneAndDimmedKeepsTheBackground) {
+    struct Case {
+        const char* name;
+        std::function<UI_WINDOW_OBJECT*(int top)> make;
+    } cases[] = {
+        {"prompt", [](int top) { return new UIW_PROMPT(2, top, 14, "Temp. (°C):"); }},
+        {"radio button",
+         [](int top) { return new UIW_BUTTON(2, top, 14, "Fixed", BTF_RADIO_BUTTON); }},
+        {"check box", [](int top) { return new UIW_BUTTON(2, top, 14, "On", BTF_CHECK_BOX); }},
+    };
+    struct Twins {
+        UI_WINDOW_OBJECT* never;
+        UI_WINDOW_OBJECT* restored;
+        UI_WINDOW_OBJECT* dimmed;
+        UI_WINDOW_OBJECT* fromSelected;
+    };
+    // The focus goes to this field, so that no compared object shows a focus frame.
+    *window + new UIW_STRING(30, 1, 10, "focus", 10);
+    std::vector<Twins> twins;
+    int top = 1;
+    for (const Case& c : cases) {
+        Twins t{c.make(top), c.make(top + 1), c.make(top + 2), c.make(top + 3)};
+        top += 4;
+        *window + t.never + t.restored + t.dimmed + t.fromSelected;
+        twins.push_back(t);
+    }
+    Show();
+    driver.RunUntilIdle();
+    for (const Twins& t : twins) {
+        t.restored->SetPalette(gDimmedPalette);
+        t.restored->SetPalette(gNormalPalette);
+        t.dimmed->SetPalette(gDimmedPalette);
+        t.fromSelected->SetPalette(gSelectedPalette);
+        t.fromSelected->SetPalette(gNormalPalette);
+    }
+    driver.RunUntilIdle();
+    const std::filesystem::path dir = std::filesystem::path(TAVRIX_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(kit::TestDriver::Screenshot(window, (dir / "kit_restored_palettes.png").string()));
+
+    for (std::size_t k = 0; k < twins.size(); ++k) {
+        SCOPED_TRACE(cases[k].name);
+        const Twins& t = twins[k];
+        const QImage never = Picture(t.never);
+        EXPECT_EQ(Picture(t.restored), never);
+        EXPECT_EQ(Picture(t.fromSelected), never);
+        const QImage dimmed = Picture(t.dimmed);
+        ASSERT_EQ(dimmed.size(), never.size());
+        EXPECT_EQ(dimmed.pixelColor(0, 0), never.pixelColor(0, 0));
+        EXPECT_EQ(dimmed.pixelColor(never.width() - 1, never.height() / 2),
+                  never.pixelColor(never.width() - 1, never.height() / 2));
+        EXPECT_GT(DarkestInk(dimmed), DarkestInk(never)) << "dimmed text is paler";
+    }
+}
+
+// A map of a colour of its own still fills a prompt's background; a field keeps the white face of
+// the dimmed map, also inside a window whose map is grey.
+TEST_F(Controls, OtherPalettesAndFieldsFillTheirBackground) {
+    auto* prompt = new UIW_PROMPT(2, 1, 20, "Select Components");
+    auto* group = new UIW_GROUP(2, 3, 30, 4, "Wizard");
+    auto* field = new UIW_STRING(2, 1, 14, "-3.50", 20);
+    *group + field;
+    *window + prompt + group;
+    Show();
+    prompt->SetPalette(gSelectedPalette);
+    group->SetPalette(gWizardPalette);
+    field->SetSelectable(false);
+    field->SetPalette(gDimmedPalette);
+    driver.RunUntilIdle();
+    const platform::Rgb blue = KitColourRgb(CLR_BLUE);
+    EXPECT_EQ(Picture(prompt).pixelColor(0, 0), QColor(blue.red, blue.green, blue.blue));
+    const QImage face = Picture(field);
+    EXPECT_EQ(face.pixelColor(face.width() - 5, face.height() / 2), QColor(Qt::white));
 }
 
 }  // namespace

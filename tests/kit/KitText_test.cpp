@@ -108,6 +108,39 @@ TEST(Utf8Text, DecodesEachCharacterAsItsLengthCountsIt) {
     EXPECT_EQ(base::Utf8CharacterCount(""), 0u);
 }
 
+TEST(Utf8Text, CountsCutsAndPadsByCharacters) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t characters;
+        std::string fromTwoTakeThree;
+        std::string left8;
+        std::string right8;
+    };
+    const Case cases[] = {
+        {"ASCII", "Calcite", 7, "lci", "Calcite ", " Calcite"},
+        {"a two-byte letter", "Flu\xC3\x9Fwasser", 10, "u\xC3\x9Fw", "Flu\xC3\x9Fwasser",
+         "Flu\xC3\x9Fwasser"},
+        {"a leading Greek letter", "\xCE\xA9mega", 5, "ega", "\xCE\xA9mega   ", "   \xCE\xA9mega"},
+        {"a micro sign", "\xC2\xB5", 1, "", "\xC2\xB5       ", "       \xC2\xB5"},
+        {"a four-byte sign", "a\xF0\x9D\x9B\x80\xE2\x82\xAC", 3, "\xE2\x82\xAC",
+         "a\xF0\x9D\x9B\x80\xE2\x82\xAC     ", "     a\xF0\x9D\x9B\x80\xE2\x82\xAC"},
+        {"Windows ANSI bytes count one each", "Flu\xDF", 4, "u\xDF", "Flu\xDF    ", "    Flu\xDF"},
+        {"a letter cut short counts its bytes", "ab\xC3", 3, "\xC3", "ab\xC3     ", "     ab\xC3"},
+        {"empty", "", 0, "", "        ", "        "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(base::Utf8CharacterCount(c.text), c.characters);
+        EXPECT_EQ(base::CharacterSlice(c.text, 2, 3), c.fromTwoTakeThree);
+        EXPECT_EQ(base::LeftAligned(c.text, 8), c.left8);
+        EXPECT_EQ(base::RightAligned(c.text, 8), c.right8);
+        EXPECT_EQ(base::Utf8CharacterCount(base::LeftAligned(c.text, 8)),
+                  std::max<std::size_t>(8, c.characters));
+        EXPECT_EQ(base::CharacterOffset(c.text, 1000), c.text.size());
+    }
+}
+
 class KitText : public KitTest {
   protected:
     void SetUp() override {

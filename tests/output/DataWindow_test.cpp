@@ -9,6 +9,9 @@
 
 #include <algorithm>
 
+#include <QImage>
+#include <QString>
+
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/ReservedNames.h"
@@ -373,6 +376,62 @@ TEST_F(DataWindowTest, TheRecordPaneScrollsNoFurtherThanItsLastPage) {
         EXPECT_TRUE(TestDriver::Screenshot(
             window, ScreenshotPath("data_window_last_page_" + std::to_string(count) + ".png")));
         Close(window);
+    }
+}
+
+// The rightmost inked column left of width of each text row of a picture of the record pane, -1
+// for a blank row.
+std::vector<int> RowEnds(const QImage& image, int width, int lineHeight, int rows) {
+    std::vector<int> ends;
+    for (int row = 0; row < rows; ++row) {
+        int end = -1;
+        for (int y = row * lineHeight; y < (row + 1) * lineHeight && y < image.height(); ++y)
+            for (int x = 0; x < std::min(width, image.width()); ++x)
+                if (qGray(image.pixel(x, y)) < 128) end = std::max(end, x);
+        ends.push_back(end);
+    }
+    return ends;
+}
+
+// A name holding letters beyond ASCII takes its 12 columns on the screen as an ASCII name does:
+// the bar after each row's total stands in the same pixel column, also with the pane scrolled
+// sideways.
+TEST_F(DataWindowTest, NamesBeyondAsciiLineUpWithTheOtherRows) {
+    const char* names[] = {"Calcite", "Flu\xC3\x9Fwasser", "\xCE\xA9mega", "\xC2\xB5",
+                           "\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F"};
+    std::vector<std::vector<records_test::Cell>> rows;
+    for (const char* name : names) rows.push_back({"1", name, "1.5", ""});
+    // A blank note wider than the pane: the pane scrolls sideways, and the last ink of each row
+    // is the bar after the totals.
+    const std::string table = root_ / "names.dbf";
+    ASSERT_TRUE(records_test::MakeTable(table,
+                                        {{"Obs", 'N', 5, 0, 0},
+                                         {"Name", 'C', 12, 0, 0},
+                                         {"Total", 'N', 6, 2, 0},
+                                         {"Note", 'C', 120, 0, 0}},
+                                        rows));
+    DataWindow* window = OpenOn(table, 0, "alpha.TVD");
+    RecordView* records = window->Records();
+    const int lineHeight = records->Measure().lineHeight;
+    int textWidth = 0;
+    int textHeight = 0;
+    records->TextArea(textWidth, textHeight);
+    // Scrolled past the first letters of the names, the pane shows each row from the same
+    // character on.
+    for (const int first : {0, 10}) {
+        SCOPED_TRACE(first);
+        while (records->FirstVisibleColumn() < first) {
+            ASSERT_TRUE(TestDriver::Scroll(records->Children()[2], SB_LINEDOWN));
+            driver_.RunUntilIdle();
+        }
+        const std::string pane = ScreenshotPath("record_view_names.png");
+        ASSERT_TRUE(TestDriver::Screenshot(records, pane));
+        const std::vector<int> ends =
+            RowEnds(QImage(QString::fromStdString(pane)), textWidth, lineHeight, std::size(names));
+        ASSERT_GT(ends[0], 0);
+        for (std::size_t k = 1; k < ends.size(); ++k) EXPECT_EQ(ends[k], ends[0]) << names[k];
+        EXPECT_TRUE(TestDriver::Screenshot(
+            window, ScreenshotPath("data_window_names_" + std::to_string(first) + ".png")));
     }
 }
 

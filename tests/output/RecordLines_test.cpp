@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Utf8Text.h"
 #include "output/FieldList.h"
 #include "output/RecordLines.h"
 #include "output/TableExtraction.h"
@@ -143,6 +144,61 @@ TEST_F(RecordLinesTest, PagesBreakOnlyBeforeALineAndLongLinesContinue) {
         EXPECT_EQ(pages, c.pages) << c.lines << " lines of " << c.lineLength;
         EXPECT_EQ(printed.size(), static_cast<std::size_t>(c.lines * c.lineLength))
             << "every character printed once";
+    }
+}
+
+// The characters (not bytes) at which a line's bars stand.
+std::vector<std::size_t> BarColumns(const std::string& line) {
+    std::vector<std::size_t> columns;
+    for (std::size_t at = 0, column = 0; at < line.size();
+         at += base::Utf8CharacterLength(line, at), ++column)
+        if (line[at] == '|') columns.push_back(column);
+    return columns;
+}
+
+// A name with letters beyond ASCII takes as many columns on the screen, in the text export and on
+// paper as an ASCII name: every line's bars stand where the title's do, an ASCII line keeps its
+// bytes, and a printed piece never ends inside a letter.
+TEST_F(RecordLinesTest, NamesBeyondAsciiKeepTheColumnsInLine) {
+    struct Case {
+        const char* name;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Calcite", "|     1 |Calcite      |  1.50 |"},
+        {"Flu\xC3\x9Fwasser", "|     1 |Flu\xC3\x9Fwasser   |  1.50 |"},
+        {"\xCE\xA9mega", "|     1 |\xCE\xA9mega        |  1.50 |"},
+        {"\xC2\xB5", "|     1 |\xC2\xB5            |  1.50 |"},
+        {"\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F",
+         "|     1 |\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F\xC3\x9F       |  1.50 |"},
+    };
+    std::vector<std::vector<Cell>> rows;
+    for (const Case& c : cases) rows.push_back({"1", c.name, "1.5"});
+    const std::string path = dir_.File("names.dbf");
+    ASSERT_TRUE(MakeTable(
+        path, {{"Obs", 'N', 5, 0, 0}, {"Name", 'C', 12, 0, 0}, {"\xCE\xA9mega", 'N', 6, 2, 0}},
+        rows));
+    OpenTable table(path);
+    FieldList list = DescribeTable(table.get());
+    const std::string title = FormatTitleLine(list);
+    EXPECT_EQ(title, "|  Obs  |    Name     | \xCE\xA9mega |");
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(d4go(table.get(), static_cast<long>(k) + 1), r4success);
+        const std::string line = FormatRecordLine(list);
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(BarColumns(line), BarColumns(title));
+        std::string printed;
+        LayOutRecordPages(
+            1, [&](long) { return line; }, 7, 10,
+            [&](int, const std::string& piece) {
+                EXPECT_TRUE(base::IsValidUtf8(piece)) << piece;
+                EXPECT_LE(base::Utf8CharacterCount(piece), 7u) << piece;
+                printed += piece;
+            },
+            [](bool) { return true; });
+        EXPECT_EQ(printed, line);
     }
 }
 

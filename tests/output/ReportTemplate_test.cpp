@@ -37,6 +37,34 @@ TEST(ColumnTemplate, ParsesWidthsPrecisionsAndTheLineEndOfTheLastConversion) {
     EXPECT_EQ(formats[6].Real(-2.5), " -2.5000E+00\n");
 }
 
+// A name column lines up by characters: each name, ASCII or not, takes the conversion's width on
+// the screen, as printf makes an ASCII name take it in bytes.
+TEST(ColumnTemplate, TextColumnsLineUpByCharacters) {
+    std::vector<ColumnFormat> formats;
+    std::string error;
+    ASSERT_TRUE(ParseColumnTemplate("%4d%12s%6.4s|\n", {Kind::kInteger, Kind::kText, Kind::kText},
+                                    formats, error))
+        << error;
+    struct Case {
+        const char* name;
+        const char* row;
+    };
+    const Case cases[] = {
+        {"Calcite", "   1     Calcite  Calc|\n"},
+        {"Flu\xC3\x9Fwasser", "   1  Flu\xC3\x9Fwasser  Flu\xC3\x9F|\n"},
+        {"\xCE\xA9mega", "   1       \xCE\xA9mega  \xCE\xA9meg|\n"},
+        {"\xC2\xB5", "   1           \xC2\xB5     \xC2\xB5|\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(formats[0].Integer(1) + formats[1].Text(c.name) + formats[2].Text(c.name), c.row);
+        EXPECT_EQ(formats[1].Heading(c.name), formats[1].Text(c.name))
+            << "its heading stands in the same column";
+    }
+    EXPECT_EQ(formats[2].Heading("\xCE\xA9mega sample"), "\xCE\xA9mega ")
+        << "a heading is cut to its width in characters, never inside a letter";
+}
+
 TEST(ColumnTemplate, CarriesTextBetweenConversionsWithTheConversionBefore) {
     std::vector<ColumnFormat> formats;
     std::string error;
