@@ -135,9 +135,7 @@ RunTimeManagerWindow::~RunTimeManagerWindow() {
 }
 
 void RunTimeManagerWindow::SetUsable(UI_WINDOW_OBJECT* field, UIW_PROMPT* prompt, bool usable) {
-    // A prompt that was never greyed keeps the kit's own look.
-    if (!usable || prompt->Palette() != nullptr)
-        prompt->SetPalette(usable ? gNormalPalette : gDimmedPalette);
+    prompt->SetPalette(usable ? gNormalPalette : gDimmedPalette);
     if (field->SetSelectable(usable)) prompt->Information(INFO_CHANGED_FLAGS);
 }
 

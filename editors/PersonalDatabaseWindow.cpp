@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/Utf8Text.h"
 #include "kit/Kit.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesDatabase.h"
@@ -52,9 +53,10 @@ std::string PersonalDatabaseWindow::LineText(int row) {
     if (row < 0 || row > gSpeciesTable.lastIndex || !gSpeciesTable.records[row]) return "";
     const SpeciesRecord& record = *gSpeciesTable.records[row];
     char text[kLineLength + 1];
-    std::snprintf(text, sizeof text, "   %-4d  %-20s  %-8.3lf  %-8.3lf  %-7s",
-                  static_cast<int>(record.type), record.name, record.logK, record.deltaH,
-                  StatusWord(record));
+    // The name padded by its letters, so that one beyond ASCII keeps the columns in line.
+    std::snprintf(text, sizeof text, "   %-4d  %s  %-8.3lf  %-8.3lf  %-7s",
+                  static_cast<int>(record.type), base::LeftAligned(record.name, 20).c_str(),
+                  record.logK, record.deltaH, StatusWord(record));
     return text;
 }
 

@@ -40,10 +40,11 @@ constexpr const char* kAnalysisNames[] = {"", "Titration", "2-Way", "Field Data"
 constexpr const char* kNoTickText = "You need to select at least one Y Axis species";
 constexpr const char* kNoSlotText = "Sorry, no more than 5 Graphic windows can be open at one time";
 
-std::string Formatted(const char* format, const std::string& a, const std::string& b) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, a.c_str(), b.c_str());
-    return text;
+// The object's name in 30 letters, right-aligned; a longer one is cut to 26 and marked.
+std::string ShownObjectName(const std::string& name) {
+    constexpr std::size_t kShown = 30, kCut = 26;
+    if (base::Utf8CharacterCount(name) <= kShown) return base::RightAligned(name, kShown);
+    return base::CharacterSlice(name, 0, kCut) + "...tvd";
 }
 
 /// The "Extracting Graphical Data." notice while the writers run; gone with its scope.
@@ -87,9 +88,8 @@ GraphicsManagerDialog::GraphicsManagerDialog(DataObject object, std::function<vo
       objectName_(object_.DescriptorName()),
       closed_(std::move(closed)) {
     ReadChoices(component);
-    information_ = Formatted(objectName_.size() <= 30 ? "Object File: %30.30s  Run Type: %s"
-                                                      : "Object File: %26.26s...tvd  Run Type: %s",
-                             objectName_, kRunKindNames[runKind_]);
+    information_ =
+        "Object File: " + ShownObjectName(objectName_) + "  Run Type: " + kRunKindNames[runKind_];
     auto* information = new UIW_PROMPT(0, 0, kWidth - 2, information_, WOF_JUSTIFY_CENTER);
     information->SetFont(2);
     Add(information);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "SelectionTestSupport.h"
+#include "base/Utf8Text.h"
 #include "kit/UIW_VT_LIST.h"
 
 using kit::TestDriver;
@@ -39,6 +40,20 @@ class PersonalDatabaseManager : public selection_test::SelectionTest {
 
     TestDriver driver_;
 };
+
+// A name with letters beyond ASCII is padded by its letters: its line's columns stand where those
+// of an ASCII name of as many letters do.
+TEST_F(PersonalDatabaseManager, ANameBeyondAsciiKeepsTheColumnsInLine) {
+    SelectColumns({2, 3, 23});
+    AddSpecies(500008, 2, "\xCE\xA9mega-Flu\xC3\x9F", 1, 1);
+    const std::string wide = PersonalDatabaseWindow::LineText(gSpeciesTable.lastIndex);
+    AddSpecies(500009, 2, "Omega-Flus", 1, 1);
+    const std::string plain = PersonalDatabaseWindow::LineText(gSpeciesTable.lastIndex);
+    const std::size_t logK = plain.find("2.500");
+    ASSERT_NE(logK, std::string::npos);
+    EXPECT_EQ(base::Utf8CharacterCount(wide.substr(0, wide.find("2.500"))), logK);
+    EXPECT_EQ(wide.substr(wide.find("2.500")), plain.substr(logK));
+}
 
 TEST_F(PersonalDatabaseManager, ListsEditedSpeciesAndSavesTheCheckedOnes) {
     SelectColumns({2, 3, 23});
