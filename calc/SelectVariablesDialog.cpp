@@ -31,7 +31,6 @@ namespace {
 constexpr const char* kVariableKindNames[4] = {"Total Concentration", "Log K", "Delta H",
                                                "Special"};
 constexpr int kLargestSingleDigit = 9;
-constexpr int kSurfaceSiteId = 6;
 
 bool SurfaceSpecialsOffered() {
     const int model = gRunConfiguration.surfaceModel;
@@ -40,7 +39,7 @@ bool SurfaceSpecialsOffered() {
         return false;
     for (int c = 0; c < gComponentTable.selectedCount && c < kMaxProblemComponents; ++c) {
         const int id = gComponentTable.componentIds[c];
-        if (id == kSurfaceSiteId || (id >= 140 && id <= 145)) return true;
+        if (IsSurfaceComponent(id)) return true;
     }
     return false;
 }

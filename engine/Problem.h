@@ -8,17 +8,6 @@
 
 namespace engine {
 
-/// Component ids with a fixed role in the engine.
-constexpr int kElectronId = 1;
-constexpr int kWaterId = 2;
-constexpr int kProtonId = 3;
-constexpr int kPsi0Id = 4;
-constexpr int kPsiBId = 5;
-constexpr int kSohId = 6;
-constexpr int kCoulombicId = 139;
-constexpr int kFirstSiteId = 140;
-constexpr int kLastSiteId = 145;
-
 /// The type of a species: the section of the engine input it comes from (2 to 6) and, in the
 /// result files, also the component itself (1) and the pseudo lines of the totals (7). Solids move
 /// between kPrecipitated and kDissolvedSolid as they precipitate and dissolve.

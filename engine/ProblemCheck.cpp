@@ -15,7 +15,6 @@ constexpr double kMaxAbsGuess = 100.0;
 constexpr double kMaxIonicStrength = 100.0;
 constexpr int kMaxIterationLimit = 10000;
 constexpr std::uint32_t kMaxSpeciesId = 99999999;  // eight digits of the result line
-constexpr int kIronId = 33;
 
 ParseOutcome Bad(const std::string& message) {
     return {EngineStatus::kBadInput, message};
@@ -302,7 +301,7 @@ void ApplyObservation(const ObservationValues& values, Problem& problem) {
             for (Component& site : problem.components) {
                 if (site.variable != 0) continue;
                 if (site.id == kFirstSiteId) site.total = kHfoStrongSitesPerFe * iron.total;
-                if (site.id == kFirstSiteId + 1) site.total = kHfoWeakSitesPerFe * iron.total;
+                if (site.id == kIronWeakSiteId) site.total = kHfoWeakSitesPerFe * iron.total;
             }
         }
     }

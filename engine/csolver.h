@@ -45,6 +45,20 @@ inline constexpr const char* kLogExtension = ".log";
 
 /// Most components an engine input may hold.
 constexpr int kMaxComponents = 25;
+/// Component ids with a fixed role in the engine.
+constexpr int kElectronId = 1;
+constexpr int kWaterId = 2;
+constexpr int kProtonId = 3;
+constexpr int kPsi0Id = 4;
+constexpr int kPsiBId = 5;
+constexpr int kSohId = 6;
+constexpr int kIronId = 33;  ///< Fe(3+)
+constexpr int kCoulombicId = 139;
+/// The surface sites run from kFirstSiteId to kLastSiteId; the first two are the 2-layer FeOH
+/// model's strong and weak sites.
+constexpr int kFirstSiteId = 140;     ///< Fe(st)OH
+constexpr int kIronWeakSiteId = 141;  ///< Fe(wk)OH
+constexpr int kLastSiteId = 145;
 /// Most species an engine input may hold.
 constexpr int kMaxSpecies = 400;
 /// The temperatures the engine solves at, in degrees Celsius (liquid water at normal pressure).
