@@ -82,7 +82,7 @@ struct RunOptions {
 
 /// The MultiRun line of the engine input.
 struct MultiRunLine {
-    int kind = 0;  ///< 0 single run, 1 titration, 2 two-way analysis, 3 field data
+    int kind = kSingleRun;  ///< 0 single run, 1 titration, 2 two-way analysis, 3 field data
     int variableCount = 0;
     std::string pointsFile;
 };
@@ -91,7 +91,8 @@ struct MultiRunLine {
 inline const char* MultiRunKindName(int kind) {
     static const char* const kNames[] = {"single run", "titration", "two-way analysis",
                                          "field data"};
-    return kind >= 0 && kind <= 3 ? kNames[kind] : "unknown";
+    static_assert(sizeof kNames / sizeof kNames[0] == kFieldData + 1, "one name for each kind");
+    return kind >= kSingleRun && kind <= kFieldData ? kNames[kind] : "unknown";
 }
 
 /// A whole engine input.

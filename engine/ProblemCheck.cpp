@@ -158,10 +158,12 @@ ParseOutcome CheckMultiRun(const Problem& problem, int& count) {
     const RunOptions& o = problem.options;
     const MultiRunLine& m = problem.multiRun;
     count = 0;
-    if (m.kind < 0 || m.kind > 3)
-        return Bad("the MultiRun kind " + std::to_string(m.kind) + " is not 0 to 3");
-    if (m.kind == 0) return {};
-    const int most = m.kind == 3 ? kMaxFieldDataVariables : kMaxRangeVariables;
+    if (m.kind < kSingleRun || m.kind > kFieldData) {
+        return Bad("the MultiRun kind " + std::to_string(m.kind) + " is not " +
+                   std::to_string(kSingleRun) + " to " + std::to_string(kFieldData));
+    }
+    if (m.kind == kSingleRun) return {};
+    const int most = m.kind == kFieldData ? kMaxFieldDataVariables : kMaxRangeVariables;
     if (m.variableCount < 1 || m.variableCount > most) {
         return Bad("MultiRun kind " + std::to_string(m.kind) + " has " +
                    std::to_string(m.variableCount) + " variables; 1 to " + std::to_string(most) +
@@ -180,8 +182,10 @@ ParseOutcome CheckMultiRun(const Problem& problem, int& count) {
 ParseOutcome CheckComponents(const Problem& problem, int count) {
     bool hasProton = false;
     for (const Component& c : problem.components) {
-        if (c.id < 1 || c.id > 200)
-            return Bad("component id " + std::to_string(c.id) + " is not 1 to 200");
+        if (c.id < 1 || c.id > kMaxComponentId) {
+            return Bad("component id " + std::to_string(c.id) + " is not 1 to " +
+                       std::to_string(kMaxComponentId));
+        }
         if (c.id == kProtonId) hasProton = true;
         if (ParseOutcome r = CheckTotal(c, c.total); !r.ok()) return r;
         if (std::fabs(c.guess) > kMaxAbsGuess) {

@@ -45,6 +45,8 @@ inline constexpr const char* kLogExtension = ".log";
 
 /// Most components an engine input may hold.
 constexpr int kMaxComponents = 25;
+/// Highest component id; ids run from 1.
+constexpr int kMaxComponentId = 200;
 /// Component ids with a fixed role in the engine.
 constexpr int kElectronId = 1;
 constexpr int kWaterId = 2;
@@ -69,6 +71,11 @@ constexpr double kHighestTemperature = 100.0;
 /// other species (the redox couples end at kFirstSolidId - 1).
 constexpr std::uint32_t kFirstSolidId = 175901;
 constexpr std::uint32_t kLastSolidId = 399999;
+/// The kinds of run the MultiRun line of the engine input names.
+constexpr int kSingleRun = 0;
+constexpr int kTitration = 1;
+constexpr int kTwoWayAnalysis = 2;
+constexpr int kFieldData = 3;
 /// Most variables of a titration or a two-way analysis, each with a range of its own.
 constexpr int kMaxRangeVariables = 3;
 /// Most variables of a field-data run, one per column of its file; no variable number of any
