@@ -5,13 +5,13 @@
 
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
+#include "model/ProblemFileFormat.h"
 #include "model/ProblemLimits.h"
 #include "model/SpeciesTable.h"
 
 namespace {
 
 constexpr const char* kHeaderFormat = "%-10s%-30.30s%-15s%-15s%-9s\r\n";
-constexpr int kLargestSingleDigit = 9;
 constexpr int kNameBufferSize = 82;
 
 }  // namespace
@@ -79,7 +79,8 @@ std::string AddMultiRunVariable(int rowKind, int index, const std::string& name,
     const std::string refusal = MoreVariablesRefusal();
     if (!refusal.empty()) return refusal;
     const int number = s.variableCount + 1;
-    if (rowKind == kRowSpecial && number > kLargestSingleDigit)
+    static_assert(kLargestSpecialVariable == 9, "the refusal names the largest number");
+    if (rowKind == kRowSpecial && number > kLargestSpecialVariable)
         return "Temperature, Surface Area and Solids Conc. must be among the first 9 variables.\n";
     if (s.kind == kTitration) {
         if (s.variableCount == 0) s.titrationPoints = points;

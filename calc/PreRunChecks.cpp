@@ -11,6 +11,7 @@
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
 #include "model/ProblemFile.h"
+#include "model/ProblemFileFormat.h"
 #include "model/ProblemLimits.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
@@ -68,8 +69,6 @@ const bool kSurfaceMessagesFilled = (InitSurfaceCheckMessages(), true);
 
 constexpr double kMinFixedIonicStrength = 1e-15;
 constexpr double kPivotThreshold = 0.001;
-// Special variables of field data are written in one character of the engine input.
-constexpr int kLargestSpecialVariable = 9;
 
 const char* const kFixedIonicStrengthMessage =
     "Error: Ionic strength corrections are set to FIXED, but the value for ionic strength is set "
@@ -93,6 +92,7 @@ const char* const kTemperatureMessage =
 const char* const kSpecialVariableMessage =
     "Error: Temperature, Surface Area and Solids Conc. must be among the first 9 columns of your "
     "field data.";
+static_assert(kLargestSpecialVariable == 9, "kSpecialVariableMessage names the largest number");
 
 bool Selected(int id) {
     return gComponentTable.position[id] != -1;

@@ -219,7 +219,7 @@ Step Import::CreateResultTables() {
     char multiRunLetter = 0;
     if (!PickLetter(kSpeciesTableMark, speciesLetter) ||
         !PickLetter(kVariablesTableMark, variablesLetter) ||
-        (request_.multiRunKind != 0 && !PickLetter(kMultiRunTableMark, multiRunLetter))) {
+        (request_.multiRunKind != kSingleRun && !PickLetter(kMultiRunTableMark, multiRunLetter))) {
         return Failure(ImportStatus::kNoTableName,
                        "The Output Path holds tables of 36 data objects whose names begin with "
                        "\"" +
@@ -243,7 +243,7 @@ Step Import::CreateResultTables() {
     d_.tableNames.insert(d_.tableNames.end(), variablesNames_.begin(), variablesNames_.end());
     for (int pass = 0; pass < 2; ++pass)
         d_.speciesCounts.insert(d_.speciesCounts.end(), counts.begin(), counts.end());
-    if (request_.multiRunKind != 0) {
+    if (request_.multiRunKind != kSingleRun) {
         if (Step r = WriteMultiRunTable(multiRunLetter); !r.ok()) return r;
     }
     for (const std::string& table : d_.tableNames) {
@@ -264,7 +264,8 @@ Step Import::WriteJournal(char speciesLetter, char variablesLetter, char multiRu
         tables.push_back(ComponentTableName(prefix, speciesLetter, kSpeciesTableMark, id));
         tables.push_back(ComponentTableName(prefix, variablesLetter, kVariablesTableMark, id));
     }
-    if (request_.multiRunKind != 0) tables.push_back(MultiRunTableName(prefix, multiRunLetter));
+    if (request_.multiRunKind != kSingleRun)
+        tables.push_back(MultiRunTableName(prefix, multiRunLetter));
     journalWritten_ = true;
     std::string reason;
     if (!WriteImportJournal(names_.directory, names_.descriptor, tables, reason)) {

@@ -11,6 +11,7 @@
 #include "model/Commands.h"
 #include "model/ComponentTable.h"
 #include "model/MultiRunSettings.h"
+#include "model/ProblemFileFormat.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "model/SpeciesType.h"
@@ -30,8 +31,6 @@ namespace {
 
 constexpr const char* kVariableKindNames[4] = {"Total Concentration", "Log K", "Delta H",
                                                "Special"};
-constexpr int kLargestSingleDigit = 9;
-constexpr int kSurfaceSiteId = 6;
 
 bool SurfaceSpecialsOffered() {
     const int model = gRunConfiguration.surfaceModel;
@@ -40,7 +39,7 @@ bool SurfaceSpecialsOffered() {
         return false;
     for (int c = 0; c < gComponentTable.selectedCount && c < kMaxProblemComponents; ++c) {
         const int id = gComponentTable.componentIds[c];
-        if (id == kSurfaceSiteId || (id >= 140 && id <= 145)) return true;
+        if (IsSurfaceComponent(id)) return true;
     }
     return false;
 }
@@ -124,8 +123,7 @@ void SelectVariablesDialog::SelectVariableKind(int v) {
             add(std::string(v == kRowLogK ? "LogK of " : "DelH of ") + r->name, k);
         }
     } else if (v == kRowSpecial) {
-        // A special's number is written in one character of the engine input.
-        const bool fits = s.variableCount + 1 <= kLargestSingleDigit;
+        const bool fits = s.variableCount + 1 <= kLargestSpecialVariable;
         for (int k = 0; k < kSpecialVariableCount; ++k) {
             if (s.specialVariables[k].variable != 0 || !fits) continue;
             if (k != kSpecialTemperature && !SurfaceSpecialsOffered()) continue;

@@ -112,7 +112,7 @@ EngineStatus Run::FailToWrite(const std::string& file, const char* verb, int err
 }
 
 ParseOutcome Run::ReadObservations() {
-    if (problem_.multiRun.kind == 0) {
+    if (problem_.multiRun.kind == kSingleRun) {
         observations_.assign(1, ObservationValues{});
         return {};
     }

@@ -79,7 +79,7 @@ ParseOutcome ParseMultiRunLine(const std::string& line, MultiRunLine& multiRun) 
     while (scan.ReadWord(word)) words.push_back(word);
     if (words.size() == 10) {
         multiRun.pointsFile = words[0];
-    } else if (!(words.size() == 9 && multiRun.kind == 0)) {
+    } else if (!(words.size() == 9 && multiRun.kind == kSingleRun)) {
         return Bad("the MultiRun line (line 2) does not hold a points-file name and three ranges");
     }
     std::size_t first = words.size() - 9;

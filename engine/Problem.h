@@ -8,17 +8,6 @@
 
 namespace engine {
 
-/// Component ids with a fixed role in the engine.
-constexpr int kElectronId = 1;
-constexpr int kWaterId = 2;
-constexpr int kProtonId = 3;
-constexpr int kPsi0Id = 4;
-constexpr int kPsiBId = 5;
-constexpr int kSohId = 6;
-constexpr int kCoulombicId = 139;
-constexpr int kFirstSiteId = 140;
-constexpr int kLastSiteId = 145;
-
 /// The type of a species: the section of the engine input it comes from (2 to 6) and, in the
 /// result files, also the component itself (1) and the pseudo lines of the totals (7). Solids move
 /// between kPrecipitated and kDissolvedSolid as they precipitate and dissolve.
@@ -93,7 +82,7 @@ struct RunOptions {
 
 /// The MultiRun line of the engine input.
 struct MultiRunLine {
-    int kind = 0;  ///< 0 single run, 1 titration, 2 two-way analysis, 3 field data
+    int kind = kSingleRun;  ///< 0 single run, 1 titration, 2 two-way analysis, 3 field data
     int variableCount = 0;
     std::string pointsFile;
 };
@@ -102,7 +91,8 @@ struct MultiRunLine {
 inline const char* MultiRunKindName(int kind) {
     static const char* const kNames[] = {"single run", "titration", "two-way analysis",
                                          "field data"};
-    return kind >= 0 && kind <= 3 ? kNames[kind] : "unknown";
+    static_assert(sizeof kNames / sizeof kNames[0] == kFieldData + 1, "one name for each kind");
+    return kind >= kSingleRun && kind <= kFieldData ? kNames[kind] : "unknown";
 }
 
 /// A whole engine input.

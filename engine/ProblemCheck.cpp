@@ -15,7 +15,6 @@ constexpr double kMaxAbsGuess = 100.0;
 constexpr double kMaxIonicStrength = 100.0;
 constexpr int kMaxIterationLimit = 10000;
 constexpr std::uint32_t kMaxSpeciesId = 99999999;  // eight digits of the result line
-constexpr int kIronId = 33;
 
 ParseOutcome Bad(const std::string& message) {
     return {EngineStatus::kBadInput, message};
@@ -159,10 +158,12 @@ ParseOutcome CheckMultiRun(const Problem& problem, int& count) {
     const RunOptions& o = problem.options;
     const MultiRunLine& m = problem.multiRun;
     count = 0;
-    if (m.kind < 0 || m.kind > 3)
-        return Bad("the MultiRun kind " + std::to_string(m.kind) + " is not 0 to 3");
-    if (m.kind == 0) return {};
-    const int most = m.kind == 3 ? kMaxFieldDataVariables : kMaxRangeVariables;
+    if (m.kind < kSingleRun || m.kind > kFieldData) {
+        return Bad("the MultiRun kind " + std::to_string(m.kind) + " is not " +
+                   std::to_string(kSingleRun) + " to " + std::to_string(kFieldData));
+    }
+    if (m.kind == kSingleRun) return {};
+    const int most = m.kind == kFieldData ? kMaxFieldDataVariables : kMaxRangeVariables;
     if (m.variableCount < 1 || m.variableCount > most) {
         return Bad("MultiRun kind " + std::to_string(m.kind) + " has " +
                    std::to_string(m.variableCount) + " variables; 1 to " + std::to_string(most) +
@@ -181,8 +182,10 @@ ParseOutcome CheckMultiRun(const Problem& problem, int& count) {
 ParseOutcome CheckComponents(const Problem& problem, int count) {
     bool hasProton = false;
     for (const Component& c : problem.components) {
-        if (c.id < 1 || c.id > 200)
-            return Bad("component id " + std::to_string(c.id) + " is not 1 to 200");
+        if (c.id < 1 || c.id > kMaxComponentId) {
+            return Bad("component id " + std::to_string(c.id) + " is not 1 to " +
+                       std::to_string(kMaxComponentId));
+        }
         if (c.id == kProtonId) hasProton = true;
         if (ParseOutcome r = CheckTotal(c, c.total); !r.ok()) return r;
         if (std::fabs(c.guess) > kMaxAbsGuess) {
@@ -302,7 +305,7 @@ void ApplyObservation(const ObservationValues& values, Problem& problem) {
             for (Component& site : problem.components) {
                 if (site.variable != 0) continue;
                 if (site.id == kFirstSiteId) site.total = kHfoStrongSitesPerFe * iron.total;
-                if (site.id == kFirstSiteId + 1) site.total = kHfoWeakSitesPerFe * iron.total;
+                if (site.id == kIronWeakSiteId) site.total = kHfoWeakSitesPerFe * iron.total;
             }
         }
     }

@@ -45,6 +45,22 @@ inline constexpr const char* kLogExtension = ".log";
 
 /// Most components an engine input may hold.
 constexpr int kMaxComponents = 25;
+/// Highest component id; ids run from 1.
+constexpr int kMaxComponentId = 200;
+/// Component ids with a fixed role in the engine.
+constexpr int kElectronId = 1;
+constexpr int kWaterId = 2;
+constexpr int kProtonId = 3;
+constexpr int kPsi0Id = 4;
+constexpr int kPsiBId = 5;
+constexpr int kSohId = 6;
+constexpr int kIronId = 33;  ///< Fe(3+)
+constexpr int kCoulombicId = 139;
+/// The surface sites run from kFirstSiteId to kLastSiteId; the first two are the 2-layer FeOH
+/// model's strong and weak sites.
+constexpr int kFirstSiteId = 140;     ///< Fe(st)OH
+constexpr int kIronWeakSiteId = 141;  ///< Fe(wk)OH
+constexpr int kLastSiteId = 145;
 /// Most species an engine input may hold.
 constexpr int kMaxSpecies = 400;
 /// The temperatures the engine solves at, in degrees Celsius (liquid water at normal pressure).
@@ -55,6 +71,11 @@ constexpr double kHighestTemperature = 100.0;
 /// other species (the redox couples end at kFirstSolidId - 1).
 constexpr std::uint32_t kFirstSolidId = 175901;
 constexpr std::uint32_t kLastSolidId = 399999;
+/// The kinds of run the MultiRun line of the engine input names.
+constexpr int kSingleRun = 0;
+constexpr int kTitration = 1;
+constexpr int kTwoWayAnalysis = 2;
+constexpr int kFieldData = 3;
 /// Most variables of a titration or a two-way analysis, each with a range of its own.
 constexpr int kMaxRangeVariables = 3;
 /// Most variables of a field-data run, one per column of its file; no variable number of any

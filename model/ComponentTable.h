@@ -2,30 +2,37 @@
 
 #include <string>
 
+#include "engine/csolver.h"
 #include "model/ProblemLimits.h"
 #include "model/StringBuffer.h"
 
 /// Highest predefined component id; ids above it are user-definable slots.
 constexpr int kLastPredefinedComponentId = 145;
 
-/// Fixed component ids that several parts of the system test.
+/// Fixed component ids that several parts of the system test; those the engine gives a role
+/// are its own, taken from its contract.
 enum ComponentId : int {
-    kElectronId = 1,        ///< e(-)
-    kWaterId = 2,           ///< H2O
-    kProtonId = 3,          ///< H(+)
-    kPsi0Id = 4,            ///< PSI0
-    kPsiBId = 5,            ///< PSIB
-    kSohId = 6,             ///< SOH
-    kCarbonateId = 23,      ///< CO3
-    kFerricIronId = 33,     ///< Fe(3+)
-    kCoulombicId = 139,     ///< the Coulombic term "Coul."
-    kFeStrongSiteId = 140,  ///< Fe(st)OH
-    kFeWeakSiteId = 141,    ///< Fe(wk)OH
-    kSStrongSiteId = 142,   ///< S(st)OH
-    kSWeakSiteId = 143,     ///< S(wk)OH
-    kScStrongSiteId = 144,  ///< SC(st)OH
-    kScWeakSiteId = 145,    ///< SC(wk)OH
+    kElectronId = engine::kElectronId,        ///< e(-)
+    kWaterId = engine::kWaterId,              ///< H2O
+    kProtonId = engine::kProtonId,            ///< H(+)
+    kPsi0Id = engine::kPsi0Id,                ///< PSI0
+    kPsiBId = engine::kPsiBId,                ///< PSIB
+    kSohId = engine::kSohId,                  ///< SOH
+    kCarbonateId = 23,                        ///< CO3
+    kFerricIronId = engine::kIronId,          ///< Fe(3+)
+    kCoulombicId = engine::kCoulombicId,      ///< the Coulombic term "Coul."
+    kFeStrongSiteId = engine::kFirstSiteId,   ///< Fe(st)OH
+    kFeWeakSiteId = engine::kIronWeakSiteId,  ///< Fe(wk)OH
+    kSStrongSiteId = 142,                     ///< S(st)OH
+    kSWeakSiteId = 143,                       ///< S(wk)OH
+    kScStrongSiteId = 144,                    ///< SC(st)OH
+    kScWeakSiteId = engine::kLastSiteId,      ///< SC(wk)OH
 };
+
+/// True for the surface components: SOH and the six sites of the surface models.
+constexpr bool IsSurfaceComponent(int id) {
+    return id == kSohId || (id >= kFeStrongSiteId && id <= kScWeakSiteId);
+}
 
 /// The component list ("comp.dat") by id, and the problem's selection of at most 25 columns.
 class ComponentTable {

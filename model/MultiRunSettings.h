@@ -1,13 +1,14 @@
 #pragma once
 
+#include "engine/csolver.h"
 #include "model/ComponentTable.h"
 
-/// Kinds of run.
+/// Kinds of run: those of the engine input's MultiRun line, taken from the engine's contract.
 enum MultiRunKind : int {
-    kSingleRun = 0,
-    kTitration = 1,
-    kTwoWayAnalysis = 2,
-    kFieldData = 3,
+    kSingleRun = engine::kSingleRun,
+    kTitration = engine::kTitration,
+    kTwoWayAnalysis = engine::kTwoWayAnalysis,
+    kFieldData = engine::kFieldData,
 };
 
 /// What a MultiRun summary row describes.

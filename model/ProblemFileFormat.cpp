@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/MultiRunSettings.h"
 #include "model/ProblemFileCLocale.h"
 
 namespace {
@@ -43,7 +44,7 @@ void AppendMultiRunLine(std::string& out, const ProblemImage& image, ProblemTarg
     Appendf(out, "%2d%2d", image.multiRunKind, image.variableCount);
     if (target == ProblemTarget::EngineInput)
         Appendf(out, " %-20s", image.pathToken.c_str());
-    else if (image.multiRunKind == 3)
+    else if (image.multiRunKind == kFieldData)
         Appendf(out, " %-256s", BlanksToPercent(image.pathToken).c_str());
     else
         Appendf(out, " %-80s", image.pathToken.c_str());

@@ -20,6 +20,9 @@ constexpr int kProblemMaxSpecies = kMaxSpecies;
 constexpr int kProblemMaxVariables = kMaxFieldDataVariables;
 /// Most MultiRun variables of a titration or two-way analysis (one range each).
 constexpr int kProblemMaxRangeVariables = kMaxMultiRunVariables;
+/// Largest MultiRun variable number of the temperature, the surface area or the solids
+/// concentration: the options line holds each in one character.
+constexpr int kLargestSpecialVariable = 9;
 /// Component / coefficient pairs written per species line.
 constexpr int kProblemCoefficientPairs = kMaxSpeciesComponents;
 /// Characters of a species name field.

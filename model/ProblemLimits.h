@@ -7,7 +7,7 @@
 /// its contract.
 
 /// Highest component id of the component list; ids run from 1.
-constexpr int kComponentCount = 200;
+constexpr int kComponentCount = engine::kMaxComponentId;
 /// Most components a problem may select (columns 0 to 24).
 constexpr int kMaxProblemComponents = engine::kMaxComponents;
 /// Most species records a problem holds, deleted records included.

@@ -35,10 +35,6 @@ bool ValidType(int type) {
     return type >= kFirstSpeciesType && type <= kLastSpeciesType;
 }
 
-bool IsSurfaceComponent(int id) {
-    return id == kSohId || (id >= kFeStrongSiteId && id <= kScWeakSiteId);
-}
-
 // A whole number as an integer, any other with two decimals and its trailing zeros removed.
 std::string NumberText(double value) {
     char text[96];

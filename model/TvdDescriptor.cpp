@@ -9,6 +9,7 @@
 
 #include "engine/csolver.h"
 #include "model/ComponentTable.h"
+#include "model/MultiRunSettings.h"
 #include "model/RegularFile.h"
 #include "model/ResultTableLayout.h"
 #include "model/RunConfiguration.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kLastMultiRunKind = 3;
 constexpr int kMaxLinesPerObservation = 405;
 constexpr std::size_t kMaxTableNameLength = 24;
 constexpr std::size_t kMaxMultiRunNameLength = 19;
@@ -132,11 +132,12 @@ TvdStatus DescriptorParser::Parse(std::string& why) {
         return TvdStatus::kIncomplete;
     }
     if (d_.version <= 1) {
-        d_.kind = d_.observations != 1 ? 1 : 0;
+        d_.kind = d_.observations != 1 ? kTitration : kSingleRun;
     } else {
         if (!Numbers(1, "kind", v, why)) return TvdStatus::kDamaged;
-        if (v[0] < 0 || v[0] > kLastMultiRunKind) {
-            why = "its MultiRun kind is not 0 to 3";
+        if (v[0] < kSingleRun || v[0] > kFieldData) {
+            why = "its MultiRun kind is not " + std::to_string(kSingleRun) + " to " +
+                  std::to_string(kFieldData);
             return TvdStatus::kDamaged;
         }
         d_.kind = static_cast<int>(v[0]);
@@ -154,7 +155,8 @@ TvdStatus DescriptorParser::Parse(std::string& why) {
     std::set<std::int64_t> ids;
     for (std::int64_t i = 1; i <= n; ++i) {
         if (v[i] < 1 || v[i] > kComponentCount || !ids.insert(v[i]).second) {
-            why = "its component ids are not distinct ids of 1 to 200";
+            why =
+                "its component ids are not distinct ids of 1 to " + std::to_string(kComponentCount);
             return TvdStatus::kDamaged;
         }
         d_.componentIds.push_back(static_cast<int>(v[i]));
