@@ -43,13 +43,13 @@ struct ProblemRange {
 
 /// The options line, field by field (values as written, after the writer's substitutions).
 struct ProblemOptions {
-    int temperatureVariable = 0;       ///< MultiRun variable number of the temperature, 0 to 3
+    int temperatureVariable = 0;       ///< MultiRun variable number of the temperature, 0 to 9
     double temperature = 25.0;         ///< degrees Celsius
     int temperatureCorrections = 0;    ///< 0 off, 1 on (version 3)
     int surfaceModel = 0;              ///< 0 none, 1 to 4
-    int surfaceAreaVariable = 0;       ///< MultiRun variable number of the surface area, 0 to 3
+    int surfaceAreaVariable = 0;       ///< MultiRun variable number of the surface area, 0 to 9
     double surfaceArea = 0.0;          ///< m2/g
-    int solidsVariable = 0;            ///< MultiRun variable number of the solids concentration
+    int solidsVariable = 0;            ///< MultiRun variable of the solids concentration, 0 to 9
     double solidsConcentration = 0.0;  ///< g/l
     double capacitance1 = 0.0;
     double capacitance2 = 0.0;
@@ -66,7 +66,7 @@ struct ProblemOptions {
 struct ProblemComponentLine {
     int id = 0;          ///< component id, 1 to 200
     double guess = 0.0;  ///< starting guess (log10), written for the engine, not read back
-    int variable = 0;    ///< MultiRun variable number of the column's total, 0 to 3
+    int variable = 0;    ///< MultiRun variable number of the column's total, 0 to 25
     double total = 0.0;  ///< total concentration, mol/L
     std::string name;    ///< component name, at most 12 characters, no blanks
     int charge = 0;
