@@ -126,6 +126,14 @@ inline std::string CharacterSlice(std::string_view text, std::size_t first, std:
     return std::string(rest.substr(0, CharacterOffset(rest, count)));
 }
 
+/// Cuts the first count characters off rest (all of it where it holds fewer) and returns them.
+inline std::string TakeCharacters(std::string_view& rest, std::size_t count) {
+    const std::size_t end = CharacterOffset(rest, count);
+    std::string taken(rest.substr(0, end));
+    rest.remove_prefix(end);
+    return taken;
+}
+
 /// text followed by blanks up to width characters (a longer text unchanged).
 inline std::string LeftAligned(std::string text, std::size_t width) {
     const std::size_t count = Utf8CharacterCount(text);

@@ -157,9 +157,7 @@ void LayOutRecordPages(long count, const std::function<std::string(long)>& line,
                 if (!pageEnd(false)) return;
                 row = 0;
             }
-            const std::size_t end = base::CharacterOffset(rest, width);
-            piece(row++, std::string(rest.substr(0, end)));
-            rest.remove_prefix(end);
+            piece(row++, base::TakeCharacters(rest, width));
         } while (!rest.empty());
     }
     pageEnd(true);

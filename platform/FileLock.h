@@ -9,8 +9,7 @@ enum class LockResult {
     kLocked,      ///< the lock is held
     kBusy,        ///< another holder kept it for the whole wait
     kFailed,      ///< the lock file cannot be made or locked (the reason says why)
-    kNotRegular,  ///< a symbolic link, folder, FIFO or device stands at the path (the reason says
-                  ///< which)
+    kNotRegular,  ///< no regular file stands at the path (the reason says what does)
 };
 
 /// An advisory, exclusive lock on a lock file, held from a successful `Lock` until `Unlock` or

@@ -157,10 +157,7 @@ void LayOutTextPages(const TextFileViewLines& lines, int pieceWidth, int rowsPer
         // Pieces of characters, not bytes: a printed letter beyond ASCII is never cut in two.
         std::string_view rest = text;
         do {
-            const std::size_t end =
-                base::CharacterOffset(rest, static_cast<std::size_t>(pieceWidth));
-            piece(row, std::string(rest.substr(0, end)));
-            rest.remove_prefix(end);
+            piece(row, base::TakeCharacters(rest, static_cast<std::size_t>(pieceWidth)));
             if (++row == rowsPerPage && !endPage(false)) return;
         } while (!rest.empty());
     }
