@@ -136,6 +136,36 @@ TEST(EngineInputParser, RefusesDamagedInputWithItsStatus) {
     }
 }
 
+// The messages of the fixed widths name the widths of the format: a component name of 12
+// characters, a species name of 20.
+TEST(EngineInputParser, NamesTheWidthOfAnOverlongOrShortName) {
+    struct Case {
+        const char* name;
+        std::string from;
+        std::string to;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"component name of 13 characters", "Benzoate1234-1", "Benzoate1234x-1",
+         "the component name on line 6 is longer than 12 characters"},
+        {"species line ending inside its name",
+         "   3800 ~OH             (-1) 1  -13.997   2  1.00   3 -1.00   0  0.00   0  0.00   0  "
+         "0.00   0  0.00 2   55.810 0",
+         "   3800 ~OH", "the species line line 9 has no 20-character name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = kInput;
+        std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        Problem p;
+        ParseOutcome r = ParseEngineInput(text, p);
+        EXPECT_EQ(r.status, EngineStatus::kBadInput);
+        EXPECT_EQ(r.message, c.message);
+    }
+}
+
 TEST(EngineLineScanner, HonoursFieldWidthsLikeFormattedInput) {
     LineScanner scan(" 12345-1.5E+02x");
     int a = 0;
