@@ -18,7 +18,7 @@ sources=(--include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc')
 # taken from the including file's folder. folder is the top folder of the tree that the path
 # reaches once its . and .. are resolved (empty for a name without a folder, or one outside the
 # tree), path is the path as written, its leading ./ and ../ dropped, and text the line itself.
-includes=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "${sources[@]}" \
+includes=$(grep -rnE '^[[:space:]]*#[[:space:]]*include(_next)?[[:space:]]*[<"]' "${sources[@]}" \
              base app model editors widgets calc output graphics tablekit engine tools vgl kit \
              platform 2>/dev/null | awk '
   {

@@ -81,6 +81,7 @@ spellings=(
   '#  include "calc/Run.h"'
   '  # include <calc/Run.h>'
   '#include"calc/Run.h"'
+  '#include_next <calc/Run.h>'
 )
 for spelling in "${spellings[@]}"; do
   tree=$(sound include-spelling)
