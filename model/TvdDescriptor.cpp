@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kMaxLinesPerObservation = 405;
+constexpr int kMaxLinesPerObservation = engine::kMaxLinesPerObservation;
 constexpr std::size_t kMaxTableNameLength = 24;
 constexpr std::size_t kMaxMultiRunNameLength = 19;
 constexpr const char* kHeaderExtension = engine::kHeaderExtension;
