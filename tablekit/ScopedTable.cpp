@@ -59,6 +59,19 @@ bool ScopedTable::Open(const std::string& path) {
     return data_ != nullptr;
 }
 
+bool ScopedTable::Open(const std::string& path, const char* tagName) {
+    if (!Open(path)) {
+        // An empty path gives the kit nothing to say.
+        if (c4_.errorText.empty()) c4_.errorText = "no table is named";
+        return false;
+    }
+    if (SelectTag(tagName)) return true;
+    c4_.errorCode = e4tagInfo;
+    c4_.errorText = "table \"" + path + "\" has no tag " + (tagName != nullptr ? tagName : "");
+    Close();
+    return false;
+}
+
 bool ScopedTable::Create(const std::string& path, const FIELD4INFO* fields) {
     Release();
     path_ = path;

@@ -24,6 +24,9 @@ class ScopedTable {
     /// cannot be opened, and at once for an empty path. A table already open here is closed
     /// first.
     bool Open(const std::string& path);
+    /// Opens as Open does and selects the tag of that name as the order of the seeks; false
+    /// (KitError says why, naming the file) when the table cannot be opened or has no such tag.
+    bool Open(const std::string& path, const char* tagName);
     /// Creates (replacing) a table of the fields (ending with an all-zero row), without index;
     /// false with KitError when it cannot be created.
     bool Create(const std::string& path, const FIELD4INFO* fields);
