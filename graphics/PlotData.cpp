@@ -46,11 +46,7 @@ struct BarRow {
 bool OpenGraphTable(ScopedTable& table, const std::string& path, const char* tagName,
                     const std::string& what, std::string* why) {
     if (tagName != nullptr ? table.Open(path, tagName) : table.Open(path)) return true;
-    if (why != nullptr) {
-        const std::string reason =
-            table.KitError().empty() ? "no table is named" : table.KitError();
-        *why = what + " cannot be read: " + reason + ".";
-    }
+    if (why != nullptr) *why = what + " cannot be read: " + table.KitError() + ".";
     return false;
 }
 
