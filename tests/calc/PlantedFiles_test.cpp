@@ -368,10 +368,11 @@ TEST_F(PlantedFiles, CopyRefusesATableThatIsALinkAndDeleteLeavesTheLink) {
     EXPECT_EQ(CopyTvdObject(out_ + "/Lake Erie.TVD", target, &error), kTvdTargetExists);
     EXPECT_FALSE(fs::exists(outside_ + "/made-by-the-copy"));
     EXPECT_EQ(TreeOf(outside_), canary_);
-    // Delete removes the object's own files and leaves a link in a file's place.
+    // Delete removes the object's own files and leaves a link in a file's place, naming it.
     fs::remove(out_ + "/" + table);
     fs::create_symlink(outside_ + "/dir/thesis.doc", out_ + "/" + table);
-    EXPECT_EQ(DeleteTvdObject(out_ + "/Lake Erie.TVD"), kTvdDone);
+    EXPECT_EQ(DeleteTvdObject(out_ + "/Lake Erie.TVD", &error), kTvdEntriesLeft);
+    EXPECT_NE(error.find(table + " (a symbolic link)"), std::string::npos) << error;
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(out_ + "/" + table)));
     EXPECT_FALSE(fs::exists(out_ + "/Lake Erie.TVD"));
     EXPECT_EQ(TreeOf(outside_), canary_);
