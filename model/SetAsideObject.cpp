@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -170,8 +171,12 @@ bool SetAsideObject::SetAside(const std::string& directory, const std::string& d
     std::string pattern = JoinDirectoryAndName(directory, std::string(kSetAsidePrefix) + "XXXXXX");
     base::Folder out;
     base::Folder folder;
-    if (::mkdtemp(pattern.data()) == nullptr ||
-        !OpenSetAside(directory, FolderName(pattern), out, folder)) {
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        why = "no folder can be made beside it";
+        return false;
+    }
+    if (!OpenSetAside(directory, FolderName(pattern), out, folder)) {
+        ::rmdir(pattern.c_str());
         why = "no folder can be made beside it";
         return false;
     }

@@ -145,14 +145,7 @@ class KilledRuns : public ::testing::Test {
     // The files of the object of a descriptor in out_, by name with their bytes; empty when it
     // is not complete.
     Files ObjectFiles(const std::string& descriptor) const {
-        if (!IsCompleteObject(out_, descriptor)) return {};
-        TvdDescriptor d;
-        ReadTvdDescriptor(d, out_ + "/" + descriptor);
-        const Files all = Listing(out_);
-        Files files;
-        for (const std::string& name : TvdObjectFiles(d, out_, descriptor))
-            files[name] = all.at(name);
-        return files;
+        return ObjectPart(out_, descriptor, Listing(out_));
     }
 
     // A replacing run of "Lake" in a child, which kills itself at the given point; false when

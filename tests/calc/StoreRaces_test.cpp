@@ -22,6 +22,8 @@
 #include "model/TvdDescriptor.h"
 #include "model/TvdStore.h"
 #include "tests/calc/CalcFixtures.h"
+#include "tests/calc/FolderListing.h"
+#include "tests/calc/ObjectsBesideUserFiles.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
 
@@ -31,85 +33,18 @@ namespace {
 namespace fs = std::filesystem;
 using tavrix_test::ReadWholeFile;
 using tavrix_test::WriteWholeFile;
-// Every entry under a folder, links not followed: its kind, mode and bytes or link target.
-using Tree = std::map<std::string, std::string>;
 
-Tree TreeOf(const fs::path& root) {
-    Tree tree;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
-         ++it) {
-        const fs::path& path = it->path();
-        const std::string name = fs::relative(path, root).string();
-        const fs::file_status status = fs::symlink_status(path);
-        const std::string mode = std::to_string(static_cast<int>(status.permissions())) + " ";
-        if (fs::is_symlink(status)) {
-            tree[name] = "link to " + fs::read_symlink(path).string();
-        } else if (fs::is_directory(status)) {
-            tree[name] = mode + "folder";
-        } else if (fs::is_regular_file(status)) {
-            tree[name] = mode + "file: " + ReadWholeFile(path.string());
-        } else {
-            tree[name] = mode + "other";
-        }
-    }
-    return tree;
-}
-
-// Imports the single-run fixture into directory under base (its tables "Lak0…" for any base
-// that begins with "Lak").
-void ImportSingleRunAs(const std::string& directory, const std::string& base) {
-    fs::create_directories(directory);
-    const FixtureRun run = FixtureRuns()[0];
-    for (const auto& entry : fs::directory_iterator(FixtureFolder(run.folder))) {
-        std::string name = entry.path().filename().string();
-        if (name.rfind("Lake Erie", 0) == 0) name = base + name.substr(9);
-        fs::copy_file(entry.path(), directory + "/" + name, fs::copy_options::overwrite_existing);
-        fs::permissions(directory + "/" + name, fs::perms::owner_read | fs::perms::owner_write);
-    }
-    ImportRequest request = FixtureRequest(run, directory);
-    request.names = FixtureNames(directory, base);
-    const ImportOutcome outcome = ImportRunResults(request);
-    ASSERT_TRUE(outcome.ok()) << outcome.message;
-}
-
-// An Output Path holding "Lake Erie" and "titr" as the import made them, and beside it a user's
-// folder whose thesis.doc and dir/ must stay as they are.
-class StoreRaces : public ::testing::Test {
+// The objects and the user's folder, a destination folder beside them; the objects' files
+// compared with their modes.
+class StoreRaces : public ObjectsBesideUserFiles {
   protected:
     void SetUp() override {
-        fs::create_directories(out_);
-        fs::create_directories(target_);
-        fs::create_directories(outside_ + "/dir");
-        for (const FixtureRun& run : {FixtureRuns()[0], FixtureRuns()[1]}) {
-            CopyFixture(run, out_);
-            const ImportOutcome outcome = ImportRunResults(FixtureRequest(run, out_));
-            ASSERT_TRUE(outcome.ok()) << outcome.message;
-        }
-        WriteWholeFile(outside_ + "/thesis.doc", "four years of work\n");
-        WriteWholeFile(outside_ + "/dir/thesis.doc", "the draft\n");
-        WriteWholeFile(outside_ + "/dir/data.csv", "1,2,3\n");
-        WriteWholeFile(outside_ + "/dir/.object", "titr.TVD\n");
-        lake_ = ObjectFiles("Lake Erie.TVD");
-        titr_ = ObjectFiles("titr.TVD");
-        ASSERT_FALSE(lake_.empty());
-        ASSERT_FALSE(titr_.empty());
-        canary_ = TreeOf(outside_);
+        std::filesystem::create_directories(target_);
+        ObjectsBesideUserFiles::SetUp();
     }
     void TearDown() override {
         SetTvdCopyCheckedHook({});
         SetSetAsideCheckedHook({});
-    }
-
-    // The object's files by name with their modes and bytes; empty when it is not complete.
-    Tree ObjectFiles(const std::string& descriptor) const {
-        if (!IsCompleteObject(out_, descriptor)) return {};
-        TvdDescriptor d;
-        ReadTvdDescriptor(d, out_ + "/" + descriptor);
-        const Tree all = TreeOf(out_);
-        Tree files;
-        for (const std::string& name : TvdObjectFiles(d, out_, descriptor))
-            files[name] = all.at(name);
-        return files;
     }
 
     std::string Table(const Tree& object) const {
@@ -118,17 +53,7 @@ class StoreRaces : public ::testing::Test {
         return {};
     }
 
-    void ExpectOutsideUntouched() const {
-        EXPECT_EQ(TreeOf(outside_), canary_) << "a file outside the Output Path was touched";
-    }
-
-    tavrix_test::ScratchDirectory scratch_;
-    std::string out_ = scratch_ / "out";
     std::string target_ = scratch_ / "copy";
-    std::string outside_ = scratch_ / "outside";
-    Tree lake_;
-    Tree titr_;
-    Tree canary_;
 };
 
 // A link put at a name of the destination once the copy has checked it stays as it is: nothing
@@ -237,6 +162,9 @@ TEST_F(StoreRaces, WhatIsSwappedForALinkAfterTheCheckIsNeitherCopiedNorWrittenTh
 // once the settling has checked it: the settling works on the folder it opened, wherever it now
 // stands, and never in the user's folder.
 TEST_F(StoreRaces, ASetAsideFolderExchangedForALinkAfterTheCheckChangesNothingOutside) {
+    // The user's folder names titr as the set-aside folder's marker does.
+    WriteWholeFile(outside_ + "/dir/.object", "titr.TVD\n");
+    canary_ = TreeOf(outside_);
     const std::string swap = out_ + "/.swap";
     // titr's files, to make it complete again while its former files are set aside.
     const std::string saved = scratch_ / "titr-saved";
@@ -278,7 +206,7 @@ TEST_F(StoreRaces, ASetAsideFolderExchangedForALinkAfterTheCheckChangesNothingOu
 // another folder whose tables bear the same names: deleting it leaves every file that another
 // descriptor of the folder names.
 TEST_F(StoreRaces, DeleteSparesTheFilesThatAnotherDescriptorNames) {
-    ImportSingleRunAs(scratch_ / "elsewhere", "Lake");
+    ASSERT_TRUE(ImportSingleRunAs(scratch_ / "elsewhere", "Lake").ok());
     TvdDescriptor elsewhere;
     ASSERT_EQ(ReadTvdDescriptor(elsewhere, scratch_ / "elsewhere/Lake.TVD"), TvdStatus::kRead);
     ASSERT_EQ(elsewhere.tableNames.front(), "Lak01002.dbf") << "the tables' names do not collide";
