@@ -222,10 +222,8 @@ class Folder {
     /// file system has no such rename); false with errno set (EEXIST: what stands at to stays
     /// untouched).
     bool RenameNew(const std::string& from, const std::string& to) const {
-#ifdef RENAME_NOREPLACE
         if (::renameat2(Fd(), from.c_str(), Fd(), to.c_str(), RENAME_NOREPLACE) == 0) return true;
         if (errno != EINVAL && errno != ENOSYS) return false;
-#endif
         if (::linkat(Fd(), from.c_str(), Fd(), to.c_str(), 0) != 0) return false;
         ::unlinkat(Fd(), from.c_str(), 0);
         return true;
@@ -286,9 +284,7 @@ class Folder {
     }
 
     /// Flushes the folder's entries to the disk (the attempt is all that counts).
-    void Sync() const {
-        ::fsync(Fd());
-    }
+    void Sync() const { ::fsync(Fd()); }
 
   private:
     FileHandle handle_;
