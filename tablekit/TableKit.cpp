@@ -326,8 +326,7 @@ int d4appendStart(DATA4* data, int) {
 
 int d4append(DATA4* data) {
     if (!checkData(data, "d4append")) return e4parm;
-    if (data->file->readOnly())
-        return data->fail(e4write, data->file->readOnlyError());
+    if (data->file->readOnly()) return data->fail(e4write, data->file->readOnlyError());
     const int rc = data->flush(false);
     if (rc < 0) return rc;
     data->record = data->blank;

@@ -97,6 +97,18 @@ class Planted : public ::testing::Test {
         };
     }
 
+    // The kit said why it refused, naming the entry at at and what it is; the entry and the
+    // user's folder are as they were.
+    void ExpectRefusedAndLeft(const Kind& kind, const std::string& at, const ErrorCapture& errors) {
+        ASSERT_FALSE(errors.errors().empty());
+        const std::string& message = errors.errors().back().message;
+        EXPECT_NE(message.find(at), std::string::npos) << message;
+        EXPECT_NE(message.find(std::string(kind.words) + " stands in its place"), std::string::npos)
+            << message;
+        EXPECT_TRUE(kind.stillThere(at));
+        EXPECT_TRUE(OutsideUntouched());
+    }
+
     // A table of the result kind with two observations and its index, by the kit's calls.
     bool CreateByCalls(const std::string& name, bool indexed) {
         CODE4 c4;
@@ -183,14 +195,7 @@ TEST_F(Planted, ATableIsNeverCreatedThroughWhatStandsAtItsName) {
             kind.plant(at);
             ErrorCapture errors;
             EXPECT_FALSE((this->*way.create)(way.name, way.indexed));
-            ASSERT_FALSE(errors.errors().empty());
-            const std::string& message = errors.errors()[0].message;
-            EXPECT_NE(message.find(at), std::string::npos) << message;
-            EXPECT_NE(message.find(std::string(kind.words) + " stands in its place"),
-                      std::string::npos)
-                << message;
-            EXPECT_TRUE(kind.stillThere(at));
-            EXPECT_TRUE(OutsideUntouched());
+            ExpectRefusedAndLeft(kind, at, errors);
             fs::remove(at);
             EXPECT_TRUE(fs::is_empty(out_)) << "the create left a file";
         }
@@ -317,14 +322,7 @@ TEST_F(Planted, AnIndexIsNeverWrittenInPlaceOfSomethingElse) {
             ErrorCapture errors;
             EXPECT_FALSE(byBuilder ? CreateByBuilder("Lak01002.dbf", true)
                                    : CreateByCalls("Lak01002.dbf", true));
-            ASSERT_FALSE(errors.errors().empty());
-            const std::string& message = errors.errors().back().message;
-            EXPECT_NE(message.find(at), std::string::npos) << message;
-            EXPECT_NE(message.find(std::string(kind.words) + " stands in its place"),
-                      std::string::npos)
-                << message;
-            EXPECT_TRUE(kind.stillThere(at));
-            EXPECT_TRUE(OutsideUntouched());
+            ExpectRefusedAndLeft(kind, at, errors);
             for (const auto& entry : fs::directory_iterator(out_))
                 EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
                     << entry.path();
