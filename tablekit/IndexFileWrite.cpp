@@ -21,20 +21,20 @@ std::function<void(const std::string&)>& temporaryHook() {
     return hook;
 }
 
-// A new file ".<name>.<random>.tmp" of folder (the form base::Folder::CreateTemporary gives its
-// temporaries, so that one rule finds both), made exclusive; an empty handle with errno set
-// when none can be made.
+// A new file "<name>.tmp<16 random hexadecimal digits>" of folder, made exclusive: the start-up
+// settling finds what a killed import left by the index's name followed by ".tmp". An empty
+// handle with errno set when none can be made.
 base::FileHandle createTemporary(const base::Folder& folder, const std::string& folderPath,
                                  const std::string& name, std::string& temporary) {
     static thread_local std::mt19937_64 generator{std::random_device{}()};
-    // Room for the dots and the random part within a name's 255 bytes.
+    // Room for the mark and the random part within a name's 255 bytes.
     constexpr std::size_t kStemRoom = 200;
     const std::string stem = name.substr(0, kStemRoom);
     for (int attempt = 0; attempt < 100; ++attempt) {
         char random[17];
         std::snprintf(random, sizeof random, "%016llx",
                       static_cast<unsigned long long>(generator()));
-        temporary = "." + stem + "." + random + ".tmp";
+        temporary = stem + ".tmp" + random;
         if (temporaryHook()) temporaryHook()(folderPath + temporary);
         base::FileHandle file = folder.CreateNew(temporary, 0644);
         if (file || errno != EEXIST) return file;
