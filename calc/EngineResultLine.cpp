@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/Utf8Text.h"
 #include "calc/ResultNumberFields.h"
 
 namespace resultline {
@@ -19,12 +20,17 @@ template <FieldSpan kSpan>
 }
 
 // A name goes into the tables and onto the screen as it stands: a byte below a blank, or DEL, is
-// damage, where bytes past ASCII (a name in UTF-8) are the user's.
-bool HoldsControlByte(std::string_view name) {
-    return std::any_of(name.begin(), name.end(), [](char c) {
+// damage, and so are bytes past ASCII that are not UTF-8 (a name in UTF-8 is the user's). The
+// reason, or null for a sound name.
+const char* NameDamage(std::string_view name) {
+    bool pastAscii = false;
+    for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F;
-    });
+        if (byte < 0x20 || byte == 0x7F) return "its name holds a control byte";
+        pastAscii |= byte >= 0x80;
+    }
+    if (pastAscii && !base::IsValidUtf8(name)) return "its name holds bytes that are not UTF-8";
+    return nullptr;
 }
 
 // The observation number, species id, name and type of the line.
@@ -43,9 +49,11 @@ bool ParseIdentity(std::string_view text, std::string_view previous,
         return false;
     }
     line.name = Cut(text, kNameField);
-    if (!Same<kNameField>(text, previous) && HoldsControlByte(line.name)) {
-        why = "its name holds a control byte";
-        return false;
+    if (!Same<kNameField>(text, previous)) {
+        if (const char* damage = NameDamage(line.name)) {
+            why = damage;
+            return false;
+        }
     }
     if (!Same<kTypeField>(text, previous) && (!ReadResultWhole(Cut(text, kTypeField), line.type) ||
                                               line.type < 1 || line.type > kPseudoLineType)) {

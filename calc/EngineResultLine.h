@@ -41,7 +41,7 @@ constexpr unsigned ResultValueBit(int value) {
 
 /// Cuts one line of a result file (line end removed; the name is left pointing into text);
 /// false, with the reason, when a field does not hold what its position must, a value is not
-/// finite or the name holds a control byte.
+/// finite or the name holds a control byte or bytes that are not UTF-8.
 bool ParseResultLine(std::string_view text, EngineResultLine& line, std::string& why);
 
 /// "1dex." followed by the component id.

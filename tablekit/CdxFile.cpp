@@ -13,6 +13,7 @@
 #include "tablekit/ByteOrder.h"
 #include "tablekit/CdxFormat.h"
 #include "tablekit/FileDescriptor.h"
+#include "tablekit/OwnFiles.h"
 #include "tablekit/TableKit.h"
 
 namespace tablekit {
@@ -146,17 +147,23 @@ class CdxReader {
 int readCdx(const std::string& path, long recordCount, std::vector<CdxTag>& tags,
             std::string& error) {
     tags.clear();
-    // Not blocking, so that a FIFO in the index's place is refused instead of waited for.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    // Never through a link at the name, and not blocking, so that a FIFO in the index's place is
+    // refused instead of waited for.
+    FileDescriptor fd(
+        ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.IsOpen()) {
-        error = "cannot open index \"" + path + "\": " + std::strerror(errno);
+        error = "cannot open index \"" + path + "\": " + openFailure(path);
         return e4open;
     }
-    struct stat st {};
+    const base::EntryStatus opened = base::StatusOfHandle(fd.Get());
+    if (opened.exists && !S_ISREG(opened.mode)) {
+        error = "cannot read index \"" + path + "\": it is " + base::EntryWords(opened);
+        return e4read;
+    }
     Bytes file;
-    bool readOk = ::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
+    bool readOk = opened.exists;
     if (readOk) {
-        file.resize(static_cast<std::size_t>(st.st_size));
+        file.resize(static_cast<std::size_t>(opened.size));
         std::size_t done = 0;
         while (done < file.size()) {
             ssize_t n = ::read(fd.Get(), file.data() + done, file.size() - done);

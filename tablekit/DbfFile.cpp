@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "tablekit/ByteOrder.h"
+#include "tablekit/OwnFiles.h"
 #include "tablekit/TableKit.h"
 
 namespace tablekit {
@@ -191,9 +192,10 @@ std::string::size_type extensionAt(const std::string& path) {
     return dot;
 }
 
+// A link at the name is no index, whatever it points at.
 bool regularFileExists(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -230,18 +232,36 @@ int DbfFile::create(const std::string& path, const TableLayout& layout, bool exc
     f->path_ = path;
     f->layout_ = layout;
     f->version_ = kVersionFox;
-    // An old table of the name is unlinked, not truncated: a handle still open on it keeps its
-    // own, unchanged file.
-    if (::access(path.c_str(), F_OK) == 0) {
-        if (::access(path.c_str(), W_OK) != 0) {
+    // The table is made new, never through a link: an old table of the name (a regular file of
+    // one link) is unlinked, not truncated, so that a handle still open on it keeps its own,
+    // unchanged file; anything else at the name is left and refused.
+    base::Folder folder;
+    std::string name;
+    if (!openFolderOf(path, folder, name)) {
+        error = "cannot create table \"" + path + "\": " + systemError();
+        return e4create;
+    }
+    const base::EntryStatus standing = folder.Status(name);
+    if (standing.exists && !standing.IsOwnFile()) {
+        error = "cannot create table \"" + path + "\": " + leftInPlace(standing);
+        return e4create;
+    }
+    if (standing.exists) {
+        if (::faccessat(folder.Fd(), name.c_str(), W_OK, 0) != 0) {
             error = "cannot create table \"" + path + "\": the existing file is read-only";
             return e4create;
         }
-        ::unlink(path.c_str());
+        if (!folder.RemoveFile(name) && errno != ENOENT) {
+            error = "cannot replace table \"" + path + "\": " + systemError();
+            return e4create;
+        }
     }
-    f->fd_ = FileDescriptor(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    f->fd_ = FileDescriptor(folder.CreateNew(name, 0644).Release());
     if (!f->fd_.IsOpen()) {
-        error = "cannot create table \"" + path + "\": " + systemError();
+        const int cause = errno;
+        const base::EntryStatus now = folder.Status(name);
+        error = "cannot create table \"" + path +
+                "\": " + (cause == EEXIST && now.exists ? leftInPlace(now) : std::strerror(cause));
         return e4create;
     }
     if (exclusive && ::flock(f->fd_.Get(), LOCK_EX | LOCK_NB) != 0) {
@@ -283,27 +303,34 @@ int DbfFile::open(const std::string& path, bool exclusive, std::unique_ptr<DbfFi
                   std::string& error) {
     std::unique_ptr<DbfFile> f(new DbfFile());
     f->path_ = path;
-    // Not blocking, so that a FIFO in the table's place is refused below instead of waited for
-    // (no effect on a regular file).
-    f->fd_ = FileDescriptor(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    // Never through a link at the name, and not blocking, so that a FIFO in the table's place is
+    // refused below instead of waited for (no effect on a regular file).
+    constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    f->fd_ = FileDescriptor(::open(path.c_str(), O_RDWR | kOpenFlags));
     if (!f->fd_.IsOpen() && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        f->fd_ = FileDescriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        f->fd_ = FileDescriptor(::open(path.c_str(), O_RDONLY | kOpenFlags));
         f->readOnly_ = true;
     }
     if (!f->fd_.IsOpen()) {
-        error = "cannot open table \"" + path + "\": " + systemError();
+        error = "cannot open table \"" + path + "\": " + openFailure(path);
         return e4open;
+    }
+    const base::EntryStatus opened = base::StatusOfHandle(f->fd_.Get());
+    if (!S_ISREG(opened.mode)) {
+        error = "\"" + path + "\" is not a table file: it is " + base::EntryWords(opened);
+        return e4open;
+    }
+    // A table with another name elsewhere is read and never written: a write would change the
+    // file under that other name too.
+    if (opened.links > 1 && !f->readOnly_) {
+        f->readOnly_ = true;
+        f->readOnlyWhy_ = "it is " + std::string(base::EntryWords(opened)) + " and is not written";
     }
     if (exclusive && ::flock(f->fd_.Get(), LOCK_EX | LOCK_NB) != 0) {
         error = "table \"" + path + "\" is in use";
         return e4open;
     }
-    struct stat st {};
-    if (::fstat(f->fd_.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "\"" + path + "\" is not a table file";
-        return e4open;
-    }
-    const std::int64_t fileSize = st.st_size;
+    const std::int64_t fileSize = static_cast<std::int64_t>(opened.size);
     auto damaged = [&](const std::string& why) {
         error = "table \"" + path + "\" is damaged: " + why;
         return e4data;
@@ -357,7 +384,7 @@ int DbfFile::open(const std::string& path, bool exclusive, std::unique_ptr<DbfFi
 
 int DbfFile::writeAt(std::int64_t offset, const char* data, std::size_t size, std::string& error) {
     if (readOnly_) {
-        error = "table \"" + path_ + "\" is read-only";
+        error = readOnlyError();
         return e4write;
     }
     while (size > 0) {
@@ -452,7 +479,7 @@ const char* DbfFile::recordInMemory(long recNo) {
 
 int DbfFile::writeRecord(long recNo, const char* buffer, std::string& error) {
     if (readOnly_) {
-        error = "table \"" + path_ + "\" is read-only";
+        error = readOnlyError();
         return e4write;
     }
     const std::size_t width = static_cast<std::size_t>(layout_.recordLength);
@@ -517,6 +544,11 @@ int DbfFile::readMapped(std::int64_t offset, char* data, std::size_t size, std::
     }
     std::memcpy(data, map_ + offset, size);
     return r4success;
+}
+
+std::string DbfFile::readOnlyError() const {
+    return "table \"" + path_ + "\" is read-only" +
+           (readOnlyWhy_.empty() ? "" : ": " + readOnlyWhy_);
 }
 
 void DbfFile::unmap() {

@@ -52,10 +52,13 @@ class DbfFile {
     DbfFile(const DbfFile&) = delete;
     DbfFile& operator=(const DbfFile&) = delete;
 
-    /// Creates (replacing) a Visual FoxPro table with no records.
+    /// Creates a Visual FoxPro table with no records, made new and never through a link: an old
+    /// table of the name (a regular file of one link that can be written) is replaced, anything
+    /// else there refused.
     static int create(const std::string& path, const TableLayout& layout, bool exclusive,
                       std::unique_ptr<DbfFile>& file, std::string& error);
-    /// Opens and checks an existing table; read-only when the file cannot be written.
+    /// Opens and checks an existing table, never through a link at its name; read-only when the
+    /// file cannot be written or has another name elsewhere (a hard link).
     static int open(const std::string& path, bool exclusive, std::unique_ptr<DbfFile>& file,
                     std::string& error);
 
@@ -63,6 +66,8 @@ class DbfFile {
     const TableLayout& layout() const { return layout_; }
     long recordCount() const { return recordCount_; }
     bool readOnly() const { return readOnly_; }
+    /// The message for a write refused because the table is read-only, with the reason.
+    std::string readOnlyError() const;
     bool hasProductionIndex() const { return (tableFlags_ & kFlagHasCdx) != 0; }
 
     /// Sets or clears the header flag that announces a production index; writes the header.
@@ -97,7 +102,8 @@ class DbfFile {
 
     FileDescriptor fd_;
     bool readOnly_ = false;
-    bool dirty_ = false;  ///< records changed since the header was last written
+    std::string readOnlyWhy_;  ///< why a file that could be written is not, empty otherwise
+    bool dirty_ = false;       ///< records changed since the header was last written
     std::string path_;
     TableLayout layout_;
     std::uint8_t version_ = 0x30;

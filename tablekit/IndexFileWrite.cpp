@@ -1,47 +1,82 @@
 #include "tablekit/IndexFileWrite.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
+#include <string>
+#include <string_view>
 
-#include "tablekit/FileDescriptor.h"
+#include "base/Folder.h"
+#include "tablekit/OwnFiles.h"
 #include "tablekit/TableKit.h"
 
 namespace tablekit {
+namespace {
+
+std::function<void(const std::string&)>& temporaryHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+// A new file "<name>.tmp<16 random hexadecimal digits>" of folder, made exclusive: the start-up
+// settling finds what a killed import left by the index's name followed by ".tmp". An empty
+// handle with errno set when none can be made.
+base::FileHandle createTemporary(const base::Folder& folder, const std::string& folderPath,
+                                 const std::string& name, std::string& temporary) {
+    static thread_local std::mt19937_64 generator{std::random_device{}()};
+    // Room for the mark and the random part within a name's 255 bytes.
+    constexpr std::size_t kStemRoom = 200;
+    const std::string stem = name.substr(0, kStemRoom);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char random[17];
+        std::snprintf(random, sizeof random, "%016llx",
+                      static_cast<unsigned long long>(generator()));
+        temporary = stem + ".tmp" + random;
+        if (temporaryHook()) temporaryHook()(folderPath + temporary);
+        base::FileHandle file = folder.CreateNew(temporary, 0644);
+        if (file || errno != EEXIST) return file;
+    }
+    errno = EEXIST;
+    return base::FileHandle();
+}
+
+}  // namespace
+
+void setIndexTemporaryHook(std::function<void(const std::string& temporaryPath)> hook) {
+    temporaryHook() = std::move(hook);
+}
 
 int writeIndexFile(const std::string& path, const unsigned char* bytes, std::size_t size,
                    std::string& error) {
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!fd.IsOpen()) {
+    base::Folder folder;
+    std::string name;
+    if (!openFolderOf(path, folder, name)) {
         error = "cannot create index \"" + path + "\": " + std::strerror(errno);
         return e4create;
     }
-    std::size_t done = 0;
+    const base::EntryStatus standing = folder.Status(name);
+    if (standing.exists && !standing.IsOwnFile()) {
+        error = "cannot write index \"" + path + "\": " + leftInPlace(standing);
+        return e4create;
+    }
+    std::string temporary;
+    base::FileHandle file =
+        createTemporary(folder, path.substr(0, path.size() - name.size()), name, temporary);
+    if (!file) {
+        error = "cannot create index \"" + path + "\": " + std::strerror(errno);
+        return e4create;
+    }
     int writeError = 0;
-    while (done < size) {
-        ssize_t n = ::write(fd.Get(), bytes + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            writeError = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    bool ok = done == size;
-    if (!fd.Close() && ok) {
-        ok = false;
+    if (!base::WriteAll(file.Get(), std::string_view(reinterpret_cast<const char*>(bytes), size)))
         writeError = errno;
-    }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        writeError = errno;
-    }
-    if (!ok) {
+    if (!file.Close() && writeError == 0) writeError = errno;
+    if (writeError == 0 && !folder.Rename(temporary, name)) writeError = errno;
+    if (writeError != 0) {
         error = "cannot write index \"" + path + "\": " + std::strerror(writeError);
-        ::unlink(temporary.c_str());
+        ::unlinkat(folder.Fd(), temporary.c_str(), 0);
         return e4write;
     }
     return r4success;

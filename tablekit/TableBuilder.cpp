@@ -7,6 +7,7 @@
 
 #include "tablekit/FieldValue.h"
 #include "tablekit/KitError.h"
+#include "tablekit/OwnFiles.h"
 #include "tablekit/TableKit.h"
 
 namespace tablekit {
@@ -27,12 +28,13 @@ TableBuilder::~TableBuilder() {
     Discard();
 }
 
-// An unfinished table and its index go.
+// An unfinished table and its index go (the files this builder made, never what stands in their
+// places).
 void TableBuilder::Discard() {
     if (path_.empty()) return;
     file_.reset();
-    ::unlink(path_.c_str());
-    ::unlink(productionIndexPath(path_, false).c_str());
+    removeOwnFile(path_);
+    removeOwnFile(productionIndexPath(path_, false));
     path_.clear();
 }
 
@@ -53,21 +55,23 @@ bool TableBuilder::Create(const std::string& path, const FIELD4INFO* fields, con
     count_ = 0;
     failed_ = false;
     error_.clear();
-    path_ = tableFilePath(path);
+    // The name is the builder's to remove only once it has made the table there.
+    const std::string table = tableFilePath(path);
     TableLayout layout;
     std::string error;
     if (!TableLayout::fromInfo(fields, layout, error))
-        return Fail(e4field, "cannot create table \"" + path_ + "\": " + error);
+        return Fail(e4field, "cannot create table \"" + table + "\": " + error);
     if (tags != nullptr && tags[0].name != nullptr) {
-        const int rc = describeTags(tags, layout, path_, tags_, error);
+        const int rc = describeTags(tags, layout, table, tags_, error);
         if (rc != r4success) return Fail(rc, error);
     }
-    const int rc = DbfFile::create(path_, layout, false, file_, error);
+    const int rc = DbfFile::create(table, layout, false, file_, error);
     if (rc != r4success) return Fail(rc, error);
+    path_ = table;
     // A leftover index of an older table of this name would otherwise be taken for its own.
     for (const std::string& stale :
          {productionIndexPath(path_, true), productionIndexPath(path_, false)})
-        ::unlink(stale.c_str());
+        removeOwnFile(stale);
 
     const TableLayout& stored = file_->layout();
     keysFromValues_ = !tags_.empty() && keys_.Configure(tags_, stored);

@@ -52,8 +52,8 @@ class TableBuilder {
     TableBuilder(const TableBuilder&) = delete;
     TableBuilder& operator=(const TableBuilder&) = delete;
 
-    /// Creates (replacing) the table of the fields with the tags (null: no index) its index will
-    /// have; AppendCopy may reach keepBack records back. False with Error().
+    /// Creates (replacing, as d4create does) the table of the fields with the tags (null: no
+    /// index) its index will have; AppendCopy may reach keepBack records back. False with Error().
     bool Create(const std::string& path, const FIELD4INFO* fields, const TAG4INFO* tags,
                 int keepBack = 0);
     /// Field j (1-based, at most FieldCount()).

@@ -9,16 +9,12 @@
 #include <unordered_set>
 
 #include "tablekit/KitError.h"
+#include "tablekit/OwnFiles.h"
 #include "tablekit/Table.h"
 
 using tablekit::reportError;
 
 namespace {
-
-bool fileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 bool checkData(DATA4* data, const char* call) {
     if (data != nullptr) return true;
@@ -194,10 +190,11 @@ DATA4* createTable(CODE4* c4, const char* path, const FIELD4INFO* fields, const 
         return nullptr;
     }
     // A new table starts without an index: a leftover index of an older table of this name
-    // would otherwise be taken for its own.
+    // would otherwise be taken for its own (anything but a file of its own is left there, and
+    // an index is never written through it).
     for (const std::string& stale :
          {tablekit::productionIndexPath(name, true), tablekit::productionIndexPath(name, false)})
-        if (fileExists(stale)) ::unlink(stale.c_str());
+        tablekit::removeOwnFile(stale);
     std::unique_ptr<DATA4> data = makeData(c4, std::move(file));
     data->indexPath = tablekit::productionIndexPath(name, false);
     DATA4* raw = keep(c4, std::move(data));
@@ -329,8 +326,7 @@ int d4appendStart(DATA4* data, int) {
 
 int d4append(DATA4* data) {
     if (!checkData(data, "d4append")) return e4parm;
-    if (data->file->readOnly())
-        return data->fail(e4write, "table \"" + data->file->path() + "\" is read-only");
+    if (data->file->readOnly()) return data->fail(e4write, data->file->readOnlyError());
     const int rc = data->flush(false);
     if (rc < 0) return rc;
     data->record = data->blank;

@@ -106,10 +106,14 @@ int code4initUndo(CODE4* c4);
 int code4closeAll(CODE4* c4);
 
 /// Opens an existing table (".dbf" is added when the name has no extension) and its production
-/// index (<table>.cdx) when the header says it has one; null on failure (error reported).
+/// index (<table>.cdx) when the header says it has one; null on failure (error reported). Neither
+/// is opened through a link at its name (a link among the path's folders is followed), and only
+/// a regular file is taken; a table with another name elsewhere (a hard link) is only read.
 DATA4* d4open(CODE4* c4, const char* path);
 /// Creates (replacing) a table from the field rows, and its production index when tags has a
-/// first row with a name; any old production index of that name is removed. Null on failure.
+/// first row with a name; any old production index of that name is removed. The table is made
+/// new: only a regular file of one link is replaced, anything else at the name (a link, a
+/// hard-linked file, a FIFO, a folder) is left and the create refused. Null on failure.
 DATA4* d4create(CODE4* c4, const char* path, const FIELD4INFO* fields, const TAG4INFO* tags);
 /// Creates the production index (name must be null: <table>.cdx) with up to 3 tags built over
 /// the existing records. Null on failure (error reported).

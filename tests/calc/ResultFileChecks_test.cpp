@@ -57,6 +57,8 @@ TEST(ResultFileChecks, DamagedResultFilesAreRefusedAndLeaveTheOutputPath) {
          "species 700003 Sorbed H(+) of type 1 is not among the lines of observation 1"},
         {0, "1dex.3", "result-control-byte/single-escape-in-name.1dex.3", "Line 4 ",
          "its name holds a control byte"},
+        {0, "1dex.3", "result-not-utf8/name-ending-in-0x80.1dex.3", "Line 4 ",
+         "its name holds bytes that are not UTF-8"},
     };
     const std::vector<FixtureRun> runs = FixtureRuns();
     for (const FaultCase& c : cases) {

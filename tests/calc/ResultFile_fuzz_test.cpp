@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Utf8Text.h"
 #include "calc/EngineResultFile.h"
 #include "tests/calc/ResultFileReference.h"
 #include "tests/support/FuzzHarness.h"
@@ -41,6 +42,7 @@ TEST(ResultFileFuzz, DamagedResultFilesAreRefusedOrReadWhole) {
         Testdata("two-way/1dex.14"),
         Testdata("faults/result-non-finite/result-nan-inf.1dex.14"),
         Testdata("faults/result-duplicate-line/titration-duplicate-line.1dex.3"),
+        Testdata("faults/result-not-utf8/name-ending-in-0x80.1dex.3"),
     };
     tavrix_test::ScratchDirectory dir;
     const std::string path = dir.File("1dex.3");
@@ -90,6 +92,10 @@ TEST(ResultFileFuzz, DamagedResultFilesAreRefusedOrReadWhole) {
             for (int i = 0; i < file.LinesPerObservation(); ++i) {
                 EXPECT_EQ(file.ObservationAt(i), observations);
                 EXPECT_EQ(file.NameAt(i).size(), 20u);
+                // A name reaches the tables as text: UTF-8, no control byte.
+                EXPECT_TRUE(base::IsValidUtf8(file.NameAt(i))) << file.NameAt(i);
+                for (const char c : file.NameAt(i))
+                    EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F);
                 for (int v = 1; v <= 5; ++v) EXPECT_TRUE(std::isfinite(file.ValueAt(i, v)));
                 // Sorted: type first, ids ascending within a type.
                 if (i > 0) {

@@ -1,11 +1,13 @@
 // Damaged and hostile inputs of the import and the store: each gives a clear status, and nothing
 // outside the Output Path (and nothing of the Output Path but what the case allows) changes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "calc/ResultImport.h"
 #include "model/TvdDescriptor.h"
@@ -231,6 +233,66 @@ TEST(TvdDescriptorDamaged, HostileDescriptorsAreRefusedAndTouchNothing) {
         EXPECT_EQ(CopyTvdObject(descriptor, tree.root / "copy", &error), kTvdBadDescriptor);
         fs::remove(tree.root / "copy");
         EXPECT_EQ(Snapshot(tree.root.path()), before);
+    }
+}
+
+// The tables of a run, their names worked out before something is put there (as while a replacing
+// run waits at its question): what stands at a species table's or the MultiRun table's name is
+// never written through nor removed, and a user's folder beside the Output Path stays whole.
+TEST(ResultImportDamaged, WhatStandsAtATableNameIsNeverWrittenThrough) {
+    const FixtureRun run = FixtureRuns()[1];
+    std::vector<std::string> tables;
+    {
+        Tree clean;
+        CopyFixture(run, clean.out);
+        ASSERT_TRUE(ImportRunResults(FixtureRequest(run, clean.out)).ok());
+        for (const std::string& name : platform::FindFiles(clean.out, "*.dbf"))
+            if (name[4] == '1' || name.ends_with("trtn.dbf")) tables.push_back(name);
+    }
+    ASSERT_GE(tables.size(), 2u);
+    ASSERT_TRUE(tables.back().ends_with("trtn.dbf")) << tables.back();
+    const struct Kind {
+        const char* words;
+        std::function<void(const std::string& outside, const std::string& at)> plant;
+    } kinds[] = {
+        {"a symbolic link",
+         [](const std::string& outside, const std::string& at) {
+             fs::create_symlink(outside + "/thesis.doc", at);
+         }},
+        {"a symbolic link",
+         [](const std::string& outside, const std::string& at) {
+             fs::create_symlink(outside + "/made-by-the-import", at);
+         }},
+        {"a file with another name elsewhere",
+         [](const std::string& outside, const std::string& at) {
+             fs::create_hard_link(outside + "/thesis.doc", at);
+         }},
+        {"a FIFO", [](const std::string&, const std::string& at) { ::mkfifo(at.c_str(), 0644); }},
+        {"a folder", [](const std::string&, const std::string& at) { fs::create_directory(at); }},
+    };
+    for (const std::string& table : {tables.front(), tables.back()}) {
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(table + ", " + kind.words);
+            Tree tree;
+            const std::string outside = tree.root / "outside";
+            fs::create_directories(outside);
+            WriteWholeFile(outside + "/thesis.doc", "Chapter 1\n\x01\x02 binary\n");
+            CopyFixture(run, tree.out);
+            const ImportRequest request = FixtureRequest(run, tree.out);
+            const auto before = Snapshot(outside);
+            kind.plant(outside, tree.Out(table));
+            const fs::file_status planted = fs::symlink_status(tree.Out(table));
+            const ImportOutcome outcome = ImportRunResults(request);
+            EXPECT_EQ(Snapshot(outside), before);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(outside + "/made-by-the-import")));
+            EXPECT_EQ(fs::symlink_status(tree.Out(table)).type(), planted.type());
+            if (!outcome.ok()) {
+                EXPECT_NE(outcome.message.find(table), std::string::npos) << outcome.message;
+                EXPECT_NE(outcome.message.find(std::string(kind.words) + " stands in its place"),
+                          std::string::npos)
+                    << outcome.message;
+            }
+        }
     }
 }
 

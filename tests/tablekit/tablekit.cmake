@@ -6,6 +6,7 @@ tavrix_test(tablekit_tests
     TableKitDamage_test.cpp
     TableKitGolden_test.cpp
     TableKitFiles_test.cpp
+    TableKitPlanted_test.cpp
     NumberText_test.cpp
     TableKitOrder_test.cpp
     TableBuilder_test.cpp
