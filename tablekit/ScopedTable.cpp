@@ -2,7 +2,8 @@
 
 #include <cctype>
 #include <filesystem>
-#include <system_error>
+
+#include "tablekit/OwnFiles.h"
 
 namespace tablekit {
 
@@ -18,11 +19,11 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Only the kit's own files go: a refused create leaves the link or second name that stood at
+// the table's name, as the create itself did.
 void RemoveTableFiles(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::path table(path);
-    std::filesystem::remove(table, ignored);
-    std::filesystem::remove(std::filesystem::path(table).replace_extension(".cdx"), ignored);
+    removeOwnFile(path);
+    removeOwnFile(std::filesystem::path(path).replace_extension(".cdx").string());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "tablekit/ScopedTable.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -192,6 +193,38 @@ TEST(ScopedTable, EachWrapperKeepsItsOwnErrors) {
     ScopedTable table;
     EXPECT_FALSE(table.Create((dir.path() / "no-such-folder" / "t.dbf").string(), kFields));
     EXPECT_FALSE(table.KitError().empty());
+}
+
+// A create refused because a link or a second name of a user's file stands at the table's name
+// leaves that entry, and the user's file, as they were when the wrapper lets the table go.
+TEST(ScopedTable, ARefusedCreateLeavesWhatStoodAtTheName) {
+    tavrix_test::ScratchDirectory dir;
+    const fs::path thesis = dir.path() / "thesis.doc";
+    {
+        std::FILE* file = std::fopen(thesis.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs("a user's thesis\n", file);
+        std::fclose(file);
+    }
+    struct Case {
+        const char* label;
+        bool hardLink;
+    };
+    for (const Case c : {Case{"symbolic link", false}, Case{"hard link", true}}) {
+        SCOPED_TRACE(c.label);
+        const fs::path at = dir.path() / (std::string(c.label) + ".dbf");
+        ASSERT_EQ(
+            c.hardLink ? ::link(thesis.c_str(), at.c_str()) : ::symlink(thesis.c_str(), at.c_str()),
+            0);
+        {
+            ScopedTable table;
+            EXPECT_FALSE(table.Create(at.string(), kFields));
+            EXPECT_NE(table.KitError().find("stands in its place"), std::string::npos)
+                << table.KitError();
+        }
+        EXPECT_TRUE(fs::exists(fs::symlink_status(at)));
+        EXPECT_EQ(fs::file_size(thesis), 16u);
+    }
 }
 
 }  // namespace
