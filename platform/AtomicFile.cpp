@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/Folder.h"
 #include "platform/FileSystem.h"
 
 namespace platform {
@@ -174,6 +176,26 @@ void SyncDirectory(const std::string& directory) {
     ::close(fd);
 }
 
+// The user a file belongs to, by name where the system knows it.
+std::string OwnerName(uid_t owner) {
+    if (const passwd* entry = ::getpwuid(owner); entry != nullptr && entry->pw_name != nullptr)
+        return entry->pw_name;
+    return "user " + std::to_string(owner);
+}
+
+// Why a program's own file could not be replaced: what stands at its name, or the file of
+// another user that a shared folder (its sticky bit) keeps this one from replacing.
+SaveOutcome OwnFileFailure(int error, const base::EntryStatus& standing) {
+    if (standing.exists && !standing.IsOwnFile())
+        return Failure(std::string("it is ") + base::EntryWords(standing) + ", left alone");
+    if ((error == EPERM || error == EACCES) && standing.exists && standing.owner != ::geteuid())
+        return SaveOutcome{false,
+                           "it is a file of " + OwnerName(standing.owner) +
+                               ", which this user may not replace",
+                           error};
+    return SystemFailure(error);
+}
+
 }  // namespace
 
 std::string WriteErrorText(int error) {
@@ -248,6 +270,28 @@ SaveOutcome SaveFileAtomically(const std::string& path, std::string_view bytes) 
     if (std::rename(temporary.path().c_str(), target.c_str()) != 0) return SystemFailure(errno);
     temporary.Placed();
     SyncDirectory(DirectoryOf(target));
+    return SaveOutcome{true, {}, 0};
+}
+
+SaveOutcome SaveOwnFile(const base::Folder& folder, const std::string& name,
+                        std::string_view bytes) {
+    const base::EntryStatus standing = folder.Status(name);
+    if (standing.exists && !standing.IsOwnFile()) return OwnFileFailure(0, standing);
+    std::string temporary;
+    base::FileHandle file = folder.CreateTemporary(name, temporary);
+    if (!file) return OwnFileFailure(errno, standing);
+    int error = 0;
+    if (!base::WriteAll(file.Get(), bytes) || ::fsync(file.Get()) != 0) error = errno;
+    if (!file.Close() && error == 0) error = errno;
+    if (error == 0 && InterruptionHook()) InterruptionHook()();
+    // The rename replaces the entry at name whatever it has become since it was looked at: a
+    // link put there is replaced, never followed.
+    if (error == 0 && !folder.Rename(temporary, name)) error = errno;
+    if (error != 0) {
+        ::unlinkat(folder.Fd(), temporary.c_str(), 0);
+        return OwnFileFailure(error, standing);
+    }
+    folder.Sync();
     return SaveOutcome{true, {}, 0};
 }
 
