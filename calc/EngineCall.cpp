@@ -40,9 +40,9 @@ constexpr std::int32_t kUnsetStatus = static_cast<std::int32_t>(engine::EngineSt
 constexpr const char* kHeaderRole = "the data object's header";
 constexpr const char* kLogRole = "the run log";
 constexpr const char* kDescriptorRole = "the data object's descriptor";
-constexpr const char* kFallbackLogRole = "the engine's run log of a run without a name";
-constexpr const char* kResultFileRole = "the engine's result files";
-constexpr const char* kTableRole = "the data object's result tables";
+constexpr const char* kFallbackLogRole = "the engine's fallback run log";
+constexpr const char* kResultFileRole = "a result file of the engine's";
+constexpr const char* kTableRole = "a result table of the data object's";
 
 std::string Refusal(const RunNames& names, const std::string& name,
                     const base::EntryStatus& standing, const char* role) {
@@ -55,14 +55,13 @@ std::string Refusal(const RunNames& names, const std::string& name,
 // A name of a result table or index of the object's prefix: the prefix, a letter and a mark.
 bool IsTableFormName(const RunNames& names, const std::string& name) {
     const std::size_t prefix = names.tablePrefix.size();
-    if (name.size() < prefix + 2 || !platform::SameNameIgnoringCase(name.substr(0, prefix),
-                                                                   names.tablePrefix))
+    if (name.size() < prefix + 2 ||
+        !platform::SameNameIgnoringCase(name.substr(0, prefix), names.tablePrefix))
         return false;
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[prefix])));
     const char mark = static_cast<char>(std::tolower(static_cast<unsigned char>(name[prefix + 1])));
     return std::strchr(kTableLetters, letter) != nullptr &&
-           (mark == kSpeciesTableMark || mark == kVariablesTableMark ||
-            mark == kMultiRunTableMark);
+           (mark == kSpeciesTableMark || mark == kVariablesTableMark || mark == kMultiRunTableMark);
 }
 
 bool IsResultFileName(const std::string& name) {

@@ -39,8 +39,7 @@ class RunFolder {
 /// pointsOk is 1 on entry, the points file, both never through a link. 1 when the engine input was
 /// written, else 0 (message says why, naming what stands at a name in the file's place); pointsOk
 /// leaves 1, or 0 when the points file was not written (message says why).
-int WriteEngineInput(RunFolder& folder, const RunNames& names, int& pointsOk,
-                     std::string& message);
+int WriteEngineInput(RunFolder& folder, const RunNames& names, int& pointsOk, std::string& message);
 
 /// What handing the problem to the engine gave.
 struct EngineCallOutcome {

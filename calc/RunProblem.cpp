@@ -43,8 +43,7 @@ class ProblemRun {
 void ProblemRun::Execute(bool replacing) {
     if (!folder_.Open(names_, outcome_.message)) return;
     int pointsOk = 1;
-    if (WriteEngineInput(folder_, names_, pointsOk, outcome_.message) == 0 || pointsOk == 0)
-        return;
+    if (WriteEngineInput(folder_, names_, pointsOk, outcome_.message) == 0 || pointsOk == 0) return;
     SetAsideObject earlier;
     std::string why;
     if (replacing && !earlier.SetAside(names_.directory, names_.descriptor, why)) {

@@ -127,8 +127,8 @@ ParseOutcome Run::ReadObservations() {
     std::string text;
     std::string why;
     if (!ReadWholeFile(folder_, problem_.multiRun.pointsFile, text, &why)) {
-        return {EngineStatus::kBadInput,
-                "the points file " + problem_.multiRun.pointsFile + " cannot be read (" + why + ")"};
+        return {EngineStatus::kBadInput, "the points file " + problem_.multiRun.pointsFile +
+                                             " cannot be read (" + why + ")"};
     }
     return ParsePointsText(text, problem_.multiRun.pointsFile, problem_.multiRun.variableCount,
                            static_cast<std::size_t>(kMaxObservations), observations_);
@@ -274,7 +274,8 @@ EngineStatus Run::CompleteObject() {
     const std::string descriptor = baseName_ + kDescriptorExtension;
     const WriteResult headerWritten =
         WriteWholeFile(folder_, header, HeaderText(problem_, baseName_, observations_.size()));
-    if (!headerWritten.ok()) return FailToWrite("the header file " + header, "written", headerWritten);
+    if (!headerWritten.ok())
+        return FailToWrite("the header file " + header, "written", headerWritten);
     const WriteResult descriptorWritten =
         WriteWholeFile(folder_, descriptor, "3 " + std::to_string(observations_.size()) + "\n");
     if (!descriptorWritten.ok()) {

@@ -124,10 +124,9 @@ bool ConvertFieldDataFile(const std::string& fieldDataPath, const std::string& p
                          " cannot be written: " + platform::WriteErrorText(errno));
         return false;
     }
-    return ConvertFieldDataFile(fieldDataPath, folder,
-                                slash == std::string::npos ? pointsPath
-                                                           : pointsPath.substr(slash + 1),
-                                reason);
+    return ConvertFieldDataFile(
+        fieldDataPath, folder,
+        slash == std::string::npos ? pointsPath : pointsPath.substr(slash + 1), reason);
 }
 
 bool ConvertFieldDataFile(const std::string& fieldDataPath, const base::Folder& folder,

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <utility>
 
 #include "base/Folder.h"
@@ -176,6 +177,27 @@ void SyncDirectory(const std::string& directory) {
     ::close(fd);
 }
 
+// A new file of the temporary form of the saves (".<name>.tvxsave.<pid>.<six characters>", which
+// the clean-up of leftovers knows), made in folder exclusively and never through a link; its name
+// in temporary. An empty handle with errno set when none can be made.
+base::FileHandle CreateSaveTemporary(const base::Folder& folder, const std::string& name,
+                                     std::string& temporary) {
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static thread_local std::mt19937_64 generator{std::random_device{}()};
+    const std::string pattern = NameOf(TemporaryPattern(folder.PathOf(name)));
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        temporary = pattern;
+        for (std::size_t k = temporary.size() - kRandomPartLength; k < temporary.size(); ++k)
+            temporary[k] = kAlphabet[generator() % (sizeof kAlphabet - 1)];
+        base::FileHandle file = folder.CreateNew(temporary);
+        if (file || errno != EEXIST) return file;
+    }
+    errno = EEXIST;
+    return base::FileHandle();
+}
+
 // The user a file belongs to, by name where the system knows it.
 std::string OwnerName(uid_t owner) {
     if (const passwd* entry = ::getpwuid(owner); entry != nullptr && entry->pw_name != nullptr)
@@ -189,10 +211,10 @@ SaveOutcome OwnFileFailure(int error, const base::EntryStatus& standing) {
     if (standing.exists && !standing.IsOwnFile())
         return Failure(std::string("it is ") + base::EntryWords(standing) + ", left alone");
     if ((error == EPERM || error == EACCES) && standing.exists && standing.owner != ::geteuid())
-        return SaveOutcome{false,
-                           "it is a file of " + OwnerName(standing.owner) +
-                               ", which this user may not replace",
-                           error};
+        return SaveOutcome{
+            false,
+            "it is a file of " + OwnerName(standing.owner) + ", which this user may not replace",
+            error};
     return SystemFailure(error);
 }
 
@@ -277,8 +299,9 @@ SaveOutcome SaveOwnFile(const base::Folder& folder, const std::string& name,
                         std::string_view bytes) {
     const base::EntryStatus standing = folder.Status(name);
     if (standing.exists && !standing.IsOwnFile()) return OwnFileFailure(0, standing);
+    RemoveSaveLeftovers(folder.PathOf(name));
     std::string temporary;
-    base::FileHandle file = folder.CreateTemporary(name, temporary);
+    base::FileHandle file = CreateSaveTemporary(folder, name, temporary);
     if (!file) return OwnFileFailure(errno, standing);
     int error = 0;
     if (!base::WriteAll(file.Get(), bytes) || ::fsync(file.Get()) != 0) error = errno;

@@ -35,12 +35,12 @@ SaveOutcome SaveFileAtomically(const std::string& path, std::string_view bytes);
 
 /// Replaces the content of the program's own file name in folder (a file of the Output Path
 /// that no user edits: the engine input, the points file, the exchange file), never through a
-/// link: the bytes go to a new file of an unpredictable temporary name in folder, which is synced
-/// and renamed over name. What stands at name must be missing or a regular file with one link; a
-/// symbolic link, a file with another name elsewhere, a FIFO or a folder is refused and left
-/// alone, and the reason names it ("it is a symbolic link, left alone"), as it names the user a
-/// file belongs to that this user may not replace. A new file gets 0666 less the umask. No
-/// temporary is left on any way out.
+/// link: the bytes go to a file made new (exclusive) in folder under a temporary name of the form
+/// `RemoveSaveLeftovers` knows, which is synced and renamed over name. What stands at name must be
+/// missing or a regular file with one link; a symbolic link, a file with another name elsewhere, a
+/// FIFO or a folder is refused and left alone, and the reason names it ("it is a symbolic link,
+/// left alone"), as it names the user a file belongs to that this user may not replace. A new file
+/// gets 0666 less the umask. No temporary is left on any way out.
 SaveOutcome SaveOwnFile(const base::Folder& folder, const std::string& name,
                         std::string_view bytes);
 

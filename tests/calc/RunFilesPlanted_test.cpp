@@ -134,11 +134,10 @@ const std::vector<Kind>& Kinds() {
          [](const std::string& path, const std::string& outside) {
              fs::create_hard_link(outside + "/thesis.doc", path);
          }},
-        {"a FIFO",
-         [](const std::string& path, const std::string&) {
-             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-         }},
-        {"a folder", [](const std::string& path, const std::string&) { fs::create_directory(path); }},
+        {"a FIFO", [](const std::string& path,
+                      const std::string&) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a folder",
+         [](const std::string& path, const std::string&) { fs::create_directory(path); }},
     };
     return kinds;
 }
@@ -150,9 +149,9 @@ TEST_F(RunFiles, WhatStandsAtANameTheRunWritesIsNeverWrittenThroughAndIsNamed) {
         // passes by it), or where the former object is set aside with it: the run may go on.
         bool hardLinkMayRun;
     } names[] = {
-        {"Lake.hdr", false},    {"Lake.log", false},     {"Lake.TVD", true},
-        {"TVX.0X0", false},     {"tvx.1x1", false},      {kPointsName, false},
-        {"1dex.2", false},      {"csolver.log", false},  {"Lak01002.dbf", true},
+        {"Lake.hdr", false},    {"Lake.log", false},    {"Lake.TVD", true},
+        {"TVX.0X0", false},     {"tvx.1x1", false},     {kPointsName, false},
+        {"1dex.2", false},      {"csolver.log", false}, {"Lak01002.dbf", true},
         {"Lak0trtn.dbf", true}, {"Lak01002.cdx", true},
     };
     for (const Name& n : names) {

@@ -761,21 +761,25 @@ TEST(EngineCall, AFullDiskIsNamedWithTheFileThatCouldNotBeWritten) {
     }
     struct Case {
         const char* label;
-        const char* target;  // the file that meets the full disk, or the titration's blocks free
+        const char* target;  // the file that meets the full disk, or null
         int points;          // 0: a single run
+        int freeBlocks;      // without a target: the blocks left free
         const char* log;
         std::string line;
     };
     const Case cases[] = {
-        {"a result file at its end", "1dex.17", 0, "run.log",
+        {"a result file at its end", "1dex.17", 0, 0, "run.log",
          "the result file 1dex.17 cannot be written: " + full},
-        {"a result file during a long titration", nullptr, 2000, "run.log",
+        {"a result file during a long titration", nullptr, 2000, 16, "run.log",
          "the result file 1dex."},
-        {"the header file", "run.hdr", 0, "run.log",
+        {"the header file", "run.hdr", 0, 0, "run.log",
          "the header file run.hdr cannot be written: " + full},
-        {"the descriptor file", "run.TVD", 0, "run.log",
+        {"the descriptor file", "run.TVD", 0, 0, "run.log",
          "the descriptor file run.TVD cannot be written: " + full},
-        {"the run log", "run.log", 0, "csolver.log",
+        {"the run log", "run.log", 0, 0, "csolver.log",
+         "the run log run.log cannot be written (" + full + "); this log takes its place"},
+        // Room for no log but the fallback log's error lines.
+        {"every log", nullptr, 2000, 1, "csolver.log",
          "the run log run.log cannot be written (" + full + "); this log takes its place"},
     };
     for (const Case& c : cases) {
@@ -786,7 +790,7 @@ TEST(EngineCall, AFullDiskIsNamedWithTheFileThatCouldNotBeWritten) {
             if (!tavrix_test::MountSmallDisk(path, "256k", text) || ::chdir(path.c_str()) != 0)
                 return tavrix_test::kChildCannotRun;
             const std::uintmax_t block = tavrix_test::BlockSize(".");
-            std::uintmax_t free = 16;
+            std::uintmax_t free = static_cast<std::uintmax_t>(c.freeBlocks);
             if (c.target != nullptr) {
                 free = 0;
                 for (std::size_t k = 0; k < written.size() && written[k] != c.target; ++k)
@@ -843,8 +847,8 @@ TEST(EngineCall, WhatStandsInTheEnginesFilesPlaceIsLeftAloneAndNamed) {
         int status;
         const char* log;
     } names[] = {
-        {"run.hdr", 9, "run.log"},     {"run.TVD", 9, "run.log"},  {"1dex.3", 9, "run.log"},
-        {"run.log", 9, "csolver.log"}, {"TVX.0X0", 3, "run.log"},  {"ab^cdefg.xxx", 3, "run.log"},
+        {"run.hdr", 9, "run.log"},     {"run.TVD", 9, "run.log"}, {"1dex.3", 9, "run.log"},
+        {"run.log", 9, "csolver.log"}, {"TVX.0X0", 3, "run.log"}, {"ab^cdefg.xxx", 3, "run.log"},
         {"tvx.1x1", 3, "csolver.log"},
     };
     for (const Name& n : names) {
@@ -867,8 +871,8 @@ TEST(EngineCall, WhatStandsInTheEnginesFilesPlaceIsLeftAloneAndNamed) {
             EXPECT_EQ(fs::symlink_status(n.name).type(), planted) << "the entry was not left alone";
             EXPECT_EQ(ReadWholeFile(thesis), bytes);
             EXPECT_EQ(fs::status(thesis).permissions(), fs::perms(0640));
-            EXPECT_EQ(std::distance(fs::directory_iterator(outside.str()), fs::directory_iterator()),
-                      1)
+            EXPECT_EQ(
+                std::distance(fs::directory_iterator(outside.str()), fs::directory_iterator()), 1)
                 << "a file was made outside";
             for (const char* made : {"run.TVD", "run.hdr", "1dex.2", "1dex.3", "1dex.17"}) {
                 if (made != std::string(n.name)) {
