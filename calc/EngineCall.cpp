@@ -178,13 +178,15 @@ std::string RunFilesRefusal(const base::Folder& folder, const RunNames& names) {
             return Refusal(names, n.name, standing, n.role);
     }
     for (const std::string& name : folder.Names()) {
+        const bool fallback = name == engine::kFallbackLogName;
+        const bool ownFile = fallback || IsResultFileName(name);
+        const bool table = !ownFile && IsTableFormName(names, name);
+        if (!ownFile && !table) continue;
         const base::EntryStatus standing = folder.Status(name);
         if (!standing.exists) continue;
-        const bool fallback = name == engine::kFallbackLogName;
-        if ((fallback || IsResultFileName(name)) && !standing.IsOwnFile())
+        if (ownFile && !standing.IsOwnFile())
             return Refusal(names, name, standing, fallback ? kFallbackLogRole : kResultFileRole);
-        if (IsTableFormName(names, name) && !S_ISREG(standing.mode))
-            return Refusal(names, name, standing, kTableRole);
+        if (table && !S_ISREG(standing.mode)) return Refusal(names, name, standing, kTableRole);
     }
     return {};
 }
