@@ -105,6 +105,24 @@ inline bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+/// Reads what is left of the open file fd into text; false with errno set when it cannot be
+/// read, or (errno EFBIG) when it holds more than maxBytes.
+inline bool ReadAll(int fd, std::string& text, std::uintmax_t maxBytes = UINTMAX_MAX) {
+    text.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > maxBytes) {
+            errno = EFBIG;
+            return false;
+        }
+    }
+}
+
 /// A folder held open by its handle; every name below is one entry of it (no "/").
 class Folder {
   public:
@@ -198,6 +216,17 @@ class Folder {
     /// replaced as an entry and never followed); false with errno set.
     bool Rename(const std::string& from, const std::string& to) const {
         return ::renameat(Fd(), from.c_str(), Fd(), to.c_str()) == 0;
+    }
+    /// Renames from to to, both entries of this folder, only while nothing stands at to, not
+    /// even a dangling link (RENAME_NOREPLACE, or a hard link and the removal of from where the
+    /// file system has no such rename); false with errno set (EEXIST: what stands at to stays
+    /// untouched).
+    bool RenameNew(const std::string& from, const std::string& to) const {
+        if (::renameat2(Fd(), from.c_str(), Fd(), to.c_str(), RENAME_NOREPLACE) == 0) return true;
+        if (errno != EINVAL && errno != ENOSYS) return false;
+        if (::linkat(Fd(), from.c_str(), Fd(), to.c_str(), 0) != 0) return false;
+        ::unlinkat(Fd(), from.c_str(), 0);
+        return true;
     }
     /// Moves from of this folder to to of the folder other; false with errno set.
     bool MoveTo(const std::string& from, const Folder& other, const std::string& to) const {

@@ -22,7 +22,7 @@ class EngineResultFile {
     enum class Block { kRead, kEnd, kDamaged };
 
     /// Opens the file and reads its count line; false, with a message naming the file, when it
-    /// cannot be opened or the count is not 1 to 405.
+    /// cannot be opened or the count is not 1 to kMaxLinesPerObservation.
     bool OpenResultFile(const std::string& path, std::string& error);
     /// Lines per observation (the count line).
     int LinesPerObservation() const { return count_; }
@@ -36,7 +36,8 @@ class EngineResultFile {
     bool RewindToData();
 
     /// Line i (0-based) of the block in sorted order: observation number, species id, type, the
-    /// 20 characters of its name (valid until the next block is read) and value 1 to 5.
+    /// kResultNameLength characters of its name (valid until the next block is read) and value 1
+    /// to 5.
     int ObservationAt(int i) const { return Sorted(i).observation; }
     std::int64_t SpeciesIdAt(int i) const { return Sorted(i).speciesId; }
     int TypeAt(int i) const { return Sorted(i).type; }
@@ -99,10 +100,10 @@ class EngineResultFile {
     bool havePrevious_ = false;                ///< the block before is whole in reads_
     std::vector<resultline::LineRead> reads_;  ///< per line, file order
     std::vector<EngineResultLine> lines_;      ///< the block, file order
-    std::unique_ptr<char[]> names_;  ///< per line, file order: the 20 characters of its name
-    std::vector<int> order_;         ///< the block's lines in sorted order
-    std::vector<unsigned> changed_;  ///< per line, file order: ChangedFieldsAt's fields
-    unsigned changedInBlock_ = 0;    ///< ChangedFieldsOfAny's fields
+    std::unique_ptr<char[]> names_;            ///< per line, file order: the characters of its name
+    std::vector<int> order_;                   ///< the block's lines in sorted order
+    std::vector<unsigned> changed_;            ///< per line, file order: ChangedFieldsAt's fields
+    unsigned changedInBlock_ = 0;              ///< ChangedFieldsOfAny's fields
     std::vector<std::int64_t> sortKeys_;
     std::unordered_map<std::int64_t, int> firstPosition_;  ///< line key -> line of observation 1
     std::vector<std::int64_t> firstKeys_;                  ///< keys of observation 1, file order

@@ -7,13 +7,14 @@
 #include "engine/csolver.h"
 
 /// Species ids and values the engine writes into a result file ("1dex.<component id>").
-constexpr int kResultLineLength = 83;         ///< characters of a result line before "\n"
-constexpr int kMaxLinesPerObservation = 405;  ///< species with a coefficient + 3 + 1, at most
+constexpr int kResultLineLength = 83;  ///< characters of a result line before "\n"
+/// Most lines of one observation's block, the count line's highest value.
+constexpr int kMaxLinesPerObservation = engine::kMaxLinesPerObservation;
 constexpr double kMissingResultValue = engine::kMissingValue;  ///< a value the engine has not got
 constexpr int kPseudoLineType = 7;     ///< the engine's total/sorbed/dissolved lines
 constexpr int kComponentLineType = 1;  ///< a component's own (free) line
 constexpr int kResultValueCount = 5;   ///< conc, log C, log K, % of total, coefficient
-constexpr int kResultNameLength = 20;  ///< species name in positions 13 to 32
+constexpr int kResultNameLength = engine::kSpeciesNameLength;  ///< from position 13 on
 
 /// One result line, cut out of its 83 characters by position.
 struct EngineResultLine {

@@ -107,7 +107,8 @@ std::string ComponentInfoDialog::CheckName(const std::string& name) {
         }
     }
     if (text.size() > static_cast<std::size_t>(kComponentNameLength)) {
-        return "A component name cannot be longer than 12 characters.";
+        return "A component name cannot be longer than " + std::to_string(kComponentNameLength) +
+               " characters.";
     }
     return std::string();
 }

@@ -44,8 +44,8 @@ const char* StatusWord(const SpeciesRecord& record) {
 
 std::string PersonalDatabaseWindow::HeaderText() {
     char text[128];
-    std::snprintf(text, sizeof text, " %-4s %-4s  %-20s  %-8s  %-8s  %-7s ", "Save", "Type", "Name",
-                  "Log K", "DelH", "Status");
+    std::snprintf(text, sizeof text, " %-4s %-4s  %-*s  %-8s  %-8s  %-7s ", "Save", "Type",
+                  kSpeciesNameLength, "Name", "Log K", "DelH", "Status");
     return text;
 }
 
@@ -55,8 +55,9 @@ std::string PersonalDatabaseWindow::LineText(int row) {
     char text[kLineLength + 1];
     // The name padded by its letters, so that one beyond ASCII keeps the columns in line.
     std::snprintf(text, sizeof text, "   %-4d  %s  %-8.3lf  %-8.3lf  %-7s",
-                  static_cast<int>(record.type), base::LeftAligned(record.name, 20).c_str(),
-                  record.logK, record.deltaH, StatusWord(record));
+                  static_cast<int>(record.type),
+                  base::LeftAligned(record.name, kSpeciesNameLength).c_str(), record.logK,
+                  record.deltaH, StatusWord(record));
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/TextFormat.h"
+#include "engine/csolver.h"
 
 namespace engine {
 namespace {
@@ -14,7 +15,7 @@ const char* const kSectionTitles[] = {
     "TYPE V - DISSOLVED SOLIDS", "TYPE VI - SPECIES NOT CONSIDERED",
 };
 
-constexpr int kNameWidth = 20;
+constexpr int kNameWidth = kSpeciesNameLength;
 
 const char* IonicStrengthModeName(IonicStrengthMode mode) {
     return mode == IonicStrengthMode::kComputed ? "computed"

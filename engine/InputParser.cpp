@@ -7,13 +7,10 @@
 #include <string_view>
 
 #include "engine/LineScanner.h"
+#include "engine/csolver.h"
 
 namespace engine {
 namespace {
-
-constexpr int kSpeciesNameLength = 20;
-constexpr int kCoefficientPairs = 6;
-constexpr std::size_t kComponentNameLength = 12;
 
 ParseOutcome Bad(const std::string& message) {
     return {EngineStatus::kBadInput, message};
@@ -142,15 +139,16 @@ ParseOutcome ParseComponentLine(const std::string& line, std::size_t lineNumber,
         !scan.ReadWord(component.name)) {
         return Bad("the component line " + LineRef(lineNumber) + " is not readable");
     }
-    // Names have at most 12 characters and are padded to 12, so a longer word can only be a name
-    // that ran into a negative charge ("%-12s%2d").
-    if (component.name.size() > kComponentNameLength) {
-        std::string tail = component.name.substr(kComponentNameLength);
-        component.name.resize(kComponentNameLength);
+    // Names are padded to their longest, so a longer word can only be a name that ran into a
+    // negative charge ("%-12s%2d").
+    constexpr auto kLongestName = static_cast<std::size_t>(kComponentNameLength);
+    if (component.name.size() > kLongestName) {
+        std::string tail = component.name.substr(kLongestName);
+        component.name.resize(kLongestName);
         LineScanner charge(tail);
         if (!charge.ReadInt(component.charge) || !charge.AtEnd()) {
-            return Bad("the component name on " + LineRef(lineNumber) +
-                       " is longer than 12 characters");
+            return Bad("the component name on " + LineRef(lineNumber) + " is longer than " +
+                       std::to_string(kComponentNameLength) + " characters");
         }
     } else if (!scan.ReadInt(component.charge, 2)) {
         return Bad("the component line " + LineRef(lineNumber) + " has no readable charge");
@@ -182,7 +180,8 @@ ParseOutcome ParseSpeciesLine(const std::string& line, std::size_t lineNumber, i
     species.id = static_cast<std::uint32_t>(id);
     species.type = static_cast<SpeciesType>(type);
     if (!scan.ReadFixed(species.name, kSpeciesNameLength)) {
-        return Bad("the species line " + LineRef(lineNumber) + " has no 20-character name");
+        return Bad("the species line " + LineRef(lineNumber) + " has no " +
+                   std::to_string(kSpeciesNameLength) + "-character name");
     }
     if (species.name[0] == '~') species.name[0] = ' ';
     if (!scan.ReadInt(species.logKVariable, 2) || !scan.ReadDouble(species.logK)) {

@@ -13,7 +13,7 @@
 namespace engine {
 namespace {
 
-constexpr int kNameWidth = 20;
+constexpr int kNameWidth = kSpeciesNameLength;
 constexpr double kLogOfZero = -99.999;  // log C written for a total of exactly 0
 constexpr double kLargestPercent = 9998.0;
 // Each file's text goes out in blocks of this size; the block is not cleared first, it is only

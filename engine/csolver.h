@@ -63,6 +63,12 @@ constexpr int kIronWeakSiteId = 141;  ///< Fe(wk)OH
 constexpr int kLastSiteId = 145;
 /// Most species an engine input may hold.
 constexpr int kMaxSpecies = 400;
+/// Longest component name of the engine input, in characters; shorter names are padded to it.
+constexpr int kComponentNameLength = 12;
+/// Characters of a species name of the engine input and of the result lines.
+constexpr int kSpeciesNameLength = 20;
+/// Component / coefficient pairs of a species line: the most non-zero coefficients of a species.
+constexpr int kCoefficientPairs = 6;
 /// The temperatures the engine solves at, in degrees Celsius (liquid water at normal pressure).
 constexpr double kLowestTemperature = 0.0;
 constexpr double kHighestTemperature = 100.0;
@@ -88,6 +94,10 @@ constexpr double kHfoStrongSitesPerFe = 0.005;
 constexpr double kHfoWeakSitesPerFe = 0.2;
 /// Most observations a run may have (four digits of the result line).
 constexpr int kMaxObservations = 9999;
+/// Most lines of one observation's block in a result file: the component's own line, one line
+/// per species with a coefficient for the component, the three lines of its totals (total,
+/// sorbed, dissolved) and, in the file of H(+), the H+ activity.
+constexpr int kMaxLinesPerObservation = 1 + kMaxSpecies + 3 + 1;
 /// The value the engine writes in a result line for a number it has not got or that is not
 /// finite.
 constexpr double kMissingValue = 9999.0;

@@ -183,7 +183,10 @@ void GraphWindow::PrintPage(platform::DeviceContext* printerContext) {
 int GraphWindow::Print() {
     const std::string line1 = DataObject(directory_, objectName_).RunTitle();
     const std::string line2 = "TAVRIX+ (4.6) Graphics Output for " + objectName_;
-    const int result = PrintDocumentWithHeader(this, line1.c_str(), line2.c_str());
+    // Owned by the plot pane, as a text window's printout is by its view: disabling the frame
+    // while the page prints let the platform hand the frame's focus to another of its windows,
+    // the Output Manager, which then came to the front.
+    const int result = PrintDocumentWithHeader(this, line1.c_str(), line2.c_str(), plotArea_);
     if (result != 0 && result != kPrintDialogCancelled) ShowMessage(kPrintFailed);
     return result;
 }

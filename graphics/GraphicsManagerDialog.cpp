@@ -133,7 +133,7 @@ void GraphicsManagerDialog::ReadChoices(int component) {
     for (std::string& name : xNames_) name = base::WholeCharacters(name, kXNameLength);
     if (xNames_.empty()) xNames_.push_back("None");
     if (component >= 0 && component < static_cast<int>(ticks_.size())) component_ = component;
-    entries_ = GraphSpeciesEntries(object_, component_);
+    entries_ = GraphSpeciesEntries(object_, component_, &entriesFailure_);
 }
 
 void GraphicsManagerDialog::AddGraphChoices() {
@@ -233,7 +233,7 @@ void GraphicsManagerDialog::SelectGraphType(int index) {
 void GraphicsManagerDialog::SelectComponent(int index) {
     if (index < 0 || index >= static_cast<int>(ticks_.size())) return;
     component_ = index;
-    entries_ = GraphSpeciesEntries(object_, index);
+    entries_ = GraphSpeciesEntries(object_, index, &entriesFailure_);
     FillSpeciesList();
     speciesList_->Information(INFO_CHANGED_FLAGS);
 }
@@ -269,25 +269,37 @@ void GraphicsManagerDialog::ToggleYAxisSpecies(int index) {
     ShowSpeciesBox(index);
 }
 
-bool GraphicsManagerDialog::WritePlotData(const std::string& path) {
+bool GraphicsManagerDialog::WritePlotData(const std::string& path, std::string* why) {
     GraphExtractRequest request;
     MakeGraphExtractRequest(request, object_, xNames_, entries_);
     const std::string title = titleField_->Text();
     const PlotLimits limits;
     if (graphType_ == kBarChart)
-        return WriteBarChartData(request, path, component_, observation_, limits, title);
+        return WriteBarChartData(request, path, component_, observation_, limits, title, why);
     const std::vector<int>& ticks = ticks_[static_cast<std::size_t>(component_)];
     const int unitCode = unitsIndex_ + 1;
     if (runKind_ == kTwoWayRun) {
         const int m = static_cast<int>(std::find(ticks.begin(), ticks.end(), 1) - ticks.begin());
         const int written =
-            WriteTwoWayPlotData(request, path, component_, unitCode, m, limits, title);
+            WriteTwoWayPlotData(request, path, component_, unitCode, m, limits, title, why);
         if (written != kTwoWayNotTwoWay) return written == 0;
     }
-    return WriteXYPlotData(request, path, component_, unitCode, xIndex_, ticks, limits, title);
+    return WriteXYPlotData(request, path, component_, unitCode, xIndex_, ticks, limits, title, why);
+}
+
+bool GraphicsManagerDialog::RefusePlot(const std::string& path, const std::string& why) {
+    // A file of an earlier plot must not pass for this one's.
+    platform::RemoveFile(path);
+    ShowMessage("Unable to extract graphical data from " + objectName_ + "." +
+                (why.empty() ? "" : " " + why));
+    return false;
 }
 
 bool GraphicsManagerDialog::Plot() {
+    const std::string path = PlotDataPath();
+    // A component whose species cannot be read offers nothing to tick: say why, not that
+    // nothing is ticked.
+    if (!entriesFailure_.empty()) return RefusePlot(path, entriesFailure_);
     if (graphType_ == kXYPlot) {
         const std::vector<int>& ticks = ticks_[static_cast<std::size_t>(component_)];
         if (std::accumulate(ticks.begin(), ticks.end(), 0) == 0) {
@@ -295,17 +307,13 @@ bool GraphicsManagerDialog::Plot() {
             return false;
         }
     }
-    const std::string path = PlotDataPath();
     bool written = false;
+    std::string why;
     {
         ExtractionNotice notice;
-        written = WritePlotData(path);
+        written = WritePlotData(path, &why);
     }
-    if (!written) {
-        platform::RemoveFile(path);
-        ShowMessage("Unable to extract graphical data from " + objectName_ + ".");
-        return false;
-    }
+    if (!written) return RefusePlot(path, why);
     const int slot = FirstFreeSlot(gGraphWindows, kMaxGraphWindows);
     if (slot < 0) {
         // The file would otherwise stay in the Storage Path, which no clean-up sweeps.
@@ -315,10 +323,8 @@ bool GraphicsManagerDialog::Plot() {
     }
     PlotData data;
     std::string error;
-    if (!GraphWindow::ReadPlotData(path, graphType_, unitsIndex_, runKind_, data, &error)) {
-        ShowMessage("Unable to extract graphical data from " + objectName_ + ". " + error);
-        return false;
-    }
+    if (!GraphWindow::ReadPlotData(path, graphType_, unitsIndex_, runKind_, data, &error))
+        return RefusePlot(path, error);
     auto* window = new GraphWindow(std::move(data), graphType_, unitsIndex_, runKind_, slot,
                                    objectName_, directory_);
     gGraphWindows[slot] = window;

@@ -69,7 +69,9 @@ class GraphicsManagerDialog : public UIW_WINDOW {
     void AddAxisChoices();
     void FillSpeciesList();
     void ShowSpeciesBox(int index);
-    bool WritePlotData(const std::string& path);
+    bool WritePlotData(const std::string& path, std::string* why);
+    /// Refuses a plot with the reason, leaving no plot-data file; false.
+    bool RefusePlot(const std::string& path, const std::string& why);
     void Finish();
     int YLimit() const;
 
@@ -87,6 +89,7 @@ class GraphicsManagerDialog : public UIW_WINDOW {
     std::vector<std::string> xNames_;
     std::vector<std::vector<int>> ticks_;
     std::vector<GraphSpeciesEntry> entries_;
+    std::string entriesFailure_;  ///< why the current component's species could not be read
     std::string information_;
     char title_[80] = {};
 

@@ -41,11 +41,39 @@ struct BarRow {
     double conc = 0;
 };
 
+// Opens a table of the object in the order of a tag (null: record order); false with why (may be
+// null) naming the table and the table kit's reason.
+bool OpenGraphTable(ScopedTable& table, const std::string& path, const char* tagName,
+                    const std::string& what, std::string* why) {
+    if (tagName != nullptr ? table.Open(path, tagName) : table.Open(path)) return true;
+    if (why != nullptr) *why = what + " cannot be read: " + table.KitError() + ".";
+    return false;
+}
+
+std::string ComponentName(const DataObject& object, int component) {
+    const std::vector<std::string> names = object.ComponentNames();
+    return component >= 0 && component < static_cast<int>(names.size())
+               ? names[static_cast<std::size_t>(component)]
+               : std::to_string(component + 1);
+}
+
+bool OpenSpeciesTable(ScopedTable& table, const DataObject& object, int component,
+                      const char* tagName, std::string* why) {
+    return OpenGraphTable(table, object.SpeciesTable(component), tagName,
+                          "The species table of " + ComponentName(object, component), why);
+}
+
+bool OpenVariablesTable(ScopedTable& table, const DataObject& object, int component,
+                        std::string* why) {
+    return OpenGraphTable(table, object.VariablesTable(component), kObsTagName,
+                          "The variables table of " + ComponentName(object, component), why);
+}
+
 std::vector<BarRow> ReadObservationRows(const GraphExtractRequest& request, int component,
-                                        int observation) {
+                                        int observation, std::string* why = nullptr) {
     std::vector<BarRow> rows;
-    ScopedTable table(request.object.SpeciesTable(component));
-    if (!table || !table.SelectTag(kObsTagName)) return rows;
+    ScopedTable table;
+    if (!OpenSpeciesTable(table, request.object, component, kObsTagName, why)) return rows;
     const std::string key = ObservationKey(observation);
     for (bool found = table.Seek(key); found; found = table.SeekNext(key)) {
         BarRow row;
@@ -137,10 +165,11 @@ std::string YTitleOfUnit(int unitCode) {
     }
 }
 
-std::vector<double> ReadXValues(const GraphExtractRequest& request, int xIndex) {
+std::vector<double> ReadXValues(const GraphExtractRequest& request, int xIndex, std::string* why) {
     std::vector<double> values;
-    ScopedTable table(request.object.MultiRunTable());
-    if (!table) return values;
+    ScopedTable table;
+    if (!OpenGraphTable(table, request.object.MultiRunTable(), nullptr, "The MultiRun table", why))
+        return values;
     const long records = std::min<long>(table.RecordCount(), request.observations);
     for (long r = 1; r <= records; ++r) {
         if (!table.Go(r)) break;
@@ -151,10 +180,10 @@ std::vector<double> ReadXValues(const GraphExtractRequest& request, int xIndex) 
 
 bool WriteXYPlotData(const GraphExtractRequest& request, const std::string& path, int component,
                      int unitCode, int xIndex, const std::vector<int>& ticks,
-                     const PlotLimits& limits, const std::string& title) {
+                     const PlotLimits& limits, const std::string& title, std::string* why) {
     if (request.kind == kSingleRun || request.kind == kTwoWayRun) return false;
     if (component < 0 || component >= request.object.ComponentCount()) return false;
-    std::vector<double> x = ReadXValues(request, xIndex);
+    std::vector<double> x = ReadXValues(request, xIndex, why);
     if (x.empty()) return false;
     const int n = static_cast<int>(x.size());
     std::vector<int> order(x.size());
@@ -163,8 +192,8 @@ bool WriteXYPlotData(const GraphExtractRequest& request, const std::string& path
     for (std::size_t c = 0; c < ticks.size() && c < request.entries.size(); ++c)
         if (ticks[c] != 0) ticked.push_back(c);
     if (ticked.empty()) return false;
-    ScopedTable variables(request.object.VariablesTable(component));
-    if (!variables || !variables.SelectTag(kObsTagName)) return false;
+    ScopedTable variables;
+    if (!OpenVariablesTable(variables, request.object, component, why)) return false;
 
     PlotFile file(path);
     if (!file) return false;
@@ -216,7 +245,8 @@ std::vector<std::string> MakeTwoWaySeriesLabels(const GraphExtractRequest& reque
 }
 
 int WriteTwoWayPlotData(GraphExtractRequest& request, const std::string& path, int component,
-                        int unitCode, int m, const PlotLimits& limits, const std::string& title) {
+                        int unitCode, int m, const PlotLimits& limits, const std::string& title,
+                        std::string* why) {
     if (request.kind != kTwoWayRun) return kTwoWayNotTwoWay;
     int points = 0, series = 0;
     CountTwoWaySeries(request, &points, &series);
@@ -228,9 +258,12 @@ int WriteTwoWayPlotData(GraphExtractRequest& request, const std::string& path, i
     if (component < 0 || component >= request.object.ComponentCount() || m < 0 ||
         m >= static_cast<int>(request.entries.size()))
         return kTwoWayFailed;
-    ScopedTable multiRun(request.object.MultiRunTable());
-    ScopedTable variables(request.object.VariablesTable(component));
-    if (!multiRun || !variables || !variables.SelectTag(kObsTagName)) return kTwoWayFailed;
+    ScopedTable multiRun;
+    ScopedTable variables;
+    if (!OpenGraphTable(multiRun, request.object.MultiRunTable(), nullptr, "The MultiRun table",
+                        why) ||
+        !OpenVariablesTable(variables, request.object, component, why))
+        return kTwoWayFailed;
     const std::vector<std::string> labels = MakeTwoWaySeriesLabels(request, points, series);
 
     PlotFile file(path);
@@ -269,10 +302,11 @@ int CountBarSpecies(const GraphExtractRequest& request, int component, int obser
 }
 
 bool WriteBarChartData(const GraphExtractRequest& request, const std::string& path, int component,
-                       int observation, const PlotLimits& limits, const std::string& title) {
+                       int observation, const PlotLimits& limits, const std::string& title,
+                       std::string* why) {
     if (component < 0 || component >= request.object.ComponentCount()) return false;
     std::vector<BarRow> bars;
-    for (const BarRow& row : ReadObservationRows(request, component, observation + 1))
+    for (const BarRow& row : ReadObservationRows(request, component, observation + 1, why))
         if (IsBarSpecies(row)) bars.push_back(row);
     if (bars.empty()) return false;
     PlotFile file(path);
@@ -288,8 +322,15 @@ bool WriteBarChartData(const GraphExtractRequest& request, const std::string& pa
     return file.Finish();
 }
 
-std::vector<GraphSpeciesEntry> GraphSpeciesEntries(const DataObject& object, int component) {
+std::vector<GraphSpeciesEntry> GraphSpeciesEntries(const DataObject& object, int component,
+                                                   std::string* why) {
     std::vector<GraphSpeciesEntry> entries;
+    if (why != nullptr) why->clear();
+    {
+        // The object's list of species says nothing of a table it could not read.
+        ScopedTable table;
+        if (!OpenSpeciesTable(table, object, component, kTypeTagName, why)) return entries;
+    }
     for (const ObjectSpecies& species : object.Species(component)) {
         GraphSpeciesEntry entry;
         entry.speciesId = species.id;

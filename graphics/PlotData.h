@@ -58,10 +58,12 @@ std::string YTitleOfUnit(int unitCode);
 
 /// Writes the X-Y file of the ticked species (ticks[c] != 0) of a component for a titration or
 /// field-data object: X from MultiRun field xIndex + 1 in ascending order. False when the kind
-/// is 0 or 2 or the file cannot be written (no file is then left).
+/// is 0 or 2, a table cannot be read (why, when given, then names it and the reason) or the file
+/// cannot be written (no file is then left).
 bool WriteXYPlotData(const GraphExtractRequest& request, const std::string& path, int component,
                      int unitCode, int xIndex, const std::vector<int>& ticks,
-                     const PlotLimits& limits, const std::string& title);
+                     const PlotLimits& limits, const std::string& title,
+                     std::string* why = nullptr);
 
 /// Result of WriteTwoWayPlotData besides 0 (written).
 constexpr int kTwoWayNotTwoWay = -1;  ///< not a two-way object, or one series: plot it as X-Y
@@ -69,17 +71,23 @@ constexpr int kTwoWayFailed = -2;     ///< the file could not be written
 
 /// Writes the two-way file of species entry m: one series per value of the second MultiRun
 /// variable. Answers kTwoWayNotTwoWay (after setting the request's kind to 1 and capping its
-/// observations) when the object has one such value.
+/// observations) when the object has one such value; kTwoWayFailed with why (when given) naming
+/// a table that cannot be read.
 int WriteTwoWayPlotData(GraphExtractRequest& request, const std::string& path, int component,
-                        int unitCode, int m, const PlotLimits& limits, const std::string& title);
+                        int unitCode, int m, const PlotLimits& limits, const std::string& title,
+                        std::string* why = nullptr);
 
-/// Writes the bar chart of observation index + 1 of a component. False when the file cannot be
-/// written or the observation has no species to show.
+/// Writes the bar chart of observation index + 1 of a component. False when the species table
+/// cannot be read (why, when given, then names it and the reason), the file cannot be written or
+/// the observation has no species to show.
 bool WriteBarChartData(const GraphExtractRequest& request, const std::string& path, int component,
-                       int observation, const PlotLimits& limits, const std::string& title);
+                       int observation, const PlotLimits& limits, const std::string& title,
+                       std::string* why = nullptr);
 
-/// X values of the first observations of MultiRun field xIndex + 1 (record order).
-std::vector<double> ReadXValues(const GraphExtractRequest& request, int xIndex);
+/// X values of the first observations of MultiRun field xIndex + 1 (record order); empty, with
+/// why (when given) naming the table, when the MultiRun table cannot be read.
+std::vector<double> ReadXValues(const GraphExtractRequest& request, int xIndex,
+                                std::string* why = nullptr);
 /// Two-way series: points per series and series count from the stored values of the second
 /// MultiRun variable (a new series where it changes); series 1 when the object cannot be split.
 void CountTwoWaySeries(const GraphExtractRequest& request, int* points, int* series);
@@ -93,8 +101,9 @@ std::vector<std::string> ReadBarNames(const GraphExtractRequest& request, int co
 int CountBarSpecies(const GraphExtractRequest& request, int component, int observation);
 
 /// The species of observation 1 of a component as Y-axis entries, in type order; empty when
-/// its species table cannot be read.
-std::vector<GraphSpeciesEntry> GraphSpeciesEntries(const DataObject& object, int component);
+/// its species table cannot be read, why (when given) then naming the table and the reason.
+std::vector<GraphSpeciesEntry> GraphSpeciesEntries(const DataObject& object, int component,
+                                                   std::string* why = nullptr);
 
 /// One series (X-Y) or one bar (bar chart) of a graph.
 struct GraphSeries {

@@ -161,8 +161,10 @@ void XYPlotRenderer::DrawLegend(int printing) {
     double scale = 1;
     for (int pass = 0; pass < 2; ++pass) {
         vgl_set_text_size(textSize_ * scale, 0);
+        const double space = vgl_text_width(" ");
+        const double symbol = kLegendSymbolSize * scale;
         int k = 0;
-        double offset = 0, widest = 0;
+        double offset = 0, widest = 0, previousEnd = 0;
         int previousLetters = 0;
         for (int i = 0; i < seriesCount_; ++i) {
             if (k % kLegendPerRow == 0) offset = 0;
@@ -170,22 +172,34 @@ void XYPlotRenderer::DrawLegend(int printing) {
             if (s.visible == 0 || s.legend == 0) continue;
             const int row = (k + kLegendPerRow) / kLegendPerRow;
             const double y = plotBottom_ - 0.5 * row;
-            if (k % kLegendPerRow != 0) offset += vgl_text_length(previousLetters + 4);
+            // An entry follows the one before by that one's letters, and at least a space after
+            // its symbol, which stays its own size while the text shrinks with a small window.
+            if (k % kLegendPerRow != 0)
+                offset =
+                    std::max(offset + vgl_text_length(previousLetters + 4), previousEnd + space);
+            const double end =
+                offset + vgl_text_width(s.name.c_str()) + space + (s.pointsOn ? symbol : 0);
             if (pass == 0) {
-                const double end = offset + vgl_text_width(s.name.c_str()) + vgl_text_width(" ") +
-                                   (s.pointsOn ? kLegendSymbolSize : 0);
                 widest = std::max(widest, end);
             } else {
                 Colour(SeriesColour(i, printing));
                 vgl_move_to(x0 + offset, y);
                 vgl_draw_text(s.name.c_str());
                 vgl_draw_text(" ");
-                if (s.pointsOn) DrawSymbol(i % kSymbols + 1, kLegendSymbolSize * scale);
+                if (s.pointsOn) {
+                    // The symbol is drawn round the pen: set it half its size on, so that its
+                    // left edge stands a space after the name, not over its last letter.
+                    double px = 0, py = 0;
+                    vgl_current_point(&px, &py);
+                    vgl_move_to(px + 0.5 * symbol, py);
+                    DrawSymbol(i % kSymbols + 1, symbol);
+                }
             }
+            previousEnd = end;
             previousLetters = vgl_text_letters(s.name.c_str());
             ++k;
         }
-        const double room = vgl_page_width() - x0 - vgl_text_width(" ");
+        const double room = vgl_page_width() - x0 - space;
         if (pass == 0 && widest > room && room > 0) scale = room / widest;
     }
     vgl_set_text_size(textSize_, 0);

@@ -9,12 +9,14 @@
 #include <set>
 #include <string_view>
 
+#include "base/Folder.h"
 #include "model/OutputPathLock.h"
 #include "model/RegularFile.h"
 #include "model/ResultTableLayout.h"
 #include "model/RunConfiguration.h"
 #include "model/SetAsideObject.h"
 #include "model/TvdDescriptor.h"
+#include "model/TvdStore.h"
 #include "platform/AtomicFile.h"
 #include "platform/EntryKind.h"
 #include "platform/FileSystem.h"
@@ -42,22 +44,6 @@ std::vector<std::string> CompleteLines(const std::string& path) {
         lines.push_back(std::move(line));
     }
     return lines;
-}
-
-// The tables that the other readable descriptors of directory name: an import picks letters
-// that no table of the folder has, so none of them is one of its own.
-std::set<std::string> TablesOfOtherObjects(const std::string& directory,
-                                           const std::string& descriptor) {
-    std::set<std::string> tables;
-    for (const std::string& name : platform::FindFiles(directory, "*.tvd")) {
-        if (name == descriptor) continue;
-        TvdDescriptor d;
-        if (ReadTvdDescriptor(d, JoinDirectoryAndName(directory, name)) != TvdStatus::kRead)
-            continue;
-        tables.insert(d.tableNames.begin(), d.tableNames.end());
-        if (d.multiRunName != kNoMultiRunTable) tables.insert(d.multiRunName);
-    }
-    return tables;
 }
 
 void Note(std::vector<std::string>* notes, const std::string& text) {
@@ -130,7 +116,11 @@ bool RecoverKilledImport(const OutputPathLock& held, std::vector<std::string>* n
     }
     if (!lines.empty() && !IsCompleteObject(directory, lines.front())) {
         const std::string& descriptor = lines.front();
-        const std::set<std::string> others = TablesOfOtherObjects(directory, descriptor);
+        // An import picks letters that no table of the folder has, so no file another
+        // descriptor names is one of its own.
+        base::Folder folder;
+        folder.Open(directory);
+        const std::set<std::string> others = FilesOfOtherObjects(folder, descriptor);
         for (std::size_t k = 1; k < lines.size(); ++k) {
             const std::string& table = lines[k];
             // Only the tables of the record's own object: a name of another form (a user's

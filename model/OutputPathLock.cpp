@@ -5,6 +5,7 @@
 OutputPathLock::Result OutputPathLock::Take(const std::string& directory, int waitMilliseconds) {
     directory_.clear();
     message_.clear();
+    barred_ = false;
     std::string reason;
     switch (lock_.Lock(JoinDirectoryAndName(directory, kOutputPathLockName), waitMilliseconds,
                        reason)) {
@@ -21,6 +22,14 @@ OutputPathLock::Result OutputPathLock::Take(const std::string& directory, int wa
                        kOutputPathLockName +
                        " where its lock file belongs; a run neither follows nor replaces it.\n"
                        "Remove it from the folder and run again.";
+            return Result::kFailed;
+        case platform::LockResult::kNoAccess:
+            barred_ = true;
+            message_ = "The lock file " + JoinDirectoryAndName(directory, kOutputPathLockName) +
+                       " of the Output Path belongs to " + reason +
+                       " and may be neither read nor written by this user, so runs here cannot "
+                       "be kept apart from that user's.\nAsk " +
+                       reason + " to remove it, or choose another Output Path.";
             return Result::kFailed;
         case platform::LockResult::kFailed:
             break;

@@ -25,6 +25,8 @@ class OutputPathLock {
     Result Take(const std::string& directory, int waitMilliseconds);
     /// The message of a lock not taken: a run in progress, or a folder that cannot be written.
     const std::string& Message() const { return message_; }
+    /// True when the last Take found a lock file that this user may neither read nor write.
+    bool LockFileBarred() const { return barred_; }
     /// The Output Path held (empty when none is).
     const std::string& Directory() const { return directory_; }
     /// True while the Output Path is held.
@@ -39,4 +41,5 @@ class OutputPathLock {
     platform::FileLock lock_;
     std::string directory_;
     std::string message_;
+    bool barred_ = false;
 };

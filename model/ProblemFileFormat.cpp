@@ -104,8 +104,8 @@ void AppendOptionsLine(std::string& out, const ProblemOptions& o) {
 }
 
 void AppendComponentLine(std::string& out, const ProblemComponentLine& c) {
-    Appendf(out, "%7d%6.2lf %2d%10.3lE %-12s%2d%9.2lf%9.2lf\n", c.id, c.guess, c.variable, c.total,
-            c.name.c_str(), c.charge, c.value4, c.value5);
+    Appendf(out, "%7d%6.2lf %2d%10.3lE %-*s%2d%9.2lf%9.2lf\n", c.id, c.guess, c.variable, c.total,
+            kComponentNameLength, c.name.c_str(), c.charge, c.value4, c.value5);
 }
 
 // The reader skips blanks before the name, so a blank in its first place is written as "~".
@@ -119,7 +119,7 @@ std::string SpeciesNameField(const std::string& name) {
 
 void AppendSpeciesLine(std::string& out, const ProblemSpeciesLine& s) {
     Appendf(out, "%7lu ", static_cast<unsigned long>(s.id));
-    Appendf(out, "%-20s", SpeciesNameField(s.name).c_str());
+    Appendf(out, "%-*s", kProblemSpeciesNameWidth, SpeciesNameField(s.name).c_str());
     Appendf(out, "%2d", s.logKVariable);
     Appendf(out, "%9.3lf", s.logK);
     for (const ProblemCoefficient& pair : s.coefficients)

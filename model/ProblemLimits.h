@@ -17,11 +17,11 @@ constexpr int kMaxMultiRunVariables = engine::kMaxRangeVariables;
 /// Most variables of a field-data run (one per column of its file); the highest variable number.
 constexpr int kMaxFieldDataVariables = engine::kMaxFieldDataVariables;
 /// Longest component name, in characters.
-constexpr int kComponentNameLength = 12;
+constexpr int kComponentNameLength = engine::kComponentNameLength;
 /// Characters of a species name; every built display name is exactly this long.
-constexpr int kSpeciesNameLength = 20;
+constexpr int kSpeciesNameLength = engine::kSpeciesNameLength;
 /// Most non-zero coefficients of a species: the component / coefficient pairs of its line.
-constexpr int kMaxSpeciesComponents = 6;
+constexpr int kMaxSpeciesComponents = engine::kCoefficientPairs;
 
 /// The temperatures a problem may run at, in degrees Celsius, and the range text of their fields.
 constexpr double kLowestTemperature = engine::kLowestTemperature;

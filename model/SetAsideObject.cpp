@@ -1,19 +1,23 @@
 #include "model/SetAsideObject.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <system_error>
+#include <utility>
 
+#include "base/Folder.h"
 #include "model/OutputPathLock.h"
 #include "model/RegularFile.h"
 #include "model/RunConfiguration.h"
 #include "model/TvdDescriptor.h"
 #include "model/TvdStore.h"
-#include "platform/EntryKind.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -30,21 +34,18 @@ std::vector<std::string> ObjectFiles(const std::string& directory, const std::st
     TvdDescriptor d;
     if (ReadTvdDescriptor(d, JoinDirectoryAndName(directory, descriptor)) == TvdStatus::kRead)
         return TvdObjectFiles(d, directory, descriptor);
-    const std::string base = DescriptorBaseName(descriptor);
-    return {base + engine::kHeaderExtension, base + engine::kLogExtension, descriptor};
+    const std::string stem = DescriptorBaseName(descriptor);
+    return {stem + engine::kHeaderExtension, stem + engine::kLogExtension, descriptor};
 }
 
-// Moves a regular file (never what a link points at) to its new place.
-bool MoveFile(const std::string& from, const std::string& to) {
-    return IsPlainFile(from) && std::rename(from.c_str(), to.c_str()) == 0;
+bool IsRegular(const base::EntryStatus& status) {
+    return status.exists && S_ISREG(status.mode);
 }
 
-std::vector<std::string> EntryNames(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.path().filename() != kSetAsideMarker)
-            names.push_back(entry.path().filename().string());
+// The names of the folder's entries but its marker.
+std::vector<std::string> EntryNames(const base::Folder& folder) {
+    std::vector<std::string> names = folder.Names();
+    names.erase(std::remove(names.begin(), names.end(), kSetAsideMarker), names.end());
     return names;
 }
 
@@ -55,12 +56,13 @@ enum class Marker {
     kForeign,     // a link, FIFO, folder, or a file this program does not write
 };
 
-Marker ReadMarker(const std::string& folder, std::string& descriptor) {
+Marker ReadMarker(const base::Folder& folder, std::string& descriptor) {
     descriptor.clear();
-    const std::string path = JoinDirectoryAndName(folder, kSetAsideMarker);
-    if (!EntryExists(path)) return Marker::kUnfinished;
+    base::EntryStatus found;
+    const base::FileHandle file = folder.OpenOwnFile(kSetAsideMarker, O_RDONLY, &found);
+    if (!found.exists) return Marker::kUnfinished;
     std::string text;
-    if (!ReadWholePlainFile(path, text, kMarkerLimit)) return Marker::kForeign;
+    if (!file || !base::ReadAll(file.Get(), text, kMarkerLimit)) return Marker::kForeign;
     const std::size_t end = text.find('\n');
     if (end == std::string::npos) return text.empty() ? Marker::kUnfinished : Marker::kForeign;
     descriptor = text.substr(0, end);
@@ -73,11 +75,10 @@ Marker ReadMarker(const std::string& folder, std::string& descriptor) {
 
 // The folder is one this program made for the object of descriptor when every entry besides its
 // marker is a regular file of that object's form; stranger is the first one that is not.
-bool HoldsOnlyFilesOf(const std::string& folder, const std::string& descriptor,
+bool HoldsOnlyFilesOf(const base::Folder& folder, const std::string& descriptor,
                       const std::vector<std::string>& names, std::string& stranger) {
     for (const std::string& name : names) {
-        if (!IsPlainFile(JoinDirectoryAndName(folder, name)) ||
-            !IsFileOfObjectForm(name, descriptor)) {
+        if (!IsRegular(folder.Status(name)) || !IsFileOfObjectForm(name, descriptor)) {
             stranger = name;
             return false;
         }
@@ -85,29 +86,46 @@ bool HoldsOnlyFilesOf(const std::string& folder, const std::string& descriptor,
     return true;
 }
 
-// Removes the object's files (regular files only), then the marker, which came first: a folder
-// that holds files always names their object. A folder something else is left in stays.
-void RemoveFolder(const std::string& folder, const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-        const std::string path = JoinDirectoryAndName(folder, name);
-        if (IsPlainFile(path)) platform::RemoveFile(path);
-    }
-    const std::string marker = JoinDirectoryAndName(folder, kSetAsideMarker);
-    if (IsPlainFile(marker)) platform::RemoveFile(marker);
-    std::error_code ignored;
-    if (IsPlainDirectory(folder) && fs::is_empty(folder, ignored)) fs::remove(folder, ignored);
+// Removes the set-aside folder name of out when it is empty and still the folder that was opened
+// (a folder put in its place since is not this one).
+void RemoveEmptyFolder(const base::Folder& out, const base::Folder& folder,
+                       const std::string& name) {
+    struct stat opened {};
+    struct stat there {};
+    if (!folder.Names().empty() || ::fstat(folder.Fd(), &opened) != 0 ||
+        ::fstatat(out.Fd(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+        opened.st_dev != there.st_dev || opened.st_ino != there.st_ino)
+        return;
+    out.RemoveFolder(name);
 }
 
-// Puts the object's files of the folder back into directory, over what stands under their names
-// there.
-bool PutBack(const std::string& folder, const std::vector<std::string>& names,
-             const std::string& directory) {
+// Removes the object's files (regular files only) through the folder's handle, then the marker,
+// which came first: a folder that holds files always names their object. A folder something
+// else is left in stays.
+void RemoveFolder(const base::Folder& out, const base::Folder& folder, const std::string& name,
+                  const std::vector<std::string>& names) {
+    for (const std::string& file : names)
+        if (IsRegular(folder.Status(file))) folder.RemoveFile(file);
+    if (IsRegular(folder.Status(kSetAsideMarker))) folder.RemoveFile(kSetAsideMarker);
+    RemoveEmptyFolder(out, folder, name);
+}
+
+// Puts the object's files of the folder back into out, over what stands under their names
+// there; only regular files move, entry by entry through the two handles.
+bool PutBack(const base::Folder& out, const base::Folder& folder, const std::string& name,
+             const std::vector<std::string>& names) {
     bool ok = true;
-    for (const std::string& name : names)
-        if (!MoveFile(JoinDirectoryAndName(folder, name), JoinDirectoryAndName(directory, name)))
-            ok = false;
-    if (ok) RemoveFolder(folder, {});
+    for (const std::string& file : names)
+        if (!IsRegular(folder.Status(file)) || !folder.MoveTo(file, out, file)) ok = false;
+    if (ok) RemoveFolder(out, folder, name, {});
     return ok;
+}
+
+// The Output Path and one of its set-aside folders, both opened by their handles (the folder
+// never through a link); false when either cannot be opened.
+bool OpenSetAside(const std::string& directory, const std::string& name, base::Folder& out,
+                  base::Folder& folder) {
+    return out.Open(directory) && folder.OpenIn(out, name);
 }
 
 std::string FolderName(const std::string& folder) {
@@ -118,23 +136,28 @@ void Note(std::vector<std::string>* notes, const std::string& text) {
     if (notes != nullptr) notes->push_back(text);
 }
 
-// The set-aside folders of directory, by path; what else stands under their names is named in
-// notes and left alone.
-std::vector<std::string> SetAsideFolders(const std::string& directory,
-                                         std::vector<std::string>* notes) {
-    std::vector<std::string> folders;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(directory, ec)) {
-        const std::string name = entry.path().filename().string();
+std::function<void(const std::string&)>& CheckedHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+// The set-aside folders of out, by name, each opened through out's handle and never through a
+// link; what else stands under their names is named in notes and left alone.
+std::vector<std::pair<std::string, base::Folder>> SetAsideFolders(const base::Folder& out,
+                                                                  std::vector<std::string>* notes) {
+    std::vector<std::pair<std::string, base::Folder>> folders;
+    for (const std::string& name : out.Names()) {
         if (name.rfind(kSetAsidePrefix, 0) != 0) continue;
-        const std::string path = entry.path().string();
-        if (IsPlainDirectory(path)) {
-            folders.push_back(path);
-        } else {
-            Note(notes, name + " in the Output Path " + directory + " is " +
-                            platform::EntryKind(path) +
-                            ", not a folder of this program's: it was left alone.");
+        base::Folder folder;
+        if (folder.OpenIn(out, name)) {
+            folders.emplace_back(name, std::move(folder));
+            continue;
         }
+        const base::EntryStatus status = out.Status(name);
+        Note(notes, name + " in the Output Path " + out.Path() + " is " +
+                        (status.IsFolder() ? std::string("a folder that cannot be opened")
+                                           : std::string(base::EntryWords(status))) +
+                        ", not a folder of this program's: it was left alone.");
     }
     return folders;
 }
@@ -146,28 +169,30 @@ bool SetAsideObject::SetAside(const std::string& directory, const std::string& d
     directory_ = directory;
     files_.clear();
     std::string pattern = JoinDirectoryAndName(directory, std::string(kSetAsidePrefix) + "XXXXXX");
+    base::Folder out;
+    base::Folder folder;
     if (::mkdtemp(pattern.data()) == nullptr) {
         why = "no folder can be made beside it";
         return false;
     }
+    if (!OpenSetAside(directory, FolderName(pattern), out, folder)) {
+        ::rmdir(pattern.c_str());
+        why = "no folder can be made beside it";
+        return false;
+    }
     folder_ = pattern;
-    {
-        std::ofstream marker(JoinDirectoryAndName(folder_, kSetAsideMarker));
-        marker << descriptor << "\n";
-        marker.close();
-        if (!marker) {
-            RemoveFolder(folder_, {});
-            folder_.clear();
-            why = "its place in the Output Path cannot be recorded";
-            return false;
-        }
+    base::FileHandle marker = folder.CreateNew(kSetAsideMarker);
+    if (!marker || !base::WriteAll(marker.Get(), descriptor + "\n") || !marker.Close()) {
+        RemoveFolder(out, folder, FolderName(folder_), {});
+        folder_.clear();
+        why = "its place in the Output Path cannot be recorded";
+        return false;
     }
     for (const std::string& name : ObjectFiles(directory_, descriptor)) {
-        const std::string from = JoinDirectoryAndName(directory_, name);
         // Only the object's own regular files go aside: a link in the place of one is no file
         // of the object's, and stays where it is.
-        if (!IsPlainFile(from)) continue;
-        if (!MoveFile(from, JoinDirectoryAndName(folder_, name))) {
+        if (!IsRegular(out.Status(name))) continue;
+        if (!out.MoveTo(name, folder, name)) {
             why = name + " cannot be moved";
             Restore();
             return false;
@@ -179,7 +204,10 @@ bool SetAsideObject::SetAside(const std::string& directory, const std::string& d
 
 bool SetAsideObject::Restore() {
     if (folder_.empty()) return true;
-    const bool ok = PutBack(folder_, files_, directory_);
+    base::Folder out;
+    base::Folder folder;
+    const bool ok = OpenSetAside(directory_, FolderName(folder_), out, folder) &&
+                    PutBack(out, folder, FolderName(folder_), files_);
     files_.clear();
     folder_.clear();
     return ok;
@@ -187,7 +215,10 @@ bool SetAsideObject::Restore() {
 
 void SetAsideObject::Discard() {
     if (folder_.empty()) return;
-    RemoveFolder(folder_, files_);
+    base::Folder out;
+    base::Folder folder;
+    if (OpenSetAside(directory_, FolderName(folder_), out, folder))
+        RemoveFolder(out, folder, FolderName(folder_), files_);
     files_.clear();
     folder_.clear();
 }
@@ -204,13 +235,15 @@ bool IsCompleteObject(const std::string& directory, const std::string& descripto
 int RecoverSetAsideObjects(const OutputPathLock& held, std::vector<std::string>* notes) {
     if (!held.Held()) return 0;
     const std::string& directory = held.Directory();
+    base::Folder out;
+    if (!out.Open(directory)) return 0;
     int settled = 0;
-    for (const std::string& folder : SetAsideFolders(directory, notes)) {
+    for (const auto& [name, folder] : SetAsideFolders(out, notes)) {
         const std::vector<std::string> names = EntryNames(folder);
         std::string descriptor;
         const Marker marker = ReadMarker(folder, descriptor);
         if (marker == Marker::kForeign) {
-            Note(notes, "The folder " + FolderName(folder) + " of the Output Path " + directory +
+            Note(notes, "The folder " + name + " of the Output Path " + directory +
                             " has a marker " + kSetAsideMarker +
                             " this program did not write: it was left alone.");
             continue;
@@ -219,28 +252,29 @@ int RecoverSetAsideObjects(const OutputPathLock& held, std::vector<std::string>*
             // The run ended before it had named the object, so before it moved anything; a
             // folder that holds files all the same is not ours to judge, and stays.
             if (names.empty()) {
-                RemoveFolder(folder, {});
+                if (CheckedHook()) CheckedHook()(name);
+                RemoveFolder(out, folder, name, {});
             } else {
-                Note(notes, "The folder " + FolderName(folder) + " of the Output Path " +
-                                directory + " holds " + names.front() +
-                                " but names no data object: it was left alone.");
+                Note(notes, "The folder " + name + " of the Output Path " + directory + " holds " +
+                                names.front() + " but names no data object: it was left alone.");
             }
             continue;
         }
         std::string stranger;
         if (!HoldsOnlyFilesOf(folder, descriptor, names, stranger)) {
-            Note(notes, "The folder " + FolderName(folder) + " of the Output Path " + directory +
-                            " holds " + stranger + ", " +
-                            platform::EntryKind(JoinDirectoryAndName(folder, stranger)) +
+            Note(notes, "The folder " + name + " of the Output Path " + directory + " holds " +
+                            stranger + ", " + base::EntryWords(folder.Status(stranger)) +
                             " that is no file of the data object " + descriptor +
                             " that it names: it was left alone.");
             continue;
         }
         // Where the run ended while moving the object aside, its descriptor (moved last) is
         // still in place and the object is incomplete: putting back the rest makes it whole.
-        if (IsCompleteObject(directory, descriptor)) {
-            RemoveFolder(folder, names);
-        } else if (!PutBack(folder, names, directory)) {
+        const bool complete = IsCompleteObject(directory, descriptor);
+        if (CheckedHook()) CheckedHook()(name);
+        if (complete) {
+            RemoveFolder(out, folder, name, names);
+        } else if (!PutBack(out, folder, name, names)) {
             continue;
         }
         ++settled;
@@ -250,15 +284,17 @@ int RecoverSetAsideObjects(const OutputPathLock& held, std::vector<std::string>*
 
 std::vector<std::string> ObjectsBeingReplaced(const std::string& directory) {
     std::vector<std::string> objects;
-    for (const std::string& folder : SetAsideFolders(directory, nullptr)) {
+    base::Folder out;
+    if (!out.Open(directory)) return objects;
+    for (const auto& [name, folder] : SetAsideFolders(out, nullptr)) {
         const std::vector<std::string> names = EntryNames(folder);
         std::string descriptor;
         std::string stranger;
         if (ReadMarker(folder, descriptor) != Marker::kNames ||
             !HoldsOnlyFilesOf(folder, descriptor, names, stranger))
             continue;
-        for (const std::string& name : names)
-            if (name == descriptor) objects.push_back(descriptor);
+        for (const std::string& file : names)
+            if (file == descriptor) objects.push_back(descriptor);
     }
     return objects;
 }
@@ -266,6 +302,10 @@ std::vector<std::string> ObjectsBeingReplaced(const std::string& directory) {
 bool IsBeingReplaced(const std::string& directory, const std::string& descriptorName) {
     const std::vector<std::string> objects = ObjectsBeingReplaced(directory);
     return std::find(objects.begin(), objects.end(), descriptorName) != objects.end();
+}
+
+void SetSetAsideCheckedHook(std::function<void(const std::string&)> hook) {
+    CheckedHook() = std::move(hook);
 }
 
 std::string BeingReplacedText(const std::string& descriptorName) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,5 +49,9 @@ int RecoverSetAsideObjects(const OutputPathLock& held, std::vector<std::string>*
 std::vector<std::string> ObjectsBeingReplaced(const std::string& directory);
 /// True when the object of descriptorName in directory is set aside by a run replacing it.
 bool IsBeingReplaced(const std::string& directory, const std::string& descriptorName);
+/// Called by `RecoverSetAsideObjects` once a set-aside folder (named by the argument) has been
+/// opened and checked, just before its files are removed or moved back (tests change the folder
+/// there); an empty hook removes it.
+void SetSetAsideCheckedHook(std::function<void(const std::string&)> hook);
 /// The message for an object that is being replaced: it can be used once the run has ended.
 std::string BeingReplacedText(const std::string& descriptorName);

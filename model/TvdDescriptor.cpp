@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kMaxLinesPerObservation = 405;
+constexpr int kMaxLinesPerObservation = engine::kMaxLinesPerObservation;
 constexpr std::size_t kMaxTableNameLength = 24;
 constexpr std::size_t kMaxMultiRunNameLength = 19;
 constexpr const char* kHeaderExtension = engine::kHeaderExtension;
@@ -279,11 +279,18 @@ TvdStatus ReadTvdDescriptor(TvdDescriptor& descriptor, const std::string& path,
         Report(error, "The descriptor " + path + " cannot be read.");
         return TvdStatus::kMissing;
     }
+    return ParseTvdDescriptor(descriptor, text, NameOf(path), path, error);
+}
+
+TvdStatus ParseTvdDescriptor(TvdDescriptor& descriptor, const std::string& text,
+                             const std::string& descriptorName, const std::string& shownPath,
+                             std::string* error) {
+    descriptor = TvdDescriptor{};
     TvdDescriptor read;
     std::string why;
-    const TvdStatus status = DescriptorParser(text, NameOf(path), read).Parse(why);
+    const TvdStatus status = DescriptorParser(text, descriptorName, read).Parse(why);
     if (status != TvdStatus::kRead) {
-        Report(error, "The descriptor " + path + " cannot be used: " + why + ".");
+        Report(error, "The descriptor " + shownPath + " cannot be used: " + why + ".");
         descriptor.version = read.version;
         descriptor.observations = read.observations;
         return status;

@@ -67,6 +67,13 @@ bool IsFileOfObjectForm(const std::string& name, const std::string& descriptorNa
 TvdStatus ReadTvdDescriptor(TvdDescriptor& descriptor, const std::string& path,
                             std::string* error = nullptr);
 
+/// Reads and checks the bytes text of the descriptor named descriptorName (as ReadTvdDescriptor
+/// does with a file's), for a caller that read them itself; the reason for any status but kRead
+/// goes to error, naming the descriptor by shownPath.
+TvdStatus ParseTvdDescriptor(TvdDescriptor& descriptor, const std::string& text,
+                             const std::string& descriptorName, const std::string& shownPath,
+                             std::string* error = nullptr);
+
 /// Empties the descriptor; with bit 0 of flags also deletes it (it must come from new).
 void ReleaseTvdDescriptor(TvdDescriptor* descriptor, int flags);
 

@@ -34,6 +34,10 @@ constexpr int kPrintFallbackMetric = 10;
 constexpr int kPrintReferenceDpi = 600;
 constexpr int kPrintNarrowestChar = 25;
 constexpr int kPrintWidestChar = 40;
+// The widest page a printout starts on (Letter; A4 is narrower), in inches: a record line that
+// does not fit it at the narrowest character is refused before the print dialog, whatever the
+// printer's resolution.
+constexpr double kPrintWidestPageInches = 8.5;
 constexpr int kRowNumberWidth = 29;
 
 int RegionWidth(const UI_REGION& r) {
@@ -126,7 +130,18 @@ int RecordView::SaveWks(const std::string& path, std::string* reason) {
     return SaveWksFile(fields_.table, path, reason);
 }
 
+namespace {
+
+bool IsTooWideToPrint(int nominalLineLength) {
+    const int widestLine =
+        static_cast<int>(kPrintWidestPageInches * kPrintReferenceDpi / kPrintNarrowestChar);
+    return nominalLineLength + kPrintMarginChars > widestLine;
+}
+
+}  // namespace
+
 int RecordView::Print() {
+    if (IsTooWideToPrint(NominalLineLength(fields_))) return kRecordPrintTooWide;
     int dialogResult = 0;
     std::unique_ptr<platform::PrinterDevice> printer = GetPrinterDC(this, &dialogResult);
     if (dialogResult == 0 || printer == nullptr) return kRecordPrintNoPrinter;

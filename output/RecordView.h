@@ -41,7 +41,8 @@ class RecordView : public ScrolledTextPane {
     int FirstVisibleRecord() const { return FirstVisibleRow(); }
     /// 0 copied, 1 the clipboard refused, 2 over the limit.
     int CopyToClipboard();
-    /// 0 printed, 1 failed or cancelled, 100 too many columns, 1000 no printer chosen.
+    /// 0 printed, 1 failed or cancelled, 100 too many columns (before the print dialog when the
+    /// record line cannot fit the widest page a printout starts on), 1000 no printer chosen.
     int Print();
     /// The text export; 0, or -1 with the reason.
     int SaveText(const std::string& path, std::string* reason = nullptr);

@@ -148,7 +148,7 @@ int AlkalinityReport::FetchPage(int rowPage, int) {
         const int index = ComponentIndex(contribution.component);
         if (index >= 0) {
             tablekit::ScopedTable table;
-            OpenReportTable(table, SpeciesTablePath(index));
+            OpenSpeciesTable(table, index);
             for (int r = 0; r < rows; ++r) {
                 double sum = 0;
                 // Only dissolved species count; one missing from the problem adds nothing.
@@ -231,7 +231,7 @@ int SaturationIndexReport::FetchPage(int rowPage, int group) {
         int found = -1;
         for (int t = 0; t < object_.ComponentCount() && found < 0; ++t) {
             tablekit::ScopedTable table;
-            OpenReportTable(table, SpeciesTablePath(t));
+            OpenSpeciesTable(table, t);
             if (!SeekSpecies(table, first, id)) continue;
             found = 0;
             while (found < observations && SeekSpecies(table, first + found, id)) {
@@ -272,7 +272,7 @@ int TotalsReport::FetchPage(int rowPage, int group) {
         const std::size_t column = static_cast<std::size_t>(k - kValuesPerGroup * group + 1);
         long pseudo = kPseudoBases[kind_] + id;
         tablekit::ScopedTable table;
-        OpenReportTable(table, SpeciesTablePath(k));
+        OpenSpeciesTable(table, k);
         for (int r = 0; r < rows; ++r) {
             bool found = SeekSpecies(table, first + r, pseudo);
             // The dissolved part may be missing (no surface): the plain total stands for it.

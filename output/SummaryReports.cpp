@@ -183,7 +183,7 @@ int SpeciesSummaryReport::FetchPage(int, int) {
     std::vector<std::unique_ptr<tablekit::ScopedTable>> tables;
     for (int t = 0; t < object_.ComponentCount(); ++t) {
         tables.push_back(std::make_unique<tablekit::ScopedTable>());
-        OpenReportTable(*tables.back(), SpeciesTablePath(t));
+        OpenSpeciesTable(*tables.back(), t);
     }
     std::vector<Entry> found;
     for (const Entry& entry : entries_) {

@@ -29,10 +29,6 @@ bool WriteFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-void OpenReportTable(tablekit::ScopedTable& table, const std::string& path) {
-    if (table.Open(path) && !table.SelectTag(kObsTagName)) table.Close();
-}
-
 bool SeekSpecies(tablekit::ScopedTable& table, int observation, long id) {
     return table.IsOpen() && table.Seek(ObservationKey(observation, id));
 }
@@ -89,6 +85,7 @@ ReportOutcome TextReport::Generate(bool includeExplanation) {
         return outcome;
     }
     formats_ = parsed.formats;
+    tableFailure_.clear();
     object_ = DataObject(directory_, objectName_);
     if (!object_.IsRead()) {
         outcome.message = "The data object " + objectName_ + " cannot be read: " + object_.Error();
@@ -114,6 +111,11 @@ ReportOutcome TextReport::Generate(bool includeExplanation) {
         page = 2;
     }
     Extract(out, page);
+    // Values of a table that could not be read would be zeros or no data passed off as results.
+    if (!tableFailure_.empty()) {
+        outcome.message = tableFailure_;
+        return outcome;
+    }
     if (!WriteFile(reportPath_, out)) {
         outcome.message = "The report file " + reportPath_ + " cannot be written.";
         return outcome;
@@ -166,6 +168,7 @@ void TextReport::Extract(std::string& out, int page) {
             WriteHeadings(out, g);
             const int n = std::min(FetchPage(p, g), kPageRows);
             progress.Advance(step);
+            if (!tableFailure_.empty()) return;
             if (n < 0) {
                 WriteNoData(out);
                 return;
@@ -212,12 +215,25 @@ int TextReport::PageObservations(int rowPage) const {
     return std::clamp(object_.Observations() - first + 1, 0, kPageRows);
 }
 
-std::vector<double> TextReport::PhColumn(int rowPage) const {
+bool TextReport::OpenSpeciesTable(tablekit::ScopedTable& table, int index) {
+    if (table.Open(SpeciesTablePath(index), kObsTagName)) return true;
+    if (tableFailure_.empty()) {
+        const std::vector<std::string> names = object_.ComponentNames();
+        const std::string name = index >= 0 && index < static_cast<int>(names.size())
+                                     ? names[static_cast<std::size_t>(index)]
+                                     : std::to_string(index + 1);
+        tableFailure_ = "The species table of " + name + " in " + objectName_ +
+                        " cannot be read: " + table.KitError() + ".";
+    }
+    return false;
+}
+
+std::vector<double> TextReport::PhColumn(int rowPage) {
     std::vector<double> ph;
     const int index = ComponentIndex(kProtonComponentId);
     if (index < 0) return ph;
     tablekit::ScopedTable table;
-    OpenReportTable(table, SpeciesTablePath(index));
+    OpenSpeciesTable(table, index);
     const int first = kPageRows * rowPage + 1;
     for (int r = 0; r < PageObservations(rowPage); ++r) {
         if (!SeekSpecies(table, first + r, kHydrogenActivityId)) break;

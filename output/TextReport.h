@@ -20,9 +20,6 @@ struct ReportOutcome {
     std::string message;  ///< the reason, when nothing was written
 };
 
-/// Opens a species table of a data object for the reports, in the order of its observation tag
-/// (Obs and SpeciesID); the table stays closed when it or its tag cannot be used.
-void OpenReportTable(tablekit::ScopedTable& table, const std::string& path);
 /// Makes the record of an observation and species id current; false when there is none.
 bool SeekSpecies(tablekit::ScopedTable& table, int observation, long id);
 /// As SeekSpecies, and of several records of that observation and id (a component and the fixed
@@ -57,8 +54,9 @@ class TextReport {
     TextReport& operator=(const TextReport&) = delete;
 
     /// Writes the whole report file, the template's explanation blocks included when asked; a
-    /// template that cannot be read or is damaged, an object whose descriptor cannot be read or a
-    /// file that cannot be written give no report and the reason.
+    /// template that cannot be read or is damaged, an object whose descriptor or one of whose
+    /// species tables cannot be read or a file that cannot be written give no report and the
+    /// reason.
     ReportOutcome Generate(bool includeExplanation);
 
     const std::string& TemplatePath() const { return templatePath_; }
@@ -94,9 +92,13 @@ class TextReport {
     std::string SpeciesTablePath(int index) const { return object_.SpeciesTable(index); }
     /// Observations of page p: from 35p + 1 to the object's last, at most 35.
     int PageObservations(int rowPage) const;
+    /// Opens the species table of component index i in the order of its observation tag (Obs and
+    /// SpeciesID); false when it or its tag cannot be used, which then ends the report with no
+    /// file and a message naming the table and the table kit's reason (the first such failure).
+    bool OpenSpeciesTable(tablekit::ScopedTable& table, int index);
     /// The pH of the page's observations (-LogC of the H+ activity), from the first on until one
     /// is missing; empty when the object has no H(+) component.
-    std::vector<double> PhColumn(int rowPage) const;
+    std::vector<double> PhColumn(int rowPage);
     void ClearPage();
 
     /// A progress window shown for the life of the object when a window manager runs.
@@ -122,6 +124,7 @@ class TextReport {
   private:
     std::string templatePath_;
     std::string reportPath_;
+    std::string tableFailure_;  ///< why a table of the object could not be read; empty when none
 };
 
 /// Widths of the rule under a report's title and of the rule under its headings.

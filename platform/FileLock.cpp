@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <ctime>
+#include <string>
 
 #include "platform/AtomicFile.h"
 #include "platform/EntryKind.h"
@@ -94,20 +96,42 @@ class WakeTimer {
     sigset_t previousMask_ = {};
 };
 
-// The lock file opened for writing without following a link (over a network file system an
-// exclusive lock needs a writable file); -1 with the result and reason when it cannot be or is
-// no regular file.
+// The user name of uid, or its number where it has none.
+std::string UserName(uid_t uid) {
+    struct passwd entry = {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr)
+        return found->pw_name;
+    return "the user of number " + std::to_string(uid);
+}
+
+// Opens path with flags, never through a link and never waiting on a FIFO.
+int OpenNoFollow(const std::string& path, int flags) {
+    return ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+}
+
+// The lock file opened without following a link: for writing where it may be (over a network file
+// system an exclusive lock needs a writable file), else for reading, which flock needs no more
+// than; -1 with the result and reason when it cannot be opened at all or is no regular file.
 int OpenLockFile(const std::string& path, LockResult& result, std::string& reason) {
-    // O_NONBLOCK: a FIFO in the file's place must not hold the open up.
-    const int fd =
-        ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    int fd = OpenNoFollow(path, O_RDWR | O_CREAT);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        const int writeError = errno;
+        fd = OpenNoFollow(path, O_RDONLY);
+        if (fd < 0 && errno == ENOENT) errno = writeError;
+    }
     if (fd < 0) {
         const int error = errno;
         struct stat there = {};
-        if ((error == ELOOP || error == EISDIR || error == ENXIO) &&
-            ::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+        const bool stands = ::lstat(path.c_str(), &there) == 0;
+        if ((error == ELOOP || error == EISDIR || error == ENXIO) && stands &&
+            !S_ISREG(there.st_mode)) {
             result = LockResult::kNotRegular;
             reason = EntryKindOfMode(there.st_mode);
+        } else if ((error == EACCES || error == EPERM) && stands && S_ISREG(there.st_mode)) {
+            result = LockResult::kNoAccess;
+            reason = UserName(there.st_uid);
         } else {
             result = LockResult::kFailed;
             reason = WriteErrorText(error);

@@ -159,15 +159,19 @@ void PumpPlatformMessages() {
 void EnableNativeWindow(void* window, bool enabled) {
     if (window == nullptr) return;
     auto* w = static_cast<QWidget*>(window);
-    // Disabling a window takes the keys from the control that had them; enabling it again gives
-    // them back there, where the platform would hand them to a window of its own choice (another
-    // MDI child of the frame).
+    // A printout's dialogs take the keys from the control that had them, and disabling a window
+    // takes them from a control inside it; enabling it again gives them back there, where the
+    // platform would hand them to a window of its own choice (another MDI child of the frame).
+    // The control may lie outside the disabled pane (the Print button beside it), and right
+    // after the print dialog its window may not have the keys back yet: then the control its
+    // window last gave them to.
     static QPointer<QWidget> disabled;
     static QPointer<QWidget> focusBefore;
     if (!enabled) {
         QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr) focus = w->window()->focusWidget();
         disabled = w;
-        focusBefore = focus != nullptr && w->isAncestorOf(focus) ? focus : nullptr;
+        focusBefore = focus;
     }
     w->setEnabled(enabled);
     if (!enabled || disabled != w) return;

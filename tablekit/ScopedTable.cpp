@@ -54,9 +54,21 @@ bool ScopedTable::Open(const std::string& path) {
     c4_.errorCode = 0;
     c4_.errorText.clear();
     // No path is no table: callers name a table they do not have this way.
-    if (path.empty()) return false;
+    if (path.empty()) {
+        c4_.errorText = "no table is named";
+        return false;
+    }
     data_ = d4open(&c4_, path.c_str());
     return data_ != nullptr;
+}
+
+bool ScopedTable::Open(const std::string& path, const char* tagName) {
+    if (!Open(path)) return false;
+    if (SelectTag(tagName)) return true;
+    c4_.errorCode = e4tagInfo;
+    c4_.errorText = "table \"" + path + "\" has no tag " + (tagName != nullptr ? tagName : "");
+    Close();
+    return false;
 }
 
 bool ScopedTable::Create(const std::string& path, const FIELD4INFO* fields) {

@@ -21,9 +21,12 @@ class ScopedTable {
     ScopedTable& operator=(const ScopedTable&) = delete;
 
     /// Opens an existing table and its production index; false (KitError says why) when it
-    /// cannot be opened, and at once for an empty path. A table already open here is closed
-    /// first.
+    /// cannot be opened, and at once for an empty path ("no table is named"). A table already
+    /// open here is closed first.
     bool Open(const std::string& path);
+    /// Opens as Open does and selects the tag of that name as the order of the seeks; false
+    /// (KitError says why, naming the file) when the table cannot be opened or has no such tag.
+    bool Open(const std::string& path, const char* tagName);
     /// Creates (replacing) a table of the fields (ending with an all-zero row), without index;
     /// false with KitError when it cannot be created.
     bool Create(const std::string& path, const FIELD4INFO* fields);

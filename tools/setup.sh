@@ -17,6 +17,7 @@ packages=(
   poppler-utils                   # pdftotext, pdftoppm: tests read back what was printed to PDF
   libwps-tools                    # wks2csv: the independent reader of the worksheet exports in tests
   xvfb openbox xdotool xclip      # the installed program walked on a virtual X display
+  imagemagick                     # its screenshots there (import), the pictures of the readme
 )
 
 missing=()

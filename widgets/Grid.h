@@ -6,6 +6,7 @@
 #include "kit/UIW_TABLE.h"
 #include "kit/UIW_TABLE_RECORD.h"
 #include "model/Commands.h"
+#include "model/ProblemLimits.h"
 
 class UIW_REAL;
 class UIW_STRING;
@@ -73,19 +74,20 @@ class GridTable : public UIW_TABLE {
     int quiet_ = 0;
 };
 
-/// Cells of text (at most 20 characters as edited): the species-name column.
+/// Cells of text (at most a species name's characters as edited): the species-name column.
 class Grid : public GridTable {
   public:
     /// Bytes of a cell's text, NUL included.
     static constexpr int kTextBytes = 25;
     /// Most characters a cell takes.
-    static constexpr int kMaxText = 20;
+    static constexpr int kMaxText = kSpeciesNameLength;
+    static_assert(kMaxText < kTextBytes, "a cell's text keeps its NUL");
 
     Grid(int rows, int columns, int width, int height, int cellWidth, int rowHeaderWidth,
          int gridFlags);
     /// The text of a cell, "" out of range.
     std::string CellText(int index);
-    /// Sets the text of a cell (cut to 20 characters).
+    /// Sets the text of a cell (cut to kMaxText characters).
     void SetCellText(int index, const std::string& text);
 
   protected:

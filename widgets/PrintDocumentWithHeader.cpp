@@ -53,8 +53,9 @@ void PrintHeaderLines(Printable* /*printable*/, platform::DeviceContext* printer
         printerContext->TextOut(kHeaderIndent * charWidth, k * lineHeight, HeaderText(lines[k]));
 }
 
-int PrintDocumentWithHeader(Printable* printable, const char* line1, const char* line2) {
-    UI_WINDOW_OBJECT* owner = MainWindow();
+int PrintDocumentWithHeader(Printable* printable, const char* line1, const char* line2,
+                            UI_WINDOW_OBJECT* owner) {
+    if (owner == nullptr) owner = MainWindow();
     int dialogResult = 0;
     std::unique_ptr<platform::PrinterDevice> printer = GetPrinterDC(owner, &dialogResult);
     if (dialogResult == 0 || printer == nullptr) return kPrintDialogCancelled;

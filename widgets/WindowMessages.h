@@ -9,7 +9,9 @@ inline constexpr const char* kClipboardTooLargeText =
 inline constexpr const char* kPrintFailedText =
     "Unable to print text data. This is due to a lack of memory or a physical problem with "
     "your computer hardware.";
+// A line ends only where a sentence does and the message box breaks the rest between words: a
+// break inside a sentence, after the box's own, can leave a line of one word.
 inline constexpr const char* kPrintTooManyColumnsText =
     "TAVRIX+ makes every attempt to fit your data onto the printer's page.\nThe number of "
-    "columns in this table is so large that your data would be \nunreadable. Use Column XTract "
-    "to reduce the table size and try again.";
+    "columns in this table is so large that your data would be unreadable. Use Column XTract to "
+    "reduce the table size and try again.";

@@ -164,6 +164,32 @@ ImportRequest FixtureRequest(const FixtureRun& run, const std::string& directory
     return request;
 }
 
+ImportOutcome ImportLakeErieAndTitr(const std::string& directory) {
+    std::filesystem::create_directories(directory);
+    ImportOutcome outcome;
+    for (const FixtureRun& run : {FixtureRuns()[0], FixtureRuns()[1]}) {
+        CopyFixture(run, directory);
+        outcome = ImportRunResults(FixtureRequest(run, directory));
+        if (!outcome.ok()) break;
+    }
+    return outcome;
+}
+
+ImportOutcome ImportSingleRunAs(const std::string& directory, const std::string& base) {
+    namespace fs = std::filesystem;
+    fs::create_directories(directory);
+    const FixtureRun run = FixtureRuns()[0];
+    for (const auto& entry : fs::directory_iterator(FixtureFolder(run.folder))) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(run.base, 0) == 0) name = base + name.substr(run.base.size());
+        fs::copy_file(entry.path(), directory + "/" + name, fs::copy_options::overwrite_existing);
+        fs::permissions(directory + "/" + name, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    ImportRequest request = FixtureRequest(run, directory);
+    request.names = FixtureNames(directory, base);
+    return ImportRunResults(request);
+}
+
 int RunEngine(const engine::Problem& problem, const std::string& base, const std::string& points) {
     enginetest::WriteWholeFile("tvx.1x1", base + "|\n");
     enginetest::WriteWholeFile("TVX.0X0", enginetest::WriteEngineInput(problem));

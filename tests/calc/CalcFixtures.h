@@ -38,6 +38,14 @@ RunNames FixtureNames(const std::string& directory, const std::string& base);
 /// The import request of a fixture run copied into directory.
 ImportRequest FixtureRequest(const FixtureRun& run, const std::string& directory);
 
+/// Copies the single run "Lake Erie" and the titration "titr" into directory (made when missing)
+/// and imports them; the first failed import's outcome, else the last one's.
+ImportOutcome ImportLakeErieAndTitr(const std::string& directory);
+
+/// Imports the single-run fixture into directory (made when missing) under base, its files named
+/// after base (its tables "Lak0…" for a base that begins with "Lak").
+ImportOutcome ImportSingleRunAs(const std::string& directory, const std::string& base);
+
 /// Runs the engine on problem in the current directory under base; returns its status.
 int RunEngine(const engine::Problem& problem, const std::string& base, const std::string& points);
 

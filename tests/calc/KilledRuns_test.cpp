@@ -136,14 +136,7 @@ class KilledRuns : public ::testing::Test {
     // The files of the object of a descriptor in out_, by name with their bytes; empty when it
     // is not complete.
     Files ObjectFiles(const std::string& descriptor) const {
-        if (!IsCompleteObject(out_, descriptor)) return {};
-        TvdDescriptor d;
-        ReadTvdDescriptor(d, out_ + "/" + descriptor);
-        const Files all = Listing(out_);
-        Files files;
-        for (const std::string& name : TvdObjectFiles(d, out_, descriptor))
-            files[name] = all.at(name);
-        return files;
+        return ObjectPart(out_, descriptor, Listing(out_));
     }
 
     // A replacing run of "Lake" in a child, which kills itself at the given point; false when
@@ -335,6 +328,59 @@ TEST_F(KilledRuns, ARecordOfTablesCutShortOrDamagedGoesAndTakesNothingWithIt) {
         EXPECT_EQ(Names(after), Names(before));
         EXPECT_TRUE(after == before) << "a file of the folder was changed";
     }
+}
+
+// A killed run leaves the temporaries it was writing, ".<name>.<16 hex digits>.tmp": the next
+// settling removes those of the program's own files, and nothing of another form, nothing of a
+// user's name and nothing but a regular file of one link.
+TEST_F(KilledRuns, TheSettlingRemovesTheTemporariesOfTheProgramsOwnFiles) {
+    const std::string outside = scratch_ / "outside";
+    fs::create_directories(outside);
+    tavrix_test::WriteWholeFile(outside + "/thesis.doc", "four years of work\n");
+    std::string table;
+    std::string index;
+    for (const auto& [name, bytes] : former_) {
+        if (name.ends_with(".dbf")) table = name;
+        if (name.ends_with(".cdx")) index = name;
+    }
+    ASSERT_FALSE(table.empty() || index.empty());
+    const std::string random = ".0123456789abcdef.tmp";
+    const struct Case {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {".Lake.TVD" + random, true},
+        {".Lake.hdr" + random, true},
+        {".Lake.log" + random, true},
+        {"." + table + random, true},
+        {"." + index + random, true},
+        {".Lak0trtn.dbf" + random, true},
+        {".TVX.0X0" + random, true},
+        {".tvx.1x1" + random, true},
+        {".1dex.3" + random, true},
+        {".ab^cdefg.xxx" + random, true},
+        {".Gone.TVD" + random, true},  // a descriptor whose save never ended
+        {".notes.txt" + random, false},
+        {".Lake.TVD.0123456789abcde.tmp", false},   // 15 digits
+        {".Lake.TVD.0123456789abcdeg.tmp", false},  // not hexadecimal
+        {"Lake.TVD" + random, false},
+        {".Lake.TVD" + random + ".bak", false},
+        {".1dex.x3" + random, false},
+    };
+    for (const Case& c : cases) tavrix_test::WriteWholeFile(out_ + "/" + c.name, "cut short");
+    const std::string link = out_ + "/.Lake.log.fedcba9876543210.tmp";
+    const std::string hard = out_ + "/.Lake.TVD.1111222233334444.tmp";
+    const std::string fifo = out_ + "/.1dex.2.5555666677778888.tmp";
+    fs::create_symlink(outside + "/thesis.doc", link);
+    fs::create_hard_link(outside + "/thesis.doc", hard);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_TRUE(SettleOutputPath(out_, false));
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(fs::symlink_status(out_ + "/" + c.name)), !c.removed) << c.name;
+    for (const std::string& kept : {link, hard, fifo})
+        EXPECT_TRUE(fs::exists(fs::symlink_status(kept))) << kept;
+    EXPECT_EQ(tavrix_test::ReadWholeFile(outside + "/thesis.doc"), "four years of work\n");
+    EXPECT_EQ(ObjectFiles("Lake.TVD"), former_);
 }
 
 }  // namespace

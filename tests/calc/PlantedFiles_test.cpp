@@ -25,6 +25,8 @@
 #include "model/TvdStore.h"
 #include "output/DataObjectList.h"
 #include "tests/calc/CalcFixtures.h"
+#include "tests/calc/FolderListing.h"
+#include "tests/calc/ObjectsBesideUserFiles.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
 
@@ -34,29 +36,6 @@ namespace {
 namespace fs = std::filesystem;
 using tavrix_test::ReadWholeFile;
 using tavrix_test::WriteWholeFile;
-// Every entry under a folder, links not followed: its kind and its bytes or link target.
-using Tree = std::map<std::string, std::string>;
-
-Tree TreeOf(const fs::path& root) {
-    Tree tree;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
-         ++it) {
-        const fs::path& path = it->path();
-        const std::string name = fs::relative(path, root).string();
-        const fs::file_status status = fs::symlink_status(path);
-        if (fs::is_symlink(status)) {
-            tree[name] = "link to " + fs::read_symlink(path).string();
-        } else if (fs::is_directory(status)) {
-            tree[name] = "folder";
-        } else if (fs::is_regular_file(status)) {
-            tree[name] = "file: " + ReadWholeFile(path.string());
-        } else {
-            tree[name] = "other";
-        }
-    }
-    return tree;
-}
-
 bool Mentions(const std::vector<std::string>& notes, const std::string& what) {
     return std::any_of(notes.begin(), notes.end(), [&](const std::string& note) {
         return note.find(what) != std::string::npos;
@@ -69,45 +48,24 @@ std::string Joined(const std::vector<std::string>& notes) {
     return text;
 }
 
-// An Output Path holding the single run "Lake Erie" and the titration "titr" as the import made
-// them, and beside it a folder of a user's files that nothing may touch.
-class PlantedFiles : public ::testing::Test {
+// The objects and the user's folder, the objects' files compared by their bytes alone (a file a
+// test writes back has the mode a new file gets).
+class PlantedFiles : public ObjectsBesideUserFiles {
   protected:
     void SetUp() override {
-        fs::create_directories(out_);
-        fs::create_directories(outside_ + "/dir");
-        for (const FixtureRun& run : {FixtureRuns()[0], FixtureRuns()[1]}) {
-            CopyFixture(run, out_);
-            const ImportOutcome outcome = ImportRunResults(FixtureRequest(run, out_));
-            ASSERT_TRUE(outcome.ok()) << outcome.message;
-        }
-        WriteWholeFile(outside_ + "/dir/thesis.doc", "four years of work\n");
-        WriteWholeFile(outside_ + "/dir/data.csv", "1,2,3\n");
-        WriteWholeFile(outside_ + "/keep.txt", "the user's own\n");
-        WriteWholeFile(out_ + "/notes.txt", "a user's notes beside the objects\n");
-        lake_ = ObjectFiles("Lake Erie.TVD");
-        titr_ = ObjectFiles("titr.TVD");
-        ASSERT_FALSE(lake_.empty());
-        ASSERT_FALSE(titr_.empty());
-        canary_ = TreeOf(outside_);
+        ObjectsBesideUserFiles::SetUp();
+        if (HasFatalFailure()) return;
         // The lock file the settling leaves is there from now on.
         EXPECT_TRUE(Settle().empty());
     }
 
-    // The object's files by name with their bytes; empty when it is not complete.
-    Tree ObjectFiles(const std::string& descriptor) const {
-        if (!IsCompleteObject(out_, descriptor)) return {};
-        TvdDescriptor d;
-        ReadTvdDescriptor(d, out_ + "/" + descriptor);
-        Tree files;
-        for (const std::string& name : TvdObjectFiles(d, out_, descriptor))
-            files[name] = ReadWholeFile(out_ + "/" + name);
-        return files;
+    Tree ObjectFiles(const std::string& descriptor) const override {
+        return ObjectPart(out_, descriptor, Listing(out_));
     }
 
     // Both objects whole and the user's folder beside them as it was.
     void ExpectNothingLost() const {
-        EXPECT_EQ(TreeOf(outside_), canary_) << "a file outside the Output Path was touched";
+        ExpectOutsideUntouched();
         EXPECT_EQ(ObjectFiles("Lake Erie.TVD"), lake_);
         EXPECT_EQ(ObjectFiles("titr.TVD"), titr_);
         EXPECT_EQ(ReadWholeFile(out_ + "/notes.txt"), "a user's notes beside the objects\n");
@@ -118,13 +76,6 @@ class PlantedFiles : public ::testing::Test {
         EXPECT_TRUE(SettleOutputPath(out_, true, &notes));
         return notes;
     }
-
-    tavrix_test::ScratchDirectory scratch_;
-    std::string out_ = scratch_ / "out";
-    std::string outside_ = scratch_ / "outside";
-    Tree lake_;
-    Tree titr_;
-    Tree canary_;
 };
 
 TEST_F(PlantedFiles, ASetAsideNameThatIsNoRealFolderIsLeftAloneAndNamed) {
@@ -368,10 +319,11 @@ TEST_F(PlantedFiles, CopyRefusesATableThatIsALinkAndDeleteLeavesTheLink) {
     EXPECT_EQ(CopyTvdObject(out_ + "/Lake Erie.TVD", target, &error), kTvdTargetExists);
     EXPECT_FALSE(fs::exists(outside_ + "/made-by-the-copy"));
     EXPECT_EQ(TreeOf(outside_), canary_);
-    // Delete removes the object's own files and leaves a link in a file's place.
+    // Delete removes the object's own files and leaves a link in a file's place, naming it.
     fs::remove(out_ + "/" + table);
     fs::create_symlink(outside_ + "/dir/thesis.doc", out_ + "/" + table);
-    EXPECT_EQ(DeleteTvdObject(out_ + "/Lake Erie.TVD"), kTvdDone);
+    EXPECT_EQ(DeleteTvdObject(out_ + "/Lake Erie.TVD", &error), kTvdEntriesLeft);
+    EXPECT_NE(error.find(table + " (a symbolic link)"), std::string::npos) << error;
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(out_ + "/" + table)));
     EXPECT_FALSE(fs::exists(out_ + "/Lake Erie.TVD"));
     EXPECT_EQ(TreeOf(outside_), canary_);

@@ -241,6 +241,28 @@ TEST(ResultFileChecks, LaterBlocksAreReadAsEachLineAlone) {
     }
 }
 
+// The count line takes 1 to 405 lines per observation: the component's own line, 400 species,
+// the three lines of its totals and the H+ activity of the file of H(+).
+TEST(ResultFileChecks, TheCountLineTakesOneTo405Lines) {
+    struct Case {
+        const char* count;
+        bool opens;
+    };
+    const Case cases[] = {{"    0", false}, {"    1", true}, {"  405", true}, {"  406", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        ScratchDirectory dir;
+        const std::string path = dir.File("1dex.3");
+        WriteWholeFile(path, std::string(c.count) + "\n");
+        EngineResultFile file;
+        std::string error;
+        EXPECT_EQ(file.OpenResultFile(path, error), c.opens) << error;
+        if (!c.opens) {
+            EXPECT_NE(error.find("1 to 405"), std::string::npos) << error;
+        }
+    }
+}
+
 // The file of text read block by block as its lines read alone are, up to its end or to the
 // line they refuse, which the reader refuses with the same message.
 void ExpectReadAsEachLineAlone(const std::string& text) {

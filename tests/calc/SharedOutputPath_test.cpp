@@ -1,6 +1,8 @@
 // Two programs running into one Output Path at once: each child process makes whole runs (engine
 // and import) into the shared folder, round after round, and afterwards every object there must be
 // complete and byte for byte what a run alone makes.
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,9 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/ExchangeFiles.h"
 #include "calc/CalcShell.h"
 #include "calc/RunProblem.h"
 #include "model/OutputPathLock.h"
+#include "model/OutputPathRecovery.h"
 #include "model/RunConfiguration.h"
 #include "model/SpeciesTable.h"
 #include "model/TemporaryNames.h"
@@ -26,6 +30,7 @@
 #include "model/TvdStore.h"
 #include "output/DataObjectList.h"
 #include "tests/calc/CalcFixtures.h"
+#include "tests/support/AnotherUser.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
@@ -389,6 +394,101 @@ TEST_F(SharedOutputPath, AnObjectThatAppearsWhileARunWaitsIsAskedAbout) {
         ASSERT_TRUE(ReadObject(out_, "Lake.TVD", image, why)) << why;
         EXPECT_TRUE(image == alone);
         ExpectOnlyObjectFiles({"Lake.TVD"});
+    }
+}
+
+// A second program that ends while the first one's engine runs leaves the first one's engine
+// input alone (its exit clean-up takes the Output Path's lock or removes nothing), and that run
+// goes on to import its object.
+TEST_F(SharedOutputPath, AProgramEndingWhileAnotherRunsLeavesThatRunsExchangeFiles) {
+    const Program p{Problem::kCarbonate, "Lake", "a0000001.xxx"};
+    int calling[2];
+    int goOn[2];
+    ASSERT_EQ(::pipe(calling), 0);
+    ASSERT_EQ(::pipe(goOn), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The run stops just before the engine is called, its engine input written.
+        std::vector<std::string> messages;
+        SetUpAnsweringProgram(scratch_.str(), out_, p, messages, [&](CalcShell& shell) {
+            shell.showNotice = [&](const std::string&) {
+                char go = 0;
+                (void)!::write(calling[1], "c", 1);
+                (void)!::read(goOn[0], &go, 1);
+            };
+        });
+        const RunOutcome outcome = RunProblem();
+        if (!outcome.ok()) std::fprintf(stderr, "%s\n", outcome.message.c_str());
+        ::_exit(outcome.ok() ? 0 : 1);
+    }
+    char said = 0;
+    ASSERT_EQ(::read(calling[0], &said, 1), 1);
+    const std::string input = out_ + "/" + engine::kEngineInputName;
+    ASSERT_TRUE(fs::exists(input));
+    const std::string before = ReadWholeFile(input);
+    EXPECT_EQ(DeleteExchangeFiles(out_), 0);
+    EXPECT_EQ(ReadWholeFile(input), before) << "the other program removed the run's engine input";
+    ASSERT_EQ(::write(goOn[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run failed";
+    ExpectOnlyObjectFiles({"Lake.TVD"});
+    // With the run over, the clean-up removes what runs leave.
+    DeleteExchangeFiles(out_);
+    EXPECT_FALSE(fs::exists(input));
+    for (int fd : {calling[0], calling[1], goOn[0], goOn[1]}) ::close(fd);
+}
+
+// In a shared Output Path (mode 1777) the lock file is the first user's: a second user takes the
+// Output Path through it all the same, and the settling at start works for that user too; a lock
+// file that user may not even read is named with its owner, also at start.
+TEST_F(SharedOutputPath, ALockFileOfAnotherUserNeitherStopsNorSilencesTheSecond) {
+    ASSERT_TRUE(tavrix_test::MakeSharedFolder(scratch_.path(), out_));
+    const std::string lockFile = out_ + "/" + kOutputPathLockName;
+    const mode_t before = ::umask(022);
+    {
+        OutputPathLock first;
+        ASSERT_EQ(first.Take(out_, 0), OutputPathLock::Result::kHeld) << first.Message();
+    }
+    ::umask(before);
+    const std::string owner = ::getpwuid(::getuid())->pw_name;
+    const struct Case {
+        const char* what;
+        mode_t mode;
+        bool held;
+    } cases[] = {
+        {"the first user's lock file (0644)", 0644, true},
+        {"a read-only lock file (0444)", 0444, true},
+        {"a lock file only its owner may read (0600)", 0600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::chmod(lockFile.c_str(), c.mode), 0);
+        const tavrix_test::ChildAnswer answer = tavrix_test::RunInChild([&](std::string& text) {
+            if (!tavrix_test::BecomeAnotherUser() || ::access(out_.c_str(), W_OK | X_OK) != 0) {
+                text = "no other user can be become here, or it cannot reach the folder";
+                return tavrix_test::kChildCannotRun;
+            }
+            OutputPathLock second;
+            const bool held = second.Take(out_, 0) == OutputPathLock::Result::kHeld;
+            text = second.Message() + "\n";
+            second.Release();
+            std::vector<std::string> notes;
+            const bool settled = SettleOutputPath(out_, false, &notes);
+            for (const std::string& note : notes) text += note + "\n";
+            return (held ? 1 : 0) + (settled ? 2 : 0);
+        });
+        if (answer.exitCode == tavrix_test::kChildCannotRun) GTEST_SKIP() << answer.text;
+        EXPECT_EQ(answer.exitCode, c.held ? 3 : 0) << answer.text;
+        if (!c.held) {
+            // Said by the run and by the settling at start alike.
+            const std::string named = "The lock file " + lockFile;
+            const std::size_t first = answer.text.find(named);
+            ASSERT_NE(first, std::string::npos) << answer.text;
+            EXPECT_NE(answer.text.find(named, first + 1), std::string::npos) << answer.text;
+            EXPECT_NE(answer.text.find("belongs to " + owner), std::string::npos) << answer.text;
+        }
     }
 }
 

@@ -21,20 +21,6 @@ using tavrix_test::ReadWholeFile;
 using tavrix_test::ScratchDirectory;
 using tavrix_test::WriteWholeFile;
 
-// Imports the single-run fixture into directory under base.
-ImportOutcome ImportSingleRunAs(const std::string& directory, const std::string& base) {
-    const FixtureRun run = FixtureRuns()[0];
-    for (const auto& entry : fs::directory_iterator(FixtureFolder(run.folder))) {
-        std::string name = entry.path().filename().string();
-        if (name.rfind("Lake Erie", 0) == 0) name = base + name.substr(9);
-        fs::copy_file(entry.path(), directory + "/" + name, fs::copy_options::overwrite_existing);
-        fs::permissions(directory + "/" + name, fs::perms::owner_read | fs::perms::owner_write);
-    }
-    ImportRequest request = FixtureRequest(run, directory);
-    request.names = FixtureNames(directory, base);
-    return ImportRunResults(request);
-}
-
 TEST(TablePrefix, BlanksSeparatorsAndLettersOutsideAsciiBecomeUnderscoresInThreeCharacters) {
     const struct {
         const char* base;

@@ -33,7 +33,7 @@ tavrix_test_needs(calc_frame_run tavrix_therm_database tavrix_startup_images cso
 # Two programs running into one Output Path at once, each in a child process.
 tavrix_test(calc_shared_output
   SOURCES SharedOutputPath_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
-  LIBS tavrix_calc tavrix_output csolver)
+  LIBS tavrix_app tavrix_calc tavrix_output csolver)
 target_compile_definitions(calc_shared_output PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
 # Replacing runs killed on the way, and what the next run, listing or start makes of them.
 tavrix_test(calc_killed_runs
@@ -65,3 +65,9 @@ tavrix_test(calc_run_files
   SOURCES RunFilesPlanted_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
   LIBS tavrix_calc csolver TIMEOUT 300)
 target_compile_definitions(calc_run_files PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
+# Copy, Delete and the settling worked through the folders' handles: swaps between a check and the
+# use change nothing outside, and Delete spares other descriptors' files and names what it leaves.
+tavrix_test(calc_store_races
+  SOURCES StoreRaces_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
+  LIBS tavrix_calc tavrix_output csolver)
+target_compile_definitions(calc_store_races PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")

@@ -105,12 +105,15 @@ TEST(EngineInputParser, ReadsTheOlderOptionsLines) {
     EXPECT_EQ(p.options.temperatureCorrections, 0);
 }
 
+// Damaged input is refused with its status and a message; where the fixed widths are at fault the
+// message names them: a component name of 12 characters, a species name of 20.
 TEST(EngineInputParser, RefusesDamagedInputWithItsStatus) {
     struct Case {
         const char* name;
         std::string from;
         std::string to;
         EngineStatus status;
+        const char* message = nullptr;  ///< the whole message, where the case checks it
     };
     const Case cases[] = {
         {"version 4", "3\n 1 2", "4\n 1 2", EngineStatus::kBadInput},
@@ -122,6 +125,13 @@ TEST(EngineInputParser, RefusesDamagedInputWithItsStatus) {
         {"infinite value", "1.E-05", "1.E+999", EngineStatus::kBadInput},
         {"missing empty line after components", "0.00\n\n      2\n", "0.00\n      2\n",
          EngineStatus::kBadInput},
+        {"component name of 13 characters", "Benzoate1234-1", "Benzoate1234x-1",
+         EngineStatus::kBadInput, "the component name on line 6 is longer than 12 characters"},
+        {"species line ending inside its name",
+         "   3800 ~OH             (-1) 1  -13.997   2  1.00   3 -1.00   0  0.00   0  0.00   0  "
+         "0.00   0  0.00 2   55.810 0",
+         "   3800 ~OH", EngineStatus::kBadInput,
+         "the species line line 9 has no 20-character name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,6 +143,9 @@ TEST(EngineInputParser, RefusesDamagedInputWithItsStatus) {
         ParseOutcome r = ParseEngineInput(text, p);
         EXPECT_EQ(r.status, c.status) << r.message;
         EXPECT_FALSE(r.message.empty());
+        if (c.message != nullptr) {
+            EXPECT_EQ(r.message, c.message);
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include "kit/Kit.h"
 #include "kit/TestDriver.h"
 #include "model/Commands.h"
+#include "platform/PrintAbortDialog.h"
 #include "platform/PrintDialog.h"
 #include "tests/graphics/Pictures.h"
 #include "tests/kit/KitTestSupport.h"
@@ -312,9 +313,25 @@ TEST_F(GraphWindowTest, ControlF4ClosesTheGraphWindow) {
     }
 }
 
-// Print leaves the keys in the graph window: the frame is disabled while the page prints, and the
-// control that had the keys gets them back, not a control of the window behind.
-TEST_F(GraphWindowTest, PrintKeepsTheKeysInTheGraphWindow) {
+// A graph window that notes, while its page prints, which of the watched windows can be used.
+class WatchedGraphWindow : public GraphWindow {
+  public:
+    using GraphWindow::GraphWindow;
+    void PrintPage(platform::DeviceContext* printerContext) override {
+        enabledWhilePrinting.clear();
+        for (UI_WINDOW_OBJECT* w : watched)
+            enabledWhilePrinting.push_back(platform::IsNativeWindowEnabled(w->NativeHandle()));
+        GraphWindow::PrintPage(printerContext);
+    }
+    std::vector<UI_WINDOW_OBJECT*> watched;
+    std::vector<bool> enabledWhilePrinting;
+};
+
+// Print leaves the graph window in front with the keys, as a text or data window's Print does:
+// only its plot pane is disabled while the page prints, so that the platform never hands the
+// frame's focus to a window behind (the Output Manager), and the control that had the keys
+// keeps them.
+TEST_F(GraphWindowTest, PrintKeepsTheGraphWindowInFrontWithTheKeys) {
     auto* frame = new UIW_WINDOW(0, 0, 120, 40, WOF_NO_FLAGS, WOAF_MDI_OBJECT);
     windows().Add(frame);
     windows().SetMainWindow(frame);
@@ -325,19 +342,24 @@ TEST_F(GraphWindowTest, PrintKeepsTheKeysInTheGraphWindow) {
     WriteTitrationFile(file);
     PlotData data;
     ASSERT_TRUE(GraphWindow::ReadPlotData(file.string(), kXYPlot, 3, kTitrationRun, data));
-    auto* graph =
-        new GraphWindow(std::move(data), kXYPlot, 3, kTitrationRun, 0, "titr.TVD", "/nowhere");
+    auto* graph = new WatchedGraphWindow(std::move(data), kXYPlot, 3, kTitrationRun, 0, "titr.TVD",
+                                         "/nowhere");
     gGraphWindows[0] = graph;
     frame->Add(graph);
     driver.RunUntilIdle();
     UI_WINDOW_OBJECT* print = kit::TestDriver::FindByText(graph, "Print");
     ASSERT_NE(print, nullptr);
+    graph->watched = {frame, manager, graph, graph->PlotArea()};
     const std::string pdf = PicturePath("graph-window-keys.pdf");
     std::filesystem::remove(pdf);
     platform::SetPrintDialogOverride(platform::PrintDialogOverride::PdfFile, pdf);
     ASSERT_TRUE(kit::TestDriver::PressKey(print, VK_SPACE));
     driver.RunUntilIdle();
     EXPECT_TRUE(std::filesystem::exists(pdf)) << "Space on Print did not print";
+    EXPECT_EQ(graph->enabledWhilePrinting, (std::vector<bool>{true, true, true, false}))
+        << "frame, Output Manager, graph window, plot pane";
+    for (UI_WINDOW_OBJECT* w : graph->watched)
+        EXPECT_TRUE(platform::IsNativeWindowEnabled(w->NativeHandle()));
     EXPECT_EQ(frame->Current(), graph);
     EXPECT_EQ(kit::TestDriver::FocusedObject(), print) << "the keys went elsewhere";
     windows().SetMainWindow(nullptr);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "graphics/GraphWindow.h"
 #include "graphics/GraphicsManagerDialog.h"
@@ -341,11 +342,75 @@ TEST_F(GraphicsManager, AnObjectWhoseTablesWentGetsAMessageAndNoWindow) {
     dialog->Event(UI_EVENT(CMD_ACCEPT));
     driver.RunUntilIdle();
     ASSERT_EQ(driver.Reports().size(), 1u);
-    EXPECT_EQ(driver.Reports()[0].text, "Unable to extract graphical data from doomed.TVD.");
+    EXPECT_EQ(driver.Reports()[0].text.rfind("Unable to extract graphical data from doomed.TVD. "
+                                             "The MultiRun table cannot be read: ",
+                                             0),
+              0u)
+        << driver.Reports()[0].text;
+    EXPECT_NE(driver.Reports()[0].text.find(object.MultiRunTable()), std::string::npos);
     EXPECT_TRUE(IsOpen(dialog));
     EXPECT_EQ(gGraphWindows[0], nullptr);
     EXPECT_FALSE(fs::exists(PlotFile()));
     EXPECT_EQ(closed_, 0);
+}
+
+// The H(+) species table of a titration cut short or removed: neither an X-Y plot nor a bar chart
+// of H(+) is made, the message names the table and the table kit's reason (not that no species
+// is ticked), and no plot-data file is left, not even one an earlier plot left behind.
+TEST_F(GraphicsManager, AnUnreadableSpeciesTableGivesNoGraphButItsName) {
+    DataObject object;
+    std::string error;
+    ASSERT_TRUE(MakeDataObject(CarbonateTitration(5, "damaged"), *scratch_ / "x", object, error))
+        << error;
+    const std::string table = object.SpeciesTable(ComponentIndex(object, kProton));
+    ASSERT_FALSE(table.empty());
+    std::string whole;
+    {
+        std::ifstream in(table, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    struct Case {
+        const char* name;
+        bool cut;  // else removed
+        int graphType;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"X-Y plot, table cut to 100 bytes", true, kXYPlot, "is damaged"},
+        {"X-Y plot, table removed", false, kXYPlot, "No such file or directory"},
+        {"bar chart, table cut to 100 bytes", true, kBarChart, "is damaged"},
+        {"bar chart, table removed", false, kBarChart, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.cut)
+            fs::resize_file(table, 100);
+        else
+            fs::remove(table);
+        GraphicsManagerDialog* dialog = Open(object);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(TestDriver::Choose(dialog->GraphTypeList(), c.graphType));
+        ChooseComponent(dialog, object, kProton);
+        std::ofstream(PlotFile()) << "1 1\n9999 10 0 100\nan earlier plot\n";
+        dialog->Event(UI_EVENT(CMD_ACCEPT));
+        driver.RunUntilIdle();
+        ASSERT_EQ(driver.Reports().size(), 1u);
+        const std::string& text = driver.Reports()[0].text;
+        EXPECT_EQ(text.rfind("Unable to extract graphical data from damaged.TVD. The species "
+                             "table of H(+) cannot be read: ",
+                             0),
+                  0u)
+            << text;
+        EXPECT_NE(text.find(table), std::string::npos) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_TRUE(IsOpen(dialog));
+        EXPECT_EQ(gGraphWindows[0], nullptr);
+        EXPECT_FALSE(fs::exists(PlotFile())) << "a plot-data file was left";
+        driver.ClearRecords();
+        dialog->Event(UI_EVENT(CMD_CANCEL));
+        driver.RunUntilIdle();
+        std::ofstream(table, std::ios::binary | std::ios::trunc) << whole;
+    }
 }
 
 TEST_F(GraphicsManager, WithEveryGraphSlotTakenPlotSaysSoAndLeavesNoFile) {

@@ -394,6 +394,66 @@ TEST_F(Graphs, LegendEntriesAreSpacedByLetters) {
     EXPECT_EQ(starts[0], starts[1]);
 }
 
+// A legend's symbol stands clear of its name's last letter, and the next entry clear of the
+// symbol, on screens as small as a graph window's plot area and smaller, where the text shrinks
+// with the area and the symbol does not. The first symbol's ink is what drawing its series with
+// points adds to the legend drawn without them.
+TEST_F(Graphs, LegendSymbolsLeaveAGapAfterTheirNames) {
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"graph-window", 449, 341}, {"small-window", 300, 200}, {"large-picture", kWidth, kHeight}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<bool> ink[2][2];  // [first series' points][series]: columns with its colour
+        for (const unsigned char points : {0, 1}) {
+            Picture p;
+            p.width = c.width;
+            p.height = c.height;
+            for (const char* name : {"2: HCO3", "1: CO3"}) {
+                GraphSeries s;
+                s.points = 3;
+                s.x = {1, 2, 3};
+                s.y = {2, 2.5, 3};
+                s.name = name;
+                s.pointsOn = p.data.series.empty() ? points : 1;
+                p.data.series.push_back(s);
+            }
+            p.data.limits = PlotLimits{0, 4, 0, 4};
+            ASSERT_EQ(
+                p.Draw(std::string("legend-gap-") + c.name + (points ? "" : "-no-points") + ".png"),
+                0);
+            // The legend's first row: from the image's foot up to 0.2 cm under the plot's bottom
+            // edge (0.15 of the page's height), clear of the frame and the data.
+            const int top =
+                (c.height - 1) - static_cast<int>((0.15 * (c.height - 1) / p.upc - 0.2) * p.upc);
+            for (int e = 0; e < 2; ++e) {
+                ink[points][e].assign(static_cast<std::size_t>(c.width), false);
+                for (int x = 0; x < c.width; ++x)
+                    for (int y = top; y < c.height; ++y)
+                        if (p.context->PixelAt(x, y) == (e == 0 ? kGreen : kRed))
+                            ink[points][e][static_cast<std::size_t>(x)] = true;
+            }
+        }
+        int nameEnd = -1, symbolStart = -1, symbolEnd = -1, nextStart = -1;
+        for (int x = 0; x < c.width; ++x) {
+            const auto at = static_cast<std::size_t>(x);
+            if (ink[0][0][at]) nameEnd = x;
+            if (ink[1][0][at]) symbolEnd = x;
+            if (ink[1][0][at] && !ink[0][0][at] && symbolStart < 0) symbolStart = x;
+            if (ink[1][1][at] && nextStart < 0) nextStart = x;
+        }
+        ASSERT_GE(nameEnd, 0) << "no name drawn";
+        ASSERT_GE(symbolStart, 0) << "no symbol drawn";
+        ASSERT_GE(nextStart, 0) << "no second entry drawn";
+        // At least two clear columns.
+        EXPECT_GE(symbolStart - nameEnd, 3) << "the symbol touches the name";
+        EXPECT_GE(nextStart - symbolEnd, 3) << "the next entry touches the symbol";
+    }
+}
+
 TEST_F(Graphs, ARendererThatCannotOpenItsDeviceDrawsNothingAndClosesNothing) {
     auto other = platform::DeviceContext::CreateImage(101, 101);
     vgl_device_params params{other.get(), 101, 101, 2.5, 2.5};

@@ -6,20 +6,57 @@
 # included). The run, output and graphics windows stand side by side: none
 # includes another. The CMake links keep the same order: a folder's
 # libraries link only folders below it whose headers it includes, and the
-# model links no GUI kit.
+# model links no GUI kit. An include counts whatever its spelling: in quotes or
+# angle brackets, with ./ or ../, with blanks around the #.
 set -u
 root=${1:?source folder}
 cd "$root" || exit 2
 status=0
-qt=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]Q' \
-       --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
-       base app model editors widgets calc output graphics tablekit engine tools vgl 2>/dev/null)
+sources=(--include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc')
+# Every include of the tree, one a line: "file:line:folder:path:text". The source root is on the include
+# path, so quotes and angle brackets reach the same headers; a path that starts with ./ or ../ is
+# taken from the including file's folder. folder is the top folder of the tree that the path
+# reaches once its . and .. are resolved (empty for a name without a folder, or one outside the
+# tree), path is the path as written, its leading ./ and ../ dropped, and text the line itself.
+includes=$(grep -rnE '^[[:space:]]*#[[:space:]]*include(_next)?[[:space:]]*[<"]' "${sources[@]}" \
+             base app model editors widgets calc output graphics tablekit engine tools vgl kit \
+             platform 2>/dev/null | awk '
+  {
+    file = $0; sub(/:.*/, "", file)
+    rest = substr($0, length(file) + 2)
+    line = rest; sub(/:.*/, "", line)
+    text = substr(rest, length(line) + 2)
+    if (!match(text, /[<"][^<>"]*[>"]/)) next
+    path = substr(text, RSTART + 1, RLENGTH - 2)
+    depth = 0
+    if (path ~ /^\.\.?\//) {
+      n = split(file, dirs, "/")
+      for (i = 1; i < n; ++i) if (dirs[i] != "." && dirs[i] != "") stack[++depth] = dirs[i]
+    }
+    n = split(path, parts, "/")
+    outside = 0
+    for (i = 1; i < n; ++i) {
+      if (parts[i] == "." || parts[i] == "") continue
+      if (parts[i] == "..") { if (depth > 0) --depth; else outside = 1; continue }
+      stack[++depth] = parts[i]
+    }
+    folder = outside || depth == 0 ? "" : stack[1]
+    written = path
+    while (written ~ /^\.\.?\//) sub(/^\.\.?\//, "", written)
+    print file ":" line ":" folder ":" written ":" text
+  }')
+# includes_of <folders regex> <target folders regex>: the includes by files of the first folders
+# of headers in the second.
+includes_of() {
+  grep -E "^($1)/[^:]*:[0-9]+:($2):" <<<"$includes"
+}
+qt=$(grep -E '^[^:]+:[0-9]+:[^:]*:Q' <<<"$includes" | grep -vE '^(kit|platform)/')
 if [ -n "$qt" ]; then
   echo "Qt headers outside kit/ and platform/:" >&2
   echo "$qt" >&2
   status=1
 fi
-low=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(kit|platform)/' tablekit engine 2>/dev/null)
+low=$(includes_of 'tablekit|engine' 'kit|platform')
 if [ -n "$low" ]; then
   echo "tablekit/ and engine/ must not include the GUI kit or the platform layer:" >&2
   echo "$low" >&2
@@ -33,9 +70,7 @@ for ((i = 0; i < ${#order[@]}; i++)); do
   [ -d "$folder" ] || continue
   higher=$(IFS='|'; echo "${order[*]:i+1}")
   [ -n "$higher" ] || continue
-  back=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"($higher)/" \
-           --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
-           "$folder" 2>/dev/null)
+  back=$(includes_of "$folder" "$higher")
   if [ -n "$back" ]; then
     echo "$folder/ includes a folder above it (order: ${order[*]}):" >&2
     echo "$back" >&2
@@ -48,9 +83,7 @@ for pair in "${siblings[@]}"; do
   folder=${pair%%:*}
   neighbour=${pair##*:}
   [ -d "$folder" ] || continue
-  across=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$neighbour/" \
-             --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
-             "$folder" 2>/dev/null)
+  across=$(includes_of "$folder" "$neighbour")
   if [ -n "$across" ]; then
     echo "$folder/ includes $neighbour/, a folder beside it:" >&2
     echo "$across" >&2
@@ -91,8 +124,7 @@ for ((i = 0; i < ${#order[@]}; i++)); do
     elif [ "$folder" = model ] && [ "$target" = kit ]; then
       echo "model/ links the GUI kit: the model reports, a window shows" >&2
       status=1
-    elif ! grep -rqE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$target/" \
-           --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' "$folder"; then
+    elif [ -z "$(includes_of "$folder" "$target")" ]; then
       echo "$folder/ links $target/ without including any of its headers" >&2
       status=1
     fi

@@ -70,6 +70,35 @@ tree=$(sound include-up)
 put "$tree" model/Model.cpp '#include "calc/Run.h"'
 expect "an include of a higher folder" check_layers.sh "$tree" 1 "model/ includes a folder above it"
 
+# Every spelling of an include of a higher folder: the source root is on the include path, so angle
+# brackets reach the same header as quotes, and ./ and ../ are taken from the including file.
+spellings=(
+  '#include <calc/Run.h>'
+  '#include "../calc/Run.h"'
+  '#include <../calc/Run.h>'
+  '#include "./../calc/Run.h"'
+  '#include "model/../calc/Run.h"'
+  '#  include "calc/Run.h"'
+  '  # include <calc/Run.h>'
+  '#include"calc/Run.h"'
+  '#include_next <calc/Run.h>'
+)
+for spelling in "${spellings[@]}"; do
+  tree=$(sound include-spelling)
+  put "$tree" model/Other.cpp "$spelling"
+  expect "an include of a higher folder as $spelling" check_layers.sh "$tree" 1 \
+    "model/ includes a folder above it"
+  rm -rf "$tree"
+done
+
+# A path with ../ that stays inside the folder, and a comment that looks like an include, break no
+# rule.
+tree=$(sound include-own)
+put "$tree" model/parts/Part.cpp '#include "../Model.h"
+#include "./Part.h"
+// #include "calc/Run.h"'
+expect "a relative include of the folder's own header" check_layers.sh "$tree" 0
+
 tree=$(sound include-beside)
 put "$tree" graphics/Graph.cpp '#include "output/Table.h"'
 expect "an include of a folder beside" check_layers.sh "$tree" 1 "graphics/ includes output/, a folder beside it"
@@ -84,9 +113,22 @@ tree=$(sound qt-in-drawing)
 put "$tree" vgl/drivers/Screen.cpp '#include <QPainter>'
 expect "a Qt header in the drawing library" check_layers.sh "$tree" 1 "Qt headers outside"
 
-tree=$(sound qt)
-put "$tree" model/Model.cpp '#include <QString>'
-expect "a Qt header in the model" check_layers.sh "$tree" 1 "Qt headers outside"
+for spelling in '#include <QString>' '# include "QtCore/QString"' '#include <./QString>'; do
+  tree=$(sound qt)
+  put "$tree" model/Other.cpp "$spelling"
+  expect "a Qt header in the model as $spelling" check_layers.sh "$tree" 1 "Qt headers outside"
+  rm -rf "$tree"
+done
+
+tree=$(sound engine-kit)
+put "$tree" engine/Solver.cpp '#include <kit/Kit.h>'
+expect "the engine including the kit in angle brackets" check_layers.sh "$tree" 1 \
+  "tablekit/ and engine/ must not include"
+
+tree=$(sound link-by-angle-include)
+put "$tree" calc/Run.cpp '#include <model/Model.h>
+#include "../kit/Kit.h"'
+expect "links to folders included in angle brackets and with ../" check_layers.sh "$tree" 0
 
 # The format check over one formatted and, in the second tree, one unformatted source.
 tree=$scratch/format

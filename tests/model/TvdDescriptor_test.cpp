@@ -204,7 +204,9 @@ TEST(TvdStore, DeleteTakesNoFileThatIsNotRegular) {
     fs::create_directory(dir.path() / d.logName);
 
     std::string error;
-    EXPECT_EQ(DeleteTvdObject((dir / "Lake Erie.TVD"), &error), kTvdDone) << error;
+    EXPECT_EQ(DeleteTvdObject((dir / "Lake Erie.TVD"), &error), kTvdEntriesLeft) << error;
+    EXPECT_NE(error.find(d.headerName + " (a symbolic link)"), std::string::npos) << error;
+    EXPECT_NE(error.find(d.logName + " (a folder)"), std::string::npos) << error;
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir.path() / d.headerName)));
     EXPECT_TRUE(fs::is_directory(dir.path() / d.logName));
     EXPECT_EQ(tavrix_test::ReadWholeFile((elsewhere / "target")), "not the object's");

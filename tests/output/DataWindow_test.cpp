@@ -9,7 +9,9 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QString>
 
 #include "kit/Kit.h"
@@ -242,23 +244,56 @@ TEST_F(DataWindowTest, PrintsASpeciesTableToPdfAndRefusesATooWideOne) {
     window->Event(UI_EVENT(CMD_PRINT));
     EXPECT_TRUE(driver_.Reports().empty());
 
-    // 254 fields: a record line of 3304 characters, built whole, cannot fit a page.
-    std::vector<FIELD4INFO> wide;
-    std::vector<std::string> names;
-    for (int i = 0; i < 254; ++i) names.push_back("F" + std::to_string(i));
-    for (const std::string& name : names) wide.push_back({name.c_str(), 'N', 11, 0, 0});
-    const std::string table = root_ / "wide.dbf";
-    ASSERT_TRUE(
-        records_test::MakeTable(table, wide, {std::vector<records_test::Cell>(254, "1.5")}));
-    DataWindow* wideWindow = OpenOn(table, 1, "Lake Erie.TVD");
-    d4go(wideWindow->Records()->Fields().table, 1);
-    EXPECT_EQ(FormatRecordLine(wideWindow->Records()->Fields()).size(), 2u + 254 * 13)
-        << "the whole line, past any fixed buffer";
-    platform::SetPrintDialogOverride(platform::PrintDialogOverride::PdfFile, root_ / "wide.pdf");
-    driver_.ScriptAnswers({ERA_OK});
-    wideWindow->Event(UI_EVENT(CMD_PRINT));
-    ASSERT_EQ(driver_.Reports().size(), 1u);
-    EXPECT_EQ(driver_.Reports()[0].text, kPrintTooManyColumnsText);
+    // Tables whose record line cannot fit the widest page a printout starts on are refused
+    // before the print dialog: 16 fields (a 210-character line), and 254 (3304 characters, the
+    // line built whole, past any fixed buffer).
+    for (int count : {16, 254}) {
+        SCOPED_TRACE(count);
+        std::vector<FIELD4INFO> wide;
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i) names.push_back("F" + std::to_string(i));
+        for (const std::string& name : names) wide.push_back({name.c_str(), 'N', 11, 0, 0});
+        const std::string table = root_ / ("wide" + std::to_string(count) + ".dbf");
+        ASSERT_TRUE(records_test::MakeTable(
+            table, wide,
+            {std::vector<records_test::Cell>(static_cast<std::size_t>(count), "1.5")}));
+        DataWindow* wideWindow = OpenOn(table, 1, "Lake Erie.TVD");
+        ASSERT_NE(wideWindow, nullptr);
+        d4go(wideWindow->Records()->Fields().table, 1);
+        EXPECT_EQ(FormatRecordLine(wideWindow->Records()->Fields()).size(),
+                  2u + static_cast<std::size_t>(count) * 13);
+        platform::SetPrintDialogOverride(platform::PrintDialogOverride::PdfFile,
+                                         root_ / "wide.pdf");
+        const int dialogs = platform::PrintDialogCount();
+        driver_.ClearRecords();
+        driver_.ScriptAnswers({ERA_OK});
+        wideWindow->Event(UI_EVENT(CMD_PRINT));
+        EXPECT_EQ(platform::PrintDialogCount(), dialogs) << "the print dialog came first";
+        ASSERT_EQ(driver_.Reports().size(), 1u);
+        EXPECT_EQ(driver_.Reports()[0].text, kPrintTooManyColumnsText);
+        EXPECT_FALSE(platform::FileExists(root_ / "wide.pdf"));
+    }
+}
+
+// The refusal of a table too wide to print ends a line only where a sentence ends, so that the
+// message box breaks the rest between words: a break in mid-sentence left a line holding one
+// word. The box is pictured as the kit shows it.
+TEST_F(DataWindowTest, TheTooWideMessageBreaksItsLinesBetweenWords) {
+    const std::string text = kPrintTooManyColumnsText;
+    std::size_t start = 0;
+    for (std::size_t end; start < text.size(); start = end + 1) {
+        end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        SCOPED_TRACE(line);
+        ASSERT_FALSE(line.empty());
+        EXPECT_NE(line.front(), ' ');
+        EXPECT_EQ(line.back(), '.') << "a line ends in mid-sentence";
+    }
+    QMessageBox box(QMessageBox::Warning, "Error", QString::fromUtf8(kPrintTooManyColumnsText),
+                    QMessageBox::Ok);
+    box.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(box.grab().save(QString::fromStdString(ScreenshotPath("print_too_wide.png"))));
 }
 
 TEST_F(DataWindowTest, ClipBoardCopiesTheTableOrRefusesOver100K) {

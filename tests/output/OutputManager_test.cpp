@@ -3,6 +3,7 @@
 #include "output/OutputManagerWindow.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -247,6 +248,29 @@ TEST_F(OutputManager, DeleteAsksAndHonoursBothAnswers) {
     EXPECT_EQ(ReadTvdDescriptor(pond, output_ + "/Pond.TVD"), TvdStatus::kRead);
     for (const std::string& table : pond.tableNames)
         EXPECT_TRUE(platform::FileExists(output_ + "/" + table)) << table;
+}
+
+// An entry under a name of the object that is no file of its own (a FIFO at a table's name, a
+// folder at the header's) stays, and the message after the deletion names each with what it is.
+TEST_F(OutputManager, DeleteNamesEachEntryItLeaves) {
+    TvdDescriptor erie;
+    ASSERT_EQ(ReadTvdDescriptor(erie, output_ + "/Lake Erie.TVD"), TvdStatus::kRead);
+    const std::string table = output_ + "/" + erie.tableNames.front();
+    fs::remove(table);
+    ASSERT_EQ(::mkfifo(table.c_str(), 0600), 0);
+    fs::remove(output_ + "/" + erie.headerName);
+    fs::create_directory(output_ + "/" + erie.headerName);
+    OutputManagerWindow* window = Open();
+
+    driver_.ScriptAnswers({ERA_OK, ERA_OK});
+    window->Event(UI_EVENT(CMD_DELETE_OBJECT));
+    driver_.RunUntilIdle();
+    ASSERT_EQ(driver_.Reports().size(), 2u);
+    const std::string& said = driver_.Reports()[1].text;
+    EXPECT_NE(said.find(erie.tableNames.front() + " (a FIFO)"), std::string::npos) << said;
+    EXPECT_NE(said.find(erie.headerName + " (a folder)"), std::string::npos) << said;
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(table)));
+    EXPECT_EQ(window->ObjectNames(), (std::vector<std::string>{"alpha.TVD", "Pond.TVD"}));
 }
 
 TEST_F(OutputManager, BrowsesToAnotherFolderAndBackWithoutCleaningIt) {

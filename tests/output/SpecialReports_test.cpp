@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 #include "output/SpecialReportsDialog.h"
@@ -533,6 +534,51 @@ TEST_F(SpecialReports, AlkalinityCountsOnlyDissolvedSpeciesPresent) {
         const double proton = -h.at({1, 3}).conc;
         EXPECT_NEAR(std::stod(rows[0][2]), proton, std::fabs(proton) * 5e-4);
         EXPECT_GT(std::stod(rows[0][3]), 9e-4);
+    }
+}
+
+// A titration whose H(+) species table was cut short or removed: every report that reads the
+// species tables is refused with the table and the table kit's reason and writes no report file;
+// the ion balance, made from the run log alone, is still written.
+TEST_F(SpecialReports, AnUnreadableSpeciesTableGivesNoReportButItsName) {
+    MakeObject(CarbonateTitration());
+    const std::string table = SpeciesTable("calcite", kProtonComponentId);
+    ASSERT_FALSE(table.empty());
+    const std::string whole = ReadWholeFile(table);
+    struct Damage {
+        const char* name;
+        std::function<void()> apply;
+        const char* reason;
+    };
+    const Damage damages[] = {
+        {"cut to 100 bytes", [&] { fs::resize_file(table, 100); }, "is damaged"},
+        {"removed", [&] { fs::remove(table); }, "No such file or directory"},
+    };
+    const std::string path = root_ / "report.xx";
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        damage.apply();
+        for (int type = 0; type < kSpecialReportTypes; ++type) {
+            SCOPED_TRACE(kSpecialReportTitles[type]);
+            fs::remove(path);
+            const ReportOutcome outcome = MakeSpecialReport(static_cast<SpecialReportType>(type),
+                                                            "calcite.TVD", output_, path, 4)
+                                              ->Generate(false);
+            if (static_cast<SpecialReportType>(type) == SpecialReportType::kIonBalance) {
+                EXPECT_TRUE(outcome.written) << outcome.message;
+                continue;
+            }
+            EXPECT_FALSE(outcome.written);
+            EXPECT_EQ(outcome.message.rfind("The species table of H(+) in calcite.TVD cannot be "
+                                            "read: ",
+                                            0),
+                      0u)
+                << outcome.message;
+            EXPECT_NE(outcome.message.find(table), std::string::npos) << outcome.message;
+            EXPECT_NE(outcome.message.find(damage.reason), std::string::npos) << outcome.message;
+            EXPECT_FALSE(fs::exists(path)) << "a report was left";
+        }
+        WriteWholeFile(table, whole);
     }
 }
 

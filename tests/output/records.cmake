@@ -14,7 +14,7 @@ endif()
 # The data window over real data objects, run headless through the kit's test driver.
 tavrix_test(output_data_window NO_MAIN
   SOURCES DataWindow_test.cpp ../calc/CalcFixtures.cpp ../engine/EngineTestSupport.cpp
-  LIBS tavrix_output tavrix_calc csolver tavrix_kit_testmain Qt6::Gui TIMEOUT 300)
+  LIBS tavrix_output tavrix_calc csolver tavrix_kit_testmain Qt6::Gui Qt6::Widgets TIMEOUT 300)
 target_compile_definitions(output_data_window PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
 if(TARGET tavrix_startup_images)
   add_dependencies(output_data_window tavrix_startup_images)

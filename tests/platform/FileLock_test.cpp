@@ -3,6 +3,7 @@
 // or the wait is over.
 #include "platform/FileLock.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/AnotherUser.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
 
@@ -133,6 +136,85 @@ TEST(FileLock, AWaiterGetsTheLockWhenTheHolderLetsGo) {
     ::usleep(100'000);
     ::close(ready[0]);
     ::close(ready[1]);
+}
+
+// The lock file of a shared folder is made by the first user (0666 less the umask), so a second
+// user may not write it; flock needs no write access, so the second user opens it for reading and
+// locks it all the same, excluded by the first user's lock and excluding it. Where even reading is
+// barred, the reason names the lock file's owner.
+TEST(FileLock, AnotherUsersLockFileIsLockedThroughAReadOnlyOpen) {
+    tavrix_test::ScratchDirectory dir;
+    const std::string shared = dir / "shared";
+    ASSERT_TRUE(tavrix_test::MakeSharedFolder(dir.path(), shared));
+    const std::string path = shared + "/run.lock";
+    const mode_t before = ::umask(027);
+    FileLock first;
+    std::string reason;
+    ASSERT_EQ(first.Lock(path, 0, reason), LockResult::kLocked) << reason;
+    ::umask(before);
+    struct stat made = {};
+    ASSERT_EQ(::stat(path.c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 0640u) << "not 0666 less the umask";
+    ::chmod(path.c_str(), 0644);
+    const struct passwd* owner = ::getpwuid(::getuid());
+    ASSERT_NE(owner, nullptr);
+    const struct Case {
+        const char* what;
+        mode_t mode;
+        bool firstHolds;
+        LockResult expected;
+        std::string reason;
+    } cases[] = {
+        {"the first user's lock file (0644) while the first user holds it", 0644, true,
+         LockResult::kBusy, ""},
+        {"the first user's lock file (0644)", 0644, false, LockResult::kLocked, ""},
+        {"a read-only lock file (0444)", 0444, false, LockResult::kLocked, ""},
+        {"a lock file only its owner may read (0600)", 0600, false, LockResult::kNoAccess,
+         owner->pw_name},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        if (!c.firstHolds) first.Unlock();
+        const tavrix_test::ChildAnswer answer = tavrix_test::RunInChild([&](std::string& text) {
+            if (!tavrix_test::BecomeAnotherUser()) {
+                text = "no other user can be become here";
+                return tavrix_test::kChildCannotRun;
+            }
+            FileLock second;
+            const LockResult result = second.Lock(path, 0, text);
+            return static_cast<int>(result);
+        });
+        if (answer.exitCode == tavrix_test::kChildCannotRun) GTEST_SKIP() << answer.text;
+        EXPECT_EQ(answer.exitCode, static_cast<int>(c.expected)) << answer.text;
+        EXPECT_EQ(answer.text, c.reason);
+    }
+    // The second user's lock, taken through a read-only open, keeps the first one out.
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    int held[2];
+    int release[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t second = ::fork();
+    ASSERT_GE(second, 0);
+    if (second == 0) {
+        FileLock lock;
+        std::string why;
+        const bool taken =
+            tavrix_test::BecomeAnotherUser() && lock.Lock(path, 0, why) == LockResult::kLocked;
+        (void)!::write(held[1], taken ? "h" : "f", 1);
+        char go = 0;
+        (void)!::read(release[0], &go, 1);
+        ::_exit(0);
+    }
+    char said = 0;
+    ASSERT_EQ(::read(held[0], &said, 1), 1);
+    EXPECT_EQ(said, 'h');
+    EXPECT_EQ(first.Lock(path, 0, reason), LockResult::kBusy);
+    ASSERT_EQ(::write(release[1], "g", 1), 1);
+    ASSERT_EQ(::waitpid(second, nullptr, 0), second);
+    EXPECT_EQ(first.Lock(path, 0, reason), LockResult::kLocked) << reason;
+    for (int fd : {held[0], held[1], release[0], release[1]}) ::close(fd);
 }
 
 }  // namespace

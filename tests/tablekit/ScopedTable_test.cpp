@@ -133,6 +133,47 @@ TEST(ScopedTable, SeeksWalkTheSelectedTag) {
     EXPECT_FALSE(table.Seek("      3"));
 }
 
+// Opened in the order of a tag, or refused with a reason that names the table: a missing file,
+// a file cut short, a table without that tag, no path at all.
+TEST(ScopedTable, OpensInTheOrderOfATagOrSaysWhyNot) {
+    tavrix_test::ScratchDirectory dir("scoped-tag");
+    const std::string path = (dir.path() / "t.dbf").string();
+    {
+        ScopedTable table;
+        ASSERT_TRUE(WriteTable(table, path));
+        ASSERT_TRUE(table.Finish(kTags));
+    }
+    tablekit_test::ErrorCapture errors;
+    {
+        ScopedTable table;
+        ASSERT_TRUE(table.Open(path, "OBS_TAG")) << table.KitError();
+        EXPECT_TRUE(table.Seek("      1"));
+        EXPECT_EQ(table.Text(2), "H2O");
+    }
+    const std::string cut = (dir.path() / "cut.dbf").string();
+    fs::copy_file(path, cut);
+    fs::resize_file(cut, 100);
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* tag;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"missing", (dir.path() / "missing.dbf").string(), "OBS_TAG", "missing.dbf"},
+        {"cut short", cut, "OBS_TAG", "cut.dbf\" is damaged"},
+        {"no such tag", path, "VAL_TAG", "t.dbf\" has no tag VAL_TAG"},
+        {"no path", "", "OBS_TAG", "no table is named"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedTable table;
+        EXPECT_FALSE(table.Open(c.path, c.tag));
+        EXPECT_FALSE(table.IsOpen());
+        EXPECT_NE(table.KitError().find(c.reason), std::string::npos) << table.KitError();
+    }
+}
+
 TEST(ScopedTable, EachWrapperKeepsItsOwnErrors) {
     tavrix_test::ScratchDirectory dir("scoped-errors");
     tablekit_test::ErrorCapture errors;
