@@ -115,17 +115,9 @@ bool ReadWholeFile(const base::Folder& folder, const std::string& name, std::str
         return false;
     }
     std::string content;
-    content.reserve(static_cast<std::size_t>(found.size));
-    char block[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(handle.Get(), block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            if (why != nullptr) *why = std::strerror(errno);
-            return false;
-        }
-        if (n == 0) break;
-        content.append(block, static_cast<std::size_t>(n));
+    if (!base::ReadAll(handle.Get(), content)) {
+        if (why != nullptr) *why = std::strerror(errno);
+        return false;
     }
     text = std::move(content);
     return true;
