@@ -247,6 +247,20 @@ class Folder {
         }
         return ::unlinkat(Fd(), name.c_str(), 0) == 0;
     }
+    /// Removes name only while it still is the file open at fd (the same device and inode), so
+    /// that whatever was put at the name since is left; false with errno set (ESTALE when
+    /// another entry stands there now).
+    bool RemoveFileIfOpened(const std::string& name, int fd) const {
+        struct stat opened {};
+        struct stat standing {};
+        if (::fstat(fd, &opened) != 0) return false;
+        if (::fstatat(Fd(), name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        if (opened.st_dev != standing.st_dev || opened.st_ino != standing.st_ino) {
+            errno = ESTALE;
+            return false;
+        }
+        return ::unlinkat(Fd(), name.c_str(), 0) == 0;
+    }
     /// Removes the empty folder name (never a link); false with errno set.
     bool RemoveFolder(const std::string& name) const {
         return ::unlinkat(Fd(), name.c_str(), AT_REMOVEDIR) == 0;

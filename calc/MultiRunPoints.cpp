@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/FileCloser.h"
+#include "base/Folder.h"
 #include "calc/MultiRunVariables.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
@@ -57,10 +58,13 @@ std::vector<MultiRunPointRange> GatherRanges() {
     return ranges;
 }
 
-bool WriteLine(std::FILE* file, const std::vector<double>& values) {
-    for (double value : values)
-        if (std::fprintf(file, kPointsValueFormat, value) < 0) return false;
-    return std::fputc('\n', file) != EOF;
+void AppendLine(std::string& text, const std::vector<double>& values) {
+    char field[64];
+    for (double value : values) {
+        std::snprintf(field, sizeof field, kPointsValueFormat, value);
+        text += field;
+    }
+    text += '\n';
 }
 
 }  // namespace
@@ -97,7 +101,8 @@ double RangeValue(const MultiRunPointRange& range, int k) {
     return value;
 }
 
-int WriteMultiRunPointsTo(const std::string& path, std::string* reason) {
+int WriteMultiRunPointsTo(const base::Folder& folder, const std::string& name,
+                          std::string* reason) {
     const int n = gMultiRunSettings.variableCount;
     if (n <= 0) return MSG_MULTIRUN_NO_VARIABLE;
     const bool twoWay = gMultiRunSettings.kind == kTwoWayAnalysis;
@@ -116,40 +121,41 @@ int WriteMultiRunPointsTo(const std::string& path, std::string* reason) {
     if (inner * outer > kMaxRunObservations) return kPointsTooManyObservations;
 
     ProblemFileCLocale cLocale;
-    FilePointer file(std::fopen(path.c_str(), "w"));
-    if (!file) {
-        if (reason != nullptr) *reason = platform::WriteErrorText(errno);
-        return MSG_DEVICE_ERROR;
-    }
-    bool ok = true;
+    std::string text;
     std::vector<double> values(static_cast<std::size_t>(n));
     if (twoWay) {
-        for (long j = 0; j < outer && ok; ++j) {
-            for (long i = 0; i < inner && ok; ++i) {
+        for (long j = 0; j < outer; ++j) {
+            for (long i = 0; i < inner; ++i) {
                 values[0] = RangeValue(ranges[1], static_cast<int>(i));
                 if (n == 2) values[1] = RangeValue(ranges[2], static_cast<int>(j));
-                ok = WriteLine(file.get(), values);
+                AppendLine(text, values);
             }
         }
     } else {
-        for (long k = 0; k < inner && ok; ++k) {
+        for (long k = 0; k < inner; ++k) {
             for (int v = 1; v <= n; ++v)
                 values[static_cast<std::size_t>(v - 1)] =
                     RangeValue(ranges[v], static_cast<int>(k));
-            ok = WriteLine(file.get(), values);
+            AppendLine(text, values);
         }
     }
-    int error = ok ? 0 : errno;
-    if (std::fclose(file.release()) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        if (reason != nullptr) *reason = platform::WriteErrorText(error);
-        platform::RemoveFile(path);
+    const platform::SaveOutcome saved = platform::SaveOwnFile(folder, name, text);
+    if (!saved) {
+        if (reason != nullptr) *reason = saved.reason;
         return MSG_DEVICE_ERROR;
     }
     return kPointsWritten;
+}
+
+int WriteMultiRunPointsTo(const std::string& path, std::string* reason) {
+    const std::size_t slash = path.rfind('/');
+    base::Folder folder;
+    if (!folder.Open(slash == std::string::npos ? "." : path.substr(0, slash + 1))) {
+        if (reason != nullptr) *reason = platform::WriteErrorText(errno);
+        return MSG_DEVICE_ERROR;
+    }
+    return WriteMultiRunPointsTo(folder, slash == std::string::npos ? path : path.substr(slash + 1),
+                                 reason);
 }
 
 int WriteMultiRunPoints() {

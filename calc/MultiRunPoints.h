@@ -5,6 +5,10 @@
 
 #include "engine/csolver.h"
 
+namespace base {
+class Folder;
+}
+
 /// Most observations the engine takes (four digits of a result line).
 constexpr long kMaxRunObservations = engine::kMaxObservations;
 
@@ -40,9 +44,13 @@ double RangeValue(const MultiRunPointRange& range, int k);
 /// one line per observation, each value "%-#12.3lE". Returns 1, or 20 (no variable), 21 (a
 /// variable with fewer than 2 points), 22 (start equal to end), 100 (more than 9999
 /// observations), 101 (two-way of 3 variables), 102 (a range end the points file cannot carry,
-/// `PointsFileCarries`) before anything is written, or 5 when the file cannot be written (no file
-/// is left then; why, in reason).
+/// `PointsFileCarries`) before anything is written, or 5 when the file cannot be written (the
+/// file at path is then as it was; why, in reason).
 int WriteMultiRunPointsTo(const std::string& path, std::string* reason = nullptr);
+/// As above, the points file made as name in folder, never through a link
+/// (`platform::SaveOwnFile`: what stands at the name in a file's place is named in reason).
+int WriteMultiRunPointsTo(const base::Folder& folder, const std::string& name,
+                          std::string* reason = nullptr);
 
 /// `WriteMultiRunPointsTo` the points file `gPointsFileName` of the Output Path.
 int WriteMultiRunPoints();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "base/Folder.h"
 #include "calc/EngineResultFile.h"
 #include "calc/ResultTables.h"
 #include "model/ComponentTable.h"
@@ -372,13 +373,16 @@ Step Import::Complete() {
     return {};
 }
 
+// Through the folder's handle, never through a link: a link put at one of the object's names is
+// neither made read-only in its target's place nor followed to remove a file elsewhere.
 void Import::MarkReadOnlyAndTidy() {
-    for (const std::string& name : {d_.headerName, d_.logName})
-        platform::SetReadOnly(Path(name), true);
-    for (const std::string& name : made_) platform::SetReadOnly(Path(name), true);
-    platform::SetReadOnly(Path(names_.descriptor), true);
+    base::Folder folder;
+    if (!folder.Open(names_.directory)) return;
+    for (const std::string& name : {d_.headerName, d_.logName}) folder.SetReadOnly(name, true);
+    for (const std::string& name : made_) folder.SetReadOnly(name, true);
+    folder.SetReadOnly(names_.descriptor, true);
     if (d_.observations > 0)
-        for (int id : request_.componentIds) platform::RemoveFile(Path(ResultFileName(id)));
+        for (int id : request_.componentIds) folder.RemoveFile(ResultFileName(id));
 }
 
 }  // namespace

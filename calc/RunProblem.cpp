@@ -37,11 +37,13 @@ class ProblemRun {
 
     RunOutcome& outcome_;
     const RunNames& names_;
+    RunFolder folder_;  // its exchange files go when the run ends
 };
 
 void ProblemRun::Execute(bool replacing) {
+    if (!folder_.Open(names_, outcome_.message)) return;
     int pointsOk = 1;
-    if (WriteEngineInput(names_, pointsOk, outcome_.message) == 0 || pointsOk == 0) return;
+    if (WriteEngineInput(folder_, names_, pointsOk, outcome_.message) == 0 || pointsOk == 0) return;
     SetAsideObject earlier;
     std::string why;
     if (replacing && !earlier.SetAside(names_.directory, names_.descriptor, why)) {
@@ -61,7 +63,7 @@ void ProblemRun::Execute(bool replacing) {
 }
 
 bool ProblemRun::CallEngineAndImport() {
-    const EngineCallOutcome engine = CallEngine(names_);
+    const EngineCallOutcome engine = CallEngine(folder_, names_);
     outcome_.result = engine.status;
     outcome_.message = engine.message;
     outcome_.runLog = engine.runLog;
@@ -94,14 +96,14 @@ void ProblemRun::KeepFailedLog() {
     if (outcome_.runLog != names_.Path(names_.log)) return;
     outcome_.runLog.clear();
     if (names_.keptLog.empty()) return;
-    const std::string kept = names_.Path(names_.keptLog);
-    if (std::rename(names_.Path(names_.log).c_str(), kept.c_str()) == 0) outcome_.runLog = kept;
+    if (folder_.Handle().Rename(names_.log, names_.keptLog))
+        outcome_.runLog = names_.Path(names_.keptLog);
 }
 
 // What the engine made of a run whose import failed.
 void ProblemRun::DiscardRunFiles() const {
     for (const std::string* name : {&names_.descriptor, &names_.header, &names_.log})
-        platform::RemoveFile(names_.Path(*name));
+        folder_.Handle().RemoveFile(*name);
 }
 
 RunOutcome Refused(RunOutcome& outcome, std::string message) {
@@ -149,9 +151,6 @@ RunOutcome RunProblem() {
     }
     PrepareProblemForRun();
     ProblemRun(outcome, names).Execute(replacing);
-    const int kind = gMultiRunSettings.kind;
-    if (kind == kTitration || kind == kTwoWayAnalysis)
-        platform::RemoveFile(names.Path(names.points));
     if (outcome.ok())
         std::snprintf(gRunConfiguration.outputName, sizeof gRunConfiguration.outputName, "%s",
                       names.descriptor.c_str());

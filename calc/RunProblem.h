@@ -28,8 +28,9 @@ struct RunOutcome {
 /// appear while it was open), the Output Path held against other runs from then on, engine input
 /// and points file, the engine call and the import. An object that the run replaces waits set
 /// aside until the run and its import succeeded, and is put back whole otherwise. On success the
-/// output data name becomes "<base>.TVD". Asks the question through the shell and shows nothing
-/// else.
+/// output data name becomes "<base>.TVD". The run's exchange files (engine input, points file,
+/// exchange file) go when it ends, whatever its outcome (`RunFolder`). Asks the question through
+/// the shell and shows nothing else.
 RunOutcome RunProblem();
 
 /// Shows an outcome through the shell: its message, then its run log, then its notices; returns

@@ -1,8 +1,11 @@
 #include "engine/CFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -12,15 +15,61 @@ int LastError() {
     return errno != 0 ? errno : EIO;
 }
 
-}  // namespace
-
-FilePointer OpenFile(const std::string& name, const char* mode) {
-    return FilePointer(std::fopen(name.c_str(), mode));
+// The failure of an open: what stands at the name when it is none of the engine's files.
+WriteResult OpenFailure(int error, const base::EntryStatus& found) {
+    WriteResult result{error != 0 ? error : EIO, nullptr};
+    if (found.exists && !found.IsOwnFile() && error != ENOENT)
+        result.standing = base::EntryWords(found);
+    return result;
 }
 
-FilePointer OpenForRewrite(const std::string& name) {
-    FilePointer file = OpenFile(name, "r+");
-    return file ? std::move(file) : OpenFile(name, "w");
+// Opens name in folder when it is a regular file of one link, never through a link and never
+// blocking on a FIFO; as `base::Folder::OpenOwnFile`, without the calls that clear O_NONBLOCK
+// again, which means nothing for a regular file (a run opens some ten files, each call counts).
+base::FileHandle OpenOwn(const base::Folder& folder, const std::string& name, int flags,
+                         base::EntryStatus& found) {
+    base::FileHandle file(::openat(folder.Fd(), name.c_str(),
+                                   flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file) {
+        const int error = errno;
+        found = folder.Status(name);
+        errno = error;
+        return file;
+    }
+    found = base::StatusOfHandle(file.Get());
+    if (!found.IsOwnFile()) {
+        errno = S_ISREG(found.mode) ? EMLINK : S_ISDIR(found.mode) ? EISDIR : ENODEV;
+        return base::FileHandle();
+    }
+    return file;
+}
+
+}  // namespace
+
+std::string FailureReason(const WriteResult& result) {
+    if (result.standing != nullptr) return std::string("it is ") + result.standing + ", left alone";
+    return std::strerror(result.error);
+}
+
+FilePointer OpenForRewrite(const base::Folder& folder, const std::string& name,
+                           WriteResult& failure) {
+    failure = {};
+    base::EntryStatus found;
+    base::FileHandle handle = OpenOwn(folder, name, O_RDWR, found);
+    if (!handle && errno == ENOENT) handle = folder.CreateNew(name);
+    if (!handle) {
+        const int error = errno;
+        if (error == EEXIST) found = folder.Status(name);
+        failure = OpenFailure(error, found);
+        return nullptr;
+    }
+    FilePointer file(::fdopen(handle.Get(), "r+"));
+    if (!file) {
+        failure = {LastError(), nullptr};
+        return nullptr;
+    }
+    handle.Release();
+    return file;
 }
 
 WriteResult CloseRewritten(FilePointer& file, std::uint64_t length) {
@@ -49,24 +98,51 @@ WriteResult CloseFile(FilePointer& file) {
     return {LastError()};
 }
 
-bool ReadWholeFile(const std::string& name, std::string& text) {
-    FilePointer file = OpenFile(name, "rb");
-    if (!file) return false;
+void DiscardRewritten(const base::Folder& folder, const std::string& name, FilePointer& file) {
+    if (!file) return;
+    folder.RemoveFileIfOpened(name, fileno(file.get()));
+    // The pages go now, not when the stream is closed: a full disk gets its room back.
+    (void)!ftruncate(fileno(file.get()), 0);
+    file.reset();
+}
+
+bool ReadWholeFile(const base::Folder& folder, const std::string& name, std::string& text,
+                   std::string* why) {
+    base::EntryStatus found;
+    base::FileHandle handle = OpenOwn(folder, name, O_RDONLY, found);
+    if (!handle) {
+        if (why != nullptr) *why = FailureReason(OpenFailure(errno, found));
+        return false;
+    }
     std::string content;
-    char block[1 << 16];
-    std::size_t n = 0;
-    while ((n = std::fread(block, 1, sizeof block, file.get())) > 0) content.append(block, n);
-    if (std::ferror(file.get())) return false;
+    if (!base::ReadAll(handle.Get(), content)) {
+        if (why != nullptr) *why = std::strerror(errno);
+        return false;
+    }
     text = std::move(content);
     return true;
 }
 
-WriteResult WriteWholeFile(const std::string& name, std::string_view text) {
-    errno = 0;
-    FilePointer file = OpenForRewrite(name);
-    if (!file) return {LastError()};
-    if (WriteResult written = WriteBlock(file.get(), text); !written.ok()) return written;
-    return CloseRewritten(file, text.size());
+WriteResult WriteWholeFile(const base::Folder& folder, const std::string& name,
+                           std::string_view text) {
+    WriteResult failure;
+    FilePointer file = OpenForRewrite(folder, name, failure);
+    if (!file) return failure;
+    WriteResult written = WriteBlock(file.get(), text);
+    if (written.ok()) {
+        errno = 0;
+        if (std::fflush(file.get()) != 0 ||
+            ftruncate(fileno(file.get()), static_cast<off_t>(text.size())) != 0)
+            written = {LastError()};
+    }
+    if (!written.ok()) {
+        DiscardRewritten(folder, name, file);
+        return written;
+    }
+    written = CloseFile(file);
+    // A close that reports a lost write leaves no text of it behind.
+    if (!written.ok()) folder.RemoveFile(name);
+    return written;
 }
 
 }  // namespace engine

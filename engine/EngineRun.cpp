@@ -27,13 +27,15 @@ constexpr std::size_t kLogPerObservation = 400;
 // Everything one call produces; the data object's files are written only when it succeeds.
 class Run {
   public:
-    explicit Run(std::string baseName) : baseName_(std::move(baseName)), log_(baseName_) {}
+    Run(const base::Folder& folder, std::string baseName)
+        : folder_(folder), baseName_(std::move(baseName)), log_(baseName_) {}
 
     /// The whole run: the input read and checked, every observation solved, the data object's
     /// files completed; the status.
     EngineStatus Execute();
     /// Writes the run log "<base>.log"; when it cannot be written, the data object's files go
-    /// again, the status becomes a failure and "csolver.log" tells why. Returns the final status.
+    /// again, the status becomes a failure and "csolver.log" tells why (the log's error lines
+    /// alone when the whole log does not fit there). Returns the final status.
     EngineStatus WriteLog(EngineStatus status);
 
   private:
@@ -47,8 +49,11 @@ class Run {
         return Fail(outcome.status, {"   " + outcome.message});
     }
     /// Ends the run because a file of the data object could not be created or written: the run
-    /// log says whether the disk is full and names the file ("the result file 1dex.3").
-    EngineStatus FailToWrite(const std::string& file, const char* verb, int error);
+    /// log says whether the disk is full and names the file ("the result file 1dex.3") and why.
+    EngineStatus FailToWrite(const std::string& file, const char* verb, const WriteResult& result);
+    EngineStatus FailToWrite(const FileFailure& failure, const char* verb) {
+        return FailToWrite("the result file " + failure.name, verb, failure.result);
+    }
     /// Reads and checks the engine input and the points file; the log's first lines.
     EngineStatus ReadInput();
     ParseOutcome ReadObservations();
@@ -62,6 +67,7 @@ class Run {
                         const SolveOutcome& outcome, const ChemicalSystem& system,
                         const EquilibriumSolver& solver, const EquilibriumState& state);
 
+    const base::Folder& folder_;
     std::string baseName_;
     RunLog log_;
     Problem problem_;
@@ -73,10 +79,10 @@ class Run {
 
 EngineStatus Run::WriteLog(EngineStatus status) {
     const std::string name = baseName_ + kLogExtension;
-    const WriteResult written = log_.WriteTo(name);
+    const WriteResult written = log_.WriteTo(folder_, name);
     if (written.ok()) return status;
     const std::string reason = "   the run log " + name + " cannot be written (" +
-                               std::strerror(written.error) + "); this log takes its place";
+                               FailureReason(written) + "); this log takes its place";
     if (status == EngineStatus::kSuccess) {
         DiscardOutputs();
         status =
@@ -84,20 +90,21 @@ EngineStatus Run::WriteLog(EngineStatus status) {
     } else {
         log_.Add(reason);
     }
-    log_.WriteTo(kFallbackLogName);
+    if (!log_.WriteTo(folder_, kFallbackLogName).ok())
+        WriteWholeFile(folder_, kFallbackLogName, log_.Brief());
     return status;
 }
 
 void Run::DiscardOutputs() {
     results_.Discard();
-    std::remove((baseName_ + kHeaderExtension).c_str());
-    std::remove((baseName_ + kDescriptorExtension).c_str());
+    folder_.RemoveFile(baseName_ + kHeaderExtension);
+    folder_.RemoveFile(baseName_ + kDescriptorExtension);
 }
 
 EngineStatus Run::Fail(EngineStatus status, const std::vector<std::string>& details,
                        const char* description) {
     results_.Discard();
-    log_.Add("Error: status " + std::to_string(static_cast<int>(status)) + " - " +
+    log_.Add(kErrorHeading + std::to_string(static_cast<int>(status)) + " - " +
              (description != nullptr ? description : StatusDescription(status)));
     for (const std::string& line : details) log_.Add(line);
     log_.Add("Run ended with status " + std::to_string(static_cast<int>(status)) +
@@ -105,10 +112,11 @@ EngineStatus Run::Fail(EngineStatus status, const std::vector<std::string>& deta
     return status;
 }
 
-EngineStatus Run::FailToWrite(const std::string& file, const char* verb, int error) {
+EngineStatus Run::FailToWrite(const std::string& file, const char* verb,
+                              const WriteResult& result) {
     return Fail(EngineStatus::kWriteFailure,
-                {"   " + file + " cannot be " + verb + ": " + std::strerror(error)},
-                WriteFailureDescription(error));
+                {"   " + file + " cannot be " + verb + ": " + FailureReason(result)},
+                WriteFailureDescription(result.error));
 }
 
 ParseOutcome Run::ReadObservations() {
@@ -117,9 +125,10 @@ ParseOutcome Run::ReadObservations() {
         return {};
     }
     std::string text;
-    if (!ReadWholeFile(problem_.multiRun.pointsFile, text)) {
-        return {EngineStatus::kBadInput,
-                "the points file " + problem_.multiRun.pointsFile + " cannot be read"};
+    std::string why;
+    if (!ReadWholeFile(folder_, problem_.multiRun.pointsFile, text, &why)) {
+        return {EngineStatus::kBadInput, "the points file " + problem_.multiRun.pointsFile +
+                                             " cannot be read (" + why + ")"};
     }
     return ParsePointsText(text, problem_.multiRun.pointsFile, problem_.multiRun.variableCount,
                            static_cast<std::size_t>(kMaxObservations), observations_);
@@ -197,9 +206,10 @@ void Run::LogObservation(std::size_t number, const ObservationValues& values,
 
 EngineStatus Run::ReadInput() {
     std::string input;
-    if (!ReadWholeFile(kEngineInputName, input)) {
-        return Fail(EngineStatus::kBadInput,
-                    {std::string("   the engine input ") + kEngineInputName + " cannot be read"});
+    std::string why;
+    if (!ReadWholeFile(folder_, kEngineInputName, input, &why)) {
+        return Fail(EngineStatus::kBadInput, {std::string("   the engine input ") +
+                                              kEngineInputName + " cannot be read (" + why + ")"});
     }
     if (ParseOutcome r = ParseEngineInput(input, problem_); !r.ok()) return Fail(r);
     if (ParseOutcome r = CheckProblem(problem_); !r.ok()) return Fail(r);
@@ -228,10 +238,7 @@ EngineStatus Run::SolveObservations() {
     const double scaledWith = problem_.options.area * problem_.options.solids;
     Problem current = problem_;
     ChemicalSystem system = BuildChemicalSystem(problem_);
-    if (!results_.Create(system)) {
-        return FailToWrite("the result file " + results_.Failure().name, "created",
-                           results_.Failure().error);
-    }
+    if (!results_.Create(system, folder_)) return FailToWrite(results_.Failure(), "created");
     EquilibriumSolver solver(system, options);
     EquilibriumState state;
     SolutionPredictor predictor;
@@ -255,32 +262,25 @@ EngineStatus Run::SolveObservations() {
         if (!outcome.ok()) return Fail(outcome.status, outcome.failure);
         if (!results_.Append(system, state, levels_, static_cast<int>(k + 1),
                              current.options.reportThreshold)) {
-            return FailToWrite("the result file " + results_.Failure().name, "written",
-                               results_.Failure().error);
+            return FailToWrite(results_.Failure(), "written");
         }
     }
     return EngineStatus::kSuccess;
 }
 
 EngineStatus Run::CompleteObject() {
-    if (!results_.Close()) {
-        return FailToWrite("the result file " + results_.Failure().name, "written",
-                           results_.Failure().error);
-    }
+    if (!results_.Close()) return FailToWrite(results_.Failure(), "written");
     const std::string header = baseName_ + kHeaderExtension;
     const std::string descriptor = baseName_ + kDescriptorExtension;
     const WriteResult headerWritten =
-        WriteWholeFile(header, HeaderText(problem_, baseName_, observations_.size()));
-    if (!headerWritten.ok()) {
-        std::remove(header.c_str());
-        return FailToWrite("the header file " + header, "written", headerWritten.error);
-    }
+        WriteWholeFile(folder_, header, HeaderText(problem_, baseName_, observations_.size()));
+    if (!headerWritten.ok())
+        return FailToWrite("the header file " + header, "written", headerWritten);
     const WriteResult descriptorWritten =
-        WriteWholeFile(descriptor, "3 " + std::to_string(observations_.size()) + "\n");
+        WriteWholeFile(folder_, descriptor, "3 " + std::to_string(observations_.size()) + "\n");
     if (!descriptorWritten.ok()) {
-        std::remove(header.c_str());
-        std::remove(descriptor.c_str());
-        return FailToWrite("the descriptor file " + descriptor, "written", descriptorWritten.error);
+        folder_.RemoveFile(header);
+        return FailToWrite("the descriptor file " + descriptor, "written", descriptorWritten);
     }
     log_.Add("");
     log_.Add("Run complete: " + std::to_string(observations_.size()) + " observation(s), status 0");
@@ -296,22 +296,28 @@ EngineStatus Run::Execute() {
 }  // namespace
 
 EngineStatus RunEngine(const std::string& exchangeFile) {
+    // The folder is opened once: a swap of its path for a link while the engine runs changes
+    // nothing of where the files go.
+    base::Folder folder;
+    if (!folder.Open(".")) return EngineStatus::kWriteFailure;
     std::string exchange;
     std::string baseName;
+    std::string why;
     ParseOutcome named;
-    if (!ReadWholeFile(exchangeFile, exchange)) {
-        named = {EngineStatus::kBadInput, "the exchange file " + exchangeFile + " cannot be read"};
+    if (!ReadWholeFile(folder, exchangeFile, exchange, &why)) {
+        named = {EngineStatus::kBadInput,
+                 "the exchange file " + exchangeFile + " cannot be read (" + why + ")"};
     } else {
         named = ParseExchangeText(exchange, baseName);
     }
     if (!named.ok()) {
         RunLog log("");
-        log.Add("Error: status 3 - " + std::string(StatusDescription(EngineStatus::kBadInput)));
+        log.Add(kErrorHeading + std::string("3 - ") + StatusDescription(EngineStatus::kBadInput));
         log.Add("   " + named.message);
-        log.WriteTo(kFallbackLogName);
+        log.WriteTo(folder, kFallbackLogName);
         return EngineStatus::kBadInput;
     }
-    Run run(baseName);
+    Run run(folder, baseName);
     return run.WriteLog(run.Execute());
 }
 

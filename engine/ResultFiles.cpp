@@ -163,7 +163,7 @@ WriteResult ResultFileSet::ComponentFile::Flush() {
 }
 
 bool ResultFileSet::Failed(const std::string& name, WriteResult result) {
-    if (failure_.error == 0) failure_ = {name, result.error};
+    if (failure_.result.ok()) failure_ = {name, result};
     return false;
 }
 
@@ -279,8 +279,9 @@ std::string ResultFileName(int componentId) {
     return kResultFilePrefix + std::to_string(componentId);
 }
 
-bool ResultFileSet::Create(const ChemicalSystem& system) {
+bool ResultFileSet::Create(const ChemicalSystem& system, const base::Folder& folder) {
     failure_ = {};
+    folder_ = &folder;
     // Nothing shown yet: every column is written at the first observation.
     const double unset = std::numeric_limits<double>::quiet_NaN();
     SharedColumns blank;
@@ -290,10 +291,10 @@ bool ResultFileSet::Create(const ChemicalSystem& system) {
     for (std::size_t j = 0; j < system.componentIds.size(); ++j) {
         ComponentFile file;
         file.name = ResultFileName(system.componentIds[j]);
-        errno = 0;
-        file.file = OpenForRewrite(file.name);
+        WriteResult opened;
+        file.file = OpenForRewrite(folder, file.name, opened);
         if (!file.file) {
-            Failed(file.name, {errno != 0 ? errno : EIO});
+            Failed(file.name, opened);
             Discard();
             return false;
         }
@@ -367,8 +368,11 @@ bool ResultFileSet::Close() {
 
 void ResultFileSet::Discard() {
     for (ComponentFile& file : files_) {
-        file.file.reset();
-        std::remove(file.name.c_str());
+        if (file.file) {
+            DiscardRewritten(*folder_, file.name, file.file);
+        } else {
+            folder_->RemoveFile(file.name);
+        }
     }
     files_.clear();
 }

@@ -36,9 +36,9 @@ struct SpeciesLevels {
 /// only the fields whose values changed are formatted again; the text goes out in blocks.
 class ResultFileSet {
   public:
-    /// Creates the files in the current directory for the components and species of the system;
-    /// false when one cannot be created (Failure() names it).
-    bool Create(const ChemicalSystem& system);
+    /// Creates the files in folder (which must outlive the set) for the components and species of
+    /// the system; false when one cannot be created (Failure() names it and what stands there).
+    bool Create(const ChemicalSystem& system, const base::Folder& folder);
     /// Appends one observation's blocks: the component, every species with a coefficient for it,
     /// and the pseudo lines of its totals (and the H+ activity for H(+)); false on a write failure
     /// (Failure() names the file). A value that is not finite is written as the missing value.
@@ -47,7 +47,7 @@ class ResultFileSet {
     /// Writes what is buffered and closes the files; false when one could not be completed
     /// (Failure() names it).
     bool Close();
-    /// Closes and deletes every file made.
+    /// Closes and deletes every file made (a name that is no longer the file made is left).
     void Discard();
     /// The first file that could not be created or written, with the system's reason.
     const FileFailure& Failure() const { return failure_; }
@@ -120,6 +120,7 @@ class ResultFileSet {
     /// Keeps the first failure; returns false.
     bool Failed(const std::string& name, WriteResult result);
 
+    const base::Folder* folder_ = nullptr;
     std::vector<ComponentFile> files_;
     std::vector<SharedColumns> species_;
     FileFailure failure_;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/FileCloser.h"
+#include "base/Folder.h"
 #include "model/ProblemFileCLocale.h"
 #include "model/ProblemLimits.h"
 #include "model/RegularFile.h"
@@ -59,6 +60,51 @@ void Tell(std::string* reason, const std::string& text) {
     if (reason != nullptr) *reason = text;
 }
 
+// The conversion whole, the points file written only when every line was converted.
+bool ConvertFieldData(const std::string& fieldDataPath, const base::Folder& folder,
+                      const std::string& pointsName, std::string* reason) {
+    ProblemFileCLocale cLocale;
+    const std::string pointsPath = folder.PathOf(pointsName);
+    // Only a regular file: a device ("/dev/zero") would give lines without end, a FIFO would
+    // block the opening for ever.
+    FilePointer input(OpenRegularFileForReading(fieldDataPath));
+    if (!input) {
+        Tell(reason, "the field-data file " + fieldDataPath + " cannot be read");
+        return false;
+    }
+    std::string points;
+    std::size_t observations = 0;
+    long number = 0;
+    std::string line;
+    while (ReadLine(input.get(), line)) {
+        ++number;
+        bool holdsNumbers = false;
+        bool carried = true;
+        const std::string converted = ConvertLine(line.c_str(), holdsNumbers, carried);
+        if (!carried) {
+            Tell(reason, "line " + std::to_string(number) + " of " + fieldDataPath +
+                             " holds a number too large for the points file");
+            return false;
+        }
+        if (holdsNumbers && ++observations > kMaxFieldDataObservations) {
+            Tell(reason, fieldDataPath + " holds more than " +
+                             std::to_string(kMaxFieldDataObservations) + " samples");
+            return false;
+        }
+        points += converted;
+    }
+    if (std::ferror(input.get())) {
+        Tell(reason, "the field-data file " + fieldDataPath + " cannot be read");
+        return false;
+    }
+    const platform::SaveOutcome saved = platform::SaveOwnFile(folder, pointsName, points);
+    if (!saved) {
+        Tell(reason, "the points file " + pointsPath + " cannot be written: " + saved.reason);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool PointsFileCarries(double value) {
@@ -71,52 +117,22 @@ bool PointsFileCarries(double value) {
 
 bool ConvertFieldDataFile(const std::string& fieldDataPath, const std::string& pointsPath,
                           std::string* reason) {
-    ProblemFileCLocale cLocale;
-    // Only a regular file: a device ("/dev/zero") would give lines without end, a FIFO would
-    // block the opening for ever.
-    FilePointer input(OpenRegularFileForReading(fieldDataPath));
-    if (!input) {
-        Tell(reason, "the field-data file " + fieldDataPath + " cannot be read");
-        return false;
-    }
-    FilePointer output(std::fopen(pointsPath.c_str(), "w"));
-    if (!output) {
+    const std::size_t slash = pointsPath.rfind('/');
+    base::Folder folder;
+    if (!folder.Open(slash == std::string::npos ? "." : pointsPath.substr(0, slash + 1))) {
         Tell(reason, "the points file " + pointsPath +
                          " cannot be written: " + platform::WriteErrorText(errno));
         return false;
     }
-    bool ok = true;
-    std::size_t observations = 0;
-    long number = 0;
-    std::string line;
-    while (ok && ReadLine(input.get(), line)) {
-        ++number;
-        bool holdsNumbers = false;
-        bool carried = true;
-        const std::string converted = ConvertLine(line.c_str(), holdsNumbers, carried);
-        if (!carried) {
-            Tell(reason, "line " + std::to_string(number) + " of " + fieldDataPath +
-                             " holds a number too large for the points file");
-            ok = false;
-        } else if (holdsNumbers && ++observations > kMaxFieldDataObservations) {
-            Tell(reason, fieldDataPath + " holds more than " +
-                             std::to_string(kMaxFieldDataObservations) + " samples");
-            ok = false;
-        } else if (std::fputs(converted.c_str(), output.get()) < 0) {
-            Tell(reason, "the points file " + pointsPath +
-                             " cannot be written: " + platform::WriteErrorText(errno));
-            ok = false;
-        }
-    }
-    if (ok && std::ferror(input.get())) {
-        Tell(reason, "the field-data file " + fieldDataPath + " cannot be read");
-        ok = false;
-    }
-    if (std::fclose(output.release()) != 0 && ok) {
-        Tell(reason, "the points file " + pointsPath +
-                         " cannot be written: " + platform::WriteErrorText(errno));
-        ok = false;
-    }
-    if (!ok) std::remove(pointsPath.c_str());
-    return ok;
+    return ConvertFieldDataFile(
+        fieldDataPath, folder,
+        slash == std::string::npos ? pointsPath : pointsPath.substr(slash + 1), reason);
+}
+
+bool ConvertFieldDataFile(const std::string& fieldDataPath, const base::Folder& folder,
+                          const std::string& pointsName, std::string* reason) {
+    const bool converted = ConvertFieldData(fieldDataPath, folder, pointsName, reason);
+    // No points file of an earlier conversion is left to pass for this one's.
+    if (!converted && folder.Status(pointsName).IsOwnFile()) folder.RemoveFile(pointsName);
+    return converted;
 }

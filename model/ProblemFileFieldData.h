@@ -5,6 +5,10 @@
 
 #include "engine/csolver.h"
 
+namespace base {
+class Folder;
+}
+
 /// Most observations (lines that hold numbers) a field-data run takes: the engine's limit.
 constexpr std::size_t kMaxFieldDataObservations = engine::kMaxObservations;
 
@@ -25,3 +29,7 @@ bool PointsFileCarries(double value);
 /// cannot carry (`PointsFileCarries`), or either file cannot be opened or written.
 bool ConvertFieldDataFile(const std::string& fieldDataPath, const std::string& pointsPath,
                           std::string* reason = nullptr);
+/// As above, the points file made as pointsName in folder, never through a link
+/// (`platform::SaveOwnFile`).
+bool ConvertFieldDataFile(const std::string& fieldDataPath, const base::Folder& folder,
+                          const std::string& pointsName, std::string* reason = nullptr);

@@ -1,5 +1,6 @@
 #include "model/ProblemFileWriter.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Folder.h"
 #include "model/ComponentTable.h"
 #include "model/MessageTable.h"
 #include "model/MultiRunSettings.h"
@@ -254,6 +256,57 @@ int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int 
     return WriteProblemFile(configuration, fileName, engineFlag, failure);
 }
 
+namespace {
+
+// Where the text goes: the user's problem file at a path, whose link is followed on purpose (the
+// file the user chose), or the engine input, a file of the program's own in the Output Path.
+struct ProblemDestination {
+    const char* path = nullptr;            ///< the problem file
+    const base::Folder* folder = nullptr;  ///< the engine input's folder
+    std::string name;                      ///< the engine input's name in it
+};
+
+int WriteProblem(RunConfiguration& configuration, const ProblemDestination& destination,
+                 std::string& failure) {
+    failure.clear();
+    const bool engineInput = destination.folder != nullptr;
+    const bool fieldData = gMultiRunSettings.kind == kFieldData;
+    if (fieldData &&
+        (gMultiRunSettings.fieldDataFile[0] == '\0' || gMultiRunSettings.fieldDataFile[0] == ' '))
+        return MSG_BAD_FIELD_DATA_FILE;
+
+    const ProblemTarget target =
+        engineInput ? ProblemTarget::EngineInput : ProblemTarget::ProblemFile;
+    const std::string pointsName = PointsFileName();
+    const int prepared = PrepareProblemForWriting(configuration);
+    if (prepared != 0) return prepared;
+    const ProblemImage image = BuildProblemImage(configuration, target, pointsName);
+    // A value that would not read back as written is refused before any file is touched.
+    const ProblemWriteCheck check = CheckProblemImageReadsBack(image, target);
+    if (!check.ok) {
+        const char* what = engineInput ? "the engine input" : "the problem file";
+        gLastRefusal = "Data Error: A value of " + check.owner + " does not fit its field in " +
+                       what + " (line " + std::to_string(check.line) +
+                       ").\nThe file was not written.\n";
+        return kProblemValueDoesNotFit;
+    }
+    if (engineInput && fieldData &&
+        !ConvertFieldDataFile(gMultiRunSettings.fieldDataFile, *destination.folder, pointsName,
+                              &failure))
+        return MSG_BAD_FIELD_DATA_FILE;
+    const std::string text = FormatProblemImage(image, target);
+    const platform::SaveOutcome outcome =
+        engineInput ? platform::SaveOwnFile(*destination.folder, destination.name, text)
+                    : platform::SaveFileAtomically(destination.path, text);
+    if (!outcome) {
+        failure = outcome.reason;
+        return MSG_DEVICE_ERROR;
+    }
+    return 1;
+}
+
+}  // namespace
+
 int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int engineFlag,
                      std::string& failure) {
     failure.clear();
@@ -262,39 +315,19 @@ int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int 
         return MSG_DEVICE_ERROR;
     }
     if (std::strcmp(fileName, kRefusedProblemFileName) == 0) return MSG_RESERVED_FILE_NAME;
-    const bool fieldData = gMultiRunSettings.kind == kFieldData;
-    if (fieldData &&
-        (gMultiRunSettings.fieldDataFile[0] == '\0' || gMultiRunSettings.fieldDataFile[0] == ' '))
-        return MSG_BAD_FIELD_DATA_FILE;
-
-    const ProblemTarget target =
-        engineFlag != 0 ? ProblemTarget::EngineInput : ProblemTarget::ProblemFile;
-    const std::string pointsName = PointsFileName();
-    const int prepared = PrepareProblemForWriting(configuration);
-    if (prepared != 0) return prepared;
-    const ProblemImage image = BuildProblemImage(configuration, target, pointsName);
-    // A value that would not read back as written is refused before any file is touched.
-    const ProblemWriteCheck check = CheckProblemImageReadsBack(image, target);
-    if (!check.ok) {
-        const char* what =
-            target == ProblemTarget::EngineInput ? "the engine input" : "the problem file";
-        gLastRefusal = "Data Error: A value of " + check.owner + " does not fit its field in " +
-                       what + " (line " + std::to_string(check.line) +
-                       ").\nThe file was not written.\n";
-        return kProblemValueDoesNotFit;
-    }
-    if (target == ProblemTarget::EngineInput && fieldData) {
-        const std::string pointsPath = DirectoryOf(fileName) + "/" + pointsName;
-        if (!ConvertFieldDataFile(gMultiRunSettings.fieldDataFile, pointsPath, &failure))
-            return MSG_BAD_FIELD_DATA_FILE;
-    }
-    platform::SaveOutcome outcome =
-        platform::SaveFileAtomically(fileName, FormatProblemImage(image, target));
-    if (!outcome) {
-        failure = outcome.reason;
+    if (engineFlag == 0) return WriteProblem(configuration, {fileName, nullptr, {}}, failure);
+    const std::filesystem::path path(fileName);
+    base::Folder folder;
+    if (!folder.Open(DirectoryOf(fileName))) {
+        failure = platform::WriteErrorText(errno);
         return MSG_DEVICE_ERROR;
     }
-    return 1;
+    return WriteProblem(configuration, {nullptr, &folder, path.filename().string()}, failure);
+}
+
+int WriteEngineInputFile(RunConfiguration& configuration, const base::Folder& folder,
+                         const std::string& name, std::string& failure) {
+    return WriteProblem(configuration, {nullptr, &folder, name}, failure);
 }
 
 std::string ProblemWriteFailureText(int result) {

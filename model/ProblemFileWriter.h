@@ -5,6 +5,9 @@
 #include "model/ProblemFileFormat.h"
 
 struct RunConfiguration;
+namespace base {
+class Folder;
+}
 
 /// The one name `WriteProblemFile` refuses (result 2).
 constexpr const char* kRefusedProblemFileName = "TAVRIX.ERR";
@@ -13,7 +16,9 @@ constexpr const char* kRefusedProblemFileName = "TAVRIX.ERR";
 /// configuration) as a version-3 problem file, or with engineFlag 1 as the engine input, which
 /// names the points file `gPointsFileName` (for field data converted beside it first).
 /// `PrepareProblemForWriting` is applied to the records first. The text replaces the target
-/// atomically (`platform::SaveFileAtomically`), so a failed write leaves the old file.
+/// atomically, so a failed write leaves the old file: a problem file, the user's own, through
+/// `platform::SaveFileAtomically` (a link to it followed); the engine input, a file of the
+/// program's own, through `platform::SaveOwnFile` (a link at its name refused and left alone).
 /// Returns 1, or a `gMessageTable` entry: that of `PrepareProblemForWriting`, 2 for the name
 /// "TAVRIX.ERR", 27 for field data with an empty or blank-led path (or a field-data file that
 /// cannot be converted), 5 when the file cannot be written; or `kProblemValueDoesNotFit` when a
@@ -24,6 +29,11 @@ int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int 
 /// (result 27) failure holds the reason.
 int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int engineFlag,
                      std::string& failure);
+
+/// As `WriteProblemFile` with engineFlag 1, the engine input made as name in folder (a field-data
+/// run's points file beside it), never through a link (`platform::SaveOwnFile`).
+int WriteEngineInputFile(RunConfiguration& configuration, const base::Folder& folder,
+                         const std::string& name, std::string& failure);
 
 /// Result of `WriteProblemFile` when a value does not fit its field; not a `gMessageTable` entry.
 constexpr int kProblemValueDoesNotFit = 1000;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,8 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <utility>
 
+#include "base/Folder.h"
 #include "platform/FileSystem.h"
 
 namespace platform {
@@ -174,6 +177,47 @@ void SyncDirectory(const std::string& directory) {
     ::close(fd);
 }
 
+// A new file of the temporary form of the saves (".<name>.tvxsave.<pid>.<six characters>", which
+// the clean-up of leftovers knows), made in folder exclusively and never through a link; its name
+// in temporary. An empty handle with errno set when none can be made.
+base::FileHandle CreateSaveTemporary(const base::Folder& folder, const std::string& name,
+                                     std::string& temporary) {
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static thread_local std::mt19937_64 generator{std::random_device{}()};
+    const std::string pattern = NameOf(TemporaryPattern(folder.PathOf(name)));
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        temporary = pattern;
+        for (std::size_t k = temporary.size() - kRandomPartLength; k < temporary.size(); ++k)
+            temporary[k] = kAlphabet[generator() % (sizeof kAlphabet - 1)];
+        base::FileHandle file = folder.CreateNew(temporary);
+        if (file || errno != EEXIST) return file;
+    }
+    errno = EEXIST;
+    return base::FileHandle();
+}
+
+// The user a file belongs to, by name where the system knows it.
+std::string OwnerName(uid_t owner) {
+    if (const passwd* entry = ::getpwuid(owner); entry != nullptr && entry->pw_name != nullptr)
+        return entry->pw_name;
+    return "user " + std::to_string(owner);
+}
+
+// Why a program's own file could not be replaced: what stands at its name, or the file of
+// another user that a shared folder (its sticky bit) keeps this one from replacing.
+SaveOutcome OwnFileFailure(int error, const base::EntryStatus& standing) {
+    if (standing.exists && !standing.IsOwnFile())
+        return Failure(std::string("it is ") + base::EntryWords(standing) + ", left alone");
+    if ((error == EPERM || error == EACCES) && standing.exists && standing.owner != ::geteuid())
+        return SaveOutcome{
+            false,
+            "it is a file of " + OwnerName(standing.owner) + ", which this user may not replace",
+            error};
+    return SystemFailure(error);
+}
+
 }  // namespace
 
 std::string WriteErrorText(int error) {
@@ -248,6 +292,29 @@ SaveOutcome SaveFileAtomically(const std::string& path, std::string_view bytes) 
     if (std::rename(temporary.path().c_str(), target.c_str()) != 0) return SystemFailure(errno);
     temporary.Placed();
     SyncDirectory(DirectoryOf(target));
+    return SaveOutcome{true, {}, 0};
+}
+
+SaveOutcome SaveOwnFile(const base::Folder& folder, const std::string& name,
+                        std::string_view bytes) {
+    const base::EntryStatus standing = folder.Status(name);
+    if (standing.exists && !standing.IsOwnFile()) return OwnFileFailure(0, standing);
+    RemoveSaveLeftovers(folder.PathOf(name));
+    std::string temporary;
+    base::FileHandle file = CreateSaveTemporary(folder, name, temporary);
+    if (!file) return OwnFileFailure(errno, standing);
+    int error = 0;
+    if (!base::WriteAll(file.Get(), bytes) || ::fsync(file.Get()) != 0) error = errno;
+    if (!file.Close() && error == 0) error = errno;
+    if (error == 0 && InterruptionHook()) InterruptionHook()();
+    // The rename replaces the entry at name whatever it has become since it was looked at: a
+    // link put there is replaced, never followed.
+    if (error == 0 && !folder.Rename(temporary, name)) error = errno;
+    if (error != 0) {
+        ::unlinkat(folder.Fd(), temporary.c_str(), 0);
+        return OwnFileFailure(error, standing);
+    }
+    folder.Sync();
     return SaveOutcome{true, {}, 0};
 }
 

@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace base {
+class Folder;
+}
+
 namespace platform {
 
 /// How a save through `SaveFileAtomically` ended.
@@ -29,6 +33,17 @@ std::string WriteErrorText(int error);
 /// are removed.
 SaveOutcome SaveFileAtomically(const std::string& path, std::string_view bytes);
 
+/// Replaces the content of the program's own file name in folder (a file of the Output Path
+/// that no user edits: the engine input, the points file, the exchange file), never through a
+/// link: the bytes go to a file made new (exclusive) in folder under a temporary name of the form
+/// `RemoveSaveLeftovers` knows, which is synced and renamed over name. What stands at name must be
+/// missing or a regular file with one link; a symbolic link, a file with another name elsewhere, a
+/// FIFO or a folder is refused and left alone, and the reason names it ("it is a symbolic link,
+/// left alone"), as it names the user a file belongs to that this user may not replace. A new file
+/// gets 0666 less the umask. No temporary is left on any way out.
+SaveOutcome SaveOwnFile(const base::Folder& folder, const std::string& name,
+                        std::string_view bytes);
+
 /// Removes the temporaries beside target that saves of it left when their process ended before
 /// the save did (killed, or the machine down): regular files of the form
 /// ".<name>.tvxsave.<pid>.<six characters>" (the name cut where it would not fit) whose process no
@@ -39,8 +54,9 @@ void RemoveSaveLeftovers(const std::string& target);
 /// was to replace; empty for any other name.
 std::string SavedFileOfTemporary(const std::string& name);
 
-/// Called after the temporary file is written and synced, just before the rename (tests kill
-/// the process there to stand for a crash); an empty hook removes it.
+/// Called after the temporary file is written and synced, just before the rename, by
+/// SaveFileAtomically and SaveOwnFile (tests kill the process there to stand for a crash, or put
+/// something at the name); an empty hook removes it.
 void SetSaveInterruptionHook(std::function<void()> hook);
 
 }  // namespace platform

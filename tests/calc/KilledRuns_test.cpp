@@ -2,7 +2,6 @@
 // import, after it): the next run, the Output Manager's listing or the next start puts the former
 // object back whole, or removes it when the new one is complete.
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -72,38 +72,29 @@ void SetOutputName(const char* name) {
     std::snprintf(gRunConfiguration.outputName, sizeof gRunConfiguration.outputName, "%s", name);
 }
 
-// Kills the process once the engine has written into a pipe put in place of one of its result
-// files (the pipe is made before the engine is called); `Stop` ends the watch when the engine
-// came back without writing there.
+// Kills the process once the engine has made one of its result files (the watch begins before
+// the engine is called, which never writes through a pipe put in a file's place); `Stop` ends the
+// watch when the engine came back without making it.
 class KillOnceWritten {
   public:
     explicit KillOnceWritten(const std::string& path) {
-        if (::mkfifo(path.c_str(), 0600) != 0 || ::pipe(stop_) != 0) return;
-        // Opened for writing too, so that the pipe never reads as closed before the engine
-        // opens it; it is open before the engine runs, so its first write is seen whenever it
-        // comes.
-        const int fifo = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
-        if (fifo < 0) return;
-        watcher_ = std::thread([fifo, stop = stop_[0]] {
-            pollfd watched[2] = {{fifo, POLLIN, 0}, {stop, POLLIN, 0}};
-            while (::poll(watched, 2, -1) > 0 && watched[1].revents == 0) {
-                char byte = 0;
-                if (::read(fifo, &byte, 1) == 1) ::raise(SIGKILL);
+        watcher_ = std::thread([this, path] {
+            while (!stop_.load()) {
+                struct stat status {};
+                if (::lstat(path.c_str(), &status) == 0) ::raise(SIGKILL);
+                std::this_thread::yield();
             }
-            ::close(fifo);
         });
     }
     ~KillOnceWritten() { Stop(); }
     void Stop() {
         if (!watcher_.joinable()) return;
-        (void)!::write(stop_[1], "s", 1);
+        stop_.store(true);
         watcher_.join();
-        ::close(stop_[0]);
-        ::close(stop_[1]);
     }
 
   private:
-    int stop_[2] = {-1, -1};
+    std::atomic<bool> stop_{false};
     std::thread watcher_;
 };
 
@@ -172,12 +163,6 @@ class KilledRuns : public ::testing::Test {
             text = RunProblem().message;
             return 0;
         });
-        // A killed engine leaves its result file cut short, not the pipe.
-        const std::string watched = out_ + "/" + kWatchedResultFile;
-        if (fs::is_fifo(fs::symlink_status(watched))) {
-            fs::remove(watched);
-            tavrix_test::WriteWholeFile(watched, "");
-        }
         EXPECT_EQ(answer.exitCode, -1) << "the run was not killed: " << answer.text;
         return answer.exitCode == -1;
     }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "tests/model/RecordsTestSupport.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/WholeFile.h"
 #include "widgets/ShowMessage.h"
 
@@ -54,6 +56,9 @@ class Runs : public ::testing::Test {
         shell.showRunLog = [this](const std::string& path, const std::string& title) {
             logs_.push_back(title + " " + ReadWholeFile(path));
         };
+        shell.showNotice = [this](const std::string&) {
+            if (atEngineCall_) atEngineCall_();
+        };
         InstallCalcShell(shell);
     }
     void TearDown() override {
@@ -73,13 +78,19 @@ class Runs : public ::testing::Test {
     std::vector<std::string> questions_;
     std::vector<std::string> logs_;
     int answer_ = kCalcAnswerOk;
+    std::function<void()> atEngineCall_;  // right before the engine is called
 };
 
 TEST_F(Runs, TheBaseNameIsTheFirstPieceBetweenDots) {
+    std::string exchange;
+    atEngineCall_ = [&] { exchange = ReadWholeFile(out_ + "/tvx.1x1"); };
     ASSERT_EQ(Run("Lake.A.1"), 0) << (messages_.empty() ? "" : messages_[0]);
     EXPECT_TRUE(messages_.empty());
     EXPECT_STREQ(gRunConfiguration.outputName, "Lake.TVD");
-    EXPECT_EQ(ReadWholeFile(out_ + "/tvx.1x1"), "Lake|\n");
+    EXPECT_EQ(exchange, "Lake|\n");
+    // The exchange files are the run's own and go with it.
+    for (const char* name : {"tvx.1x1", "TVX.0X0"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(out_ + "/" + name))) << name;
     TvdDescriptor d;
     ASSERT_EQ(ReadTvdDescriptor(d, out_ + "/Lake.TVD"), TvdStatus::kRead);
     EXPECT_EQ(d.tableCount, 8);
@@ -163,59 +174,71 @@ class Canary {
 };
 
 // An engine that cannot write says so with its own status, and the message names the file and
-// says whether the disk is full; /dev/full in a file's place stands for a full disk, folders in
-// the places of both logs for files the engine cannot make.
+// says whether the disk is full. The disk is a real one made full right before the engine runs: a
+// small tmpfs left with the blocks of the files the engine writes before the one named (its result
+// files, then the header, the descriptor and the log).
 TEST_F(Runs, AFileTheEngineCouldNotWriteIsNamedWithItsStatus) {
     const Canary canary(scratch_ / "outside");
     const std::string full = std::strerror(ENOSPC);
     const std::string status = gMessageTable[MSG_ENGINE_WRITE_FAILURE];
+    // What the engine leaves of a run of Lake, by the blocks each file takes.
+    std::map<std::string, std::uintmax_t> sizes;
+    atEngineCall_ = [&] { sizes.clear(); };
+    CalcShell shell = GetCalcShell();
+    shell.hideNotice = [&] {
+        for (const auto& entry : fs::directory_iterator(out_))
+            sizes[entry.path().filename().string()] = fs::file_size(entry.path());
+    };
+    InstallCalcShell(shell);
+    ASSERT_EQ(Run("Reference"), 0);
+    std::uintmax_t results = 0;
+    std::uintmax_t header = 0;
+    const std::uintmax_t block = tavrix_test::BlockSize(out_);
+    for (const auto& [name, size] : sizes) {
+        if (name.rfind("1dex.", 0) == 0) results += tavrix_test::BlocksOf(size, block);
+        if (name == "Reference.hdr" || name == "Reference.TVD")
+            header += tavrix_test::BlocksOf(size, block);
+    }
+    ASSERT_GT(results, 0u);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
     const struct Case {
-        std::vector<std::string> inPlaceOf;
-        bool asFolders;
-        const char* log;  // the run log shown, or empty
+        const char* what;
+        std::uintmax_t free;
+        const char* log;  // the run log shown
         std::string said;
     } cases[] = {
-        {{"Lake.hdr"},
-         false,
-         "Lake.log",
+        {"the header", results, "Lake.log",
          status +
              "\nError: status 9 - The disk is full\nthe header file Lake.hdr cannot be "
              "written: " +
              full},
-        {{"Lake.log"},
-         false,
-         "csolver.log",
+        {"the run log", results + header, "csolver.log",
          status + "\nError: status 9 - The disk is full\nthe run log Lake.log cannot be written (" +
              full + "); this log takes its place"},
-        {{"Lake.log", "csolver.log"},
-         true,
-         "",
-         status + "\nThe run log " + out_ +
-             "/Lake.log could not be written: the disk is full or "
-             "the folder cannot be written."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.inPlaceOf[0]);
-        messages_.clear();
-        logs_.clear();
-        for (const std::string& name : c.inPlaceOf) {
-            fs::remove_all(out_ + "/" + name);  // an earlier case's run log
-            if (c.asFolders) {
-                fs::create_directory(out_ + "/" + name);
-            } else {
-                fs::create_symlink("/dev/full", out_ + "/" + name);
+        SCOPED_TRACE(c.what);
+        const tavrix_test::ChildAnswer answer = tavrix_test::RunInChild([&](std::string& text) {
+            if (!tavrix_test::MountSmallDisk(out_, "256k", text))
+                return tavrix_test::kChildCannotRun;
+            atEngineCall_ = [&] {
+                if (!tavrix_test::LeaveFreeBlocks(out_, c.free)) ::_exit(100);
+            };
+            messages_.clear();
+            logs_.clear();
+            const int result = Run("Lake");
+            if (logs_.size() != 1 || logs_[0].rfind(std::string(c.log) + " ", 0) != 0) {
+                text = logs_.empty() ? "no run log shown" : "the log shown: " + logs_[0];
+                return 101;
             }
-        }
-        EXPECT_EQ(Run("Lake"), 9);
-        EXPECT_EQ(messages_, (std::vector<std::string>{c.said}));
-        if (c.log[0] != '\0') {
-            ASSERT_EQ(logs_.size(), 1u) << "the run log window opens as before";
-            EXPECT_EQ(logs_[0].rfind(std::string(c.log) + " ", 0), 0u) << logs_[0];
-        } else {
-            EXPECT_TRUE(logs_.empty());
-        }
-        EXPECT_FALSE(platform::FileExists(out_ + "/Lake.TVD"));
-        for (const std::string& name : c.inPlaceOf) fs::remove(out_ + "/" + name);
+            if (platform::FileExists(out_ + "/Lake.TVD")) return 102;
+            text = messages_.size() == 1 ? messages_[0] : "not one message";
+            return result;
+        });
+        if (answer.exitCode == tavrix_test::kChildCannotRun) GTEST_SKIP() << answer.text;
+        EXPECT_EQ(answer.exitCode, 9) << answer.text;
+        EXPECT_EQ(answer.text, c.said);
         EXPECT_TRUE(canary.Untouched());
     }
 }
@@ -259,7 +282,7 @@ TEST_F(Runs, AFailedTitrationRemovesItsPointsFileAndEqualEndsStopBeforeTheEngine
     gMultiRunSettings.componentVariables[2] = {1, 1e-3, 1e-3, 5};
     EXPECT_EQ(Run("t"), 1);
     EXPECT_EQ(messages_, (std::vector<std::string>{gMessageTable[MSG_MULTIRUN_SAME_POINTS]}));
-    EXPECT_TRUE(platform::FileExists(out_ + "/TVX.0X0"));
+    EXPECT_FALSE(platform::FileExists(out_ + "/TVX.0X0"));
     EXPECT_FALSE(platform::FileExists(out_ + "/tvx.1x1"));
 }
 

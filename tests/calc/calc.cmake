@@ -59,6 +59,12 @@ tavrix_test(calc_planted_files
   SOURCES PlantedFiles_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
   LIBS tavrix_calc tavrix_output csolver)
 target_compile_definitions(calc_planted_files PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
+# What stands at the names a run writes, before the run or between its check and its use; the
+# exchange files of two users in one shared folder; a disk filled while the engine writes its log.
+tavrix_test(calc_run_files
+  SOURCES RunFilesPlanted_test.cpp CalcFixtures.cpp ../engine/EngineTestSupport.cpp
+  LIBS tavrix_calc csolver TIMEOUT 300)
+target_compile_definitions(calc_run_files PRIVATE TAVRIX_SYSTEM_PYTHON="${TAVRIX_SYSTEM_PYTHON}")
 # Copy, Delete and the settling worked through the folders' handles: swaps between a check and the
 # use change nothing outside, and Delete spares other descriptors' files and names what it leaves.
 tavrix_test(calc_store_races

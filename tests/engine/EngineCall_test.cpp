@@ -1,4 +1,7 @@
 // The engine call as the hand-over makes it: files in the current directory, a status back.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -17,7 +21,9 @@
 #include "engine/TextFormat.h"
 #include "engine/csolver.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/GoldenFile.h"
+#include "tests/support/SmallDisk.h"
 
 namespace enginetest {
 namespace {
@@ -724,67 +730,155 @@ TEST(EngineCall, AnUnwritableRunLogLeavesTheFallbackLogWithTheReason) {
     }
 }
 
+// A titration of points observations of Simple(), its points file written.
+engine::Problem SimpleTitration(int points) {
+    engine::Problem problem = Simple();
+    problem.multiRun = {1, 1, "ab^cdefg.xxx"};
+    problem.components[2].variable = 1;
+    std::string text;
+    for (int k = 1; k <= points; ++k) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%-#12.3lE\n", k * 1e-6);
+        text += line;
+    }
+    WriteWholeFile("ab^cdefg.xxx", text);
+    return problem;
+}
+
 // A file of the data object that cannot be written ends the run with a run log that says why and
-// names the file: /dev/full in a file's place answers every write as a full disk does. Nothing of
-// the data object is left behind.
+// names the file. The disk is a real one made full: a small tmpfs whose free blocks are those the
+// files written before that file take (the engine writes the result files in the order of its
+// components, then the header, the descriptor and the log). Nothing of the data object is left.
 TEST(EngineCall, AFullDiskIsNamedWithTheFileThatCouldNotBeWritten) {
     const std::string full = std::strerror(ENOSPC);
+    const std::vector<std::string> written = {"1dex.2", "1dex.3", "1dex.17", "run.hdr", "run.TVD"};
+    std::map<std::string, std::uintmax_t> sizes;
+    {
+        ScratchDirectory reference;
+        Prepare(Simple());
+        ASSERT_EQ(Call(), 0);
+        for (const std::string& name : written) sizes[name] = std::filesystem::file_size(name);
+    }
     struct Case {
         const char* label;
-        const char* inPlaceOf;
-        bool asFolder;  // a folder in the file's place instead of /dev/full
-        int points;     // 0: a single run
+        const char* target;  // the file that meets the full disk, or null
+        int points;          // 0: a single run
+        int freeBlocks;      // without a target: the blocks left free
         const char* log;
-        std::string heading;
         std::string line;
     };
     const Case cases[] = {
-        {"a result file at its end", "1dex.17", false, 0, "run.log",
-         "Error: status 9 - The disk is full",
+        {"a result file at its end", "1dex.17", 0, 0, "run.log",
          "the result file 1dex.17 cannot be written: " + full},
-        {"a result file during a long titration", "1dex.3", false, 2000, "run.log",
-         "Error: status 9 - The disk is full", "the result file 1dex.3 cannot be written: " + full},
-        {"the header file", "run.hdr", false, 0, "run.log", "Error: status 9 - The disk is full",
+        {"a result file during a long titration", nullptr, 2000, 16, "run.log",
+         "the result file 1dex."},
+        {"the header file", "run.hdr", 0, 0, "run.log",
          "the header file run.hdr cannot be written: " + full},
-        {"the descriptor file", "run.TVD", false, 0, "run.log",
-         "Error: status 9 - The disk is full",
+        {"the descriptor file", "run.TVD", 0, 0, "run.log",
          "the descriptor file run.TVD cannot be written: " + full},
-        {"the run log", "run.log", false, 0, "csolver.log", "Error: status 9 - The disk is full",
+        {"the run log", "run.log", 0, 0, "csolver.log",
          "the run log run.log cannot be written (" + full + "); this log takes its place"},
-        {"a folder in a result file's place", "1dex.2", true, 0, "run.log",
-         "Error: status 9 - A file cannot be written",
-         std::string("the result file 1dex.2 cannot be created: ") + std::strerror(EISDIR)},
+        // Room for no log but the fallback log's error lines.
+        {"every log", nullptr, 2000, 1, "csolver.log",
+         "the run log run.log cannot be written (" + full + "); this log takes its place"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ScratchDirectory dir;
-        engine::Problem problem = Simple();
-        if (c.points > 0) {
-            problem.multiRun = {1, 1, "ab^cdefg.xxx"};
-            problem.components[2].variable = 1;
-            std::string points;
-            for (int k = 1; k <= c.points; ++k) {
-                char line[32];
-                std::snprintf(line, sizeof line, "%-#12.3lE\n", k * 1e-6);
-                points += line;
+        const std::string path = dir.Path();
+        const tavrix_test::ChildAnswer answer = tavrix_test::RunInChild([&](std::string& text) {
+            if (!tavrix_test::MountSmallDisk(path, "256k", text) || ::chdir(path.c_str()) != 0)
+                return tavrix_test::kChildCannotRun;
+            const std::uintmax_t block = tavrix_test::BlockSize(".");
+            std::uintmax_t free = static_cast<std::uintmax_t>(c.freeBlocks);
+            if (c.target != nullptr) {
+                free = 0;
+                for (std::size_t k = 0; k < written.size() && written[k] != c.target; ++k)
+                    free += tavrix_test::BlocksOf(sizes.at(written[k]), block);
             }
-            WriteWholeFile("ab^cdefg.xxx", points);
-        }
-        if (c.asFolder) {
-            std::filesystem::create_directory(c.inPlaceOf);
-        } else {
-            std::filesystem::create_symlink("/dev/full", c.inPlaceOf);
-        }
-        Prepare(problem);
-        EXPECT_EQ(Call(), 9);
-        const std::string log = ReadWholeFile(c.log);
-        EXPECT_NE(log.find(c.heading), std::string::npos) << log;
-        EXPECT_NE(log.find(c.line), std::string::npos) << log;
-        EXPECT_EQ(log.find("ID Not Found"), std::string::npos) << log;
-        EXPECT_NE(log.find("no data object was written"), std::string::npos) << log;
-        for (const char* name : {"run.TVD", "run.hdr", "1dex.2", "1dex.3", "1dex.17"}) {
-            if (name == std::string(c.inPlaceOf)) continue;
-            EXPECT_FALSE(FileExists(name)) << name;
+            Prepare(c.points > 0 ? SimpleTitration(c.points) : Simple());
+            if (!tavrix_test::LeaveFreeBlocks(".", free)) {
+                text = "the disk cannot be filled";
+                return 100;
+            }
+            const int status = Call();
+            for (const std::string& name : written) {
+                if (FileExists(name)) {
+                    text = name + " was left";
+                    return 101;
+                }
+            }
+            text = ReadWholeFile(c.log);
+            return status;
+        });
+        if (answer.exitCode == tavrix_test::kChildCannotRun) GTEST_SKIP() << answer.text;
+        EXPECT_EQ(answer.exitCode, 9) << answer.text;
+        EXPECT_NE(answer.text.find("Error: status 9 - The disk is full"), std::string::npos)
+            << answer.text;
+        EXPECT_NE(answer.text.find(c.line), std::string::npos) << answer.text;
+        EXPECT_NE(answer.text.find("no data object was written"), std::string::npos) << answer.text;
+    }
+}
+
+// What stands at a name of the engine's in a file's place (a link to a user's file, a dangling
+// link, a second name of a user's file, a FIFO, a folder) is never followed, read or written
+// through: the run fails, its log names the entry and what it is, and the entry and the user's
+// file stay as they were.
+TEST(EngineCall, WhatStandsInTheEnginesFilesPlaceIsLeftAloneAndNamed) {
+    tavrix_test::ScratchDirectory outside("csolver-outside");
+    const std::string thesis = outside / "thesis.doc";
+    const std::string bytes = "Chapter 1\n\x01\x02 four years of work\n";
+    WriteWholeFile(thesis, bytes);
+    namespace fs = std::filesystem;
+    const struct Kind {
+        const char* words;
+        std::function<void(const std::string&)> plant;
+    } kinds[] = {
+        {"a symbolic link", [&](const std::string& name) { fs::create_symlink(thesis, name); }},
+        {"a symbolic link",
+         [&](const std::string& name) { fs::create_symlink(outside / "made-by-the-run", name); }},
+        {"a file with another name elsewhere",
+         [&](const std::string& name) { fs::create_hard_link(thesis, name); }},
+        {"a FIFO", [](const std::string& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }},
+        {"a folder", [](const std::string& name) { fs::create_directory(name); }},
+    };
+    const struct Name {
+        const char* name;
+        int status;
+        const char* log;
+    } names[] = {
+        {"run.hdr", 9, "run.log"},     {"run.TVD", 9, "run.log"}, {"1dex.3", 9, "run.log"},
+        {"run.log", 9, "csolver.log"}, {"TVX.0X0", 3, "run.log"}, {"ab^cdefg.xxx", 3, "run.log"},
+        {"tvx.1x1", 3, "csolver.log"},
+    };
+    for (const Name& n : names) {
+        for (const Kind& k : kinds) {
+            SCOPED_TRACE(std::string(n.name) + " as " + k.words);
+            // The scratch folder of a case gone, its entries got every owner's bit back (a
+            // second name of the file among them).
+            fs::permissions(thesis, fs::perms(0640));
+            ScratchDirectory dir;
+            const engine::Problem problem = SimpleTitration(5);
+            Prepare(problem);
+            fs::remove(n.name);
+            k.plant(n.name);
+            const fs::file_type planted = fs::symlink_status(n.name).type();
+            EXPECT_EQ(Call(), n.status);
+            const std::string log = ReadWholeFile(n.log);
+            EXPECT_NE(log.find(n.name), std::string::npos) << log;
+            EXPECT_NE(log.find(std::string("it is ") + k.words + ", left alone"), std::string::npos)
+                << log;
+            EXPECT_EQ(fs::symlink_status(n.name).type(), planted) << "the entry was not left alone";
+            EXPECT_EQ(ReadWholeFile(thesis), bytes);
+            EXPECT_EQ(fs::status(thesis).permissions(), fs::perms(0640));
+            EXPECT_EQ(
+                std::distance(fs::directory_iterator(outside.str()), fs::directory_iterator()), 1)
+                << "a file was made outside";
+            for (const char* made : {"run.TVD", "run.hdr", "1dex.2", "1dex.3", "1dex.17"}) {
+                if (made != std::string(n.name)) {
+                    EXPECT_FALSE(FileExists(made)) << made;
+                }
+            }
         }
     }
 }
