@@ -1,5 +1,7 @@
 #include "calc/ResultImport.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -11,7 +13,6 @@
 #include "model/ComponentTable.h"
 #include "model/ImportJournal.h"
 #include "model/MultiRunSettings.h"
-#include "model/RegularFile.h"
 #include "model/ResultTableLayout.h"
 #include "model/SpeciesTable.h"
 #include "platform/AtomicFile.h"
@@ -70,6 +71,9 @@ class Import {
     const ImportRequest& request_;
     const RunNames& names_;
     const ImportProgress& progress_;
+    // The Output Path, opened once: the object's own files are read, written, checked and
+    // removed through it, never through a link put at one of their names meanwhile.
+    base::Folder folder_;
     TvdDescriptor d_;
     std::string start_;                // the engine's descriptor, as it stood
     bool descriptorReplaced_ = false;  // the descriptor file holds the import's text
@@ -83,10 +87,10 @@ class Import {
 
 ImportOutcome Import::Fail(const Step& step) {
     for (const std::string& name : made_) {
-        platform::RemoveFile(Path(name));
-        platform::RemoveFile(Path(ResultIndexName(name)));
+        folder_.RemoveFile(name);
+        folder_.RemoveFile(ResultIndexName(name));
     }
-    if (descriptorReplaced_) platform::SaveFileAtomically(Path(names_.descriptor), start_);
+    if (descriptorReplaced_) platform::SaveOwnFile(folder_, names_.descriptor, start_);
     if (journalWritten_) RemoveImportJournal(names_.directory);
     outcome_.status = step.status;
     outcome_.message = step.message;
@@ -96,6 +100,11 @@ ImportOutcome Import::Fail(const Step& step) {
 }
 
 ImportOutcome Import::Execute() {
+    if (!folder_.Open(names_.directory)) {
+        return Fail(Failure(ImportStatus::kNoDescriptor,
+                            "The Output Path " + names_.directory + " cannot be opened (" +
+                                platform::WriteErrorText(errno) + "): nothing imported."));
+    }
     if (Step r = ReadStart(); !r.ok()) return Fail(r);
     if (Step r = CheckEngineFiles(); !r.ok()) return Fail(r);
     if (d_.observations > 0) {
@@ -120,7 +129,8 @@ Step Import::ReadStart() {
                                                          std::to_string(kMaxBaseNameLength) +
                                                          " characters: nothing imported.");
     }
-    if (!ReadWholeFile(Path(descriptor), start_)) {
+    const base::FileHandle file = folder_.OpenOwnFile(descriptor, O_RDONLY);
+    if (!file || !base::ReadAll(file.Get(), start_)) {
         return Failure(ImportStatus::kNoDescriptor,
                        "The run left no descriptor " + descriptor + ": nothing imported.");
     }
@@ -148,7 +158,7 @@ Step Import::ReadStart() {
 
 Step Import::CheckEngineFiles() {
     for (const std::string* name : {&names_.header, &names_.log}) {
-        if (!platform::FileExists(Path(*name)))
+        if (!folder_.Status(*name).IsOwnFile())
             return Failure(ImportStatus::kMissingResults,
                            "The run left no file " + *name + ": nothing imported.");
     }
@@ -344,7 +354,7 @@ Step Import::CheckObjectFiles() const {
         if (table != d_.multiRunName) named.push_back(ResultIndexName(table));
     }
     for (const std::string& name : named) {
-        if (!platform::FileExists(Path(name))) {
+        if (!folder_.Status(name).IsOwnFile()) {
             return Failure(ImportStatus::kMissingResults,
                            "The file " + name + " of the data object " + names_.base +
                                " vanished during the import: nothing was imported.");
@@ -356,7 +366,7 @@ Step Import::CheckObjectFiles() const {
 Step Import::Complete() {
     const std::string path = Path(names_.descriptor);
     const std::string text = FormatTvdDescriptor(d_);
-    const platform::SaveOutcome saved = platform::SaveFileAtomically(path, text);
+    const platform::SaveOutcome saved = platform::SaveOwnFile(folder_, names_.descriptor, text);
     if (!saved) {
         return Failure(ImportStatus::kDescriptorFailed, "The descriptor " + path +
                                                             " cannot be written (" + saved.reason +
@@ -365,7 +375,11 @@ Step Import::Complete() {
     descriptorReplaced_ = true;
     // What a reader will take from the file must be what was meant, field by field.
     TvdDescriptor back;
-    if (ReadTvdDescriptor(back, path) != TvdStatus::kRead || FormatTvdDescriptor(back) != text) {
+    std::string written;
+    const base::FileHandle file = folder_.OpenOwnFile(names_.descriptor, O_RDONLY);
+    if (!file || !base::ReadAll(file.Get(), written) ||
+        ParseTvdDescriptor(back, written, names_.descriptor, path) != TvdStatus::kRead ||
+        FormatTvdDescriptor(back) != text) {
         return Failure(ImportStatus::kDescriptorFailed,
                        "The descriptor " + path +
                            " does not read back as it was written: nothing was imported.");
@@ -376,13 +390,11 @@ Step Import::Complete() {
 // Through the folder's handle, never through a link: a link put at one of the object's names is
 // neither made read-only in its target's place nor followed to remove a file elsewhere.
 void Import::MarkReadOnlyAndTidy() {
-    base::Folder folder;
-    if (!folder.Open(names_.directory)) return;
-    for (const std::string& name : {d_.headerName, d_.logName}) folder.SetReadOnly(name, true);
-    for (const std::string& name : made_) folder.SetReadOnly(name, true);
-    folder.SetReadOnly(names_.descriptor, true);
+    for (const std::string& name : {d_.headerName, d_.logName}) folder_.SetReadOnly(name, true);
+    for (const std::string& name : made_) folder_.SetReadOnly(name, true);
+    folder_.SetReadOnly(names_.descriptor, true);
     if (d_.observations > 0)
-        for (int id : request_.componentIds) folder.RemoveFile(ResultFileName(id));
+        for (int id : request_.componentIds) folder_.RemoveFile(ResultFileName(id));
 }
 
 }  // namespace

@@ -194,8 +194,8 @@ TEST_F(RunFiles, ALinkPutAtANameWhileTheEngineStartsIsNeverFollowed) {
 
 // A link put at the header's or the log's name while the import writes its tables: the import
 // makes the object's own files read-only and never the file a link points to.
-TEST_F(RunFiles, ALinkPutAtANameDuringTheImportIsNeverMadeReadOnly) {
-    for (const char* name : {"Lake.hdr", "Lake.log"}) {
+TEST_F(RunFiles, ALinkPutAtANameDuringTheImportIsNeverWrittenThroughNorMadeReadOnly) {
+    for (const char* name : {"Lake.hdr", "Lake.log", "Lake.TVD"}) {
         SCOPED_TRACE(name);
         Clear();
         const std::string path = out_ + "/" + name;
@@ -204,7 +204,7 @@ TEST_F(RunFiles, ALinkPutAtANameDuringTheImportIsNeverMadeReadOnly) {
             fs::create_symlink(thesis_, path);
         };
         Run("Lake");
-        EXPECT_EQ(TreeOf(outside_), canary_) << "the user's file was made read-only";
+        EXPECT_EQ(TreeOf(outside_), canary_) << "the user's file was written or made read-only";
         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path)));
     }
 }
