@@ -42,6 +42,7 @@ class FileHandle {
     FileHandle& operator=(const FileHandle&) = delete;
 
     int Get() const { return fd_; }
+    bool IsOpen() const { return fd_ >= 0; }
     explicit operator bool() const { return fd_ >= 0; }
     /// Gives the descriptor up to a new owner.
     int Release() { return std::exchange(fd_, -1); }
@@ -50,6 +51,8 @@ class FileHandle {
         if (fd_ < 0) return true;
         return ::close(std::exchange(fd_, -1)) == 0;
     }
+    /// Closes the descriptor, whatever the close reports.
+    void Reset() { Close(); }
 
   private:
     int fd_ = -1;

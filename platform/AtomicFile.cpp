@@ -154,20 +154,6 @@ class Temporary {
     int fd_ = -1;
 };
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return false;
-        if (written == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // A rename is durable once its folder is synced; a file system that cannot sync folders has
 // nothing more to do, so only the attempt counts.
 void SyncDirectory(const std::string& directory) {
@@ -285,7 +271,7 @@ SaveOutcome SaveFileAtomically(const std::string& path, std::string_view bytes) 
     Temporary temporary(target);
     if (temporary.fd() < 0) return SystemFailure(errno);
     if (::fchmod(temporary.fd(), mode) != 0) return SystemFailure(errno);
-    if (!WriteAll(temporary.fd(), bytes)) return SystemFailure(errno);
+    if (!base::WriteAll(temporary.fd(), bytes)) return SystemFailure(errno);
     if (::fsync(temporary.fd()) != 0) return SystemFailure(errno);
     if (!temporary.Close()) return SystemFailure(errno);
     if (InterruptionHook()) InterruptionHook()();
