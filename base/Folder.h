@@ -185,7 +185,7 @@ class Folder {
             errno = S_ISREG(status.mode) ? EMLINK : S_ISDIR(status.mode) ? EISDIR : ENODEV;
             return FileHandle();
         }
-        ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
+        // O_NONBLOCK stays: it means nothing for the regular file this is.
         return file;
     }
 

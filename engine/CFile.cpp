@@ -1,7 +1,6 @@
 #include "engine/CFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,27 +22,6 @@ WriteResult OpenFailure(int error, const base::EntryStatus& found) {
     return result;
 }
 
-// Opens name in folder when it is a regular file of one link, never through a link and never
-// blocking on a FIFO; as `base::Folder::OpenOwnFile`, without the calls that clear O_NONBLOCK
-// again, which means nothing for a regular file (a run opens some ten files, each call counts).
-base::FileHandle OpenOwn(const base::Folder& folder, const std::string& name, int flags,
-                         base::EntryStatus& found) {
-    base::FileHandle file(::openat(folder.Fd(), name.c_str(),
-                                   flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file) {
-        const int error = errno;
-        found = folder.Status(name);
-        errno = error;
-        return file;
-    }
-    found = base::StatusOfHandle(file.Get());
-    if (!found.IsOwnFile()) {
-        errno = S_ISREG(found.mode) ? EMLINK : S_ISDIR(found.mode) ? EISDIR : ENODEV;
-        return base::FileHandle();
-    }
-    return file;
-}
-
 }  // namespace
 
 std::string FailureReason(const WriteResult& result) {
@@ -55,7 +33,7 @@ FilePointer OpenForRewrite(const base::Folder& folder, const std::string& name,
                            WriteResult& failure) {
     failure = {};
     base::EntryStatus found;
-    base::FileHandle handle = OpenOwn(folder, name, O_RDWR, found);
+    base::FileHandle handle = folder.OpenOwnFile(name, O_RDWR, &found);
     if (!handle && errno == ENOENT) handle = folder.CreateNew(name);
     if (!handle) {
         const int error = errno;
@@ -109,7 +87,7 @@ void DiscardRewritten(const base::Folder& folder, const std::string& name, FileP
 bool ReadWholeFile(const base::Folder& folder, const std::string& name, std::string& text,
                    std::string* why) {
     base::EntryStatus found;
-    base::FileHandle handle = OpenOwn(folder, name, O_RDONLY, found);
+    base::FileHandle handle = folder.OpenOwnFile(name, O_RDONLY, &found);
     if (!handle) {
         if (why != nullptr) *why = FailureReason(OpenFailure(errno, found));
         return false;

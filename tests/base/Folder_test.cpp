@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/PlantedEntries.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
 
@@ -36,51 +37,11 @@ class FolderFixture : public ::testing::Test {
     base::Folder folder_;
 };
 
-enum class Planted { kSymbolicLink, kDanglingLink, kHardLink, kFifo, kFolder };
-
-struct PlantCase {
-    const char* label;
-    Planted planted;
-    const char* words;
-};
-
-const PlantCase kPlantCases[] = {
-    {"symbolic link", Planted::kSymbolicLink, "a symbolic link"},
-    {"dangling link", Planted::kDanglingLink, "a symbolic link"},
-    {"hard link", Planted::kHardLink, "a file with another name elsewhere"},
-    {"fifo", Planted::kFifo, "a FIFO"},
-    {"folder", Planted::kFolder, "a folder"},
-};
-
-class FolderPlanted : public FolderFixture {
-  protected:
-    void Plant(Planted planted, const std::string& name) {
-        const std::string at = In(name);
-        switch (planted) {
-            case Planted::kSymbolicLink:
-                ASSERT_EQ(::symlink(Thesis().c_str(), at.c_str()), 0);
-                break;
-            case Planted::kDanglingLink:
-                ASSERT_EQ(::symlink((scratch_.path() / "outside" / "made").c_str(), at.c_str()), 0);
-                break;
-            case Planted::kHardLink:
-                ASSERT_EQ(::link(Thesis().c_str(), at.c_str()), 0);
-                break;
-            case Planted::kFifo:
-                ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
-                break;
-            case Planted::kFolder:
-                ASSERT_TRUE(fs::create_directory(at));
-                break;
-        }
-    }
-};
-
-TEST_F(FolderPlanted, NothingIsWrittenReadOrChangedThroughWhatStandsAtAName) {
-    for (const PlantCase& c : kPlantCases) {
+TEST_F(FolderFixture, NothingIsWrittenReadOrChangedThroughWhatStandsAtAName) {
+    for (const tavrix_test::PlantedKind& c : tavrix_test::PlantedKinds()) {
         SCOPED_TRACE(c.label);
         const std::string name = std::string("f-") + c.label;
-        Plant(c.planted, name);
+        c.plant(In(name), Thesis(), (scratch_.path() / "outside" / "made").string());
 
         base::EntryStatus found;
         EXPECT_FALSE(folder_.OpenOwnFile(name, O_RDONLY, &found));

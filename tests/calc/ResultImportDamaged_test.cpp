@@ -14,6 +14,7 @@
 #include "model/TvdStore.h"
 #include "platform/FileSystem.h"
 #include "tests/calc/CalcFixtures.h"
+#include "tests/support/PlantedEntries.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
 
@@ -251,27 +252,8 @@ TEST(ResultImportDamaged, WhatStandsAtATableNameIsNeverWrittenThrough) {
     }
     ASSERT_GE(tables.size(), 2u);
     ASSERT_TRUE(tables.back().ends_with("trtn.dbf")) << tables.back();
-    const struct Kind {
-        const char* words;
-        std::function<void(const std::string& outside, const std::string& at)> plant;
-    } kinds[] = {
-        {"a symbolic link",
-         [](const std::string& outside, const std::string& at) {
-             fs::create_symlink(outside + "/thesis.doc", at);
-         }},
-        {"a symbolic link",
-         [](const std::string& outside, const std::string& at) {
-             fs::create_symlink(outside + "/made-by-the-import", at);
-         }},
-        {"a file with another name elsewhere",
-         [](const std::string& outside, const std::string& at) {
-             fs::create_hard_link(outside + "/thesis.doc", at);
-         }},
-        {"a FIFO", [](const std::string&, const std::string& at) { ::mkfifo(at.c_str(), 0644); }},
-        {"a folder", [](const std::string&, const std::string& at) { fs::create_directory(at); }},
-    };
     for (const std::string& table : {tables.front(), tables.back()}) {
-        for (const Kind& kind : kinds) {
+        for (const tavrix_test::PlantedKind& kind : tavrix_test::PlantedKinds()) {
             SCOPED_TRACE(table + ", " + kind.words);
             Tree tree;
             const std::string outside = tree.root / "outside";
@@ -280,7 +262,7 @@ TEST(ResultImportDamaged, WhatStandsAtATableNameIsNeverWrittenThrough) {
             CopyFixture(run, tree.out);
             const ImportRequest request = FixtureRequest(run, tree.out);
             const auto before = Snapshot(outside);
-            kind.plant(outside, tree.Out(table));
+            kind.plant(tree.Out(table), outside + "/thesis.doc", outside + "/made-by-the-import");
             const fs::file_status planted = fs::symlink_status(tree.Out(table));
             const ImportOutcome outcome = ImportRunResults(request);
             EXPECT_EQ(Snapshot(outside), before);

@@ -26,6 +26,7 @@
 #include "platform/AtomicFile.h"
 #include "tests/calc/CalcFixtures.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PlantedEntries.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/WholeFile.h"
@@ -115,33 +116,6 @@ class RunFiles : public ::testing::Test {
     std::function<void()> atImport_;      // once, while the import writes its tables
 };
 
-struct Kind {
-    const char* words;
-    std::function<void(const std::string& path, const std::string& outside)> plant;
-};
-
-const std::vector<Kind>& Kinds() {
-    static const std::vector<Kind> kinds = {
-        {"a symbolic link",
-         [](const std::string& path, const std::string& outside) {
-             fs::create_symlink(outside + "/thesis.doc", path);
-         }},
-        {"a symbolic link",
-         [](const std::string& path, const std::string& outside) {
-             fs::create_symlink(outside + "/made-by-the-run", path);
-         }},
-        {"a file with another name elsewhere",
-         [](const std::string& path, const std::string& outside) {
-             fs::create_hard_link(outside + "/thesis.doc", path);
-         }},
-        {"a FIFO", [](const std::string& path,
-                      const std::string&) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
-        {"a folder",
-         [](const std::string& path, const std::string&) { fs::create_directory(path); }},
-    };
-    return kinds;
-}
-
 TEST_F(RunFiles, WhatStandsAtANameTheRunWritesIsNeverWrittenThroughAndIsNamed) {
     const struct Name {
         const char* name;
@@ -155,16 +129,15 @@ TEST_F(RunFiles, WhatStandsAtANameTheRunWritesIsNeverWrittenThroughAndIsNamed) {
         {"Lak0trtn.dbf", true}, {"Lak01002.cdx", true},
     };
     for (const Name& n : names) {
-        for (const Kind& k : Kinds()) {
+        for (const tavrix_test::PlantedKind& k : tavrix_test::PlantedKinds()) {
             SCOPED_TRACE(std::string(n.name) + " as " + k.words);
             Clear();
             const std::string path = out_ + "/" + n.name;
-            k.plant(path, outside_);
+            k.plant(path, thesis_, outside_ + "/made-by-the-run");
             const fs::file_status planted = fs::symlink_status(path);
             const int result = Run("Lake");
             EXPECT_EQ(TreeOf(outside_), canary_) << "the user's folder was touched";
-            const bool hardLink = k.words == std::string("a file with another name elsewhere");
-            if (hardLink && n.hardLinkMayRun && result == 0) continue;
+            if (k.hardLink && n.hardLinkMayRun && result == 0) continue;
             EXPECT_NE(result, 0);
             EXPECT_NE(Said().find(n.name), std::string::npos) << Said();
             EXPECT_NE(Said().find(k.words), std::string::npos) << Said();

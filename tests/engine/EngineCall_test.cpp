@@ -23,6 +23,7 @@
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GoldenFile.h"
+#include "tests/support/PlantedEntries.h"
 #include "tests/support/SmallDisk.h"
 
 namespace enginetest {
@@ -830,18 +831,6 @@ TEST(EngineCall, WhatStandsInTheEnginesFilesPlaceIsLeftAloneAndNamed) {
     const std::string bytes = "Chapter 1\n\x01\x02 four years of work\n";
     WriteWholeFile(thesis, bytes);
     namespace fs = std::filesystem;
-    const struct Kind {
-        const char* words;
-        std::function<void(const std::string&)> plant;
-    } kinds[] = {
-        {"a symbolic link", [&](const std::string& name) { fs::create_symlink(thesis, name); }},
-        {"a symbolic link",
-         [&](const std::string& name) { fs::create_symlink(outside / "made-by-the-run", name); }},
-        {"a file with another name elsewhere",
-         [&](const std::string& name) { fs::create_hard_link(thesis, name); }},
-        {"a FIFO", [](const std::string& name) { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }},
-        {"a folder", [](const std::string& name) { fs::create_directory(name); }},
-    };
     const struct Name {
         const char* name;
         int status;
@@ -852,7 +841,7 @@ TEST(EngineCall, WhatStandsInTheEnginesFilesPlaceIsLeftAloneAndNamed) {
         {"tvx.1x1", 3, "csolver.log"},
     };
     for (const Name& n : names) {
-        for (const Kind& k : kinds) {
+        for (const tavrix_test::PlantedKind& k : tavrix_test::PlantedKinds()) {
             SCOPED_TRACE(std::string(n.name) + " as " + k.words);
             // The scratch folder of a case gone, its entries got every owner's bit back (a
             // second name of the file among them).
@@ -861,7 +850,7 @@ TEST(EngineCall, WhatStandsInTheEnginesFilesPlaceIsLeftAloneAndNamed) {
             const engine::Problem problem = SimpleTitration(5);
             Prepare(problem);
             fs::remove(n.name);
-            k.plant(n.name);
+            k.plant(n.name, thesis, outside / "made-by-the-run");
             const fs::file_type planted = fs::symlink_status(n.name).type();
             EXPECT_EQ(Call(), n.status);
             const std::string log = ReadWholeFile(n.log);

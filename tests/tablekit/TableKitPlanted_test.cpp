@@ -14,6 +14,7 @@
 #include "tablekit/IndexFileWrite.h"
 #include "tablekit/TableBuilder.h"
 #include "tablekit/TableKit.h"
+#include "tests/support/PlantedEntries.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WholeFile.h"
 #include "tests/tablekit/TableKitTestSupport.h"
@@ -67,35 +68,10 @@ class Planted : public ::testing::Test {
     bool OutsideUntouched() const { return TreeOf(outside_) == canary_; }
 
   public:
-    struct Kind {
-        const char* words;  // as the message names it
-        std::function<void(const std::string& at)> plant;
-        std::function<bool(const std::string& at)> stillThere;
-    };
-    std::vector<Kind> Kinds() const {
-        const std::string thesis = outside_ + "/thesis.doc";
-        const std::string made = outside_ + "/made-by-the-kit";
-        const auto linkTo = [](const std::string& target) {
-            return [target](const std::string& at) {
-                return fs::is_symlink(fs::symlink_status(at)) && fs::read_symlink(at) == target;
-            };
-        };
-        return {
-            {"a symbolic link", [=](const std::string& at) { fs::create_symlink(thesis, at); },
-             linkTo(thesis)},
-            {"a symbolic link", [=](const std::string& at) { fs::create_symlink(made, at); },
-             linkTo(made)},
-            {"a file with another name elsewhere",
-             [=](const std::string& at) { fs::create_hard_link(thesis, at); },
-             [=](const std::string& at) {
-                 return fs::hard_link_count(at) == 2 && fs::equivalent(at, thesis);
-             }},
-            {"a FIFO", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
-             [](const std::string& at) { return fs::is_fifo(fs::symlink_status(at)); }},
-            {"a folder", [](const std::string& at) { fs::create_directory(at); },
-             [](const std::string& at) { return fs::is_directory(fs::symlink_status(at)); }},
-        };
-    }
+    using Kind = tavrix_test::PlantedKind;
+    std::string Thesis() const { return outside_ + "/thesis.doc"; }
+    std::string Made() const { return outside_ + "/made-by-the-kit"; }
+    void Plant(const Kind& kind, const std::string& at) const { kind.plant(at, Thesis(), Made()); }
 
     // The kit said why it refused, naming the entry at at and what it is; the entry and the
     // user's folder are as they were.
@@ -105,7 +81,7 @@ class Planted : public ::testing::Test {
         EXPECT_NE(message.find(at), std::string::npos) << message;
         EXPECT_NE(message.find(std::string(kind.words) + " stands in its place"), std::string::npos)
             << message;
-        EXPECT_TRUE(kind.stillThere(at));
+        EXPECT_TRUE(kind.stillThere(at, Thesis(), Made()));
         EXPECT_TRUE(OutsideUntouched());
     }
 
@@ -186,13 +162,13 @@ TEST_F(Planted, ATableIsNeverCreatedThroughWhatStandsAtItsName) {
         {"Lak0trtn.dbf", false, &Planted::CreateByBuilder},
     };
     for (const Way& way : ways) {
-        for (const Kind& kind : Kinds()) {
+        for (const Kind& kind : tavrix_test::PlantedKinds()) {
             SCOPED_TRACE(
                 std::string(way.name) +
                 (way.create == &Planted::CreateByCalls ? " by the calls, " : " by the builder, ") +
                 kind.words);
             const std::string at = Out(way.name);
-            kind.plant(at);
+            Plant(kind, at);
             ErrorCapture errors;
             EXPECT_FALSE((this->*way.create)(way.name, way.indexed));
             ExpectRefusedAndLeft(kind, at, errors);
@@ -314,11 +290,11 @@ TEST_F(Planted, TheIndexTemporaryIsMadeNewUnderANameNobodyClaimsFirst) {
 // named and left, and nothing is written through it.
 TEST_F(Planted, AnIndexIsNeverWrittenInPlaceOfSomethingElse) {
     for (bool byBuilder : {false, true}) {
-        for (const Kind& kind : Kinds()) {
+        for (const Kind& kind : tavrix_test::PlantedKinds()) {
             SCOPED_TRACE(std::string(byBuilder ? "by the builder, " : "by the calls, ") +
                          kind.words);
             const std::string at = Out("Lak01002.cdx");
-            kind.plant(at);
+            Plant(kind, at);
             ErrorCapture errors;
             EXPECT_FALSE(byBuilder ? CreateByBuilder("Lak01002.dbf", true)
                                    : CreateByCalls("Lak01002.dbf", true));
