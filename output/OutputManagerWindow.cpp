@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/Utf8Text.h"
+#include "engine/csolver.h"
 #include "kit/Kit.h"
 #include "model/Commands.h"
 #include "model/DataObject.h"
@@ -34,7 +35,6 @@ constexpr int kHalfWidth = 420;
 constexpr double kHalfHeightRows = 9.25;
 // Output windows opened from here use the first slots only.
 constexpr int kOutputSlots = 5;
-constexpr int kSpeciesListNameLength = 20;
 constexpr int kButtonWidth = 12;
 constexpr int kGraphButtonWidth = 13;
 constexpr int kButtonFlags = BTF_SEND_MESSAGE | BTF_AUTO_SIZE | BTF_NO_TOGGLE;
@@ -262,7 +262,7 @@ void OutputManagerWindow::LoadSpeciesList(int component) {
     if (kind_ == kFullObject) {
         for (const ObjectSpecies& species : object_.Species(component))
             species_.push_back(
-                {species.id, base::WholeCharacters(species.name, kSpeciesListNameLength)});
+                {species.id, base::WholeCharacters(species.name, engine::kSpeciesNameLength)});
     }
     if (species_.empty()) species_.push_back({0, kNoRunEntry});
 }

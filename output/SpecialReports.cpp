@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "base/Utf8Text.h"
+#include "engine/csolver.h"
 #include "model/SpeciesType.h"
 #include "tablekit/ScopedTable.h"
 
@@ -15,7 +16,6 @@ namespace {
 constexpr std::size_t kNamesPerGroup = TextReport::kPageColumns - 1;
 constexpr long kLargestId = 99999999;
 constexpr std::size_t kNameColumn = 8;
-constexpr std::size_t kNameLength = 20;
 constexpr std::size_t kWordLength = 8;
 constexpr std::size_t kColumnNameCharacters = 20;
 constexpr int kAlkalinityRuleIndent = 15;
@@ -107,7 +107,7 @@ bool ReadHeaderSpecies(const std::string& path, std::vector<HeaderSpecies>& spec
         entry.type = section;
         entry.id = id;
         if (line.size() > kNameColumn)
-            entry.name = TrimmedRight(line.substr(kNameColumn, kNameLength));
+            entry.name = TrimmedRight(line.substr(kNameColumn, engine::kSpeciesNameLength));
         const std::string rest = line.substr(static_cast<std::size_t>(end - line.c_str()));
         const std::size_t start = rest.find_first_not_of(" \t");
         if (start != std::string::npos) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "base/Utf8Text.h"
+#include "engine/csolver.h"
 #include "output/SpecialReports.h"
 #include "tablekit/ScopedTable.h"
 
@@ -26,12 +27,11 @@ constexpr const char* kTypeTitles[] = {"",
                                        "Other Species"};
 constexpr const char* kHydrogenActivityName = "Activity of H+";
 constexpr double kNullValue = 9999;
-constexpr std::size_t kSummaryNameWidth = 20;
 
-// A name as the header file holds it: blank-padded to its 20 characters, so that the names line
+// A name as the header file holds it: blank-padded to its full width, so that the names line
 // up on the left whether or not a charge follows them.
 std::string HeaderWidth(const std::string& name) {
-    return base::LeftAligned(name, kSummaryNameWidth);
+    return base::LeftAligned(name, engine::kSpeciesNameLength);
 }
 
 // The n-th blank-separated word of a line (1-based), empty when there are fewer.
