@@ -3,9 +3,10 @@
 # it (tavrix-config --if-missing, then tavrix), its configuration and data in a folder of its
 # own, driven by key presses (and a click where a table cell or a button has no key): start-up
 # with the start screen and the AutoPilot, the component selection with Ca(2+) and CO3 and the
-# scan, the water typed into the fixed entities' tableau, a run in the RunTime Manager, the new
-# object's header opened from the Output Manager (read back through the clipboard), and exit
-# through the question and the closing window.
+# scan, the water typed into the fixed entities' tableau, the Calculation Wizard opened from it
+# with its help and closed, a run in the RunTime Manager, the new object's header opened from
+# the Output Manager (read back through the clipboard), and exit through the question and the
+# closing window.
 #
 # usage: real_program.sh <build folder> <screenshot folder>
 # Fails when a tool the set-up installs is missing; exits 77 (skipped) with its reason only when
@@ -160,6 +161,24 @@ click 815 584
 typed 2e-3
 keys Return
 shot tableau_fixed
+# The wizard from the tableau's tool bar with its help over it (F1), both closed with Escape, so
+# the problem stays as typed. The window manager puts the help over all of the wizard: for the
+# picture the wizard goes to the corner and the help below and right of its tool bar (the places
+# are the windows' insides, under title bars of 19 pixels).
+click 544 237
+wizard=$(wait_window '^Calculation Wizard$' 10) || fail "no wizard from the tableau"
+xdotool windowmove "$wizard" 0 19
+activate "$wizard"
+keys F1
+help=$(wait_window '^TAVRIX\+ Help$' 10) || fail "no help over the wizard"
+xdotool windowmove "$help" 300 150
+activate "$help"
+shot wizard_help
+keys Escape
+gone_window '^TAVRIX\+ Help$' 5 || fail "the help stays"
+activate "$wizard"
+keys Escape
+gone_window '^Calculation Wizard$' 5 || fail "the wizard stays"
 click 444 237
 switch=$(wait_window '^Tableau Switch$' 10) || fail "no tableau switch after the fixed entities"
 shot tableau_switch
@@ -216,5 +235,5 @@ for exchange in tvx.1x1 TVX.0X0; do
   [ -e "$output/$exchange" ] && fail "the exchange file $exchange was left"
 done
 [ "$(wc -l <"$HOME/.local/share/tavrix/storage/comp.dat")" -eq 200 ] || fail "comp.dat not rewritten"
-echo "the real program walked its road: start-up, selection and scan, tableau, run, output, exit"
+echo "the real program walked its road: start-up, selection and scan, tableau, wizard, run, output, exit"
 exit 0
