@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -196,23 +197,62 @@ class Folder {
             ::openat(Fd(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     }
 
-    /// Makes a new file of an unpredictable name ".<stem>.<random>.tmp" (the stem cut to fit)
-    /// for writing; name is set to it. An empty handle with errno set when none can be made.
-    FileHandle CreateTemporary(const std::string& stem, std::string& name,
-                               mode_t mode = 0666) const {
-        static thread_local std::mt19937_64 generator{std::random_device{}()};
-        constexpr std::size_t kStemRoom = 200;
-        const std::string cut = stem.substr(0, std::min(stem.size(), kStemRoom));
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            char random[17];
-            std::snprintf(random, sizeof random, "%016llx",
-                          static_cast<unsigned long long>(generator()));
-            name = "." + cut + "." + random + ".tmp";
+    /// Makes a new file for writing under the name nameOf gives for a random 64-bit number, with
+    /// another number while a name is taken, so that nobody can claim the name first; name is set
+    /// to it. An empty handle with errno set when none can be made.
+    template <typename NameOf>
+    FileHandle CreateRandomlyNamed(NameOf nameOf, std::string& name, mode_t mode = 0666) const {
+        constexpr int kAttempts = 100;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            name = nameOf(RandomNumber());
             FileHandle file = CreateNew(name, mode);
             if (file || errno != EEXIST) return file;
         }
         errno = EEXIST;
         return FileHandle();
+    }
+
+    /// Makes a new file of an unpredictable name ".<stem>.<16 hexadecimal digits>.tmp" (the stem
+    /// cut to fit) for writing; name is set to it. An empty handle with errno set when none can be
+    /// made.
+    FileHandle CreateTemporary(const std::string& stem, std::string& name,
+                               mode_t mode = 0666) const {
+        constexpr std::size_t kStemRoom = 200;
+        const std::string cut = stem.substr(0, std::min(stem.size(), kStemRoom));
+        return CreateRandomlyNamed(
+            [&cut](std::uint64_t random) {
+                return "." + cut + "." + HexDigits(random) + kTemporaryEnd;
+            },
+            name, mode);
+    }
+
+    /// The name a temporary of `CreateTemporary` was made for (its uncut stem); empty for any
+    /// other name.
+    static std::string StemOfTemporary(const std::string& name) {
+        constexpr std::string_view kEnd = kTemporaryEnd;
+        constexpr std::size_t kFrame = 1 + 1 + kHexDigits + kEnd.size();
+        if (name.size() <= kFrame || name.front() != '.' ||
+            name.compare(name.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
+            return {};
+        const std::size_t random = name.size() - kEnd.size() - kHexDigits;
+        if (name[random - 1] != '.') return {};
+        for (std::size_t i = random; i < random + kHexDigits; ++i) {
+            const char c = name[i];
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return {};
+        }
+        return name.substr(1, random - 2);
+    }
+
+    /// A random number of a generator seeded by the system, one per thread.
+    static std::uint64_t RandomNumber() {
+        static thread_local std::mt19937_64 generator{std::random_device{}()};
+        return generator();
+    }
+    /// The number as 16 lowercase hexadecimal digits.
+    static std::string HexDigits(std::uint64_t number) {
+        char digits[kHexDigits + 1];
+        std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(number));
+        return digits;
     }
 
     /// Renames from over to, both entries of this folder (what stood at to, a link included, is
@@ -304,18 +344,33 @@ class Folder {
     void Sync() const { ::fsync(Fd()); }
 
   private:
+    static constexpr std::size_t kHexDigits = 16;
+    static constexpr const char* kTemporaryEnd = ".tmp";
+
     FileHandle handle_;
     std::string path_;
+};
+
+/// How `ReplaceFileContent` makes and puts its temporary in place, where a caller needs a form of
+/// its own.
+struct Replacement {
+    /// Makes the temporary for name (default: `Folder::CreateTemporary`), setting temporary.
+    std::function<FileHandle(const Folder&, const std::string& name, std::string& temporary,
+                             mode_t mode)>
+        makeTemporary;
+    /// Called once the temporary is written and synced, right before the rename.
+    std::function<void()> beforeRename;
 };
 
 /// Writes bytes as the whole new content of name in folder: made new under a temporary name of
 /// its own, synced and renamed over name, so that name holds its old or its new content and no
 /// link at name is ever written through. What stands at name must be missing or a regular file
 /// with one link (else errno is EEXIST and found tells what stands there); a new file gets mode
-/// less the umask. False with errno set; no temporary is left.
+/// less the umask. False with errno set (found then tells what stood at name); no temporary is
+/// left.
 inline bool ReplaceFileContent(const Folder& folder, const std::string& name,
                                std::string_view bytes, mode_t mode = 0666,
-                               EntryStatus* found = nullptr) {
+                               EntryStatus* found = nullptr, const Replacement& how = {}) {
     const EntryStatus standing = folder.Status(name);
     if (found != nullptr) *found = standing;
     if (standing.exists && !standing.IsOwnFile()) {
@@ -323,11 +378,15 @@ inline bool ReplaceFileContent(const Folder& folder, const std::string& name,
         return false;
     }
     std::string temporary;
-    FileHandle file = folder.CreateTemporary(name, temporary, mode);
+    FileHandle file = how.makeTemporary ? how.makeTemporary(folder, name, temporary, mode)
+                                        : folder.CreateTemporary(name, temporary, mode);
     if (!file) return false;
     int error = 0;
     if (!WriteAll(file.Get(), bytes) || ::fsync(file.Get()) != 0) error = errno;
     if (!file.Close() && error == 0) error = errno;
+    if (error == 0 && how.beforeRename) how.beforeRename();
+    // The rename replaces the entry at name whatever it has become since it was looked at: a
+    // link put there is replaced, never followed.
     if (error == 0 && !folder.Rename(temporary, name)) error = errno;
     if (error != 0) {
         ::unlinkat(folder.Fd(), temporary.c_str(), 0);

@@ -63,24 +63,6 @@ bool IsOwnFileName(const std::string& name) {
            IsResultFileName(name) || IsTemporaryName(name, ".xxx") || name == kImportJournalName;
 }
 
-// The file a temporary ".<stem>.<16 hex digits>.tmp" (as `base::Folder::CreateTemporary` makes
-// them) was made for; empty for any other name.
-std::string StemOfTemporary(const std::string& name) {
-    constexpr std::string_view kEnd = ".tmp";
-    constexpr std::size_t kRandomDigits = 16;
-    constexpr std::size_t kFrame = 1 + 1 + kRandomDigits + kEnd.size();
-    if (name.size() <= kFrame || name.front() != '.' ||
-        name.compare(name.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
-        return {};
-    const std::size_t random = name.size() - kEnd.size() - kRandomDigits;
-    if (name[random - 1] != '.') return {};
-    for (std::size_t i = random; i < random + kRandomDigits; ++i)
-        if (std::isxdigit(static_cast<unsigned char>(name[i])) == 0 ||
-            std::isupper(static_cast<unsigned char>(name[i])) != 0)
-            return {};
-    return name.substr(1, random - 2);
-}
-
 // The temporaries of the program's own files that a run ended with its program left: no run is
 // writing while the Output Path is held, so none of them is still being written. Only regular
 // files of one link go.
@@ -88,7 +70,7 @@ void RemoveTemporariesOfKilledRuns(const std::string& directory) {
     base::Folder folder;
     if (!folder.Open(directory)) return;
     for (const std::string& name : folder.Names()) {
-        const std::string stem = StemOfTemporary(name);
+        const std::string stem = base::Folder::StemOfTemporary(name);
         if (!stem.empty() && IsOwnFileName(stem) && folder.Status(name).IsOwnFile())
             folder.RemoveFile(name);
     }

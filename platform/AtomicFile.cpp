@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <utility>
 
 #include "base/Folder.h"
@@ -167,21 +166,21 @@ void SyncDirectory(const std::string& directory) {
 // the clean-up of leftovers knows), made in folder exclusively and never through a link; its name
 // in temporary. An empty handle with errno set when none can be made.
 base::FileHandle CreateSaveTemporary(const base::Folder& folder, const std::string& name,
-                                     std::string& temporary) {
+                                     std::string& temporary, mode_t mode) {
     static constexpr char kAlphabet[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static thread_local std::mt19937_64 generator{std::random_device{}()};
+    constexpr std::uint64_t kLetters = sizeof kAlphabet - 1;
     const std::string pattern = NameOf(TemporaryPattern(folder.PathOf(name)));
-    constexpr int kAttempts = 100;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        temporary = pattern;
-        for (std::size_t k = temporary.size() - kRandomPartLength; k < temporary.size(); ++k)
-            temporary[k] = kAlphabet[generator() % (sizeof kAlphabet - 1)];
-        base::FileHandle file = folder.CreateNew(temporary);
-        if (file || errno != EEXIST) return file;
-    }
-    errno = EEXIST;
-    return base::FileHandle();
+    return folder.CreateRandomlyNamed(
+        [&pattern](std::uint64_t random) {
+            std::string made = pattern;
+            for (std::size_t k = made.size() - kRandomPartLength; k < made.size(); ++k) {
+                made[k] = kAlphabet[random % kLetters];
+                random /= kLetters;
+            }
+            return made;
+        },
+        temporary, mode);
 }
 
 // The user a file belongs to, by name where the system knows it.
@@ -283,23 +282,15 @@ SaveOutcome SaveFileAtomically(const std::string& path, std::string_view bytes) 
 
 SaveOutcome SaveOwnFile(const base::Folder& folder, const std::string& name,
                         std::string_view bytes) {
-    const base::EntryStatus standing = folder.Status(name);
-    if (standing.exists && !standing.IsOwnFile()) return OwnFileFailure(0, standing);
     RemoveSaveLeftovers(folder.PathOf(name));
-    std::string temporary;
-    base::FileHandle file = CreateSaveTemporary(folder, name, temporary);
-    if (!file) return OwnFileFailure(errno, standing);
-    int error = 0;
-    if (!base::WriteAll(file.Get(), bytes) || ::fsync(file.Get()) != 0) error = errno;
-    if (!file.Close() && error == 0) error = errno;
-    if (error == 0 && InterruptionHook()) InterruptionHook()();
-    // The rename replaces the entry at name whatever it has become since it was looked at: a
-    // link put there is replaced, never followed.
-    if (error == 0 && !folder.Rename(temporary, name)) error = errno;
-    if (error != 0) {
-        ::unlinkat(folder.Fd(), temporary.c_str(), 0);
-        return OwnFileFailure(error, standing);
-    }
+    base::Replacement how;
+    how.makeTemporary = CreateSaveTemporary;
+    how.beforeRename = [] {
+        if (InterruptionHook()) InterruptionHook()();
+    };
+    base::EntryStatus standing;
+    if (!base::ReplaceFileContent(folder, name, bytes, 0666, &standing, how))
+        return OwnFileFailure(errno, standing);
     folder.Sync();
     return SaveOutcome{true, {}, 0};
 }

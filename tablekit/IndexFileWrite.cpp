@@ -3,9 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <random>
 #include <string>
 #include <string_view>
 
@@ -26,21 +24,16 @@ std::function<void(const std::string&)>& temporaryHook() {
 // handle with errno set when none can be made.
 base::FileHandle createTemporary(const base::Folder& folder, const std::string& folderPath,
                                  const std::string& name, std::string& temporary) {
-    static thread_local std::mt19937_64 generator{std::random_device{}()};
     // Room for the mark and the random part within a name's 255 bytes.
     constexpr std::size_t kStemRoom = 200;
     const std::string stem = name.substr(0, kStemRoom);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char random[17];
-        std::snprintf(random, sizeof random, "%016llx",
-                      static_cast<unsigned long long>(generator()));
-        temporary = stem + ".tmp" + random;
-        if (temporaryHook()) temporaryHook()(folderPath + temporary);
-        base::FileHandle file = folder.CreateNew(temporary, 0644);
-        if (file || errno != EEXIST) return file;
-    }
-    errno = EEXIST;
-    return base::FileHandle();
+    return folder.CreateRandomlyNamed(
+        [&](std::uint64_t random) {
+            std::string made = stem + ".tmp" + base::Folder::HexDigits(random);
+            if (temporaryHook()) temporaryHook()(folderPath + made);
+            return made;
+        },
+        temporary, 0644);
 }
 
 }  // namespace
