@@ -140,6 +140,18 @@ class Folder {
         path_ = path;
         return static_cast<bool>(handle_);
     }
+    /// Opens the folder that holds the file at path (its last part's folder, "." for a bare name)
+    /// and gives that last part in name; false with errno set when it cannot be opened (EISDIR for
+    /// a path that ends in "/").
+    bool OpenFolderOf(const std::string& path, std::string& name) {
+        const std::string::size_type slash = path.rfind('/');
+        name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (name.empty()) {
+            errno = EISDIR;
+            return false;
+        }
+        return Open(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+    }
     /// Opens the folder name of parent, never through a link; false with errno set otherwise.
     bool OpenIn(const Folder& parent, const std::string& name) {
         handle_ = FileHandle(

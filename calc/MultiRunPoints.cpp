@@ -148,14 +148,13 @@ int WriteMultiRunPointsTo(const base::Folder& folder, const std::string& name,
 }
 
 int WriteMultiRunPointsTo(const std::string& path, std::string* reason) {
-    const std::size_t slash = path.rfind('/');
     base::Folder folder;
-    if (!folder.Open(slash == std::string::npos ? "." : path.substr(0, slash + 1))) {
+    std::string name;
+    if (!folder.OpenFolderOf(path, name)) {
         if (reason != nullptr) *reason = platform::WriteErrorText(errno);
         return MSG_DEVICE_ERROR;
     }
-    return WriteMultiRunPointsTo(folder, slash == std::string::npos ? path : path.substr(slash + 1),
-                                 reason);
+    return WriteMultiRunPointsTo(folder, name, reason);
 }
 
 int WriteMultiRunPoints() {

@@ -117,16 +117,14 @@ bool PointsFileCarries(double value) {
 
 bool ConvertFieldDataFile(const std::string& fieldDataPath, const std::string& pointsPath,
                           std::string* reason) {
-    const std::size_t slash = pointsPath.rfind('/');
     base::Folder folder;
-    if (!folder.Open(slash == std::string::npos ? "." : pointsPath.substr(0, slash + 1))) {
+    std::string pointsName;
+    if (!folder.OpenFolderOf(pointsPath, pointsName)) {
         Tell(reason, "the points file " + pointsPath +
                          " cannot be written: " + platform::WriteErrorText(errno));
         return false;
     }
-    return ConvertFieldDataFile(
-        fieldDataPath, folder,
-        slash == std::string::npos ? pointsPath : pointsPath.substr(slash + 1), reason);
+    return ConvertFieldDataFile(fieldDataPath, folder, pointsName, reason);
 }
 
 bool ConvertFieldDataFile(const std::string& fieldDataPath, const base::Folder& folder,

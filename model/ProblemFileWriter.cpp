@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Folder.h"
@@ -200,11 +200,6 @@ ProblemSpeciesLine BuildSpeciesLine(const SpeciesRecord& record) {
     return line;
 }
 
-std::string DirectoryOf(const std::string& path) {
-    std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
-}
-
 std::string PointsFileName() {
     return gPointsFileName[0] != '\0' ? std::string(gPointsFileName) : kNoPointsFileName;
 }
@@ -316,13 +311,13 @@ int WriteProblemFile(RunConfiguration& configuration, const char* fileName, int 
     }
     if (std::strcmp(fileName, kRefusedProblemFileName) == 0) return MSG_RESERVED_FILE_NAME;
     if (engineFlag == 0) return WriteProblem(configuration, {fileName, nullptr, {}}, failure);
-    const std::filesystem::path path(fileName);
     base::Folder folder;
-    if (!folder.Open(DirectoryOf(fileName))) {
+    std::string name;
+    if (!folder.OpenFolderOf(fileName, name)) {
         failure = platform::WriteErrorText(errno);
         return MSG_DEVICE_ERROR;
     }
-    return WriteProblem(configuration, {nullptr, &folder, path.filename().string()}, failure);
+    return WriteProblem(configuration, {nullptr, &folder, std::move(name)}, failure);
 }
 
 int WriteEngineInputFile(RunConfiguration& configuration, const base::Folder& folder,

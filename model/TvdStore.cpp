@@ -32,15 +32,6 @@ std::function<void()>& CopyCheckedHook() {
     return hook;
 }
 
-std::string DirectoryOf(const std::string& path) {
-    const fs::path parent = fs::path(path).parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
-}
-
-std::string FileNameOf(const std::string& path) {
-    return fs::path(path).filename().string();
-}
-
 void Report(std::string* error, const std::string& text) {
     if (error != nullptr) *error = text;
 }
@@ -76,6 +67,18 @@ bool ReadOwnDescriptor(const base::Folder& folder, const std::string& name, TvdD
         why = BeingReplacedText(name);
     if (bytes != nullptr) *bytes = std::move(text);
     return read == TvdStatus::kRead;
+}
+
+// Opens the folder of the descriptor at path and reads the descriptor through it, as
+// ReadOwnDescriptor does; name is set to the descriptor's name and why names a fault.
+bool OpenOwnDescriptor(const std::string& path, base::Folder& folder, std::string& name,
+                       TvdDescriptor& d, std::string& why, std::string* bytes = nullptr,
+                       base::EntryStatus* found = nullptr) {
+    if (!folder.OpenFolderOf(path, name)) {
+        why = "The folder " + folder.Path() + " cannot be opened (" + std::strerror(errno) + ").";
+        return false;
+    }
+    return ReadOwnDescriptor(folder, name, d, why, bytes, found);
 }
 
 // The index files of the tables as they stand in folder: the table's stem exactly, the extension
@@ -212,17 +215,11 @@ std::set<std::string> FilesOfOtherObjects(const base::Folder& folder,
 }
 
 int DeleteTvdObject(const std::string& path, std::string* error) {
-    const std::string name = FileNameOf(path);
+    std::string name;
     base::Folder folder;
     TvdDescriptor d;
     std::string why;
-    if (!folder.Open(DirectoryOf(path))) {
-        why =
-            "The folder " + DirectoryOf(path) + " cannot be opened (" + std::strerror(errno) + ").";
-    } else if (ReadOwnDescriptor(folder, name, d, why)) {
-        why.clear();
-    }
-    if (!why.empty()) {
+    if (!OpenOwnDescriptor(path, folder, name, d, why)) {
         Report(error, why + " Nothing was deleted.");
         return kTvdBadDescriptor;
     }
@@ -258,20 +255,14 @@ std::uintmax_t RoomForCopy(std::uintmax_t bytes) {
 }
 
 int CopyTvdObject(const std::string& path, const std::string& destination, std::string* error) {
-    const std::string name = FileNameOf(path);
+    std::string name;
     base::Folder source;
     base::Folder target;
     TvdDescriptor d;
     std::string descriptorBytes;
     base::EntryStatus descriptorStatus;
     std::string why;
-    if (!source.Open(DirectoryOf(path))) {
-        why =
-            "The folder " + DirectoryOf(path) + " cannot be opened (" + std::strerror(errno) + ").";
-    } else if (ReadOwnDescriptor(source, name, d, why, &descriptorBytes, &descriptorStatus)) {
-        why.clear();
-    }
-    if (!why.empty()) {
+    if (!OpenOwnDescriptor(path, source, name, d, why, &descriptorBytes, &descriptorStatus)) {
         Report(error, why + " Nothing was copied.");
         return kTvdBadDescriptor;
     }

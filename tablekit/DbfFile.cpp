@@ -237,7 +237,7 @@ int DbfFile::create(const std::string& path, const TableLayout& layout, bool exc
     // unchanged file; anything else at the name is left and refused.
     base::Folder folder;
     std::string name;
-    if (!openFolderOf(path, folder, name)) {
+    if (!folder.OpenFolderOf(path, name)) {
         error = "cannot create table \"" + path + "\": " + systemError();
         return e4create;
     }

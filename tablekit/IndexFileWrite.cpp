@@ -46,7 +46,7 @@ int writeIndexFile(const std::string& path, const unsigned char* bytes, std::siz
                    std::string& error) {
     base::Folder folder;
     std::string name;
-    if (!openFolderOf(path, folder, name)) {
+    if (!folder.OpenFolderOf(path, name)) {
         error = "cannot create index \"" + path + "\": " + std::strerror(errno);
         return e4create;
     }

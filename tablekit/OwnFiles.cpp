@@ -7,19 +7,6 @@
 
 namespace tablekit {
 
-bool openFolderOf(const std::string& path, base::Folder& folder, std::string& name) {
-    const std::string::size_type slash = path.find_last_of('/');
-    name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string folderPath = slash == std::string::npos ? "."
-                                   : slash == 0               ? "/"
-                                                              : path.substr(0, slash);
-    if (name.empty()) {
-        errno = EISDIR;
-        return false;
-    }
-    return folder.Open(folderPath);
-}
-
 std::string leftInPlace(const base::EntryStatus& standing) {
     return std::string(base::EntryWords(standing)) + " stands in its place (it is left as it is)";
 }
@@ -39,7 +26,7 @@ std::string openFailure(const std::string& path) {
 bool removeOwnFile(const std::string& path) {
     base::Folder folder;
     std::string name;
-    if (!openFolderOf(path, folder, name)) return false;
+    if (!folder.OpenFolderOf(path, name)) return false;
     const base::EntryStatus standing = folder.Status(name);
     if (!standing.exists) return true;
     if (!standing.IsOwnFile()) return false;

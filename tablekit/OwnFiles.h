@@ -9,10 +9,6 @@
 
 namespace tablekit {
 
-/// Opens the folder of path (its last component's folder, "." for a bare name) and gives the
-/// last component in name; false with errno set when the folder cannot be opened.
-bool openFolderOf(const std::string& path, base::Folder& folder, std::string& name);
-
 /// "<what> stands in its place (it is left as it is)": the words for an entry that is not one of
 /// the kit's own files.
 std::string leftInPlace(const base::EntryStatus& standing);
